@@ -1,0 +1,64 @@
+#include "engine/core/Cancellation.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+namespace detail {
+
+void CancelState::Remove(std::uint64_t id) {
+    std::erase_if(callbacks, [id](const auto& p) { return p.first == id; });
+}
+
+void CancelState::Cancel() {
+    if (cancelled) return;
+    cancelled = true;
+    // Run each callback once; one that unregisters another is honoured.
+    while (!callbacks.empty()) {
+        auto cb = std::move(callbacks.front().second);
+        callbacks.erase(callbacks.begin());
+        cb();
+    }
+}
+
+}  // namespace detail
+
+CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
+    if (!state_) return {};
+    if (state_->cancelled) {
+        callback();
+        return {};
+    }
+    auto id = state_->nextId++;
+    state_->callbacks.emplace_back(id, std::move(callback));
+    return CancellationRegistration(state_, id);
+}
+
+CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancelState>()) {}
+
+void CancellationTokenSource::CancelAfter(int milliseconds) {
+    std::weak_ptr<detail::CancelState> weak = state_;
+    if (timer_ != 0) Runtime::CancelTimer(timer_);
+    timer_ = Runtime::AddTimer(Clock::Realtime, milliseconds / 1000.0, [weak] {
+        if (auto s = weak.lock()) s->Cancel();
+    });
+}
+
+CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
+    const std::vector<CancellationToken>& tokens) {
+    CancellationTokenSource cts;
+    std::weak_ptr<detail::CancelState> weak = cts.state_;
+    for (const auto& t : tokens) {
+        if (t.IsCancellationRequested()) {
+            cts.Cancel();
+            break;
+        }
+        cts.links_.push_back(t.Register([weak] {
+            if (auto s = weak.lock()) s->Cancel();
+        }));
+    }
+    return cts;
+}
+
+}  // namespace Engine

@@ -1,0 +1,213 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+
+namespace Engine {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct Timer {
+    Clock clock;
+    double due;
+    std::function<void()> callback;
+};
+
+struct RuntimeState {
+    bool running = false;
+    RuntimeOptions options;
+    // Clocks (seconds).
+    double unscaledTime = 0, unscaledDelta = 0, gameTime = 0, gameDelta = 0, realtime = 0;
+    double timeScale = 1.0;
+    std::int64_t frameCount = 0;
+    // The virtual clock is frames / fps from a base, never accumulated, so
+    // 150 frames at 60 fps are exactly 2.5 s.
+    std::int64_t virtualBaseFrame = 0;
+    double virtualBaseTime = 0;
+    SteadyClock::time_point startReal{}, lastFrameReal{};
+    double lastSlowUpdate = 0;
+    std::deque<std::function<void()>> posted;
+    std::vector<std::function<void()>> nextFrame;
+    std::map<std::uint64_t, Timer> timers;
+    std::uint64_t nextTimerId = 1;
+    std::array<Event<>, static_cast<std::size_t>(Phase::Count)> phases;
+    Event<> shutdown;
+};
+
+RuntimeState& S() {
+    static RuntimeState s;
+    return s;
+}
+
+double NowOn(Clock c) { return c == Clock::Scaled ? S().gameTime : S().realtime; }
+
+void FireTimers() {
+    auto& s = S();
+    if (s.timers.empty()) return;
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (auto& [id, t] : s.timers) {
+        if (NowOn(t.clock) + 1e-9 >= t.due) due.emplace_back(t.due, id);
+    }
+    std::sort(due.begin(), due.end());
+    for (auto& [when, id] : due) {
+        auto it = s.timers.find(id);
+        if (it == s.timers.end()) continue;  // cancelled by an earlier callback
+        auto cb = std::move(it->second.callback);
+        s.timers.erase(it);
+        cb();
+    }
+}
+
+void RunPhase(Phase p) {
+    S().phases[static_cast<std::size_t>(p)].Invoke();
+    Runtime::DrainPosted();
+}
+
+}  // namespace
+
+void Runtime::Init(const RuntimeOptions& options) {
+    if (S().running) Shutdown();
+    auto& s = S();
+    s.options = options;
+    s.unscaledTime = s.unscaledDelta = s.gameTime = s.gameDelta = s.realtime = 0;
+    s.timeScale = 1.0;
+    s.frameCount = 0;
+    s.virtualBaseFrame = 0;
+    s.virtualBaseTime = 0;
+    s.startReal = s.lastFrameReal = SteadyClock::now();
+    s.lastSlowUpdate = 0;
+    s.posted.clear();
+    s.nextFrame.clear();
+    s.timers.clear();
+    quitRequested_ = false;
+    s.running = true;
+}
+
+void Runtime::Shutdown() {
+    auto& s = S();
+    if (!s.running) return;
+    DestroyAllSpawned();
+    s.shutdown.Invoke();
+    DestroyAllSpawned();
+    s.posted.clear();
+    s.nextFrame.clear();
+    s.timers.clear();
+    s.running = false;
+}
+
+bool Runtime::IsRunning() { return S().running; }
+bool Runtime::UsesVirtualClock() { return S().options.virtualClock; }
+
+void Runtime::RunFrame() {
+    auto& s = S();
+    // ---- advance the clock
+    double dt;
+    if (s.options.virtualClock) {
+        int fps = s.options.targetFrameRate > 0 ? s.options.targetFrameRate : 60;
+        std::int64_t frames = s.frameCount + 1 - s.virtualBaseFrame;
+        double now = s.virtualBaseTime + static_cast<double>(frames) / fps;
+        dt = now - s.realtime;
+        s.realtime = now;
+    } else {
+        auto nowReal = SteadyClock::now();
+        if (s.frameCount > 0 && s.options.targetFrameRate > 0) {
+            auto frame = std::chrono::duration<double>(1.0 / s.options.targetFrameRate);
+            auto target = s.lastFrameReal + std::chrono::duration_cast<SteadyClock::duration>(frame);
+            if (nowReal < target) {
+                std::this_thread::sleep_until(target);
+                nowReal = SteadyClock::now();
+            }
+        }
+        s.lastFrameReal = nowReal;
+        double now = std::chrono::duration<double>(nowReal - s.startReal).count();
+        dt = now - s.realtime;
+        s.realtime = now;
+    }
+    s.unscaledDelta = std::min(dt, 1.0 / 3.0);  // the engine's maximum delta
+    s.unscaledTime += s.unscaledDelta;
+    s.gameDelta = s.unscaledDelta * s.timeScale;
+    s.gameTime += s.gameDelta;
+    ++s.frameCount;
+
+    RunPhase(Phase::FrameBegin);
+    RunPhase(Phase::Input);
+    RunPhase(Phase::Network);
+
+    // ---- update: next-frame work, timers, then the phase's subscribers
+    auto nf = std::move(s.nextFrame);
+    s.nextFrame.clear();
+    for (auto& w : nf) w();
+    DrainPosted();
+    FireTimers();
+    DrainPosted();
+    RunPhase(Phase::Update);
+    RunPhase(Phase::UpdateRoutines);
+    RunPhase(Phase::LateUpdate);
+    RunPhase(Phase::LateUpdateRoutines);
+    if (s.realtime - s.lastSlowUpdate + 1e-9 >= s.options.slowUpdateInterval) {
+        s.lastSlowUpdate = s.realtime;
+        RunPhase(Phase::SlowUpdate);
+    }
+    RunPhase(Phase::Render);
+    RunPhase(Phase::EndOfFrame);
+}
+
+void Runtime::Post(std::function<void()> work) { S().posted.push_back(std::move(work)); }
+
+void Runtime::PostNextFrame(std::function<void()> work) { S().nextFrame.push_back(std::move(work)); }
+
+void Runtime::DrainPosted() {
+    auto& q = S().posted;
+    // A bound, so a continuation that re-posts itself forever cannot hang the
+    // frame; what is left runs after the next phase.
+    for (int i = 0; i < 1000000 && !q.empty(); ++i) {
+        auto w = std::move(q.front());
+        q.pop_front();
+        w();
+    }
+}
+
+std::uint64_t Runtime::AddTimer(Clock clock, double secondsFromNow, std::function<void()> callback) {
+    auto& s = S();
+    auto id = s.nextTimerId++;
+    s.timers.emplace(id, Timer{clock, NowOn(clock) + secondsFromNow, std::move(callback)});
+    return id;
+}
+
+void Runtime::CancelTimer(std::uint64_t id) { S().timers.erase(id); }
+
+Event<>& Runtime::OnPhase(Phase phase) { return S().phases[static_cast<std::size_t>(phase)]; }
+Event<>& Runtime::OnShutdown() { return S().shutdown; }
+
+void Runtime::SetSlowUpdateInterval(double seconds) { S().options.slowUpdateInterval = seconds; }
+double Runtime::SlowUpdateInterval() { return S().options.slowUpdateInterval; }
+
+double Time::GameTime() { return S().gameTime; }
+double Time::DeltaTime() { return S().gameDelta; }
+double Time::UnscaledTime() { return S().unscaledTime; }
+double Time::UnscaledDeltaTime() { return S().unscaledDelta; }
+double Time::RealtimeSinceStartup() {
+    auto& s = S();
+    if (s.options.virtualClock || !s.running) return s.realtime;
+    return std::chrono::duration<double>(SteadyClock::now() - s.startReal).count();
+}
+std::int64_t Time::FrameCount() { return S().frameCount; }
+double Time::TimeScale() { return S().timeScale; }
+void Time::SetTimeScale(double scale) { S().timeScale = std::max(0.0, scale); }
+int Time::TargetFrameRate() { return S().options.targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) {
+    auto& s = S();
+    s.virtualBaseFrame = s.frameCount;
+    s.virtualBaseTime = s.realtime;
+    s.options.targetFrameRate = fps;
+}
+
+}  // namespace Engine

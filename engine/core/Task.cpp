@@ -1,0 +1,226 @@
+#include "engine/core/Task.h"
+
+#include <fmt/format.h>
+
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Roots.h"
+
+namespace Engine {
+namespace detail {
+namespace {
+
+std::unordered_map<std::uint64_t, RootContext*>& Roots() {
+    static std::unordered_map<std::uint64_t, RootContext*> roots;
+    return roots;
+}
+std::uint64_t g_nextRootId = 1;
+
+std::string DescribeWhere(const std::source_location& w) {
+    return fmt::format("{} ({}:{})", w.function_name(), w.file_name(), w.line());
+}
+
+}  // namespace
+
+std::uint64_t RegisterRoot(RootContext* root) {
+    auto id = g_nextRootId++;
+    Roots()[id] = root;
+    return id;
+}
+
+void UnregisterRoot(std::uint64_t id) { Roots().erase(id); }
+
+RootContext* FindRoot(std::uint64_t id) {
+    auto it = Roots().find(id);
+    return it == Roots().end() ? nullptr : it->second;
+}
+
+std::size_t RootCount() { return Roots().size(); }
+
+struct SpawnRoot final : RootContext {
+    std::coroutine_handle<> handle;
+    std::string where;
+    std::uint64_t id = 0;
+
+    void Finished(PromiseBase& top) override {
+        auto ex = top.exception;
+        auto w = std::move(where);
+        Destroy();
+        if (ex) ReportUnhandled(ex, w);
+    }
+    void Abandon() override { Destroy(); }
+    void Destroy() {
+        UnregisterRoot(id);
+        auto h = handle;
+        delete this;
+        h.destroy();
+    }
+};
+
+void ReportUnhandled(std::exception_ptr ex, const std::string& where) {
+    try {
+        std::rethrow_exception(ex);
+    } catch (const OperationCanceledException&) {
+        // Cancellation is how work ends early; it is not an error.
+    } catch (const std::exception& e) {
+        Log::Exception(e, fmt::format("Unhandled error of asynchronous operation started at {}", where));
+    } catch (...) {
+        Log::Error(fmt::format("Unhandled non-standard error of asynchronous operation started at {}", where));
+    }
+}
+
+void WaitNode::Fire(bool asCancelled) {
+    if (fired || detached) return;
+    fired = true;
+    cancelled = asCancelled;
+    // The posted work keeps the node alive; the awaiter detaches it when its
+    // coroutine frame is destroyed first.
+    Runtime::Post([self = shared_from_this()] {
+        if (!self->detached) self->handle.resume();
+    });
+}
+
+void CompletionCore::Complete(State s) {
+    state = s;
+    auto ws = std::move(waiters);
+    waiters.clear();
+    for (auto& w : ws) {
+        if (auto n = w.lock()) n->Fire(false);
+    }
+}
+
+}  // namespace detail
+
+void Abandon(detail::PromiseBase* awaiting) {
+    if (!awaiting) {
+        Log::Warning("Abandon: the awaiting coroutine is not an engine task; it stays suspended");
+        return;
+    }
+    detail::PromiseBase* top = awaiting->Top();
+    if (!top->root) {
+        Log::Warning("Abandon: the task chain has no root (neither spawned nor a routine); it stays suspended");
+        return;
+    }
+    // Destroy later, never from inside the awaiter that is suspending.
+    auto id = top->root->rootId;
+    Runtime::Post([id] {
+        if (auto* r = detail::FindRoot(id)) r->Abandon();
+    });
+}
+
+void Spawn(Task<void> task, std::source_location where) {
+    if (!task.Valid()) return;
+    auto h = task.Release();
+    auto* root = new detail::SpawnRoot();
+    root->handle = h;
+    root->where = detail::DescribeWhere(where);
+    root->id = detail::RegisterRoot(root);
+    root->rootId = root->id;
+    h.promise().root = root;
+    h.resume();
+}
+
+void DestroyAllSpawned() {
+    for (int pass = 0; pass < 8 && detail::RootCount() > 0; ++pass) {
+        std::vector<std::uint64_t> ids;
+        for (auto& [id, r] : detail::Roots()) ids.push_back(id);
+        for (auto id : ids) {
+            if (auto* r = detail::FindRoot(id)) r->Abandon();
+        }
+    }
+}
+
+std::size_t PendingSpawnCount() { return detail::RootCount(); }
+
+Task<void> CompletedTask() { co_return; }
+
+Task<void> WhenAll(std::vector<Task<void>> tasks) {
+    std::vector<TaskCompletionSource<void>> started;
+    started.reserve(tasks.size());
+    for (auto& t : tasks) started.push_back(Start(std::move(t)));
+    std::exception_ptr first;
+    for (auto& s : started) {
+        try {
+            co_await s;
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+// ---- Delay ------------------------------------------------------------------
+
+DelayAwaiter::~DelayAwaiter() {
+    if (node_) node_->detached = true;
+    if (timer_) Runtime::CancelTimer(timer_);
+}
+
+bool DelayAwaiter::await_ready() const { return token_.IsCancellationRequested() || seconds_ <= 0.0; }
+
+void DelayAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
+    node_ = std::make_shared<detail::WaitNode>();
+    node_->handle = h;
+    node_->promise = p;
+    std::weak_ptr<detail::WaitNode> weak = node_;
+    timer_ = Runtime::AddTimer(clock_, seconds_, [weak] {
+        if (auto n = weak.lock()) n->Fire(false);
+    });
+    reg_ = token_.Register([weak] {
+        if (auto n = weak.lock()) n->Fire(true);
+    });
+}
+
+void DelayAwaiter::await_resume() {
+    if (timer_) {
+        Runtime::CancelTimer(timer_);
+        timer_ = 0;
+    }
+    reg_.Dispose();
+    if (!node_) {
+        token_.ThrowIfCancellationRequested();
+        return;
+    }
+    if (node_->cancelled) throw OperationCanceledException();
+}
+
+DelayAwaiter Delay(int milliseconds, CancellationToken token) {
+    return DelayAwaiter(milliseconds / 1000.0, Clock::Realtime, std::move(token));
+}
+DelayAwaiter DelaySeconds(double seconds, CancellationToken token) {
+    return DelayAwaiter(seconds, Clock::Realtime, std::move(token));
+}
+DelayAwaiter DelayScaled(double seconds, CancellationToken token) {
+    return DelayAwaiter(seconds, Clock::Scaled, std::move(token));
+}
+
+// ---- NextFrame ----------------------------------------------------------------
+
+NextFrameAwaiter::~NextFrameAwaiter() {
+    if (node_) node_->detached = true;
+}
+
+void NextFrameAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
+    node_ = std::make_shared<detail::WaitNode>();
+    node_->handle = h;
+    node_->promise = p;
+    std::weak_ptr<detail::WaitNode> weak = node_;
+    Runtime::PostNextFrame([weak] {
+        if (auto n = weak.lock()) n->Fire(false);
+    });
+    reg_ = token_.Register([weak] {
+        if (auto n = weak.lock()) n->Fire(true);
+    });
+}
+
+void NextFrameAwaiter::await_resume() {
+    reg_.Dispose();
+    if (node_ && node_->cancelled) throw OperationCanceledException();
+    if (!node_) token_.ThrowIfCancellationRequested();
+}
+
+NextFrameAwaiter NextFrame(CancellationToken token) { return NextFrameAwaiter(std::move(token)); }
+
+}  // namespace Engine
