@@ -1,0 +1,77 @@
+#include "app/CommandLineOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Quorvel::App {
+
+std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<std::string>& args,
+                                                            std::string& error) {
+    CommandLineOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--run-for") {
+            auto* v = value("--run-for");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v->c_str(), &end);
+            if (end == v->c_str() || *end != '\0' || !std::isfinite(s) || s < 0) {
+                error = "--run-for takes a number of seconds, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.runForSeconds = s;
+        } else if (a == "--frames") {
+            auto* v = value("--frames");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (end == v->c_str() || *end != '\0' || n <= 0) {
+                error = "--frames takes a positive whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            auto* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshotPath = *v;
+        } else if (a == "--stack") {
+            auto* v = value("--stack");
+            if (!v) return std::nullopt;
+            o.stack = *v;
+        } else if (a == "--deeplink") {
+            auto* v = value("--deeplink");
+            if (!v) return std::nullopt;
+            o.deepLink = *v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string CommandLineOptions::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "  --headless           run without a window (frames still paced on the real clock)\n"
+           "  --run-for SECONDS    quit after this many seconds\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    save the last frame as a PNG file when quitting\n"
+           "  --stack NAME         server stack to use (PRODUCTION, PROTO, STAGING, LATEST, SANDBOX,\n"
+           "                       PERSONAL, LOCAL, STATIC)\n"
+           "  --deeplink URL       start as if opened through this link\n"
+           "  --help               show this text\n";
+}
+
+}  // namespace Quorvel::App

@@ -1,0 +1,25 @@
+#pragma once
+// Options of the `quorvel` executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorvel::App {
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<double> runForSeconds;
+    std::optional<long> frames;
+    std::string screenshotPath;
+    std::string stack;
+    std::string deepLink;
+    bool help = false;
+
+    // Parses argv (without the program name). Returns nothing and sets
+    // `error` when an option is unknown, lacks its value or has a bad one.
+    static std::optional<CommandLineOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage(const std::string& program);
+};
+
+}  // namespace Quorvel::App

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLineOptions.h"
+
+using Quorvel::App::CommandLineOptions;
+
+TEST(CommandLineOptionsTest, ParsesEveryOption) {
+    std::string error;
+    auto o = CommandLineOptions::Parse({"--headless", "--run-for", "2.5", "--frames", "30", "--screenshot",
+                                        "out.png", "--stack", "LOCAL", "--deeplink", "quorvel://x?code=1"},
+                                       error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_DOUBLE_EQ(*o->runForSeconds, 2.5);
+    EXPECT_EQ(*o->frames, 30);
+    EXPECT_EQ(o->screenshotPath, "out.png");
+    EXPECT_EQ(o->stack, "LOCAL");
+    EXPECT_EQ(o->deepLink, "quorvel://x?code=1");
+}
+
+TEST(CommandLineOptionsTest, RejectsBadOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--run-for"}, "needs a value"},
+        {{"--run-for", "soon"}, "number of seconds"},
+        {{"--run-for", "-1"}, "number of seconds"},
+        {{"--frames", "0"}, "positive whole number"},
+        {{"--frames", "3x"}, "positive whole number"},
+        {{"--stack", "--headless"}, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLineOptions::Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+}
