@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <boost/json.hpp>
@@ -345,11 +346,14 @@ TEST_F(LocalServerTest, GarbageAndOversizedRequestsGetJsonErrorsAndTheServerLive
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         const std::string garbage = "\x01\x02 NOT HTTP AT ALL\r\n\r\n";
         ASSERT_EQ(write(fd, garbage.data(), garbage.size()), static_cast<ssize_t>(garbage.size()));
-        std::string reply(4096, '\0');
-        ssize_t n = read(fd, reply.data(), reply.size());
+        // The server closes the connection after this answer; read until then.
+        timeval timeout{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        std::string reply;
+        char chunk[1024];
+        ssize_t n = 0;
+        while ((n = read(fd, chunk, sizeof chunk)) > 0) reply.append(chunk, static_cast<std::size_t>(n));
         close(fd);
-        ASSERT_GT(n, 0);
-        reply.resize(static_cast<std::size_t>(n));
         EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << reply;
         EXPECT_NE(reply.find("{\"error\":{\"code\":111"), std::string::npos) << reply;
     }
