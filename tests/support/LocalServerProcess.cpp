@@ -123,15 +123,21 @@ LocalServerProcess::~LocalServerProcess() {
     Stop();
 }
 
-void LocalServerProcess::Stop() {
+int LocalServerProcess::Stop() {
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
         bool reaped = false;
         for (int i = 0; i < 500 && !reaped; ++i) {
             pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid || (r < 0 && errno == ECHILD)) reaped = true;
-            if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (r == pid) {
+                reaped = true;
+                exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else if (r < 0 && errno != EINTR) {
+                reaped = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
         if (!reaped) {
             kill(pid, SIGKILL);
@@ -143,6 +149,7 @@ void LocalServerProcess::Stop() {
         close(stdoutFd);
         stdoutFd = -1;
     }
+    return exitStatus;
 }
 
 }  // namespace Quorvel::TestSupport

@@ -44,12 +44,16 @@ public:
     static std::string ExecutablePath();
     static std::string DataDir();
 
-private:
-    void Stop();
+    // Stops the server now and returns its exit status (0 for a clean stop;
+    // sanitizer findings of the server make it non-zero), or -1 when it had
+    // to be killed. Later calls return the same status.
+    int Stop();
 
+private:
     pid_t pid = -1;
     int port = 0;
     int stdoutFd = -1;
+    int exitStatus = -1;
 };
 
 }  // namespace Quorvel::TestSupport

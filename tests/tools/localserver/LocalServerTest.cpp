@@ -346,13 +346,21 @@ TEST_F(LocalServerTest, GarbageAndOversizedRequestsGetJsonErrorsAndTheServerLive
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         const std::string garbage = "\x01\x02 NOT HTTP AT ALL\r\n\r\n";
         ASSERT_EQ(write(fd, garbage.data(), garbage.size()), static_cast<ssize_t>(garbage.size()));
-        // The server closes the connection after this answer; read until then.
+        // Read the head, then as much body as it announces.
         timeval timeout{5, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         std::string reply;
         char chunk[1024];
+        auto complete = [&reply] {
+            std::size_t headEnd = reply.find("\r\n\r\n");
+            if (headEnd == std::string::npos) return false;
+            std::size_t at = reply.find("Content-Length: ");
+            if (at == std::string::npos || at > headEnd) return true;
+            return reply.size() >= headEnd + 4 + std::stoul(reply.substr(at + 16));
+        };
         ssize_t n = 0;
-        while ((n = read(fd, chunk, sizeof chunk)) > 0) reply.append(chunk, static_cast<std::size_t>(n));
+        while (!complete() && (n = read(fd, chunk, sizeof chunk)) > 0)
+            reply.append(chunk, static_cast<std::size_t>(n));
         close(fd);
         EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << reply;
         EXPECT_NE(reply.find("{\"error\":{\"code\":111"), std::string::npos) << reply;
@@ -411,4 +419,17 @@ TEST(LocalServerStartTest, BadSeedFolderStopsTheServerBeforeItListens) {
     std::ofstream(dir / "player.json") << "{}";
     EXPECT_THROW(LocalServerProcess{options}, std::runtime_error);
     std::filesystem::remove_all(dir);
+}
+
+TEST(LocalServerStartTest, StopsCleanlyAfterServing) {
+    LocalServerOptions options;
+    options.delay = {"/config/appData=10000"};
+    LocalServerProcess server(options);
+    {
+        auto client = ClientFor(server);
+        Data(client.Get(V1 + "/users?projection=all", Auth()), "a user read");
+        client.set_read_timeout(0, 100 * 1000);
+        EXPECT_FALSE(client.Get(V1 + "/config/appData"));  // still held when the stop comes
+    }
+    EXPECT_EQ(server.Stop(), 0);
 }
