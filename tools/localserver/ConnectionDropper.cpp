@@ -23,6 +23,19 @@ bool Ipv4Of(const sockaddr_storage& addr, std::string& ip, int& port) {
     return true;
 }
 
+// Calls `visit` with every open descriptor of this process; stops when it returns true.
+template <typename Visit>
+void ForEachDescriptor(Visit visit) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const std::string name = entry.path().filename().string();
+        char* end = nullptr;
+        long fd = std::strtol(name.c_str(), &end, 10);
+        if (end == name.c_str() || *end != '\0') continue;
+        if (visit(static_cast<int>(fd))) return;
+    }
+}
+
 bool Carries(int fd, const httplib::Request& req) {
     sockaddr_storage local{}, peer{};
     socklen_t localLen = sizeof local, peerLen = sizeof peer;
@@ -38,18 +51,29 @@ bool Carries(int fd, const httplib::Request& req) {
 }  // namespace
 
 bool ConnectionDropper::Drop(const httplib::Request& req) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        const std::string name = entry.path().filename().string();
-        char* end = nullptr;
-        long fd = std::strtol(name.c_str(), &end, 10);
-        if (end == name.c_str() || *end != '\0') continue;
-        if (Carries(static_cast<int>(fd), req)) {
-            // Shut down rather than close: the library still owns the descriptor.
-            return shutdown(static_cast<int>(fd), SHUT_RDWR) == 0;
-        }
-    }
-    return false;
+    bool dropped = false;
+    ForEachDescriptor([&](int fd) {
+        if (!Carries(fd, req)) return false;
+        // Shut down rather than close: the library still owns the descriptor.
+        dropped = shutdown(fd, SHUT_RDWR) == 0;
+        return true;
+    });
+    return dropped;
+}
+
+void ConnectionDropper::DropAll(int localPort) {
+    ForEachDescriptor([&](int fd) {
+        sockaddr_storage local{}, peer{};
+        socklen_t localLen = sizeof local, peerLen = sizeof peer;
+        std::string ip;
+        int port = -1;
+        // Only connected sockets have a peer; the listening one is left alone.
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) == 0 &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0 && Ipv4Of(local, ip, port) &&
+            port == localPort)
+            shutdown(fd, SHUT_RDWR);
+        return false;
+    });
 }
 
 }  // namespace Quorvel::LocalServer

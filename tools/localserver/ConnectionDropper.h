@@ -12,6 +12,9 @@ class ConnectionDropper {
 public:
     // Returns false when no open socket of this process carries `req`.
     static bool Drop(const httplib::Request& req);
+    // Shuts down every accepted connection on `localPort`, so that a
+    // stopping server does not wait out idle keep-alive connections.
+    static void DropAll(int localPort);
 };
 
 }  // namespace Quorvel::LocalServer

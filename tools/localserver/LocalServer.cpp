@@ -90,8 +90,12 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
 }
 
 int LocalServer::Bind() {
-    if (options.port == 0) return http.bind_to_any_port(HOST);
-    return http.bind_to_port(HOST, options.port) ? options.port : -1;
+    if (options.port == 0) {
+        boundPort = http.bind_to_any_port(HOST);
+    } else {
+        boundPort = http.bind_to_port(HOST, options.port) ? options.port : -1;
+    }
+    return boundPort;
 }
 
 bool LocalServer::Listen() {
@@ -101,6 +105,7 @@ bool LocalServer::Listen() {
 void LocalServer::Stop() {
     faults.Stop();
     http.stop();
+    if (boundPort > 0) ConnectionDropper::DropAll(boundPort);
 }
 
 void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) {

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ private:
     FaultInjector faults;
     Routes routes;
     httplib::Server http;
+    std::atomic<int> boundPort = -1;
 };
 
 }  // namespace Quorvel::LocalServer

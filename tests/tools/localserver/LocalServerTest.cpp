@@ -425,11 +425,12 @@ TEST(LocalServerStartTest, StopsCleanlyAfterServing) {
     LocalServerOptions options;
     options.delay = {"/config/appData=10000"};
     LocalServerProcess server(options);
-    {
-        auto client = ClientFor(server);
-        Data(client.Get(V1 + "/users?projection=all", Auth()), "a user read");
-        client.set_read_timeout(0, 100 * 1000);
-        EXPECT_FALSE(client.Get(V1 + "/config/appData"));  // still held when the stop comes
-    }
+    auto held = ClientFor(server);
+    held.set_read_timeout(0, 100 * 1000);
+    EXPECT_FALSE(held.Get(V1 + "/config/appData"));  // still held when the stop comes
+    // An idle keep-alive connection stays open across the stop as well.
+    auto idle = ClientFor(server);
+    idle.set_keep_alive(true);
+    Data(idle.Get(V1 + "/users?projection=all", Auth()), "a user read");
     EXPECT_EQ(server.Stop(), 0);
 }
