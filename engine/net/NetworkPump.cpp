@@ -21,9 +21,18 @@ Transfer::Transfer() {
 }
 
 Transfer::~Transfer() {
+    Release();
+}
+
+void Transfer::Release() {
     if (mime) curl_mime_free(mime);
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
+    mime = nullptr;
+    easy = nullptr;
+    headers = nullptr;
+    postBody.clear();
+    postBody.shrink_to_fit();
 }
 
 }  // namespace detail
@@ -45,10 +54,13 @@ PumpState& P() {
     return p;
 }
 
+// Takes the transfer out of the pool and frees its handle; what it received
+// is already in its response.
 void Detach(detail::Transfer& t) {
     auto& p = P();
     if (t.inMulti && p.multi) curl_multi_remove_handle(p.multi, t.easy);
     t.inMulti = false;
+    t.Release();
 }
 
 void Finish(CURL* easy, CURLcode code) {
@@ -57,7 +69,6 @@ void Finish(CURL* easy, CURLcode code) {
     if (it == p.inFlight.end()) return;
     auto transfer = it->second;  // keeps it alive past the erase
     p.inFlight.erase(it);
-    Detach(*transfer);
 
     auto& r = transfer->response;
     r.transportCode = static_cast<int>(code);
@@ -82,6 +93,7 @@ void Finish(CURL* easy, CURLcode code) {
             r.error.clear();
         }
     }
+    Detach(*transfer);
     transfer->done.TrySetResult(r);
 }
 

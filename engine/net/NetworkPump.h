@@ -37,6 +37,8 @@ struct Transfer {
 
     Transfer();
     ~Transfer();
+    // Frees the handle and what it pointed into.
+    void Release();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 };
