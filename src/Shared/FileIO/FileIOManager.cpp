@@ -54,8 +54,12 @@ void FileIOManager::Init() {
     BackupLocation() = "AppConfig/AppStartupBackup";
 }
 
-const std::string& FileIOManager::CACHED_APP_CONFIG_FILE() { return CachedFile(); }
-const std::string& FileIOManager::BACKUP_CONFIG_LOCATION() { return BackupLocation(); }
+const std::string& FileIOManager::CACHED_APP_CONFIG_FILE() {
+    return CachedFile();
+}
+const std::string& FileIOManager::BACKUP_CONFIG_LOCATION() {
+    return BackupLocation();
+}
 
 Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
     NWAppData result{};
