@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/Dispatchable.h"
 
 namespace Quorvel::Common::Services {
@@ -29,9 +30,14 @@ public:
     class SpecialEventsCacheUpdated : public Dispatchable {};
     // The item service refreshed the user's items.
     class UserInventoryUpdated : public Dispatchable {};
-    // FIXME: SpecialEventsDataUpdated, HomeSpecialEventsDataUpdated and
-    // UserDataUpdated carry wire records (NWSpecialEventsData,
-    // NWHomeSpecialEventsData, NWUser); they join this list with those records.
+    // The last user record changed (published by StateData.LastUser).
+    class UserDataUpdated : public Dispatchable {
+    public:
+        Networking::NWUser User;
+        bool IsNewUser = false;
+    };
+    // FIXME: SpecialEventsDataUpdated and HomeSpecialEventsDataUpdated carry the
+    // special-event records; they join this list with those records.
 };
 
 }  // namespace Quorvel::Common::Services
