@@ -69,9 +69,9 @@ function(quorvel_test)
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
     add_executable(${QT_NAME} ${sources})
-    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest quorvel_test_main)
     target_include_directories(${QT_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(${QT_NAME}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QUORVEL_ASSETS=${QUORVEL_SOURCE_ASSETS};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    # The environment of the tests (assets folder, SDL's dummy drivers) is set
+    # by their main (tests/TestMain.cpp).
+    gtest_discover_tests(${QT_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
