@@ -1,0 +1,48 @@
+#pragma once
+// The failure of reading a record from JSON: text that is not JSON (or is cut
+// short, or nests too deeply), a value of the wrong kind, a number out of
+// range, a text that does not convert. Message() names where in the reply the
+// fault lies ("data.sessions[2].score") and why, so the request pipeline can
+// wrap it in a NetworkException as it stands.
+
+#include <string>
+#include <string_view>
+
+#include "src/Shared/QuorvelException.h"
+
+namespace Quorvel::Common::Networking {
+
+class JsonReadException : public QuorvelException {
+public:
+    explicit JsonReadException(std::string reason) : reason_(std::move(reason)) { Rebuild(); }
+
+    const std::string& Reason() const { return reason_; }
+    // Dotted path of keys and [indexes] from the top of the reply; empty at the top.
+    const std::string& Path() const { return path_; }
+
+    // Readers call these while the failure travels out, innermost first.
+    void PrependKey(std::string_view key) {
+        if (path_.empty() || path_.front() == '[') {
+            path_.insert(0, key);
+        } else {
+            path_.insert(0, std::string(key) + ".");
+        }
+        Rebuild();
+    }
+    void PrependIndex(std::size_t index) {
+        std::string segment = "[" + std::to_string(index) + "]";
+        path_.insert(0, path_.empty() || path_.front() == '[' ? segment : segment + ".");
+        Rebuild();
+    }
+
+private:
+    void Rebuild() {
+        message_ = path_.empty() ? "Cannot read JSON: " + reason_
+                                 : "Cannot read JSON at \"" + path_ + "\": " + reason_;
+        data_["JsonPath"] = path_;
+    }
+    std::string reason_;
+    std::string path_;
+};
+
+}  // namespace Quorvel::Common::Networking
