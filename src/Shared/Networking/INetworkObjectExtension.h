@@ -89,6 +89,26 @@ public:
         }
     }
 
+    // The collection readers below on the member under key, naming the key in any failure.
+    template <typename T>
+    static Quorvel::List<T> TypedList(const boost::json::object& token, std::string_view keyValue) {
+        try {
+            return JsonArrayToTypedNWConverter<T>(Member(token, keyValue));
+        } catch (JsonReadException& e) {
+            e.PrependKey(keyValue);
+            throw;
+        }
+    }
+    template <typename T>
+    static Quorvel::List<T> ValueList(const boost::json::object& token, std::string_view keyValue) {
+        try {
+            return JsonArrayConverter<T>(Member(token, keyValue));
+        } catch (JsonReadException& e) {
+            e.PrependKey(keyValue);
+            throw;
+        }
+    }
+
     // ---- Collection readers. An absent input is nullptr (or JSON null).
 
     // Each element by generic conversion; absent input gives no list.
