@@ -25,6 +25,7 @@
 #include "src/Games/Template/Records/TemplateGameState.h"
 #include "src/Games/Template/Records/TemplatePlayerState.h"
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Records/ButtonInteraction.h"
 #include "src/Shared/Networking/Records/EmptyRoundResult.h"
 #include "src/Shared/Networking/Records/NWGameData.h"
@@ -65,6 +66,14 @@ using MiningGameData = NW::NWGameData<QV_MINING_ARGS>;
 using TemplateGameData = NW::NWGameData<QV_TEMPLATE_ARGS>;
 using MagnetReplay = NW::NWWatchableGameData<QV_MAGNET_ARGS>;
 using AsteroidReplay = NW::NWWatchableGameData<QV_ASTEROID_ARGS>;
+
+// One round of the held replay as the magnet (or asteroid) game asks for it.
+inline MagnetGameData MagnetRound(const NW::ActiveGameData& a, int round) {
+    return a.GetRoundData<QV_MAGNET_ARGS>(round);
+}
+inline AsteroidGameData AsteroidRound(const NW::ActiveGameData& a, int round) {
+    return a.GetRoundData<QV_ASTEROID_ARGS>(round);
+}
 
 inline std::string ReadFixture(const std::string& name) {
     std::ifstream in(std::string(QUORVEL_GAME_RECORDS_FIXTURES) + "/" + name, std::ios::binary);
