@@ -15,9 +15,14 @@ std::shared_ptr<NWFeedItem> NWFeedItem::From(const boost::json::value* token) {
     const FeedType type = X::ParseEnum<FeedType>(X::AsObject(token), "type", EnumCase::Exact);
     std::shared_ptr<NWFeedItem> item;
     switch (type) {
-        case FeedType::winnings: item = std::make_shared<NWWinningsFeedItem>(); break;
-        case FeedType::adhoc: item = std::make_shared<NWAdhocEventFeedItem>(); break;
-        default: throw InvalidFeedTypeException(EnumToString(type));
+        case FeedType::winnings:
+            item = std::make_shared<NWWinningsFeedItem>();
+            break;
+        case FeedType::adhoc:
+            item = std::make_shared<NWAdhocEventFeedItem>();
+            break;
+        default:
+            throw InvalidFeedTypeException(EnumToString(type));
     }
     item->FromJson(token);
     return item;
@@ -31,7 +36,9 @@ void NWFeedItem::FromJson(const boost::json::value* jsonData) {
     FeedId = X::ParseString(o, "feedId");
 }
 
-boost::json::object NWFeedItem::ToJson() const { throw NotImplementedException("NWFeedItem.ToJson"); }
+boost::json::object NWFeedItem::ToJson() const {
+    throw NotImplementedException("NWFeedItem.ToJson");
+}
 
 void NWFeedItem::ResetState() {
     Type = FeedType::unknown;

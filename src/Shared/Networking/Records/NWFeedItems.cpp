@@ -29,8 +29,12 @@ void NWFeedItems::FromJson(const boost::json::value* jsonData) {
     Items = std::move(items);
 }
 
-boost::json::object NWFeedItems::ToJson() const { throw NotImplementedException("NWFeedItems.ToJson"); }
+boost::json::object NWFeedItems::ToJson() const {
+    throw NotImplementedException("NWFeedItems.ToJson");
+}
 
-void NWFeedItems::ResetState() { Items = Quorvel::List<std::shared_ptr<NWFeedItem>>::Empty(); }
+void NWFeedItems::ResetState() {
+    Items = Quorvel::List<std::shared_ptr<NWFeedItem>>::Empty();
+}
 
 }  // namespace Quorvel::Common::Networking

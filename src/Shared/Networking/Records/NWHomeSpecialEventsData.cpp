@@ -20,6 +20,8 @@ boost::json::object NWHomeSpecialEventsData::ToJson() const {
     throw NotImplementedException("NWHomeSpecialEventsData.ToJson");
 }
 
-void NWHomeSpecialEventsData::ResetState() { Events = Quorvel::List<NWSpecialEvent>::Empty(); }
+void NWHomeSpecialEventsData::ResetState() {
+    Events = Quorvel::List<NWSpecialEvent>::Empty();
+}
 
 }  // namespace Quorvel::Common::Networking

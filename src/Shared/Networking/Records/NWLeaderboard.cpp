@@ -33,7 +33,9 @@ void NWLeaderboard::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWLeaderboard::ToJson() const { throw NotImplementedException("NWLeaderboard.ToJson"); }
+boost::json::object NWLeaderboard::ToJson() const {
+    throw NotImplementedException("NWLeaderboard.ToJson");
+}
 
 void NWLeaderboard::ResetState() {
     Type = LeaderboardType::unknown;

@@ -28,7 +28,9 @@ void NWLeaderboardUser::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWLeaderboardUser::ToJson() const { throw NotImplementedException("NWLeaderboardUser.ToJson"); }
+boost::json::object NWLeaderboardUser::ToJson() const {
+    throw NotImplementedException("NWLeaderboardUser.ToJson");
+}
 
 void NWLeaderboardUser::ResetState() {
     Username.reset();

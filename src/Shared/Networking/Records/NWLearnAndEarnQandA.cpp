@@ -13,7 +13,8 @@ void NWLearnAndEarnQandA::FromJson(const boost::json::value* jsonData) {
     Question = X::ParseString(o, "question");
     CorrectAnswer = X::ParseString(o, "correctAnswer");
     try {
-        IncorrectAnswers = X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("incorrectAnswers"));
+        IncorrectAnswers =
+            X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("incorrectAnswers"));
     } catch (JsonReadException& e) {
         e.PrependKey("incorrectAnswers");
         throw;

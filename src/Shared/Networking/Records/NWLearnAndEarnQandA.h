@@ -4,7 +4,6 @@
 // case); FromJson reads a single entry by hand.
 
 #include <boost/describe/class.hpp>
-
 #include <optional>
 #include <string>
 

@@ -4,7 +4,9 @@
 
 namespace Quorvel::Common::Networking {
 
-void NWMatchArg::FromJson(const boost::json::value*) { throw NotImplementedException("NWMatchArg.FromJson"); }
+void NWMatchArg::FromJson(const boost::json::value*) {
+    throw NotImplementedException("NWMatchArg.FromJson");
+}
 
 boost::json::object NWMatchArg::ToJson() const {
     boost::json::object body;

@@ -5,7 +5,9 @@
 
 namespace Quorvel::Common::Networking {
 
-void NWMatchRequest::FromJson(const boost::json::value*) { throw NotImplementedException("NWMatchRequest.FromJson"); }
+void NWMatchRequest::FromJson(const boost::json::value*) {
+    throw NotImplementedException("NWMatchRequest.FromJson");
+}
 
 boost::json::object NWMatchRequest::ToJson() const {
     auto text = [](const std::optional<std::string>& t) {

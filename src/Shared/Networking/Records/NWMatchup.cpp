@@ -33,7 +33,9 @@ void NWMatchup::FromJson(const boost::json::value* jsonData) {
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWMatchupResult>::Empty();
 }
 
-boost::json::object NWMatchup::ToJson() const { throw NotImplementedException("NWMatchup.ToJson"); }
+boost::json::object NWMatchup::ToJson() const {
+    throw NotImplementedException("NWMatchup.ToJson");
+}
 
 void NWMatchup::ResetState() {
     Players = Quorvel::List<std::optional<std::string>>::Empty();

@@ -38,7 +38,9 @@ void NWMatchupResult::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWMatchupResult::ToJson() const { throw NotImplementedException("NWMatchupResult.ToJson"); }
+boost::json::object NWMatchupResult::ToJson() const {
+    throw NotImplementedException("NWMatchupResult.ToJson");
+}
 
 void NWMatchupResult::ResetState() {
     GameId.reset();

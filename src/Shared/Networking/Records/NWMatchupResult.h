@@ -4,7 +4,6 @@
 // FromJson reads one by hand (unknown texts fall back).
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +35,7 @@ struct NWMatchupResult : INetworkObject {
     Quorvel::Dictionary<std::string, std::int32_t> Scores;
     Quorvel::Dictionary<std::string, GameEndStatus> EndStatuses;
 };
-BOOST_DESCRIBE_STRUCT(NWMatchupResult, (), (GameId, GameStyle, GameType, Level, EndedTs, Winner, Tie, Scores, EndStatuses))
+BOOST_DESCRIBE_STRUCT(NWMatchupResult, (),
+                      (GameId, GameStyle, GameType, Level, EndedTs, Winner, Tie, Scores, EndStatuses))
 
 }  // namespace Quorvel::Common::Networking

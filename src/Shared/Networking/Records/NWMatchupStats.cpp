@@ -24,7 +24,9 @@ void NWMatchupStats::FromJson(const boost::json::value* jsonData) {
     Last = X::ParseDateTime(o, "last");
 }
 
-boost::json::object NWMatchupStats::ToJson() const { throw NotImplementedException("NWMatchupStats.ToJson"); }
+boost::json::object NWMatchupStats::ToJson() const {
+    throw NotImplementedException("NWMatchupStats.ToJson");
+}
 
 void NWMatchupStats::ResetState() {
     GameType.reset();

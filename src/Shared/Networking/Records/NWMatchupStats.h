@@ -4,7 +4,6 @@
 // match-up; FromJson reads one by hand.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,7 +3,6 @@
 // member name inside the statistics; FromJson reads one by hand.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>

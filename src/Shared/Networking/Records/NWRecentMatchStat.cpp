@@ -38,7 +38,9 @@ void NWRecentMatchStat::FromJson(const boost::json::value* jsonData) {
     EndStatus = X::ParseEnum<GameEndStatus>(o, "endStatus", EnumCase::Exact);
 }
 
-boost::json::object NWRecentMatchStat::ToJson() const { throw NotImplementedException("NWRecentMatchStat.ToJson"); }
+boost::json::object NWRecentMatchStat::ToJson() const {
+    throw NotImplementedException("NWRecentMatchStat.ToJson");
+}
 
 void NWRecentMatchStat::ResetState() {
     GameId.reset();

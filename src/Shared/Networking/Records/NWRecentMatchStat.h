@@ -6,7 +6,6 @@
 
 #include <boost/describe/class.hpp>
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
-// The players a user search found; the reply's "data" is itself the array, read by member name. A "data" that has values but is not an array gives no list.
+// The players a user search found; the reply's "data" is itself the array, read by member name. A "data" that
+// has values but is not an array gives no list.
 
 #include "src/Shared/List.h"
 #include "src/Shared/Networking/INetworkObject.h"

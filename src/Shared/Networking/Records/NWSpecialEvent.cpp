@@ -28,11 +28,16 @@ Engine::Color NWSpecialEvent::ThemeColors::ParseColor(const std::optional<std::s
     auto nibble = [&](int shift) { return static_cast<std::uint8_t>(((v >> shift) & 0xF) * 17); };
     auto byte = [&](int shift) { return static_cast<std::uint8_t>((v >> shift) & 0xFF); };
     switch (hex.size()) {
-        case 3: return Engine::Color::FromRgba32(nibble(8), nibble(4), nibble(0));
-        case 4: return Engine::Color::FromRgba32(nibble(12), nibble(8), nibble(4), nibble(0));
-        case 6: return Engine::Color::FromRgba32(byte(16), byte(8), byte(0));
-        case 8: return Engine::Color::FromRgba32(byte(24), byte(16), byte(8), byte(0));
-        default: return Engine::Color::Clear();
+        case 3:
+            return Engine::Color::FromRgba32(nibble(8), nibble(4), nibble(0));
+        case 4:
+            return Engine::Color::FromRgba32(nibble(12), nibble(8), nibble(4), nibble(0));
+        case 6:
+            return Engine::Color::FromRgba32(byte(16), byte(8), byte(0));
+        case 8:
+            return Engine::Color::FromRgba32(byte(24), byte(16), byte(8), byte(0));
+        default:
+            return Engine::Color::Clear();
     }
 }
 
@@ -87,7 +92,8 @@ void NWSpecialEvent::NWLearnAndEarn::FromJson(const boost::json::value* jsonData
     const auto& o = X::AsObject(jsonData);
     SponsorDescription = X::ParseString(o, "sponsorDescription");
     try {
-        QuestionsAndAnswers = X::JsonArrayConverter<NWLearnAndEarnQandA>(o.if_contains("questionsAndAnswers"));
+        QuestionsAndAnswers =
+            X::JsonArrayConverter<NWLearnAndEarnQandA>(o.if_contains("questionsAndAnswers"));
     } catch (JsonReadException& e) {
         e.PrependKey("questionsAndAnswers");
         throw;
@@ -168,7 +174,9 @@ void NWSpecialEvent::FromJson(const boost::json::value* jsonData) {
     if (o.contains("prizePool")) X::ReadRecord(o, "prizePool", PrizePool);
 }
 
-boost::json::object NWSpecialEvent::ToJson() const { throw NotImplementedException("NWSpecialEvent.ToJson"); }
+boost::json::object NWSpecialEvent::ToJson() const {
+    throw NotImplementedException("NWSpecialEvent.ToJson");
+}
 
 void NWSpecialEvent::ResetState() {
     Id.reset();

@@ -19,6 +19,8 @@ void NWUserStats::FromJson(const boost::json::value* jsonData) {
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWRecentMatchStat>::Empty();
 }
 
-boost::json::object NWUserStats::ToJson() const { throw NotImplementedException("NWUserStats.ToJson"); }
+boost::json::object NWUserStats::ToJson() const {
+    throw NotImplementedException("NWUserStats.ToJson");
+}
 
 }  // namespace Quorvel::Common::Networking

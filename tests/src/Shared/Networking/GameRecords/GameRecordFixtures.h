@@ -3,7 +3,6 @@
 // instantiations of the live and replay records.
 
 #include <boost/json/parse.hpp>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -43,20 +42,20 @@ namespace Mining = Quorvel::Games::Ombrith;
 namespace Tmpl = Quorvel::Games::TemplateGame;
 
 #define QV_GAME_ARGS(Tag, State, Interaction, Player, Result) Tag, State, Interaction, Player, Result
-#define QV_MAGNET_ARGS                                                                                  \
+#define QV_MAGNET_ARGS                                                                               \
     QV_GAME_ARGS(Magnet::MagnetSpecificData, Magnet::PrizeOnlyGameState, NW::ButtonInteraction<int>, \
                  Magnet::MagnetPlayerState, NW::WinnableRoundResult)
 #define QV_ASTEROID_ARGS                                                                                  \
     QV_GAME_ARGS(Asteroid::AsteroidSpecificData, Asteroid::AsteroidGameState, NW::ButtonInteraction<int>, \
                  Asteroid::AsteroidPlayerState, NW::WinnableRoundResult)
-#define QV_GALLERY_ARGS                                                                                    \
-    QV_GAME_ARGS(Gallery::ShootingGallerySpecificData, Gallery::ShootingGalleryGameState,                  \
+#define QV_GALLERY_ARGS                                                                   \
+    QV_GAME_ARGS(Gallery::ShootingGallerySpecificData, Gallery::ShootingGalleryGameState, \
                  NW::ValueInteraction<int>, Gallery::ShootingGalleryPlayerState, NW::WinnableRoundResult)
-#define QV_MINING_ARGS                                                                              \
-    QV_GAME_ARGS(Mining::OmbrithData, Mining::OmbrithGameState, NW::ValueInteraction<int>,          \
+#define QV_MINING_ARGS                                                                     \
+    QV_GAME_ARGS(Mining::OmbrithData, Mining::OmbrithGameState, NW::ValueInteraction<int>, \
                  Mining::OmbrithPlayerState, NW::WinnableRoundResult)
-#define QV_TEMPLATE_ARGS                                                                          \
-    QV_GAME_ARGS(Tmpl::TemplateGameData, Tmpl::TemplateGameState, NW::ButtonInteraction<int>,    \
+#define QV_TEMPLATE_ARGS                                                                      \
+    QV_GAME_ARGS(Tmpl::TemplateGameData, Tmpl::TemplateGameState, NW::ButtonInteraction<int>, \
                  Tmpl::TemplatePlayerState, NW::EmptyRoundResult)
 
 using MagnetGameData = NW::NWGameData<QV_MAGNET_ARGS>;

@@ -220,10 +220,12 @@ TEST(LiveGameRecord, IsNeverWritten) {
 }
 
 TEST(GameEvents, WriteTheirBodies) {
-    EXPECT_EQ(boost::json::serialize(NW::GameLoadedEvent{}.ToJson()), R"({"event":{"type":"finishedLoading"}})");
+    EXPECT_EQ(boost::json::serialize(NW::GameLoadedEvent{}.ToJson()),
+              R"({"event":{"type":"finishedLoading"}})");
     EXPECT_EQ(boost::json::serialize(NW::AckResultEvent{}.ToJson()), R"({"event":{"type":"ackResult"}})");
     NW::BeginRoundTimerEvent begin(3);
-    EXPECT_EQ(boost::json::serialize(begin.ToJson()), R"({"event":{"type":"beginRoundTimer","data":{"round":3}}})");
+    EXPECT_EQ(boost::json::serialize(begin.ToJson()),
+              R"({"event":{"type":"beginRoundTimer","data":{"round":3}}})");
     begin.ResetState();
     EXPECT_EQ(begin.ToJson().at("event").at("data").at("round"), -1);
     EXPECT_THROW(begin.FromJson(nullptr), NW::NotImplementedException);

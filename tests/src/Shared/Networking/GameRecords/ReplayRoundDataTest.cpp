@@ -118,7 +118,8 @@ TEST(GetRoundData, RoundWithoutAMoveRequiresActionAndSharesTheReplaysObjects) {
 
     const auto& held = static_cast<const MagnetReplay&>(*active.WatchableGameData);
     EXPECT_EQ(live.Data.CurrentRoundData->GameState, held.Data.RoundData[1]->GameState);
-    EXPECT_EQ(live.Data.Player->CurrentRoundData->Interaction, held.Data.Players[0]->RoundData[1]->Interaction);
+    EXPECT_EQ(live.Data.Player->CurrentRoundData->Interaction,
+              held.Data.Players[0]->RoundData[1]->Interaction);
     // Fresh round and side objects, not the replay's.
     EXPECT_NE(static_cast<const void*>(live.Data.Player->CurrentRoundData.get()),
               static_cast<const void*>(held.Data.Players[0]->RoundData[1].get()));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/serialize.hpp>
-
 #include <string>
 #include <vector>
 
