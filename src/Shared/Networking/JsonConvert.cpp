@@ -12,8 +12,10 @@ namespace {
 std::string Quote(std::string_view s) {
     // Keep failure messages short: a long text is cut.
     constexpr std::size_t kMax = 40;
-    if (s.size() > kMax) return "\"" + std::string(s.substr(0, kMax)) + "...\"";
-    return "\"" + std::string(s) + "\"";
+    std::string r(1, '"');
+    r.append(s.substr(0, kMax));
+    r.append(s.size() > kMax ? "...\"" : "\"");
+    return r;
 }
 
 // A decimal integer text: optional sign, digits, white space around.

@@ -21,21 +21,22 @@ public:
     const std::string& Path() const { return path_; }
 
     // Readers call these while the failure travels out, innermost first.
-    void PrependKey(std::string_view key) {
-        if (path_.empty() || path_.front() == '[') {
-            path_.insert(0, key);
-        } else {
-            path_.insert(0, std::string(key) + ".");
-        }
-        Rebuild();
-    }
+    void PrependKey(std::string_view key) { Prepend(key, path_.empty() || path_.front() == '[' ? "" : "."); }
     void PrependIndex(std::size_t index) {
-        std::string segment = "[" + std::to_string(index) + "]";
-        path_.insert(0, path_.empty() || path_.front() == '[' ? segment : segment + ".");
-        Rebuild();
+        std::string segment(1, '[');
+        segment += std::to_string(index);
+        segment += ']';
+        Prepend(segment, path_.empty() || path_.front() == '[' ? "" : ".");
     }
 
 private:
+    void Prepend(std::string_view segment, std::string_view separator) {
+        std::string p;
+        p.reserve(segment.size() + separator.size() + path_.size());
+        p.append(segment).append(separator).append(path_);
+        path_ = std::move(p);
+        Rebuild();
+    }
     void Rebuild() {
         message_ = path_.empty() ? "Cannot read JSON: " + reason_
                                  : "Cannot read JSON at \"" + path_ + "\": " + reason_;
