@@ -105,10 +105,10 @@ private:
         return list;
     }
     static void Hook() {
-        static Subscription sub;
-        if (sub) return;
-        sub = Engine::Runtime::OnPhase(Phase::Update).Add([] { Tick(); });
-        sub.Release();
+        static bool hooked = false;
+        if (hooked) return;
+        hooked = true;
+        Engine::Runtime::OnPhase(Phase::Update).Add([] { Tick(); }).Release();
     }
     static void Tick() {
         // Callbacks may enable, disable or destroy animators: walk a snapshot
@@ -131,6 +131,8 @@ int Animator::StringToHash(std::string_view name) {
     for (unsigned char ch : name) c = kCrcTable[(c ^ ch) & 0xFF] ^ (c >> 8);
     return static_cast<int>(c ^ 0xFFFFFFFFu);
 }
+
+Animator::Animator() = default;
 
 Animator::~Animator() {
     AnimatorSystem::Remove(this);
@@ -419,7 +421,7 @@ void Animator::FireEvents(int state, double from, double to, bool includeFrom) {
         long first = 0, last = 0;
         if (s.clip->loop) {
             first = std::max(0L, static_cast<long>(std::floor(from / L)) - 1);
-            last = static_cast<long>(std::floor(to / L));
+            last = static_cast<long>(std::floor((to + kTimeEpsilon) / L));
             first = std::max(first, last - 1000);  // a huge step fires at most a thousand loops
         }
         for (long k = first; k <= last; ++k) {

@@ -65,7 +65,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
-    Animator() = default;
+    Animator();
     ~Animator() override;
 
     // CRC-32 (IEEE) of the name's bytes, as a signed 32-bit value: stable
