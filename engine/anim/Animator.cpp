@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -12,17 +11,6 @@
 namespace Engine {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr auto kCrcTable = MakeCrcTable();
 
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -127,9 +115,12 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 int Animator::StringToHash(std::string_view name) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : name) c = kCrcTable[(c ^ ch) & 0xFF] ^ (c >> 8);
-    return static_cast<int>(c ^ 0xFFFFFFFFu);
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : name) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
 }
 
 Animator::Animator() = default;
@@ -256,23 +247,25 @@ int Animator::ParameterIndex(int hash, std::string_view nameForWarning) const {
     return it->second;
 }
 
+namespace {
+using PT = AnimatorControllerParameterType;
+}
+
 Animator::MachineParameter* Animator::Param(int hash, std::string_view label,
                                             AnimatorControllerParameterType expected) const {
     int index = ParameterIndex(hash, label);
     if (index < 0) return nullptr;
     auto& p = rt_->parameters[static_cast<std::size_t>(index)];
     if (p.type != expected) {
-        static const char* names[] = {"float", "int", "bool", "trigger"};
+        const char* kind = expected == PT::Float  ? "float"
+                           : expected == PT::Int  ? "int"
+                           : expected == PT::Bool ? "bool"
+                                                  : "trigger";
         Log::WarningF("Animator on '{}': parameter '{}' is not a {}", Name(),
-                      label.empty() ? std::to_string(hash) : std::string(label),
-                      names[static_cast<int>(expected)]);
+                      label.empty() ? std::to_string(hash) : std::string(label), kind);
         return nullptr;
     }
     return &p;
-}
-
-namespace {
-using PT = AnimatorControllerParameterType;
 }
 
 void Animator::SetFloat(int hash, float value) {

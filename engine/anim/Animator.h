@@ -68,8 +68,8 @@ public:
     Animator();
     ~Animator() override;
 
-    // CRC-32 (IEEE) of the name's bytes, as a signed 32-bit value: stable
-    // across runs, machines and builds.
+    // 32-bit FNV-1a of the name's UTF-8 bytes, as a signed value: stable
+    // across runs, machines and builds (the task engine hashes the same way).
     static int StringToHash(std::string_view name);
 
     // Sets (or clears, with null) the controller; throws

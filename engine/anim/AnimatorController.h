@@ -50,7 +50,8 @@
 
 namespace Engine {
 
-enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+// The values are the task engine's (and the usual engine numbering).
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
 struct AnimatorControllerParameter {
     std::string name;

@@ -187,9 +187,10 @@ TEST_F(AnimatorFixture, ParametersByNameAndHashWithDefaultsAndReset) {
     EXPECT_FALSE(animator->GetBool("Back"));
 }
 
-TEST_F(AnimatorFixture, StringToHashIsCrc32) {
-    EXPECT_EQ(Animator::StringToHash("123456789"), static_cast<int>(0xCBF43926u));
-    EXPECT_EQ(Animator::StringToHash(""), 0);
+TEST_F(AnimatorFixture, StringToHashIsFnv1a) {
+    EXPECT_EQ(Animator::StringToHash(""), static_cast<int>(2166136261u));
+    EXPECT_EQ(Animator::StringToHash("a"), static_cast<int>(0xE40C292Cu));
+    EXPECT_EQ(Animator::StringToHash("foobar"), static_cast<int>(0xBF9CF968u));
     EXPECT_NE(Animator::StringToHash("AnimateIn"), Animator::StringToHash("AnimateOut"));
 }
 
