@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -43,6 +44,8 @@ void WriteTone(const std::filesystem::path& path, double seconds, int rate = 220
 struct AudioFixture : ::testing::Test {
     TestHost host;
     void SetUp() override {
+        // Headless: SDL's dummy driver, unless the run chose a driver.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         if (!Audio::EnsureOpen()) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
     }
     void TearDown() override { Audio::SetMuted(false); }
