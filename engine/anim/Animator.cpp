@@ -146,7 +146,14 @@ bool Animator::SetControllerKey(std::string_view key) {
 void Animator::Rebuild() {
     current_ = -1;
     time_ = 0;
-    rt_.reset();
+    // A behaviour or an event handler may set the controller while the
+    // machine runs it: the old machine (and that behaviour) lives until the
+    // evaluation has unwound.
+    if (evaluating_ > 0) {
+        retired_.push_back(std::move(rt_));
+    } else {
+        rt_.reset();
+    }
     if (!controller_) return;
     auto m = std::make_unique<Machine>();
     const auto& c = *controller_;
@@ -431,7 +438,8 @@ void Animator::FireEvents(int state, double from, double to, bool includeFrom) {
         bool handled = false;
         if (it != handlers_.end() && it->second) {
             handled = true;
-            it->second(*e);
+            auto handler = it->second;  // a handler may replace itself
+            handler(*e);
         }
         if (!self || gen != generation_) return;
         if (!eventFired_.Empty()) {
@@ -517,6 +525,14 @@ bool Animator::ConditionsHold(int transition, int state) const {
 void Animator::Evaluate(double deltaSeconds) {
     if (!rt_ || rt_->states.empty()) return;
     Ref<Animator> self(this);
+    ++evaluating_;
+    struct Unwind {
+        Ref<Animator>& self;
+        ~Unwind() {
+            if (!self) return;
+            if (--self->evaluating_ == 0) self->retired_.clear();
+        }
+    } unwind{self};
     auto gen = generation_;
     auto alive = [&] { return self && gen == generation_ && registered_; };
     if (current_ < 0) {

@@ -142,6 +142,8 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::unique_ptr<Machine> rt_;
+    std::vector<std::unique_ptr<Machine>> retired_;
+    int evaluating_ = 0;
     std::map<std::string, EventHandler, std::less<>> handlers_;
     Event<const AnimationEvent&> eventFired_;
     std::vector<std::string> warnedEvents_;

@@ -96,7 +96,12 @@ void AudioClip::ClearCache() {
 Mix_Chunk* AudioClip::Chunk(float pitch) {
     if (!chunk_) {
         if (!Audio::IsOpen()) return nullptr;
-        chunk_ = Mix_LoadWAV(path_.string().c_str());
+        // The file is opened and closed here: SDL_mixer does not close it on
+        // every failure path when it is told to.
+        SDL_RWops* rw = SDL_RWFromFile(path_.string().c_str(), "rb");
+        if (!rw) return nullptr;
+        chunk_ = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
         if (!chunk_) return nullptr;
     }
     int key = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.0f) * 100.0f));

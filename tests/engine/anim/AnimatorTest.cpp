@@ -404,3 +404,26 @@ TEST_F(AnimatorFixture, InvalidControllersAreRejectedWithTheFault) {
     EXPECT_FALSE(animator->SetControllerKey("Testing/Animators/Missing"));
     EXPECT_EQ(animator->Controller(), nullptr);
 }
+
+TEST_F(AnimatorFixture, ABehaviourMaySwapTheControllerWhileItRuns) {
+    struct Swapper : StateMachineBehaviour {
+        std::shared_ptr<AnimatorController> next;
+        std::string label = "swapper";
+        void OnStateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+            a.SetController(next);
+            g_notes.push_back(label);  // still alive after the swap
+        }
+    };
+    StateMachineBehaviour::Register("Testing.Swapper", [](const boost::json::object&) {
+        auto s = std::make_unique<Swapper>();
+        s->next = OneState(Clip("Other", 1, true));
+        return s;
+    });
+    auto c = OneState(Clip("First", 1, true));
+    c->states[0].behaviours.push_back({"Testing.Swapper", {}});
+    auto* animator = GameObject::Create("A")->AddComponent<Animator>();
+    animator->SetController(c);
+    host.RunFrames(3);
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"swapper"}));
+    EXPECT_EQ(animator->GetBehaviour<Swapper>(), nullptr);
+}
