@@ -87,8 +87,14 @@ public:
     static SequenceTask* Sequence(Where where = Where::current());
     static AllTask* All(Where where = Where::current());
     static AllTask* All(std::vector<Future*> tasks, Where where = Where::current());
+    static AllTask* All(std::initializer_list<Future*> tasks, Where where = Where::current()) {
+        return All(std::vector<Future*>(tasks), where);
+    }
     static ChainTask* Chain(Where where = Where::current());
     static ChainTask* Chain(std::vector<Future*> tasks, Where where = Where::current());
+    static ChainTask* Chain(std::initializer_list<Future*> tasks, Where where = Where::current()) {
+        return Chain(std::vector<Future*>(tasks), where);
+    }
     static ChainMethodTask* Chain(std::vector<ChainMethodTask::Method> methods,
                                   Where where = Where::current());
     static CompleterTask* Completer(Where where = Where::current());
