@@ -8,11 +8,19 @@
 #include <exception>
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "src/Shared/ApplicationError.h"
+
+namespace Engine {
+class Text;
+}
+namespace Quorvel::Common::Components {
+class GradientButton;
+}
 
 namespace Quorvel::Shell {
 
-class ErrorPageContext {
+class ErrorPageContext : public Engine::Component {
 public:
     enum class Action { None, Retry, AppStore };
     struct Choice {
@@ -40,6 +48,32 @@ public:
     static std::string TextFromException(const std::exception_ptr& recorded);
     // The four version labels from QuorvelClientInfo.
     static VersionTexts Versions();
+
+    // Labels and the one action button, set by the scene's layout.
+    Engine::Text* errorPageText = nullptr;
+    Engine::Text* serverVersion = nullptr;
+    Engine::Text* minServerVersion = nullptr;
+    Engine::Text* clientVersion = nullptr;
+    Engine::Text* minClientVersion = nullptr;
+    Common::Components::GradientButton* retryButton = nullptr;
+
+    void ReloadApplication(const std::string& errorText);
+    void CloseApplication(const std::string& errorText);
+    void ShowLinkToAppStore();
+    void AttemptReload();
+    void LockButtons();
+    void UnlockButtons();
+
+    // Registers the scene "ErrorPage" with its layout.
+    static void RegisterScene();
+
+protected:
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void SetButton(bool visible, const std::string& label = {});
+    Engine::Subscription buttonClick_;
 };
 
 }  // namespace Quorvel::Shell
