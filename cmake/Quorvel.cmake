@@ -8,7 +8,10 @@ function(quorvel_add_subdirectories dir)
     if(NOT EXISTS ${base})
         return()
     endif()
+    # Start empty: a directory added from here inherits this function's
+    # variables, and a nested call must not see the outer lists.
     set(ordered "")
+    set(rest "")
     if(EXISTS ${base}/ORDER)
         file(STRINGS ${base}/ORDER ordered)
     endif()
