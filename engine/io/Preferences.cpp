@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -21,6 +22,7 @@ struct State {
     boost::json::object values;
     bool dirty = false;
     bool lastSaveFailed = false;
+    bool reloadWhenClean = false;
     bool hooked = false;
     std::vector<Subscription> subs;
 };
@@ -81,16 +83,23 @@ void Hook() {
     s.subs.push_back(Runtime::OnShutdown().Add([] {
         auto& st = S();
         if (st.dirty) SaveNow();
-        // The next runtime reads the file again.
-        st.loaded = false;
-        st.values.clear();
+        // The next runtime reads the file again, unless something changes a
+        // value after this (a later shutdown step): that change is kept and
+        // written at the next frame's end or at exit.
+        st.reloadWhenClean = true;
     }));
+    // Changes made after the last frame are not lost when the process ends.
+    std::atexit([] {
+        if (S().dirty) SaveNow();
+    });
 }
 
 boost::json::object& Values() {
     Hook();
     auto& s = S();
     auto dir = Paths::DataDir();
+    if (s.reloadWhenClean && !s.dirty) s.loaded = false;
+    s.reloadWhenClean = false;
     if (!s.loaded || dir != s.dir) {
         if (s.loaded && s.dirty) SaveNow();
         s.dir = dir;

@@ -7,8 +7,8 @@
 // (a new TestHost), pending changes are written to the old folder and the
 // preferences of the new one are read. Changes are written atomically (see
 // AtomicFile) by Save(), at the end of every frame in which something
-// changed, and when the runtime shuts down; the next runtime reads the file
-// again.
+// changed, when the runtime shuts down and, for anything changed after that,
+// when the process exits. The next runtime reads the file again.
 //
 // A value keeps its type: GetInt of a key that holds a string gives the
 // default. GetFloat also reads an integer.

@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "ScopedEnv.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "engine/io/AtomicFile.h"
@@ -122,6 +123,22 @@ TEST_F(PreferencesTest, ACorruptFileIsReportedOnceAndReadAsEmpty) {
     EXPECT_EQ(warnings, 1);
     TestHost host(Options());
     EXPECT_EQ(Preferences::GetInt("fresh"), 1);
+}
+
+TEST_F(PreferencesTest, AChangeAfterShutdownIsKeptForTheNextRun) {
+    {
+        TestHost host(Options());
+        Preferences::SetInt("early", 1);
+    }
+    {
+        ScopedEnv data("QUORVEL_DATA_DIR", dir.string());
+        Preferences::SetInt("late", 2);  // e.g. from a teardown step after the save
+    }
+    TestHost host(Options());
+    EXPECT_EQ(Preferences::GetInt("early"), 1);
+    EXPECT_EQ(Preferences::GetInt("late"), 2);
+    host.RunFrames(1);
+    EXPECT_EQ(boost::json::parse(*AtomicFile::Read(File())).at("late").as_int64(), 2);
 }
 
 TEST_F(PreferencesTest, EachDataFolderHasItsOwnPreferences) {
