@@ -67,7 +67,7 @@ function(quorvel_test)
         set(sources ${QT_SOURCES})
     else()
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-        # Leave out nested folders that are test executables of their own.
+        # Leave out sources of nested folders that are test targets of their own.
         file(GLOB_RECURSE nested_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
         foreach(nl ${nested_lists})
             get_filename_component(nd ${nl} DIRECTORY)

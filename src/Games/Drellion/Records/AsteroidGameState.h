@@ -2,7 +2,6 @@
 // The asteroid game's round state, shared by both players.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Games/Drellion/Records/AsteroidPrizeData.h"

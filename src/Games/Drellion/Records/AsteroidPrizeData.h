@@ -2,7 +2,6 @@
 // One asteroid ahead of the ship, as the round state carries it.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -17,7 +17,9 @@ void NWAsteroidData::FromJson(const boost::json::value* jsonData) {
     IsYours = X::ParseBool(o, "isYours");
 }
 
-boost::json::object NWAsteroidData::ToJson() const { throw NotImplementedException("NWAsteroidData.ToJson"); }
+boost::json::object NWAsteroidData::ToJson() const {
+    throw NotImplementedException("NWAsteroidData.ToJson");
+}
 
 void NWAsteroidData::ResetState() {
     Type = NWNulls::STRING;

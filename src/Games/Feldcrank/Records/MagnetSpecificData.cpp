@@ -32,7 +32,9 @@ void MagnetSpecificData::FromJson(const boost::json::value* jsonData) {
     Prize = X::ParseInt(c, "prize");
 }
 
-boost::json::object MagnetSpecificData::ToJson() const { throw NotImplementedException("MagnetSpecificData.ToJson"); }
+boost::json::object MagnetSpecificData::ToJson() const {
+    throw NotImplementedException("MagnetSpecificData.ToJson");
+}
 
 void MagnetSpecificData::ResetState() {
     PrevPlayerButton = NWNulls::INT;

@@ -2,7 +2,6 @@
 // The magnet game's round state: only the round's prize.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Shared/Networking/Records/IGameState.h"

@@ -17,7 +17,9 @@ void NWSGPrizeData::FromJson(const boost::json::value* jsonData) {
     RoundNumber = X::ParseInt(o, "roundNumber");
 }
 
-boost::json::object NWSGPrizeData::ToJson() const { throw NotImplementedException("NWSGPrizeData.ToJson"); }
+boost::json::object NWSGPrizeData::ToJson() const {
+    throw NotImplementedException("NWSGPrizeData.ToJson");
+}
 
 void NWSGPrizeData::ResetState() {
     Value = NWNulls::INT;

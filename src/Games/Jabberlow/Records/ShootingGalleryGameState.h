@@ -2,7 +2,6 @@
 // The shooting gallery's round state, shared by both players.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 

@@ -2,7 +2,6 @@
 // One player's state in a round of the shooting gallery: the water level.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Shared/Networking/Records/IPlayerState.h"

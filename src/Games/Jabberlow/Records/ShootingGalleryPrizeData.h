@@ -2,7 +2,6 @@
 // One prize of the shooting gallery's conveyor, as the round state carries it.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 namespace Quorvel::Games::ShootingGallery {

@@ -3,7 +3,6 @@
 // carries it.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Games/Ombrith/Records/DeflectionDirections.h"

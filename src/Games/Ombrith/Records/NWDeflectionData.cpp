@@ -16,7 +16,9 @@ void NWDeflectionData::FromJson(const boost::json::value* jsonData) {
     Direction = static_cast<DeflectionDirections>(X::ParseInt(o, "direction"));
 }
 
-boost::json::object NWDeflectionData::ToJson() const { throw NotImplementedException("NWDeflectionData.ToJson"); }
+boost::json::object NWDeflectionData::ToJson() const {
+    throw NotImplementedException("NWDeflectionData.ToJson");
+}
 
 void NWDeflectionData::ResetState() {
     Lane = NWNulls::INT;

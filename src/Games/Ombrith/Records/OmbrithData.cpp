@@ -39,7 +39,9 @@ void OmbrithData::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object OmbrithData::ToJson() const { throw NotImplementedException("OmbrithData.ToJson"); }
+boost::json::object OmbrithData::ToJson() const {
+    throw NotImplementedException("OmbrithData.ToJson");
+}
 
 void OmbrithData::ResetState() {
     PrevPlayerValue = NWNulls::INT;

@@ -3,7 +3,6 @@
 // and WinningLane start at 0 holding a value; JSON null empties them.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 

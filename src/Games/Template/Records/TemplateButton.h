@@ -3,7 +3,6 @@
 // -1, so an entry read by member name without them keeps -1.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 namespace Quorvel::Games::TemplateGame {

@@ -51,7 +51,9 @@ void TemplateGameData::FromJson(const boost::json::value* jsonData) {
     OpponentPlayedButton = ReadButton(p);
 }
 
-boost::json::object TemplateGameData::ToJson() const { throw NotImplementedException("TemplateGameData.ToJson"); }
+boost::json::object TemplateGameData::ToJson() const {
+    throw NotImplementedException("TemplateGameData.ToJson");
+}
 
 void TemplateGameData::ResetState() {
     PrevPlayerButton.reset();

@@ -2,7 +2,6 @@
 // One player's state in a round of the template game: its buttons.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Shared/List.h"

@@ -6,9 +6,13 @@
 
 namespace Quorvel::Common::Networking {
 
-std::string AckResultEvent::Type() const { return EnumToString(NetworkGameEvents::ackResult); }
+std::string AckResultEvent::Type() const {
+    return EnumToString(NetworkGameEvents::ackResult);
+}
 
-void AckResultEvent::FromJson(const boost::json::value*) { throw NotImplementedException("AckResultEvent.FromJson"); }
+void AckResultEvent::FromJson(const boost::json::value*) {
+    throw NotImplementedException("AckResultEvent.FromJson");
+}
 
 boost::json::object AckResultEvent::ToJson() const {
     boost::json::object event;

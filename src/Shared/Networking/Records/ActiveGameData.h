@@ -47,7 +47,8 @@ public:
         const auto* w = dynamic_cast<const Replay*>(WatchableGameData.get());
         if (!w) throw std::bad_cast();
         if (currentRound < 0) {
-            throw std::out_of_range("GetRoundData: round index " + std::to_string(currentRound) + " is negative");
+            throw std::out_of_range("GetRoundData: round index " + std::to_string(currentRound) +
+                                    " is negative");
         }
 
         // Taken from the index as passed, before a finished replay can lower it.
@@ -57,7 +58,8 @@ public:
         if (w->Data.GameStatus.IsGameOver) {
             status.MainTimer = 5;
             status.AlertTimer = 5;
-            if (w->Data.RoundData.IsNull()) throw std::out_of_range("GetRoundData: RoundData: there is no list");
+            if (w->Data.RoundData.IsNull())
+                throw std::out_of_range("GetRoundData: RoundData: there is no list");
             const int n = static_cast<int>(w->Data.RoundData.Count());
             if (currentRound < n) {
                 status.IsGameOver = currentRound == n - 1;
@@ -71,16 +73,19 @@ public:
 
         auto side = [&](int index) {
             const auto& p = SharedRecordConvert::At(w->Data.Players, index, "GetRoundData: Players");
-            const auto& now = SharedRecordConvert::At(p->RoundData, currentRound, "GetRoundData: player RoundData");
-            const auto& before = SharedRecordConvert::At(p->RoundData, previous, "GetRoundData: player RoundData");
+            const auto& now =
+                SharedRecordConvert::At(p->RoundData, currentRound, "GetRoundData: player RoundData");
+            const auto& before =
+                SharedRecordConvert::At(p->RoundData, previous, "GetRoundData: player RoundData");
             auto s = std::make_shared<LiveSide>();
             s->TimeStamp = p->TimeStamp;
             s->Score = now->Score;
             s->RequiresAction = !now->Interaction;
             s->PlayerHasLoadedGame = p->PlayerHasLoadedGame;
-            s->CurrentRoundData = std::make_shared<SideRound>(SideRound{now->Score, now->Interaction, now->PlayerState});
-            s->PreviousRoundData =
-                std::make_shared<SideRound>(SideRound{before->Score, before->Interaction, before->PlayerState});
+            s->CurrentRoundData =
+                std::make_shared<SideRound>(SideRound{now->Score, now->Interaction, now->PlayerState});
+            s->PreviousRoundData = std::make_shared<SideRound>(
+                SideRound{before->Score, before->Interaction, before->PlayerState});
             return s;
         };
         auto round = [&](int index) {

@@ -7,7 +7,9 @@
 
 namespace Quorvel::Common::Networking {
 
-std::string BeginRoundTimerEvent::Type() const { return EnumToString(NetworkGameEvents::beginRoundTimer); }
+std::string BeginRoundTimerEvent::Type() const {
+    return EnumToString(NetworkGameEvents::beginRoundTimer);
+}
 
 void BeginRoundTimerEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("BeginRoundTimerEvent.FromJson");
@@ -24,6 +26,8 @@ boost::json::object BeginRoundTimerEvent::ToJson() const {
     return body;
 }
 
-void BeginRoundTimerEvent::ResetState() { Round = NWNulls::INT; }
+void BeginRoundTimerEvent::ResetState() {
+    Round = NWNulls::INT;
+}
 
 }  // namespace Quorvel::Common::Networking

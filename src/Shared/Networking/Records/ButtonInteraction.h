@@ -2,7 +2,6 @@
 // A move made by pressing a button: the button's value and its position.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 #include "src/Shared/Networking/Records/IInteraction.h"

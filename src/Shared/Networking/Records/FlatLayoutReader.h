@@ -4,7 +4,6 @@
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <string_view>
 
@@ -31,7 +30,8 @@ public:
     // reset, then read by its own FromJson. Nothing is appended when the
     // array is absent or empty.
     template <typename T>
-    static void AppendEntries(const boost::json::object& section, std::string_view key, Quorvel::List<T>& list) {
+    static void AppendEntries(const boost::json::object& section, std::string_view key,
+                              Quorvel::List<T>& list) {
         const boost::json::value* array = section.if_contains(key);
         if (!INetworkObjectExtension::HasValues(array)) return;
         if (!array->is_array()) {

@@ -3,7 +3,6 @@
 // it can still be chosen.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 
 namespace Quorvel::Common::Networking {

@@ -6,9 +6,13 @@
 
 namespace Quorvel::Common::Networking {
 
-std::string GameLoadedEvent::Type() const { return EnumToString(NetworkGameEvents::finishedLoading); }
+std::string GameLoadedEvent::Type() const {
+    return EnumToString(NetworkGameEvents::finishedLoading);
+}
 
-void GameLoadedEvent::FromJson(const boost::json::value*) { throw NotImplementedException("GameLoadedEvent.FromJson"); }
+void GameLoadedEvent::FromJson(const boost::json::value*) {
+    throw NotImplementedException("GameLoadedEvent.FromJson");
+}
 
 boost::json::object GameLoadedEvent::ToJson() const {
     boost::json::object event;

@@ -5,9 +5,13 @@
 
 namespace Quorvel::Common::Networking {
 
-void GameStatus::FromJson(const boost::json::value*) { throw NotImplementedException("GameStatus.FromJson"); }
+void GameStatus::FromJson(const boost::json::value*) {
+    throw NotImplementedException("GameStatus.FromJson");
+}
 
-boost::json::object GameStatus::ToJson() const { throw NotImplementedException("GameStatus.ToJson"); }
+boost::json::object GameStatus::ToJson() const {
+    throw NotImplementedException("GameStatus.ToJson");
+}
 
 void GameStatus::ResetState() {
     PossibleTimer = NWNulls::INT;

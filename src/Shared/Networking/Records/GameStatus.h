@@ -7,7 +7,6 @@
 // false flags); ResetState gives the -1 sentinels. IsLive survives a reset.
 
 #include <boost/describe/class.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>

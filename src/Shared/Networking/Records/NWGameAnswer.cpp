@@ -5,7 +5,9 @@
 
 namespace Quorvel::Common::Networking {
 
-void NWGameAnswer::FromJson(const boost::json::value*) { throw NotImplementedException("NWGameAnswer.FromJson"); }
+void NWGameAnswer::FromJson(const boost::json::value*) {
+    throw NotImplementedException("NWGameAnswer.FromJson");
+}
 
 boost::json::object NWGameAnswer::ToJson() const {
     boost::json::object answer;

@@ -10,7 +10,6 @@
 // A value record: copies share the sides, rounds and game objects.
 
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

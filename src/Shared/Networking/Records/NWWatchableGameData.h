@@ -8,7 +8,6 @@
 // record; this record itself is never shown or written.
 
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,7 +60,9 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
         }
     }
 
-    boost::json::object ToJson() const override { throw NotImplementedException("NWWatchableGameData.ToJson"); }
+    boost::json::object ToJson() const override {
+        throw NotImplementedException("NWWatchableGameData.ToJson");
+    }
 
     // The header at its sentinels (BotPlayDisabled kept), and no users, sides or rounds.
     void ResetState() override {
@@ -79,12 +80,18 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
 
     const Networking::GameStatus& GameStatus() const { return Data.GameStatus; }
     // Index 0 of the sides and users is the player whose view the replay shows.
-    std::shared_ptr<IPlayerData> Player() const { return SharedRecordConvert::At(Data.Players, 0, "Players"); }
-    std::shared_ptr<IPlayerData> Opponent() const { return SharedRecordConvert::At(Data.Players, 1, "Players"); }
+    std::shared_ptr<IPlayerData> Player() const {
+        return SharedRecordConvert::At(Data.Players, 0, "Players");
+    }
+    std::shared_ptr<IPlayerData> Opponent() const {
+        return SharedRecordConvert::At(Data.Players, 1, "Players");
+    }
     NWPublicUserBrief PlayerUser() const override { return UserAt(0); }
     NWPublicUserBrief OpponentUser() const override { return UserAt(1); }
     bool GetIsFollowingPlayer() const override { return IsFollowingPlayer; }
-    std::int32_t RoundsAvailable() const override { return static_cast<std::int32_t>(Data.RoundData.Count()); }
+    std::int32_t RoundsAvailable() const override {
+        return static_cast<std::int32_t>(Data.RoundData.Count());
+    }
 
     std::optional<std::string> Id;
     std::optional<std::string> type;

@@ -4,7 +4,6 @@
 
 #include <boost/describe/class.hpp>
 #include <boost/json/value.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string_view>

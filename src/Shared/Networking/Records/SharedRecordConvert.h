@@ -59,10 +59,12 @@ public:
         if (list.IsNull()) throw std::out_of_range(std::string(what) + ": there is no list");
         if (index < 0 || static_cast<std::size_t>(index) >= list.Count()) {
             throw std::out_of_range(std::string(what) + ": index " + std::to_string(index) +
-                                    " is outside 0.." + std::to_string(static_cast<long long>(list.Count()) - 1));
+                                    " is outside 0.." +
+                                    std::to_string(static_cast<long long>(list.Count()) - 1));
         }
         const auto& entry = list[static_cast<std::size_t>(index)];
-        if (!entry) throw std::out_of_range(std::string(what) + ": entry " + std::to_string(index) + " is null");
+        if (!entry)
+            throw std::out_of_range(std::string(what) + ": entry " + std::to_string(index) + " is null");
         return entry;
     }
 };

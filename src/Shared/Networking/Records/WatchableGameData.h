@@ -6,7 +6,6 @@
 
 #include <boost/describe/class.hpp>
 #include <boost/json/value.hpp>
-
 #include <memory>
 #include <string_view>
 
