@@ -30,10 +30,11 @@ NetworkException::NetworkException(std::string message, std::string url, std::st
 }
 
 NetworkException::NetworkException(std::exception_ptr inner, std::string message, std::string url,
-                                   std::string calledFrom, const IRequestIdentity& request)
+                                   std::string calledFrom, const IRequestIdentity& request, int statusCode)
     : QuorvelException(std::move(message)),
       url_(std::move(url)),
       calledFrom_(std::move(calledFrom)),
+      statusCode_(statusCode),
       inner_(std::move(inner)) {
     WriteOutcome();
     WriteRequest(request);
