@@ -39,6 +39,16 @@ public:
         return AwaitResponse(std::move(run), std::move(call));
     }
 
+    template <typename TRequest>
+    requires requires { typename TRequest::ResponseType; }
+    auto ExecuteRequest(std::shared_ptr<TRequest> request, std::string member, std::string filepath,
+                        int line) {
+        using TResponse = typename TRequest::ResponseType;
+        return ExecuteRequest<TResponse>(
+            std::shared_ptr<Requests::IApiRequest<TResponse>>(std::move(request)), std::move(member),
+            std::move(filepath), line);
+    }
+
     // The call site taken from the caller's location.
     template <typename TRequest>
     requires requires { typename TRequest::ResponseType; }
