@@ -123,8 +123,11 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
             const std::int64_t backOff =
                 std::min<std::int64_t>(step * request.Attempts(), request.MaxRetryTime());
             const std::int64_t wait = backOff + NextJitter(request.MaxJitterTime());
+            // The request's cancellation ends the wait, so a cancelled request
+            // is not sent again.
             co_await Engine::Delay(
-                static_cast<int>(std::clamp<std::int64_t>(wait, 0, std::numeric_limits<int>::max())));
+                static_cast<int>(std::clamp<std::int64_t>(wait, 0, std::numeric_limits<int>::max())),
+                request.CancelToken());
             continue;
         } catch (...) {
             failure = std::current_exception();
