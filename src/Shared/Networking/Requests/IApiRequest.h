@@ -123,6 +123,8 @@ public:
 template <typename TResponse>
 class IApiRequest : public virtual IApiRequest<void> {
 public:
+    // The response type the request class was declared with.
+    using ResponseType = TResponse;
     using Response = ResponseOf<TResponse>;
 
     // The reply of a successful attempt.
