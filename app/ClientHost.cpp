@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -64,6 +65,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
         status = 1;
     }
     double seconds = Engine::Time::RealtimeSinceStartup();
+    // Services first, while the frame scheduler they stop routines on is up.
+    Common::Services::ServiceLocator::Clear();
     Engine::Runtime::Shutdown();
     Engine::Renderer::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);

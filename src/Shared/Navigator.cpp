@@ -2,6 +2,9 @@
 
 #include "engine/core/Timing.h"
 #include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
+#include "engine/system/Screen.h"
+#include "src/Shared/NavException.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/Requests/GetAppDataRequest.h"
@@ -13,13 +16,10 @@
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/SoundManager.h"
-#include "src/Shared/Views/Dialogs/DialogManager.h"
-#include "src/Shared/Views/Screens/ScreenManager.h"
-#include "engine/system/Application.h"
-#include "engine/system/Screen.h"
-#include "src/Shared/NavException.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 
 namespace Quorvel::Common {
 namespace {
@@ -201,11 +201,15 @@ Engine::Task<bool> Navigator::LoadShellAsync() {
     if (!api) throw std::logic_error("Navigator: no request pipeline is bound");
     const char* file = __FILE__;
     // The four runs start inside ExecuteRequest; they are awaited in order.
-    auto tower = Engine::Start(api->ExecuteRequest(std::make_shared<GetTowerDataRequest>(), "LoadShellAsync", file, __LINE__));
-    auto app = Engine::Start(api->ExecuteRequest(std::make_shared<GetAppDataRequest>(), "LoadShellAsync", file, __LINE__));
-    auto user = Engine::Start(api->ExecuteRequest(std::make_shared<GetUserRequest>(Networking::NWUserProjection::standard),
-                                                  "LoadShellAsync", file, __LINE__));
-    auto charity = Engine::Start(api->ExecuteRequest(std::make_shared<GetCharityDataRequest>(), "LoadShellAsync", file, __LINE__));
+    auto tower = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetTowerDataRequest>(), "LoadShellAsync", file, __LINE__));
+    auto app = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetAppDataRequest>(), "LoadShellAsync", file, __LINE__));
+    auto user = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetUserRequest>(Networking::NWUserProjection::standard),
+                            "LoadShellAsync", file, __LINE__));
+    auto charity = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetCharityDataRequest>(), "LoadShellAsync", file, __LINE__));
     std::exception_ptr firstFailure;
     auto settle = [&firstFailure](auto& run) -> Engine::Task<void> {
         try {
@@ -308,12 +312,14 @@ void Navigator::GoToUrl(const std::optional<std::string>& url) {
     Engine::Application::OpenURL(*url);
 }
 
-Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven, std::exception_ptr e) {
+Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven,
+                                                std::exception_ptr e) {
     NavLocations target = NavLocations::LandingPage;
     if (wasErrorDriven) {
         if (error == ApplicationError::LoginRequired) {
             if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
-                co_await dialogs->ShowAlertAsync("Login Required", "Your login has expired. Please log in again.", {});
+                co_await dialogs->ShowAlertAsync("Login Required",
+                                                 "Your login has expired. Please log in again.", {});
             }
             target = NavLocations::SignUpOrLogIn;
         } else {

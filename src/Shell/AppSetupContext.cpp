@@ -75,9 +75,9 @@ namespace {
 using namespace Quorvel::Common;
 using Common::Networking::NetworkException;
 using Common::Networking::NWUser;
+using Common::Services::Inject;
 using Common::Services::Lifecycle;
 using Common::Services::ServiceLocator;
-using Common::Services::Inject;
 
 template <typename T>
 std::shared_ptr<T> NotOwned(T* component) {
@@ -113,9 +113,11 @@ void AppSetupContext::Start() {
 bool AppSetupContext::Bootstrap() {
     try {
         auto* config = Config::ApplicationConfig::Instance();
-        if (!config) throw std::runtime_error("The configuration asset AppConfig/ApplicationConfig is missing");
+        if (!config)
+            throw std::runtime_error("The configuration asset AppConfig/ApplicationConfig is missing");
         config->LoadCurrentData();
-        if (!config->Data()) throw std::runtime_error("The configuration data of the server stack is missing");
+        if (!config->Data())
+            throw std::runtime_error("The configuration data of the server stack is missing");
         const ApplicationConfigData appConfig = *config->Data();
         Engine::Time::SetTargetFrameRate(appConfig.DesiredFrameRate);
         Engine::Timing::SetTimeBetweenSlowUpdateCalls(appConfig.TimeBetweenSlowUpdated);
@@ -179,8 +181,9 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
 
     // The error dialog of the standard exception handling, and the road out
     // of the app for the request pipeline's fatal failures.
-    Utils::ExceptionExtensions::SetDialogManagerSource(
-        []() -> std::shared_ptr<Utils::IErrorDialogPresenter> { return ServiceLocator::Get<Views::DialogManager>(); });
+    Utils::ExceptionExtensions::SetDialogManagerSource([]() -> std::shared_ptr<Utils::IErrorDialogPresenter> {
+        return ServiceLocator::Get<Views::DialogManager>();
+    });
     Networking::NetworkApi::SetApplicationUnloader(std::make_shared<NavigatorApplicationUnloader>());
 }
 
@@ -222,10 +225,13 @@ void AppSetupContext::InitializeEngineAds() {
     const std::string& id = config->Data()->EngineAdsAndroidGameId;
     if (id.find_first_not_of(" \t\r\n") == std::string::npos) return;
     // The desktop has no engine ads service: its initialisation only logs.
-    logger.Debug("Engine ads initialised with game id {0} (test mode {1})", id, config->Data()->EngineAdsTestMode);
+    logger.Debug("Engine ads initialised with game id {0} (test mode {1})", id,
+                 config->Data()->EngineAdsTestMode);
 }
 
-void AppSetupContext::HandleDeepLink(const Services::MatchupDeepLink& linkData) { matchupLink = linkData; }
+void AppSetupContext::HandleDeepLink(const Services::MatchupDeepLink& linkData) {
+    matchupLink = linkData;
+}
 
 int AppSetupContext::Jitter(int maxExclusive) {
     if (maxExclusive <= 0) return 0;
@@ -241,7 +247,8 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
     try {
         co_await LoadInitialAppConfig();
         const auto& appConfig = *Config::ApplicationConfig::Instance()->Data();
-        ServiceLocator::Get<IAdService>()->Init(appConfig, StateData::AppData.AndroidAppLovinInterstitialId.value_or(""));
+        ServiceLocator::Get<IAdService>()->Init(
+            appConfig, StateData::AppData.AndroidAppLovinInterstitialId.value_or(""));
         co_await ServiceLocator::Get<IPrizeService>()->Init();
         Engine::Spawn(ServiceLocator::Get<IItemService>()->Init());
         NavLocations location = co_await CheckServerState();
@@ -335,27 +342,30 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
 Engine::Task<void> AppSetupContext::LoadInitialAppConfig() {
     using namespace Networking::Requests;
     StateData::AppData = co_await FileIO::FileIOManager::ReadDefaultAppConfigAsync();
-    auto appData = co_await Api()->ExecuteRequest(
-        std::make_shared<StartupRequest>(false, StateData::AppData.IsDefault), "LoadInitialAppConfig", __FILE__,
-        __LINE__);
+    auto appData =
+        co_await Api()->ExecuteRequest(std::make_shared<StartupRequest>(false, StateData::AppData.IsDefault),
+                                       "LoadInitialAppConfig", __FILE__, __LINE__);
     if (appData.TosLink) {
         StateData::AppData = appData;
         Engine::Spawn(FileIO::FileIOManager::WriteDefaultAppConfig(appData));
     }
     if (!StateData::AppData.TosLink) {
-        throw QuorvelException("Failed to load configuration for the application from server or backup sources.");
+        throw QuorvelException(
+            "Failed to load configuration for the application from server or backup sources.");
     }
 }
 
 Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
     using namespace Networking::Requests;
     if (!QuorvelClientInfo::IsUserAuthenticated()) {
-        co_return QuorvelClientInfo::IsUserSignedUp() ? NavLocations::SignUpOrLogIn : NavLocations::LandingPage;
+        co_return QuorvelClientInfo::IsUserSignedUp() ? NavLocations::SignUpOrLogIn
+                                                      : NavLocations::LandingPage;
     }
     std::exception_ptr failure;
     try {
-        NWUser user = co_await Api()->ExecuteRequest(std::make_shared<SessionStartRequest>(Networking::NWUserProjection::all),
-                                                     "CheckServerState", __FILE__, __LINE__);
+        NWUser user = co_await Api()->ExecuteRequest(
+            std::make_shared<SessionStartRequest>(Networking::NWUserProjection::all), "CheckServerState",
+            __FILE__, __LINE__);
         StateData::SetLastUser(user);
         using Q = NWUser::QueueStatus;
         switch (user.InviteData.Status) {
@@ -386,8 +396,9 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
             finishSession = true;
         } else {
             alertTitle = "NW error occured while retrieving user data.";
-            alertBody = fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
-                                    Networking::EnumToString(ne.ErrCode()), Utils::Extensions::GetMessage(ne));
+            alertBody =
+                fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
+                            Networking::EnumToString(ne.ErrCode()), Utils::Extensions::GetMessage(ne));
         }
     } catch (const std::exception& e) {
         logger.Error("Error occurred in session start: ", e);
@@ -398,14 +409,16 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
         if (dialogs) co_await dialogs->ShowAlertAsync(alertTitle, alertBody, {});
         co_return NavLocations::None;
     }
-    co_await Api()->ExecuteRequest(std::make_shared<SessionFinishRequest>(), "CheckServerState", __FILE__, __LINE__);
+    co_await Api()->ExecuteRequest(std::make_shared<SessionFinishRequest>(), "CheckServerState", __FILE__,
+                                   __LINE__);
     co_return NavLocations::LandingPage;
 }
 
 Engine::Task<NavLocations> AppSetupContext::CheckUserState() {
     using namespace Networking::Requests;
-    NWUser user = co_await Api()->ExecuteRequest(std::make_shared<GetUserRequest>(Networking::NWUserProjection::standard),
-                                                 "CheckUserState", __FILE__, __LINE__);
+    NWUser user = co_await Api()->ExecuteRequest(
+        std::make_shared<GetUserRequest>(Networking::NWUserProjection::standard), "CheckUserState", __FILE__,
+        __LINE__);
     StateData::SetLastUser(user);
     using S = Networking::PLAYER_STATUS;
     switch (user.Play.Status) {
@@ -452,13 +465,14 @@ NavLocations AppSetupContext::PrepGameLoad(const NWUser::PlaySession& session) {
     return Navigator::ConvertGameNameToNavLocation(session.GameType.value_or(""));
 }
 
-Engine::Task<bool> AppSetupContext::BeginLoadScene(NavLocations locationToRoute,
-                                                   std::shared_ptr<Navigator::StateTransitionData> transitionData) {
+Engine::Task<bool> AppSetupContext::BeginLoadScene(
+    NavLocations locationToRoute, std::shared_ptr<Navigator::StateTransitionData> transitionData) {
     deepLinkService->UnsetHandler(this);
     co_return co_await Navigator::LoadSceneAsync(locationToRoute, std::move(transitionData));
 }
 
-Engine::Task<void> AppSetupContext::SetupComplete(ApplicationError appError, bool wasSuccess, std::exception_ptr e) {
+Engine::Task<void> AppSetupContext::SetupComplete(ApplicationError appError, bool wasSuccess,
+                                                  std::exception_ptr e) {
     if (auto screens = ServiceLocator::Get<Views::ScreenManager>()) {
         auto hidden = screens->HideLoading();
         co_await hidden.Wait(Engine::CancellationToken::None());

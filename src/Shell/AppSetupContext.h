@@ -58,7 +58,8 @@ public:
     Common::NavLocations PrepGameLoad(const Common::Networking::NWUser::PlaySession& session);
     Engine::Task<bool> BeginLoadScene(Common::NavLocations locationToRoute,
                                       std::shared_ptr<Common::Navigator::StateTransitionData> transitionData);
-    static Engine::Task<void> SetupComplete(Common::ApplicationError appError, bool wasSuccess, std::exception_ptr e);
+    static Engine::Task<void> SetupComplete(Common::ApplicationError appError, bool wasSuccess,
+                                            std::exception_ptr e);
 
     // The user-state retries' jitter: a whole number in [0, maxExclusive).
     // Tests seed it; the default draws from a random engine.

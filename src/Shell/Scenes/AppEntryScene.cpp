@@ -44,8 +44,8 @@ void AppEntryScene::RegisterPersistentManagers() {
         auto* root = ManagerCanvas("ScreenManager", SCREEN_SORTING_ORDER, holder);
         auto* screens = holder->AddComponent<Common::Views::ScreenManager>();
         if (auto assets = ServiceLocator::Get<Common::Services::IAssetService>()) {
-            screens->LoadingScreenTemplate =
-                assets->GetTemplate<Common::Views::LoadingScreen>(Common::Views::ViewTemplates::LOADING_SCREEN);
+            screens->LoadingScreenTemplate = assets->GetTemplate<Common::Views::LoadingScreen>(
+                Common::Views::ViewTemplates::LOADING_SCREEN);
         }
         return root;
     });
