@@ -68,6 +68,7 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
+#include "src/Shell/StateMockDataContext.h"
 
 namespace Quorvel::Shell {
 namespace {
@@ -185,6 +186,7 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
         return ServiceLocator::Get<Views::DialogManager>();
     });
     Networking::NetworkApi::SetApplicationUnloader(std::make_shared<NavigatorApplicationUnloader>());
+    Networking::MockData::MockDataContext::Set(std::make_shared<StateMockDataContext>());
 }
 
 void AppSetupContext::CreatePersistentManagers() {
