@@ -1,5 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -105,7 +107,7 @@ void Dropdown::Show() {
     auto* layout = list->AddComponent<VerticalLayoutGroup>();
     layout->SetChildForceExpandHeight(false);
     for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
-        auto* item = GameObject::Create<RectTransform>("Item " + std::to_string(i), list);
+        auto* item = GameObject::Create<RectTransform>(fmt::format("Item {}", i), list);
         item->AddComponent<LayoutElement>()->SetPreferredHeight(itemHeight_);
         auto* bg = item->AddComponent<Image>();
         bg->SetColor(i == value_ ? Color(0.85f, 0.85f, 0.85f) : Color::White());

@@ -232,8 +232,8 @@ TEST_F(UiFixture, SliderToggleAndDropdown) {
     auto* group = groupGo->GetGameObject().AddComponent<ToggleGroup>();
     Toggle* toggles[2];
     for (int i = 0; i < 2; ++i) {
-        auto* img =
-            ImageBox(canvasObject, "t" + std::to_string(i), 300 + 400.0f * i, 1400, 200, 100, Color::White());
+        auto* img = ImageBox(canvasObject, std::string(1, static_cast<char>('a' + i)), 300 + 400.0f * i, 1400,
+                             200, 100, Color::White());
         toggles[i] = img->GetGameObject().AddComponent<Toggle>();
         toggles[i]->SetGroup(group);
     }
