@@ -69,7 +69,7 @@ float Canvas::ScaleFactor() const {
     return scaleFactor_;
 }
 
-RectTransform& Canvas::Rect() const {
+RectTransform& Canvas::GetRectTransform() const {
     return *GetGameObject().GetTransformAs<RectTransform>();
 }
 

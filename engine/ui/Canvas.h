@@ -41,7 +41,7 @@ public:
     float ScaleFactor() const;
     void SetScaleFactor(float s) { scaleFactor_ = s; }
 
-    RectTransform& Rect() const;
+    RectTransform& GetRectTransform() const;
     // Applies the screen size and scale to the root rectangle.
     void Refresh();
     // Graphics under a screen point that take raycasts, topmost last.

@@ -97,8 +97,8 @@ void Dropdown::Show() {
     auto* list = GameObject::Create<RectTransform>("Dropdown List", root);
     auto* lrt = list->GetTransformAs<RectTransform>();
     Rect world = own.WorldRect();
-    Vector2 bottomLeft = canvas->Rect().WorldToLocal({world.x, world.y});
-    Rect canvasRect = canvas->Rect().GetRect();
+    Vector2 bottomLeft = canvas->GetRectTransform().WorldToLocal({world.x, world.y});
+    Rect canvasRect = canvas->GetRectTransform().GetRect();
     lrt->SetAnchors({0, 0}, {0, 0});
     lrt->SetPivot({0, 1});
     lrt->SetAnchoredPosition({bottomLeft.x - canvasRect.x, bottomLeft.y - canvasRect.y});

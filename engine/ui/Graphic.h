@@ -40,7 +40,7 @@ public:
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
-    RectTransform& Rect() const;
+    RectTransform& GetRectTransform() const;
     Canvas* GetCanvas() const;
 
     virtual void SetVerticesDirty();

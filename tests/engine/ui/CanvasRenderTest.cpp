@@ -50,7 +50,7 @@ struct TestCanvas {
         auto* scroll = view->GetGameObject().AddComponent<ScrollRect>();
         auto* content =
             UiFixture::ImageBox(&view->GetGameObject(), "content", 200, 200, 800, 300, Color::Blue());
-        scroll->SetContent(&content->Rect());
+        scroll->SetContent(&content->GetRectTransform());
     }
 
     // Where the inline sprite's top-left quadrant is, in image pixels.
