@@ -63,18 +63,18 @@ bool Renderer::Init(const RendererOptions& options) {
     }
     if (!TTF_WasInit()) TTF_Init();
     IMG_Init(IMG_INIT_PNG);
-    if (!s.headless) {
+    if (!s.headless && !s.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::ErrorF("Renderer: no video: {}", SDL_GetError());
             return false;
         }
         s.videoStarted = true;
+    }
+    if (!s.headless) {
         s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!s.window) {
             Log::ErrorF("Renderer: no window: {}", SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            s.videoStarted = false;
             return false;
         }
     }
@@ -113,8 +113,9 @@ void Renderer::Shutdown() {
     s.surface = nullptr;
     s.window = nullptr;
     ++s.generation;
-    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s.videoStarted = false;
+    // The video subsystem stays up once started: quitting it unloads the
+    // X11 libraries SDL opened, whose allocations would then read as leaks
+    // of an unknown module, and a later window starts faster.
     s.initialised = false;
 }
 
