@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -84,10 +85,15 @@ void Canvas::OnEnable() {
     auto& r = R();
     if (std::find(r.canvases.begin(), r.canvases.end(), this) == r.canvases.end()) r.canvases.push_back(this);
     if (!r.draw) r.draw = Renderer::OnDraw().Add([] { DrawAll(); });
+    EventSystem::Attach();
     Refresh();
 }
 
 void Canvas::OnDisable() {
+    std::erase(R().canvases, this);
+}
+
+void Canvas::OnDestroy() {
     std::erase(R().canvases, this);
 }
 
@@ -198,7 +204,9 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->Enabled() || !rt) continue;
         if (w.drawing) {
-            if (!visible) continue;
+            bool culled = !visible || (clip && !clip->Overlaps(Bounds(m, rect)));
+            g->SetCulled(culled);
+            if (culled) continue;
             if (!w.clipSet || w.currentClip != clip) {
                 Painter::SetClip(clip);
                 w.currentClip = clip;

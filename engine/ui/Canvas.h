@@ -59,6 +59,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
 private:

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Affine2D.h"
 #include "engine/render/Mesh.h"
@@ -56,6 +57,16 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
     virtual void Draw(const UIDrawArgs& args);
 
+    // Whether the last draw pass left the graphic out because the masks
+    // around it hide all of it; OnCullStateChanged reports each change.
+    bool IsCulled() const { return culled_; }
+    Event<bool>& OnCullStateChanged() { return onCullStateChanged_; }
+    void SetCulled(bool culled) {
+        if (culled == culled_) return;
+        culled_ = culled;
+        onCullStateChanged_.Invoke(culled);
+    }
+
 protected:
     virtual void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect);
     virtual void OnRectTransformDimensionsChange() { SetVerticesDirty(); }
@@ -71,6 +82,8 @@ private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
+    bool culled_ = false;
+    Event<bool> onCullStateChanged_;
 };
 
 }  // namespace Engine

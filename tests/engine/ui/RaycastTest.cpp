@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,4 +209,20 @@ TEST(ImageMesh, TypesAndFills) {
         for (auto& v : m.Vertices()) maxX = std::max(maxX, v.position.x);
         EXPECT_NEAR(maxX, c.maxX, 0.01f) << c.name;
     }
+}
+
+TEST_F(UiFixture, MouseEventsFromTheWindowReachTheCanvas) {
+    int clicks = 0;
+    auto* img = ImageBox(canvasObject, "button", 540, 960, 400, 400, Color::Blue());
+    auto sub = img->GetGameObject().AddComponent<Button>()->OnClick().Add([&] { ++clicks; });
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 270;  // window pixels, y down
+    e.button.y = 480;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    host.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
 }
