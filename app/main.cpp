@@ -8,8 +8,6 @@
 #include "app/CommandLineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 
 int main(int argc, char** argv) {
     using Quorvel::App::CommandLineOptions;
@@ -28,11 +26,6 @@ int main(int argc, char** argv) {
     Engine::RuntimeOptions ro;
     ro.virtualClock = false;
     Engine::Runtime::Init(ro);
-    if (!Engine::Renderer::Init({.headless = options->headless, .width = 540, .height = 960, .title = "Quorvel"})) {
-        std::fprintf(stderr, "quorvel: the display could not be opened (try --headless)\n");
-        Engine::Runtime::Shutdown();
-        return 1;
-    }
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {
@@ -42,12 +35,7 @@ int main(int argc, char** argv) {
         if (options->runForSeconds && Engine::Time::RealtimeSinceStartup() >= *options->runForSeconds) break;
     }
     double seconds = Engine::Time::RealtimeSinceStartup();
-    int status = 0;
-    if (!options->screenshotPath.empty() && !Engine::Screenshot::Save(options->screenshotPath)) {
-        std::fprintf(stderr, "quorvel: could not write the screenshot %s\n", options->screenshotPath.c_str());
-        status = 1;
-    }
     Engine::Runtime::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
-    return status;
+    return 0;
 }
