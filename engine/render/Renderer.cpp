@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/system/Screen.h"
 
 namespace Engine {
 namespace {
@@ -51,6 +52,7 @@ void Renderer::CreateTarget(int width, int height) {
         if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
     }
     if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    if (s.renderer) Screen::SetSize(s.width, s.height);
 }
 
 bool Renderer::Init(const RendererOptions& options) {
@@ -94,6 +96,7 @@ bool Renderer::Init(const RendererOptions& options) {
         auto& st = S();
         if (st.headless) return;
         if (st.renderer) SDL_GetRendererOutputSize(st.renderer, &st.width, &st.height);
+        Screen::SetSize(st.width, st.height);
         (void)w;
         (void)h;
     }));
@@ -155,6 +158,7 @@ void Renderer::Resize(int width, int height) {
     } else {
         SDL_SetWindowSize(s.window, width, height);
         SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+        Screen::SetSize(s.width, s.height);
     }
     WindowEvents::OnResize().Invoke(s.width, s.height);
 }

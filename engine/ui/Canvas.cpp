@@ -6,6 +6,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/system/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -75,10 +76,7 @@ RectTransform& Canvas::GetRectTransform() const {
 }
 
 Vector2 Canvas::ScreenSize() {
-    if (Renderer::IsInitialised()) {
-        return {static_cast<float>(Renderer::Width()), static_cast<float>(Renderer::Height())};
-    }
-    return {1080, 1920};
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 void Canvas::OnEnable() {

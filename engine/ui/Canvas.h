@@ -50,7 +50,7 @@ public:
 
     // Enabled root canvases, lowest SortingOrder first.
     static std::vector<Canvas*> ActiveCanvases();
-    // The screen size in pixels (the renderer's, else the reference size).
+    // The screen size in pixels (Screen's: the render target's size).
     static Vector2 ScreenSize();
     // Runs pending layout and refreshes every canvas (before a raycast or a
     // read of positions made by layout).
