@@ -122,7 +122,7 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
             k.down = e.type == SDL_KEYDOWN;
             k.repeat = e.key.repeat != 0;
             s.key.Invoke(k);
-            if (k.down && !k.repeat && (k.key == SDLK_ESCAPE || k.key == SDLK_AC_BACK)) {
+            if (k.down && !k.repeat && !k.handled && (k.key == SDLK_ESCAPE || k.key == SDLK_AC_BACK)) {
                 Application::NotifyBackKey();
                 s.back.Invoke();
             }

@@ -34,6 +34,9 @@ struct KeyInput {
     std::uint16_t modifiers = 0;
     bool down = true;
     bool repeat = false;
+    // A handler that used the key sets it; a used Escape is no back key
+    // (a text field closing its keyboard).
+    mutable bool handled = false;
 };
 
 class WindowEvents {

@@ -217,6 +217,7 @@ void InputField::HandleKey(const KeyInput& key) {
             }
             break;
         case SDLK_ESCAPE:
+            key.handled = true;  // closes the keyboard, not the screen
             EndEdit(EndEditReason::KeyboardCancel, true);
             break;
         case SDLK_TAB:

@@ -132,6 +132,17 @@ TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     }
     EXPECT_EQ(TouchScreenKeyboard::State(), KeyboardState::Hidden);
 
+    // Escape closes the field's keyboard and is then no back key.
+    int backs = 0;
+    auto back = WindowEvents::OnBackKey().Add([&] { ++backs; });
+    field->ManualSelect();
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 0);
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 1);
+
     events.clear();
     field->ManualSelect();
     EXPECT_EQ(events, std::vector<std::string>{"begin:code"});
