@@ -10,12 +10,15 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
+#include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
 
 namespace Quorvel::App {
 
 void ClientHost::RegisterScenes() {
+    Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
 }
@@ -43,7 +46,9 @@ int ClientHost::Run(const CommandLineOptions& options) {
 
     // Engine-load hooks, in order, before the first scene loads.
     Common::Config::ApplicationConfig::Init();
+    Shell::AppSetupContext::RuntimeInitialization();
     RegisterScenes();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {

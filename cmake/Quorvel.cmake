@@ -47,6 +47,10 @@ function(quorvel_library)
     endforeach()
     if(sources)
         add_library(${QL_NAME} STATIC ${sources})
+        # The system's libraries use each other both ways (the core binds the
+        # services, the services log through the core): let the linker see
+        # each library of such a cycle a few times.
+        set_property(TARGET ${QL_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
         set(scope PUBLIC)
     else()
         add_library(${QL_NAME} INTERFACE)

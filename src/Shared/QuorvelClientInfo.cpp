@@ -53,8 +53,8 @@ bool QuorvelClientInfo::IsUserRegistered() {
 
 void QuorvelClientInfo::Reset() {
     MinClientVersion.reset();
-    CurrentClientVersion.clear();
-    MinServerVersion.clear();
+    CurrentClientVersion.reset();
+    MinServerVersion.reset();
     CurrentServerVersion.reset();
     RequestTimeoutInSeconds = 0;
     deviceId.clear();

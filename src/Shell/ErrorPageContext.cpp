@@ -90,8 +90,8 @@ ErrorPageContext::VersionTexts ErrorPageContext::Versions() {
     v.minClientVersion = QuorvelClientInfo::MinClientVersion
                              ? "Min Client Version: " + *QuorvelClientInfo::MinClientVersion
                              : "Min Client Version: no response from server yet";
-    v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion;
-    v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion;
+    v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion.value_or("");
+    v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion.value_or("");
     return v;
 }
 

@@ -32,10 +32,11 @@ NetworkException::NetworkException(std::string message, std::string url, std::st
 }
 
 NetworkException::NetworkException(std::exception_ptr inner, std::string message, std::string url,
-                                   std::string calledFrom, const IRequestIdentity& request)
+                                   std::string calledFrom, const IRequestIdentity& request, int statusCode)
     : DetailedMessageException(std::move(message), std::move(inner)),
       url_(std::move(url)),
-      calledFrom_(std::move(calledFrom)) {
+      calledFrom_(std::move(calledFrom)),
+      statusCode_(statusCode) {
     WriteOutcome();
     WriteRequest(request);
 }

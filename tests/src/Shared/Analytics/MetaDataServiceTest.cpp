@@ -49,7 +49,7 @@ struct MetaFixture : ::testing::Test {
 TEST_F(MetaFixture, ClientInfoStoresTheDeviceIdOnceAndReadsItBack) {
     EXPECT_EQ(QuorvelClientInfo::MinServerVersion, "1.2.0");
     EXPECT_EQ(QuorvelClientInfo::RequestTimeoutInSeconds, 12);
-    EXPECT_FALSE(QuorvelClientInfo::CurrentClientVersion.empty());
+    EXPECT_FALSE(QuorvelClientInfo::CurrentClientVersion.value_or("").empty());
     std::string first = QuorvelClientInfo::DeviceId();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Engine::Preferences::GetString(QuorvelClientInfo::DEVICE_ID_KEY), first);

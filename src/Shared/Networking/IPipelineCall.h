@@ -1,0 +1,88 @@
+#pragma once
+// IPipelineCall: one run of a request through the pipeline.
+//
+// C++ has no virtual templates, so the pipeline (NetworkApi, QuorvelApi) is
+// written once against the untyped request (IApiRequest<>) and this call
+// object, which holds the typed steps: the early response, reading a reply
+// into the response record with the success hook, and the offline mock
+// server. PipelineCall<TResponse> implements it for a typed request and keeps
+// the response until the caller takes it.
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Task.h"
+#include "engine/net/WebResponse.h"
+#include "src/Shared/Networking/Requests/IApiRequest.h"
+
+namespace Quorvel::Common::Networking {
+
+class ClientOnlyApi;
+
+class IPipelineCall {
+public:
+    virtual ~IPipelineCall() = default;
+
+    virtual Requests::IApiRequest<>& Request() = 0;
+    // An early-completion request that is already complete: takes its early
+    // response, runs the success hook and answers true. Otherwise false.
+    virtual Engine::Task<bool> TryCompleteEarly() = 0;
+    // Reads the response record from a successful reply (throws when it does
+    // not read), then awaits the success hook.
+    virtual Engine::Task<void> CompleteWithReply(const Engine::WebResponse& reply) = 0;
+    // The offline mock server's route.
+    virtual bool HasMockData(ClientOnlyApi& clientOnlyApi) = 0;
+    virtual Engine::Task<void> ExecuteOnMockServer(ClientOnlyApi& clientOnlyApi) = 0;
+};
+
+template <typename TResponse>
+class PipelineCall final : public IPipelineCall {
+public:
+    using Response = typename Requests::IApiRequest<TResponse>::Response;
+
+    explicit PipelineCall(std::shared_ptr<Requests::IApiRequest<TResponse>> request)
+        : request_(std::move(request)) {}
+
+    Requests::IApiRequest<>& Request() override { return *request_; }
+
+    Engine::Task<bool> TryCompleteEarly() override {
+        auto* early = dynamic_cast<Requests::IEarlyCompleteRequest<TResponse>*>(request_.get());
+        if (!early || !early->IsComplete()) co_return false;
+        Response response = early->EarlyResponse();
+        co_await request_->RequestSuccessAsync(response);
+        response_.emplace(std::move(response));
+        co_return true;
+    }
+
+    Engine::Task<void> CompleteWithReply(const Engine::WebResponse& reply) override {
+        Response response = request_->ExtractResponse(reply);
+        co_await request_->RequestSuccessAsync(response);
+        response_.emplace(std::move(response));
+    }
+
+    bool HasMockData(ClientOnlyApi& clientOnlyApi) override;
+    Engine::Task<void> ExecuteOnMockServer(ClientOnlyApi& clientOnlyApi) override;
+
+    // The response record; call once, after the run completed.
+    Response TakeResponse() { return std::move(*response_); }
+
+private:
+    std::shared_ptr<Requests::IApiRequest<TResponse>> request_;
+    std::optional<Response> response_;
+};
+
+// FIXME: the offline mock server (ClientOnlyApi) is not in the tree yet; until
+// it is, no call is answered by it and every request goes to the transport.
+template <typename TResponse>
+bool PipelineCall<TResponse>::HasMockData(ClientOnlyApi&) {
+    return false;
+}
+template <typename TResponse>
+Engine::Task<void> PipelineCall<TResponse>::ExecuteOnMockServer(ClientOnlyApi&) {
+    throw std::logic_error("The offline mock server is not available");
+    co_return;
+}
+
+}  // namespace Quorvel::Common::Networking

@@ -1,0 +1,168 @@
+#include "src/Shared/Networking/Requests/ApiRequestCore.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "src/Shared/Networking/Requests/DeveloperEndpointException.h"
+#include "src/Shared/Networking/Requests/RequestEnvironment.h"
+#include "src/Shared/Utils/ConversionUtils.h"
+#include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/TypeName.h"
+
+namespace Quorvel::Common::Networking::Requests {
+
+namespace {
+
+std::string NewGuid() {
+    static std::mt19937_64 engine{std::random_device{}()};
+    std::uniform_int_distribution<std::uint64_t> dist;
+    std::uint64_t hi = dist(engine), lo = dist(engine);
+    hi = (hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
+    lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
+                  static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
+                  static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+}  // namespace
+
+ApiRequestCore::ApiRequestCore(int maxAttempts)
+    : maxAttempts(maxAttempts),
+      calledFrom(CallStackSnapshot::Capture(1)),
+      timeoutInSeconds(RequestEnvironment::RequestTimeoutInSeconds()),
+      id(NewGuid()) {}
+
+ApiRequestCore::~ApiRequestCore() = default;
+
+std::shared_ptr<Engine::WebRequest> ApiRequestCore::CreateWebRequest(const std::string& host) {
+    if (IsRequestOfKind<IDeveloperEndpointRequest>(*this) &&
+        !RequestEnvironment::DeveloperEndpointsAllowed()) {
+        throw DeveloperEndpointException(ClassName());
+    }
+    cachedRequest = CreateWebRequestInternal(host);
+    return cachedRequest;
+}
+
+void ApiRequestCore::CancelRequest() {
+    if (cachedRequest) cachedRequest->Abort();
+    cancelled = true;
+    isComplete = true;
+    cancelSource.Cancel();
+    Dispose();
+}
+
+void ApiRequestCore::Dispose() {
+    if (!disposed) {
+        disposed = true;
+        DisposeInternal();
+    }
+    cachedRequest.reset();
+}
+
+std::string ApiRequestCore::GetLogDetails() const {
+    return ClassName() + " with url " + url.value_or("");
+}
+
+bool ApiRequestCore::ShouldRetry(const NWError& error, Delivery delivery) {
+    if (attempts >= MaxAttempts()) return false;
+    if (cancelled) return false;
+    const int status = error.StatusCode;
+    if (GetRetrySafety() == RetrySafety::NotAfterPossibleDelivery) {
+        if (status == 0) return delivery == Delivery::NotSent;
+        for (int gateway : {502, 503, 504, 522, 524}) {
+            if (status == gateway) return true;
+        }
+        return false;
+    }
+    if (status == 0) return true;
+    if (status >= 200 && status <= 299) return true;
+    return std::find(std::begin(retryableStatuses), std::end(retryableStatuses), status) !=
+           std::end(retryableStatuses);
+}
+
+Delivery ApiRequestCore::DeliveryOf(const Engine::WebResponse& reply) {
+    if (reply.status != 0) return Delivery::MayHaveArrived;
+    switch (reply.transportCode) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return Delivery::NotSent;
+        default:
+            return Delivery::MayHaveArrived;
+    }
+}
+
+void ApiRequestCore::SetTraceData(std::string callerMember_, std::string filepath_, int lineNumber_,
+                                  std::string stackTrace_) {
+    callerMember = std::move(callerMember_);
+    filepath = std::move(filepath_);
+    lineNumber = lineNumber_;
+    stackTrace = std::move(stackTrace_);
+}
+
+std::string ApiRequestCore::GetLogTraceData() const {
+    return "Request: " + ClassName() + " -- " + id + "\nInitiated from:\nMember: " + callerMember +
+           "\nLine: " + std::to_string(lineNumber) + "\nFilepath: " + filepath + "\nTrace: " + stackTrace;
+}
+
+Engine::Task<void> ApiRequestCore::RequestFailureAsync(NWError error) {
+    co_await OnRequestFailureAsync(std::move(error));
+    OnComplete();
+    Dispose();
+}
+
+Engine::Task<void> ApiRequestCore::OnRequestFailureAsync(NWError) {
+    return Engine::CompletedTask();
+}
+
+std::string ApiRequestCore::ClassName() const {
+    return Utils::ShortTypeName(typeid(*this));
+}
+
+std::string ApiRequestCore::FullClassName() const {
+    return Utils::FullTypeName(typeid(*this));
+}
+
+std::string ApiRequestCore::EscapeURLComponent(std::string_view text) {
+    return Utils::ConversionUtils::EscapeURLNoPlus(text);
+}
+
+std::string ApiRequestCore::FormatPathSegment(std::string_view format,
+                                              const std::optional<std::string>& value) {
+    std::string out(format);
+    const std::string segment = value ? EscapeURLComponent(*value) : std::string();
+    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, segment);
+    return out;
+}
+
+std::string ApiRequestCore::ConstructFullURL(const std::string& host,
+                                             const std::optional<std::string>& path) const {
+    std::string builder = host;
+    if (path) builder += *path;
+    AppendQueryParams(builder);
+    return builder;
+}
+
+void ApiRequestCore::AppendQueryParams(std::string& builder) const {
+    if (UseQueryParamsAsForm()) return;
+    if (queryParams.Count() == 0) return;
+    builder += '?';
+    for (const auto& [key, value] : queryParams) {
+        builder += EscapeURLComponent(key);
+        builder += '=';
+        if (value) builder += EscapeURLComponent(*value);
+        builder += '&';
+    }
+    builder.pop_back();
+}
+
+}  // namespace Quorvel::Common::Networking::Requests

@@ -1,0 +1,70 @@
+#pragma once
+// PostRequest<TResponse, TData>: a POST to the API host whose body is the
+// compact JSON of one record (its ToJson object, no envelope), sent as
+// "application/json". Query parameters, when a class sets any, travel in the
+// URL as for a GET.
+//
+// TData held by reference (a record shared by reference such as
+// NullNetworkObject or GenericWriteNetworkObject, the event interface, or any
+// type that is not a record) lives in a std::shared_ptr; when it is null the
+// POST goes out with an empty body and no "Content-Type". A value record is
+// always sent. The body is written anew on every attempt; Dispose resets the
+// data to its default.
+
+#include <boost/json/serialize.hpp>
+#include <memory>
+#include <type_traits>
+
+#include "src/Shared/Networking/Requests/ApiRequest.h"
+
+namespace Quorvel::Common::Networking::Requests {
+
+template <typename TData>
+inline constexpr bool IsDataHeldByReference =
+    !std::is_base_of_v<INetworkObject, TData> || IsReferenceRecord<TData>;
+
+template <typename TResponse, typename TData>
+class PostRequest : public ApiRequest<TResponse> {
+public:
+    using DataHolder = std::conditional_t<IsDataHeldByReference<TData>, std::shared_ptr<TData>, TData>;
+
+    void SetAdditionalRequestData(Engine::WebRequest& www) override {
+        std::string body;
+        if constexpr (IsDataHeldByReference<TData>) {
+            if (!requestData) return;
+        }
+        if constexpr (std::is_base_of_v<INetworkObject, TData>) {
+            body = boost::json::serialize(Data().ToJson());
+        } else {
+            throw NotImplementedException("Writing the body of " + this->ClassName());
+        }
+        www.SetRawBody(std::move(body), "application/json");
+        www.SetRequestHeader("Content-Type", "application/json");
+    }
+
+    const DataHolder& RequestData() const { return requestData; }
+
+protected:
+    explicit PostRequest(int maxAttempts = ApiRequestCore::DEFAULT_MAX_ATTEMPTS)
+        : ApiRequest<TResponse>(maxAttempts) {}
+
+    std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) override {
+        this->url = this->ConstructFullURL(host, this->Path());
+        return std::make_shared<Engine::WebRequest>(*this->url, "POST");
+    }
+
+    void DisposeInternal() override { requestData = DataHolder{}; }
+
+    DataHolder requestData{};
+
+private:
+    const TData& Data() const {
+        if constexpr (IsDataHeldByReference<TData>) {
+            return *requestData;
+        } else {
+            return requestData;
+        }
+    }
+};
+
+}  // namespace Quorvel::Common::Networking::Requests

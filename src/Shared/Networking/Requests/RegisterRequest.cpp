@@ -1,0 +1,13 @@
+#include "src/Shared/Networking/Requests/RegisterRequest.h"
+
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IAuthService.h"
+
+namespace Quorvel::Common::Networking::Requests {
+
+Engine::Task<void> RegisterRequest::OnRequestSuccessAsync(NWUser) {
+    if (auto auth = Services::ServiceLocator::Get<Services::IAuthService>()) auth->SetUserRegistered();
+    return Engine::CompletedTask();
+}
+
+}  // namespace Quorvel::Common::Networking::Requests
