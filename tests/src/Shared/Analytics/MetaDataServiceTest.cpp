@@ -56,9 +56,9 @@ TEST_F(MetaFixture, ClientInfoStoresTheDeviceIdOnceAndReadsItBack) {
     Engine::Preferences::SetString(QuorvelClientInfo::DEVICE_ID_KEY, "stored-id");
     QuorvelClientInfo::Init({});
     EXPECT_EQ(QuorvelClientInfo::DeviceId(), "stored-id");
-    // The fake sign-in record is registered but its sign-in has long expired.
+    // The fake sign-in record is the seeded, registered, signed-in player.
     EXPECT_TRUE(QuorvelClientInfo::IsUserRegistered());
-    EXPECT_FALSE(QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_TRUE(QuorvelClientInfo::IsUserAuthenticated());
 }
 
 TEST_F(MetaFixture, FirstStartListsDeviceThenUserKeys) {
