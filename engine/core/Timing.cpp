@@ -161,9 +161,8 @@ CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::s
     r->root.routine = r.get();
     r->root.rootId = detail::RegisterRoot(&r->root);
     r->frame.promise().root = &r->root;
-    auto* raw = r.get();
     auto id = r->id;
-    t.routines.emplace(id, std::move(r));
+    auto* raw = t.routines.emplace(id, std::move(r)).first->second.get();
     raw->executing = true;
     raw->frame.resume();
     if (auto it = t.routines.find(id); it != t.routines.end()) {

@@ -19,6 +19,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Scenes/SceneLayout.h"
@@ -122,6 +123,10 @@ void ErrorPageContext::Start() {
             Common::StateData::ClearRecordedExceptions();
             CloseApplication(text);
         }
+    }
+    if (errorPageText) {
+        static const Common::Utils::Logger logger(std::string("Quorvel.Shell.ErrorPageContext"));
+        logger.Info("Error page for {0}: {1}", Common::ToString(error), errorPageText->GetText());
     }
     auto v = Versions();
     if (serverVersion) serverVersion->SetText(v.serverVersion);

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/LocalServerProcess.h"
+
+using Quorvel::TestSupport::LocalServerOptions;
+using Quorvel::TestSupport::LocalServerProcess;
+
+namespace {
+
+struct ClientRun {
+    int status = -1;
+    std::string output;  // stdout and stderr (the engine log)
+    bool Logged(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+// Runs the client headless for `seconds` against `host`, in a fresh data folder.
+ClientRun RunClient(const std::string& host, double seconds, const std::string& extra = {}) {
+    auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(std::rand()));
+    std::filesystem::create_directories(data);
+    std::string cmd = "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + host + "' '" +
+                      QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " + std::to_string(seconds) + " " +
+                      extra + " 2>&1";
+    ClientRun run;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return run;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) run.output.append(buf.data(), n);
+    int rc = ::pclose(p);
+    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+}  // namespace
+
+TEST(StartupEndToEndTest, SignedInSeededPlayerReachesTheShell) {
+    LocalServerProcess server;
+    auto run = RunClient(server.Host(), 3);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Logged("Scene activated: AppEntry")) << run.output;
+    EXPECT_TRUE(run.Logged("Scene activated: Shell")) << run.output;
+    EXPECT_FALSE(run.Logged("Scene activated: ErrorPage")) << run.output;
+}
+
+TEST(StartupEndToEndTest, PlayerWithoutASessionReachesTheLandingPage) {
+    LocalServerOptions o;
+    o.noSession = true;
+    LocalServerProcess server(o);
+    auto run = RunClient(server.Host(), 3);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Logged("Scene activated: LandingPage")) << run.output;
+}
+
+TEST(StartupEndToEndTest, FaultsReachTheErrorPageWithTheirText) {
+    struct Case {
+        std::vector<std::string> fail;
+        std::optional<std::string> clientMinVersion;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"/startup=0"}, std::nullopt, "Error page for NetworkConnectionUnavailable: Network unavailable."},
+        {{"/startup=403"}, std::nullopt, "Error page for GeoFencingViolation: This app is not yet supported"},
+        {{"/startup=500"}, std::nullopt, "Error page for TransientClient: A network error has occured!\nHTTP code 500"},
+        {{}, std::string("99.0.0"), "Error page for ClientOutOfDate: Your version of the app is out of date."},
+    };
+    for (const auto& c : cases) {
+        LocalServerOptions o;
+        o.fail = c.fail;
+        o.clientMinVersion = c.clientMinVersion;
+        LocalServerProcess server(o);
+        auto run = RunClient(server.Host(), 4);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(run.Logged("Scene activated: ErrorPage")) << run.output;
+        EXPECT_TRUE(run.Logged(c.expected)) << c.expected << "\n" << run.output;
+    }
+}
+
+TEST(StartupEndToEndTest, TwoServiceUnavailableRepliesThenSuccessGetThrough) {
+    LocalServerOptions o;
+    o.fail = {"/users=503,2"};  // the user read allows 5 attempts
+    LocalServerProcess server(o);
+    auto run = RunClient(server.Host(), 5);
+    EXPECT_TRUE(run.Logged("Scene activated: Shell")) << run.output;
+    EXPECT_TRUE(run.Logged("Retrying request: Attempt 1")) << run.output;
+}
+
+TEST(StartupEndToEndTest, NoServerReachableEndsOnTheNetworkErrorPageWithAScreenshot) {
+    auto shot = std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + ".png");
+    auto run = RunClient("http://127.0.0.1:9", 5, "--screenshot '" + shot.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Logged("Error page for NetworkConnectionUnavailable: Network unavailable.")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    std::filesystem::remove(shot);
+}
