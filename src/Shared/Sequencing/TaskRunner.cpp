@@ -5,8 +5,18 @@
 #include "engine/core/Runtime.h"
 #include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Sequencing/TaskLog.h"
+#include "src/Shared/Sequencing/TweenTask.h"
 
 namespace Quorvel::Common::Sequencing {
+namespace {
+constexpr std::size_t kPrefetchAhead = 6;
+inline void Prefetch(const Future* task) {
+    if (!task) return;
+    const char* p = reinterpret_cast<const char*>(task);
+    for (std::size_t offset = 0; offset < sizeof(TweenTask<>) + 128; offset += 64)
+        __builtin_prefetch(p + offset);
+}
+}  // namespace
 
 std::vector<TaskRunner::Record>& TaskRunner::Records() {
     static std::vector<Record> records;
@@ -137,6 +147,8 @@ void TaskRunner::Pass(Engine::Segment segment) {
     // their next step at the next pass.
     const std::size_t count = active.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Tasks are separate objects: fetch a few steps ahead.
+        if (i + kPrefetchAhead < count) Prefetch(records[active[i + kPrefetchAhead]].task);
         const std::uint32_t index = active[i];
         Record& r = records[index];
         if (!r.alive || r.paused) continue;

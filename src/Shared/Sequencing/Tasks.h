@@ -117,14 +117,15 @@ public:
         task->Init(std::move(scopeObject), duration, std::move(onUpdate));
         return task;
     }
-    template <typename TOwner, typename TValue>
+    // `onUpdate` takes (ITweenProps<TOwner, TValue>&, float eased progress).
+    template <typename TOwner, typename TValue, typename TUpdate>
     static PropertyTween<TOwner, TValue>* Tween(
         TOwner owner, TValue targetValue, float duration,
-        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter,
-        typename PropertyTween<TOwner, TValue>::Update onUpdate, Where where = Where::current()) {
+        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter, TUpdate&& onUpdate,
+        Where where = Where::current()) {
         auto* task = Get<PropertyTween<TOwner, TValue>>(where);
         task->Init(std::move(owner), std::move(targetValue), duration, std::move(startingValueGetter),
-                   std::move(onUpdate));
+                   std::forward<TUpdate>(onUpdate));
         return task;
     }
 

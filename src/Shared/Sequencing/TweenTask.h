@@ -93,7 +93,8 @@ public:
     void SetExecutionTimeLimit() {
         timeExecutionLimit = (Loops < 1 ? Duration : Duration * (2 * Loops)) + 0.5f;
     }
-    float TimeExecutionLimit() const override { return timeExecutionLimit; }
+    // Final: the fused routine above reads the field itself.
+    float TimeExecutionLimit() const final { return timeExecutionLimit; }
 
     virtual void Tick() {
         for (std::size_t i = 0; i < Ticked.size(); ++i) Ticked[i]();
@@ -104,7 +105,13 @@ public:
         SetExecutionTimeLimit();
     }
 
-    void MoveNext() override {
+    // The standard routine, with this class's own step of work called directly.
+    bool Runner(std::uint32_t step) override {
+        if (step < 2) return Future::Runner(step);
+        return PassStep([this] { TweenTask<void>::MoveNext(); }, [this] { return timeExecutionLimit; });
+    }
+
+    void MoveNext() final {
         if (Duration == 0) {
             SetIsComplete(true);
             return;
@@ -232,8 +239,15 @@ protected:
 class EmptyTweenTask final : public TweenTask<void> {
 public:
     EmptyTweenTask() = default;
-    void Init() { TweenTask<void>::Init(); }
-    float TimeExecutionLimit() const override { return 1.0f; }
+    void Init() {
+        TweenTask<void>::Init();
+        timeExecutionLimit = 1.0f;
+    }
+    // One second, whatever the duration or loops.
+    void Begin() override {
+        TweenTask<void>::Begin();
+        timeExecutionLimit = 1.0f;
+    }
     std::string_view TypeName() const override { return "EmptyTweenTask"; }
 };
 
