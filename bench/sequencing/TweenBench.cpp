@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -91,9 +93,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 // The same interpolation written out: elapsed time and direction, progress,
 // the same ease, the same write into each object.
-void BM_PlainLoop(benchmark::State& state) {
-    kTweens = static_cast<int>(state.range(0));
-    World world;
+struct PlainLoop {
     struct Item {
         Mover* m;
         Vector3 start, end;
@@ -101,14 +101,18 @@ void BM_PlainLoop(benchmark::State& state) {
         int direction;
     };
     std::vector<Item> items;
-    for (int i = 0; i < kTweens; ++i) {
-        Mover* m = world.movers[i].get();
-        items.push_back({m, m->Position(), {float(i), 10, 0}, 0, 1});
+    Quorvel::Common::Utils::Easing::EasingFunction ease =
+        Quorvel::Common::Utils::Easing::Get(EaseType::QuadEaseInOut);
+
+    explicit PlainLoop(World& world) {
+        for (int i = 0; i < kTweens; ++i) {
+            Mover* m = world.movers[i].get();
+            items.push_back({m, m->Position(), {float(i), 10, 0}, 0, 1});
+        }
     }
-    auto ease = Quorvel::Common::Utils::Easing::Get(EaseType::QuadEaseInOut);
-    const float duration = 1.0f;
-    for (auto _ : state) {
+    void Frame() {
         const float dt = static_cast<float>(Engine::Time::DeltaTime());
+        const float duration = 1.0f;
         for (auto& it : items) {
             it.elapsed += dt * static_cast<float>(it.direction);
             float p = it.elapsed / duration;
@@ -118,7 +122,21 @@ void BM_PlainLoop(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+    kTweens = static_cast<int>(state.range(0));
+    World world;
+    PlainLoop loop(world);
+    for (auto _ : state) loop.Frame();
     SetRate(state);
+}
+
+template <typename F>
+double NanosecondsPerCall(F&& f, int calls) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) f();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
 void BM_PropertyTweens(benchmark::State& state) {
@@ -137,12 +155,18 @@ void BM_PropertyTweens(benchmark::State& state) {
     std::size_t allocs = g_allocations.load() - before;
     SetRate(state);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
+    // The ratio to the plain loop, both timed here, one after the other.
+    PlainLoop plain(world);
+    const int frames = std::max(20, 2000000 / kTweens);
+    double tweenNs = NanosecondsPerCall([] { Engine::Runtime::RunFrame(); }, frames);
+    double plainNs = NanosecondsPerCall([&] { plain.Frame(); }, frames);
+    state.counters["x_plain_loop"] = benchmark::Counter(tweenNs / plainNs);
     Tasks::KillActiveTasks();
 }
 
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PropertyTweens)->Arg(10000)->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropertyTweens)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -49,6 +49,13 @@ public:
         }
     }
 
+    // The tween's routine with its own tick called directly.
+    bool Runner(std::uint32_t step) override {
+        if (step < 2) return Future::Runner(step);
+        return this->PassStep([this] { this->TweenPass([this] { PropertyTween::Tick(); }); },
+                              [this] { return this->timeExecutionLimit; });
+    }
+
     void Tick() override {
         if (!updateFunction) {
             Base::Tick();

@@ -5,18 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Sequencing/TaskLog.h"
-#include "src/Shared/Sequencing/TweenTask.h"
 
 namespace Quorvel::Common::Sequencing {
-namespace {
-constexpr std::size_t kPrefetchAhead = 6;
-inline void Prefetch(const Future* task) {
-    if (!task) return;
-    const char* p = reinterpret_cast<const char*>(task);
-    for (std::size_t offset = 0; offset < sizeof(TweenTask<>) + 128; offset += 64)
-        __builtin_prefetch(p + offset);
-}
-}  // namespace
 
 std::vector<TaskRunner::Record>& TaskRunner::Records() {
     static std::vector<Record> records;
@@ -26,6 +16,17 @@ std::vector<TaskRunner::Record>& TaskRunner::Records() {
 std::vector<std::uint32_t>& TaskRunner::Active(Engine::Segment segment) {
     static std::vector<std::uint32_t> update, late;
     return segment == Engine::Segment::LateUpdate ? late : update;
+}
+
+std::size_t& TaskRunner::EndedCount(Engine::Segment segment) {
+    static std::size_t update = 0, late = 0;
+    return segment == Engine::Segment::LateUpdate ? late : update;
+}
+
+void TaskRunner::End(Record& r) {
+    r.alive = false;
+    r.task = nullptr;
+    ++EndedCount(r.segment);
 }
 
 std::vector<std::uint32_t>& TaskRunner::FreeSlots() {
@@ -117,10 +118,7 @@ void TaskRunner::Resume(RoutineHandle h) {
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
-    if (Record* r = Find(h)) {
-        r->alive = false;
-        r->task = nullptr;
-    }
+    if (Record* r = Find(h)) End(*r);
 }
 
 std::size_t TaskRunner::RunningCount() {
@@ -131,8 +129,7 @@ std::size_t TaskRunner::RunningCount() {
 
 void TaskRunner::KillAll() {
     for (auto& r : Records()) {
-        r.alive = false;
-        r.task = nullptr;
+        if (r.alive) End(r);
     }
     Pass(Engine::Segment::Update);
     Pass(Engine::Segment::LateUpdate);
@@ -147,8 +144,6 @@ void TaskRunner::Pass(Engine::Segment segment) {
     // their next step at the next pass.
     const std::size_t count = active.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Tasks are separate objects: fetch a few steps ahead.
-        if (i + kPrefetchAhead < count) Prefetch(records[active[i + kPrefetchAhead]].task);
         const std::uint32_t index = active[i];
         Record& r = records[index];
         if (!r.alive || r.paused) continue;
@@ -164,18 +159,21 @@ void TaskRunner::Pass(Engine::Segment segment) {
             TaskLog::Error("TaskRunner", "Unhandled exception in a task routine" + task->GetLoggingMetaData(),
                            ex);
         }
-        // The step may have started routines (growing `records`) or ended
-        // this one; look the record up again.
+        // From step 2 on a routine that goes on needs no bookkeeping. Otherwise
+        // look the record up again: the step may have started routines
+        // (growing `records`) or ended this one.
+        if (goesOn && step >= 2) continue;
         Record& after = records[index];
         if (!after.alive || after.generation != generation) continue;
         if (goesOn) {
             after.step = step + 1;
         } else {
-            after.alive = false;
-            after.task = nullptr;
+            End(after);
         }
     }
     // Drop ended routines, keeping the order of the others; free their slots.
+    if (EndedCount(segment) == 0) return;
+    EndedCount(segment) = 0;
     auto& free = FreeSlots();
     auto keep = std::remove_if(active.begin(), active.end(), [&](std::uint32_t index) {
         Record& r = records[index];

@@ -112,6 +112,14 @@ public:
     }
 
     void MoveNext() final {
+        TweenPass([this] { Tick(); });
+    }
+
+protected:
+    // One pass of the tween with `tick` as its tick (a final subclass passes
+    // its own, called without dispatch).
+    template <typename TTick>
+    void TweenPass(TTick&& tick) {
         if (Duration == 0) {
             SetIsComplete(true);
             return;
@@ -120,7 +128,7 @@ public:
         float p = Elapsed / Duration;
         Progress = p < 0 ? 0 : (p > 1 ? 1 : p);
         const std::uint32_t use = UseId();
-        Tick();
+        tick();
         if (UseId() != use || HasEnded()) return;  // a tick callback ended this use
         const bool passEnded = TweenDirection > 0 ? Progress == 1 : Progress == 0;
         if (!passEnded) return;
@@ -137,6 +145,7 @@ public:
         SetIsComplete(true);
     }
 
+public:
     void Cleanup() override {
         Future::Cleanup();
         LoopType = Sequencing::LoopType::Restart;
