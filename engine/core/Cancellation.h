@@ -40,8 +40,10 @@ struct CancelState {
 class CancellationRegistration {
 public:
     CancellationRegistration() = default;
-    CancellationRegistration(std::weak_ptr<detail::CancelState> s, std::uint64_t id) : state_(std::move(s)), id_(id) {}
-    CancellationRegistration(CancellationRegistration&& o) noexcept : state_(std::move(o.state_)), id_(o.id_) {
+    CancellationRegistration(std::weak_ptr<detail::CancelState> s, std::uint64_t id)
+        : state_(std::move(s)), id_(id) {}
+    CancellationRegistration(CancellationRegistration&& o) noexcept
+        : state_(std::move(o.state_)), id_(o.id_) {
         o.id_ = 0;
     }
     CancellationRegistration& operator=(CancellationRegistration&& o) noexcept {
@@ -81,7 +83,9 @@ public:
     // Runs the callback at once when the token is already cancelled.
     [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
 
-    friend bool operator==(const CancellationToken& a, const CancellationToken& b) { return a.state_ == b.state_; }
+    friend bool operator==(const CancellationToken& a, const CancellationToken& b) {
+        return a.state_ == b.state_;
+    }
 
 private:
     friend class CancellationTokenSource;

@@ -38,7 +38,9 @@ constexpr Civil CivilFromDays(std::int64_t z) {
 
 constexpr std::int64_t kDayMs = 86400000;
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 std::optional<DateTime>& NowOverride() {
     static std::optional<DateTime> v;
@@ -56,20 +58,37 @@ DateTime DateTime::UtcNow() {
     return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()};
 }
 
-void DateTime::SetNowOverride(std::optional<DateTime> now) { NowOverride() = now; }
+void DateTime::SetNowOverride(std::optional<DateTime> now) {
+    NowOverride() = now;
+}
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return {days * kDayMs + hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond};
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).y); }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).m); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).d); }
-int DateTime::Hour() const { return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 3600000); }
-int DateTime::Minute() const { return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 60000 % 60); }
-int DateTime::Second() const { return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 1000 % 60); }
-int DateTime::Millisecond() const { return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) % 1000); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).y);
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).m);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(FloorDiv(ms, kDayMs)).d);
+}
+int DateTime::Hour() const {
+    return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 3600000);
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 60000 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) / 1000 % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>((ms - FloorDiv(ms, kDayMs) * kDayMs) % 1000);
+}
 int DateTime::DayOfWeek() const {
     std::int64_t days = FloorDiv(ms, kDayMs);
     return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday

@@ -24,19 +24,29 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text, nullptr); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text, nullptr); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text, nullptr); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text, nullptr);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text, nullptr);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text, nullptr);
+}
 
 void Log::Exception(const std::exception& ex, std::string_view context) {
     std::string text = context.empty() ? std::string(ex.what()) : fmt::format("{}: {}", context, ex.what());
@@ -80,6 +90,8 @@ void Log::SetLogFile(const std::string& path) {
     if (*f) State().file = std::move(f);
 }
 
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Log::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
 }  // namespace Engine

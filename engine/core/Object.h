@@ -56,8 +56,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : ptr_(o.ptr_), control_(o.control_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.ptr_), control_(o.control_) {}
 
     T* Get() const { return (control_ && control_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }

@@ -47,7 +47,9 @@ RuntimeState& S() {
     return s;
 }
 
-double NowOn(Clock c) { return c == Clock::Scaled ? S().gameTime : S().realtime; }
+double NowOn(Clock c) {
+    return c == Clock::Scaled ? S().gameTime : S().realtime;
+}
 
 void FireTimers() {
     auto& s = S();
@@ -103,8 +105,12 @@ void Runtime::Shutdown() {
     s.running = false;
 }
 
-bool Runtime::IsRunning() { return S().running; }
-bool Runtime::UsesVirtualClock() { return S().options.virtualClock; }
+bool Runtime::IsRunning() {
+    return S().running;
+}
+bool Runtime::UsesVirtualClock() {
+    return S().options.virtualClock;
+}
 
 void Runtime::RunFrame() {
     auto& s = S();
@@ -160,9 +166,13 @@ void Runtime::RunFrame() {
     RunPhase(Phase::EndOfFrame);
 }
 
-void Runtime::Post(std::function<void()> work) { S().posted.push_back(std::move(work)); }
+void Runtime::Post(std::function<void()> work) {
+    S().posted.push_back(std::move(work));
+}
 
-void Runtime::PostNextFrame(std::function<void()> work) { S().nextFrame.push_back(std::move(work)); }
+void Runtime::PostNextFrame(std::function<void()> work) {
+    S().nextFrame.push_back(std::move(work));
+}
 
 void Runtime::DrainPosted() {
     auto& q = S().posted;
@@ -182,27 +192,53 @@ std::uint64_t Runtime::AddTimer(Clock clock, double secondsFromNow, std::functio
     return id;
 }
 
-void Runtime::CancelTimer(std::uint64_t id) { S().timers.erase(id); }
+void Runtime::CancelTimer(std::uint64_t id) {
+    S().timers.erase(id);
+}
 
-Event<>& Runtime::OnPhase(Phase phase) { return S().phases[static_cast<std::size_t>(phase)]; }
-Event<>& Runtime::OnShutdown() { return S().shutdown; }
+Event<>& Runtime::OnPhase(Phase phase) {
+    return S().phases[static_cast<std::size_t>(phase)];
+}
+Event<>& Runtime::OnShutdown() {
+    return S().shutdown;
+}
 
-void Runtime::SetSlowUpdateInterval(double seconds) { S().options.slowUpdateInterval = seconds; }
-double Runtime::SlowUpdateInterval() { return S().options.slowUpdateInterval; }
+void Runtime::SetSlowUpdateInterval(double seconds) {
+    S().options.slowUpdateInterval = seconds;
+}
+double Runtime::SlowUpdateInterval() {
+    return S().options.slowUpdateInterval;
+}
 
-double Time::GameTime() { return S().gameTime; }
-double Time::DeltaTime() { return S().gameDelta; }
-double Time::UnscaledTime() { return S().unscaledTime; }
-double Time::UnscaledDeltaTime() { return S().unscaledDelta; }
+double Time::GameTime() {
+    return S().gameTime;
+}
+double Time::DeltaTime() {
+    return S().gameDelta;
+}
+double Time::UnscaledTime() {
+    return S().unscaledTime;
+}
+double Time::UnscaledDeltaTime() {
+    return S().unscaledDelta;
+}
 double Time::RealtimeSinceStartup() {
     auto& s = S();
     if (s.options.virtualClock || !s.running) return s.realtime;
     return std::chrono::duration<double>(SteadyClock::now() - s.startReal).count();
 }
-std::int64_t Time::FrameCount() { return S().frameCount; }
-double Time::TimeScale() { return S().timeScale; }
-void Time::SetTimeScale(double scale) { S().timeScale = std::max(0.0, scale); }
-int Time::TargetFrameRate() { return S().options.targetFrameRate; }
+std::int64_t Time::FrameCount() {
+    return S().frameCount;
+}
+double Time::TimeScale() {
+    return S().timeScale;
+}
+void Time::SetTimeScale(double scale) {
+    S().timeScale = std::max(0.0, scale);
+}
+int Time::TargetFrameRate() {
+    return S().options.targetFrameRate;
+}
 void Time::SetTargetFrameRate(int fps) {
     auto& s = S();
     s.virtualBaseFrame = s.frameCount;

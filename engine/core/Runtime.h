@@ -94,10 +94,10 @@ private:
 // Frame time, as the engine's Time class gives it.
 class Time {
 public:
-    static double GameTime();            // scaled seconds since start
-    static double DeltaTime();           // scaled seconds of this frame
-    static double UnscaledTime();        // unscaled seconds since start
-    static double UnscaledDeltaTime();   // unscaled seconds of this frame
+    static double GameTime();              // scaled seconds since start
+    static double DeltaTime();             // scaled seconds of this frame
+    static double UnscaledTime();          // unscaled seconds since start
+    static double UnscaledDeltaTime();     // unscaled seconds of this frame
     static double RealtimeSinceStartup();  // on the virtual clock, the virtual time
     static std::int64_t FrameCount();
     static double TimeScale();

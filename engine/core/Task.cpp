@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Roots.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 namespace detail {
@@ -30,14 +30,18 @@ std::uint64_t RegisterRoot(RootContext* root) {
     return id;
 }
 
-void UnregisterRoot(std::uint64_t id) { Roots().erase(id); }
+void UnregisterRoot(std::uint64_t id) {
+    Roots().erase(id);
+}
 
 RootContext* FindRoot(std::uint64_t id) {
     auto it = Roots().find(id);
     return it == Roots().end() ? nullptr : it->second;
 }
 
-std::size_t RootCount() { return Roots().size(); }
+std::size_t RootCount() {
+    return Roots().size();
+}
 
 struct SpawnRoot final : RootContext {
     std::coroutine_handle<> handle;
@@ -67,7 +71,8 @@ void ReportUnhandled(std::exception_ptr ex, const std::string& where) {
     } catch (const std::exception& e) {
         Log::Exception(e, fmt::format("Unhandled error of asynchronous operation started at {}", where));
     } catch (...) {
-        Log::Error(fmt::format("Unhandled non-standard error of asynchronous operation started at {}", where));
+        Log::Error(
+            fmt::format("Unhandled non-standard error of asynchronous operation started at {}", where));
     }
 }
 
@@ -100,7 +105,8 @@ void Abandon(detail::PromiseBase* awaiting) {
     }
     detail::PromiseBase* top = awaiting->Top();
     if (!top->root) {
-        Log::Warning("Abandon: the task chain has no root (neither spawned nor a routine); it stays suspended");
+        Log::Warning(
+            "Abandon: the task chain has no root (neither spawned nor a routine); it stays suspended");
         return;
     }
     // Destroy later, never from inside the awaiter that is suspending.
@@ -132,9 +138,13 @@ void DestroyAllSpawned() {
     }
 }
 
-std::size_t PendingSpawnCount() { return detail::RootCount(); }
+std::size_t PendingSpawnCount() {
+    return detail::RootCount();
+}
 
-Task<void> CompletedTask() { co_return; }
+Task<void> CompletedTask() {
+    co_return;
+}
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
     std::vector<TaskCompletionSource<void>> started;
@@ -158,7 +168,9 @@ DelayAwaiter::~DelayAwaiter() {
     if (timer_) Runtime::CancelTimer(timer_);
 }
 
-bool DelayAwaiter::await_ready() const { return token_.IsCancellationRequested() || seconds_ <= 0.0; }
+bool DelayAwaiter::await_ready() const {
+    return token_.IsCancellationRequested() || seconds_ <= 0.0;
+}
 
 void DelayAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
     node_ = std::make_shared<detail::WaitNode>();
@@ -221,6 +233,8 @@ void NextFrameAwaiter::await_resume() {
     if (!node_) token_.ThrowIfCancellationRequested();
 }
 
-NextFrameAwaiter NextFrame(CancellationToken token) { return NextFrameAwaiter(std::move(token)); }
+NextFrameAwaiter NextFrame(CancellationToken token) {
+    return NextFrameAwaiter(std::move(token));
+}
 
 }  // namespace Engine

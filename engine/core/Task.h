@@ -24,12 +24,12 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <stdexcept>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <source_location>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -299,7 +299,9 @@ private:
     CancellationRegistration reg_;
 };
 NextFrameAwaiter NextFrame(CancellationToken token = {});
-inline NextFrameAwaiter Yield(CancellationToken token = {}) { return NextFrame(std::move(token)); }
+inline NextFrameAwaiter Yield(CancellationToken token = {}) {
+    return NextFrame(std::move(token));
+}
 
 // ---- TaskCompletionSource --------------------------------------------------
 
@@ -329,15 +331,14 @@ public:
     bool IsFaulted() const { return core_->state == detail::CompletionCore::State::Error; }
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U v) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U v) {
         if (IsCompleted()) return false;
         core_->value.emplace(std::move(v));
         core_->Complete(detail::CompletionCore::State::Value);
         return true;
     }
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (IsCompleted()) return false;
         core_->Complete(detail::CompletionCore::State::Value);
@@ -355,15 +356,10 @@ public:
         return true;
     }
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(U v) {
-        TrySetResult(std::move(v));
-    }
+    requires(!std::is_void_v<U>) void SetResult(U v) { TrySetResult(std::move(v)); }
     template <typename U = T>
-        requires std::is_void_v<U>
-    void SetResult() {
-        TrySetResult();
-    }
+    requires std::is_void_v<U>
+    void SetResult() { TrySetResult(); }
 
     // The result once completed; rethrows the error or a cancellation.
     decltype(auto) Result() const {
@@ -413,7 +409,8 @@ private:
         using S = detail::CompletionCore::State;
         if (core_->state == S::Error) std::rethrow_exception(core_->error);
         if (core_->state == S::Canceled) throw OperationCanceledException();
-        if (core_->state == S::Pending) throw std::logic_error("TaskCompletionSource: result read before completion");
+        if (core_->state == S::Pending)
+            throw std::logic_error("TaskCompletionSource: result read before completion");
     }
     static decltype(auto) Take(Core& c) {
         using S = detail::CompletionCore::State;

@@ -50,7 +50,9 @@ TimingState& T() {
     return t;
 }
 
-double SegmentNow(Segment s) { return s == Segment::SlowUpdate ? Time::RealtimeSinceStartup() : Time::GameTime(); }
+double SegmentNow(Segment s) {
+    return s == Segment::SlowUpdate ? Time::RealtimeSinceStartup() : Time::GameTime();
+}
 
 void DestroyFrame(Routine& r) {
     if (r.frame) {
@@ -78,9 +80,15 @@ void Tick(Segment seg) {
         if (r.done || r.paused || !r.waiting) continue;
         bool ready = false;
         switch (r.waitKind) {
-            case Timing::WaitAwaiter::Kind::Seconds: ready = SegmentNow(seg) + 1e-9 >= r.due; break;
-            case Timing::WaitAwaiter::Kind::Frame: ready = tick > r.waitTick; break;
-            case Timing::WaitAwaiter::Kind::Done: ready = !Timing::IsRunning(CoroutineHandle(r.waitOther)); break;
+            case Timing::WaitAwaiter::Kind::Seconds:
+                ready = SegmentNow(seg) + 1e-9 >= r.due;
+                break;
+            case Timing::WaitAwaiter::Kind::Frame:
+                ready = tick > r.waitTick;
+                break;
+            case Timing::WaitAwaiter::Kind::Done:
+                ready = !Timing::IsRunning(CoroutineHandle(r.waitOther));
+                break;
         }
         if (!ready) continue;
         r.waiting = false;
@@ -131,12 +139,15 @@ void RoutineRoot::Finished(detail::PromiseBase& top) {
     }
 }
 
-void RoutineRoot::Abandon() { Timing::KillCoroutine(CoroutineHandle(routine->id)); }
+void RoutineRoot::Abandon() {
+    Timing::KillCoroutine(CoroutineHandle(routine->id));
+}
 
 }  // namespace
 
-
-bool CoroutineHandle::IsRunning() const { return Timing::IsRunning(*this); }
+bool CoroutineHandle::IsRunning() const {
+    return Timing::IsRunning(*this);
+}
 
 CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::string tag) {
     if (!routine.Valid()) return {};
@@ -163,7 +174,9 @@ CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::s
     return CoroutineHandle(id);
 }
 
-bool Timing::IsRunning(CoroutineHandle h) { return Find(h.Id()) != nullptr && !Find(h.Id())->killRequested; }
+bool Timing::IsRunning(CoroutineHandle h) {
+    return Find(h.Id()) != nullptr && !Find(h.Id())->killRequested;
+}
 
 bool Timing::IsAliveAndPaused(CoroutineHandle h) {
     auto* r = Find(h.Id());
@@ -221,11 +234,19 @@ std::size_t Timing::RunningCount() {
     return n;
 }
 
-void Timing::SetTimeBetweenSlowUpdateCalls(double seconds) { Runtime::SetSlowUpdateInterval(seconds); }
-double Timing::TimeBetweenSlowUpdateCalls() { return Runtime::SlowUpdateInterval(); }
+void Timing::SetTimeBetweenSlowUpdateCalls(double seconds) {
+    Runtime::SetSlowUpdateInterval(seconds);
+}
+double Timing::TimeBetweenSlowUpdateCalls() {
+    return Runtime::SlowUpdateInterval();
+}
 
-Timing::WaitAwaiter Timing::WaitForSeconds(double seconds) { return WaitAwaiter(WaitAwaiter::Kind::Seconds, seconds, {}); }
-Timing::WaitAwaiter Timing::WaitForOneFrame() { return WaitAwaiter(WaitAwaiter::Kind::Frame, 0, {}); }
+Timing::WaitAwaiter Timing::WaitForSeconds(double seconds) {
+    return WaitAwaiter(WaitAwaiter::Kind::Seconds, seconds, {});
+}
+Timing::WaitAwaiter Timing::WaitForOneFrame() {
+    return WaitAwaiter(WaitAwaiter::Kind::Frame, 0, {});
+}
 Timing::WaitAwaiter Timing::WaitUntilDone(CoroutineHandle other) {
     return WaitAwaiter(WaitAwaiter::Kind::Done, 0, other);
 }

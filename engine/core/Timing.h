@@ -61,7 +61,8 @@ public:
     class WaitAwaiter {
     public:
         enum class Kind { Seconds, Frame, Done };
-        WaitAwaiter(Kind k, double seconds, CoroutineHandle other) : kind_(k), seconds_(seconds), other_(other) {}
+        WaitAwaiter(Kind k, double seconds, CoroutineHandle other)
+            : kind_(k), seconds_(seconds), other_(other) {}
         WaitAwaiter(WaitAwaiter&&) = default;
         ~WaitAwaiter();
         bool await_ready() const;
@@ -76,7 +77,7 @@ public:
         Kind kind_;
         double seconds_;
         CoroutineHandle other_;
-        std::uint64_t routine_ = 0;     // set when suspended inside a routine
+        std::uint64_t routine_ = 0;        // set when suspended inside a routine
         std::uint64_t fallbackTimer_ = 0;  // outside a routine
         std::shared_ptr<detail::WaitNode> node_;
     };

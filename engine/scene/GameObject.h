@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Object.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 

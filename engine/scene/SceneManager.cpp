@@ -40,119 +40,120 @@ void EnsureScenes() {
 
 class SceneCore {
 public:
-static void TearDownScene(Scene& scene) {
-    // Tear down every root, then free them.
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
-        if (scene.roots_[i]->IsAlive()) scene.roots_[i]->Teardown();
-    }
-    scene.roots_.clear();
-}
-
-static void StepLoads() {
-    auto& s = S();
-    auto loads = s.loads;  // activation may start another load
-    for (auto& op : loads) {
-        if (op->done) continue;
-        if (!op->pending) {
-            // First step: build the scene, not yet active.
-            auto it = s.builders.find(op->sceneName);
-            auto scene = std::make_unique<Scene>(op->sceneName);
-            scene->loaded_ = false;
-            s.building = scene.get();
-            try {
-                it->second(*scene);
-                s.building = nullptr;
-                op->pending = std::move(scene);
-                op->progress = 0.9f;
-            } catch (const std::exception& e) {
-                s.building = nullptr;
-                TearDownScene(*scene);
-                op->failed = true;
-                op->done = true;
-                op->error = e.what();
-                Log::Error("Loading scene " + op->sceneName + " failed: " + op->error);
-                op->completion.TrySetResult();
-            }
-            continue;
+    static void TearDownScene(Scene& scene) {
+        // Tear down every root, then free them.
+        for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+            if (scene.roots_[i]->IsAlive()) scene.roots_[i]->Teardown();
         }
-        if (!op->allowActivation) continue;
-        // Activation.
-        std::unique_ptr<Scene> old = std::move(s.active);
-        if (old) TearDownScene(*old);
-        s.active = std::move(op->pending);
-        s.active->loaded_ = true;
-        for (std::size_t i = 0; i < s.active->roots_.size(); ++i) s.active->roots_[i]->UpdateActiveInHierarchy();
-        op->progress = 1.0f;
-        op->done = true;
-        Log::Info("Scene activated: " + s.active->Name());
-        s.activated.Invoke(*s.active);
-        op->completion.TrySetResult();
+        scene.roots_.clear();
     }
-    std::erase_if(s.loads, [](auto& op) { return op->done; });
-}
 
-static void UpdatePass(bool late) {
-    auto& s = S();
-    std::size_t n = s.registry.size();
-    if (!late) {
+    static void StepLoads() {
+        auto& s = S();
+        auto loads = s.loads;  // activation may start another load
+        for (auto& op : loads) {
+            if (op->done) continue;
+            if (!op->pending) {
+                // First step: build the scene, not yet active.
+                auto it = s.builders.find(op->sceneName);
+                auto scene = std::make_unique<Scene>(op->sceneName);
+                scene->loaded_ = false;
+                s.building = scene.get();
+                try {
+                    it->second(*scene);
+                    s.building = nullptr;
+                    op->pending = std::move(scene);
+                    op->progress = 0.9f;
+                } catch (const std::exception& e) {
+                    s.building = nullptr;
+                    TearDownScene(*scene);
+                    op->failed = true;
+                    op->done = true;
+                    op->error = e.what();
+                    Log::Error("Loading scene " + op->sceneName + " failed: " + op->error);
+                    op->completion.TrySetResult();
+                }
+                continue;
+            }
+            if (!op->allowActivation) continue;
+            // Activation.
+            std::unique_ptr<Scene> old = std::move(s.active);
+            if (old) TearDownScene(*old);
+            s.active = std::move(op->pending);
+            s.active->loaded_ = true;
+            for (std::size_t i = 0; i < s.active->roots_.size(); ++i)
+                s.active->roots_[i]->UpdateActiveInHierarchy();
+            op->progress = 1.0f;
+            op->done = true;
+            Log::Info("Scene activated: " + s.active->Name());
+            s.activated.Invoke(*s.active);
+            op->completion.TrySetResult();
+        }
+        std::erase_if(s.loads, [](auto& op) { return op->done; });
+    }
+
+    static void UpdatePass(bool late) {
+        auto& s = S();
+        std::size_t n = s.registry.size();
+        if (!late) {
+            for (std::size_t i = 0; i < n && i < s.registry.size(); ++i) {
+                Component* c = s.registry[i];
+                if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+                    c->started_ = true;
+                    c->Start();
+                }
+            }
+        }
         for (std::size_t i = 0; i < n && i < s.registry.size(); ++i) {
             Component* c = s.registry[i];
-            if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
-                c->started_ = true;
-                c->Start();
-            }
-        }
-    }
-    for (std::size_t i = 0; i < n && i < s.registry.size(); ++i) {
-        Component* c = s.registry[i];
-        if (!c || !c->started_ || !c->WantsUpdate() || !c->IsActiveAndEnabled()) continue;
-        if (late) {
-            c->LateUpdate();
-        } else {
-            c->Update();
-        }
-    }
-}
-
-static void ProcessDestroyQueue() {
-    auto& s = S();
-    for (int pass = 0; pass < 16 && !s.destroyQueue.empty(); ++pass) {
-        auto queue = std::move(s.destroyQueue);
-        s.destroyQueue.clear();
-        for (auto& [ref, isObject] : queue) {
-            Object* target = ref.Get();
-            if (!target) continue;
-            if (isObject) {
-                auto* go = static_cast<GameObject*>(target);
-                go->Teardown();
-                auto owned = go->DetachFromOwner();
+            if (!c || !c->started_ || !c->WantsUpdate() || !c->IsActiveAndEnabled()) continue;
+            if (late) {
+                c->LateUpdate();
             } else {
-                auto* c = static_cast<Component*>(target);
-                GameObject& go = c->GetGameObject();
-                if (c == &go.GetTransform()) {
-                    Log::Error("Destroy: a Transform cannot be removed from its object; destroy the object");
-                    continue;
-                }
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisable();
-                }
-                c->destroyed_ = true;
-                if (c->awoken_) c->OnDestroy();
-                scene_detail::UnregisterComponent(c);
-                // Find it again: OnDestroy may have changed the list.
-                auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(go.Components());
-                std::erase_if(list, [c](auto& p) { return p.get() == c; });
+                c->Update();
             }
         }
     }
-    if (s.registryHasHoles) {
-        std::erase(s.registry, nullptr);
-        for (std::size_t i = 0; i < s.registry.size(); ++i) s.registry[i]->registryIndex_ = i;
-        s.registryHasHoles = false;
-    }
-}
 
+    static void ProcessDestroyQueue() {
+        auto& s = S();
+        for (int pass = 0; pass < 16 && !s.destroyQueue.empty(); ++pass) {
+            auto queue = std::move(s.destroyQueue);
+            s.destroyQueue.clear();
+            for (auto& [ref, isObject] : queue) {
+                Object* target = ref.Get();
+                if (!target) continue;
+                if (isObject) {
+                    auto* go = static_cast<GameObject*>(target);
+                    go->Teardown();
+                    auto owned = go->DetachFromOwner();
+                } else {
+                    auto* c = static_cast<Component*>(target);
+                    GameObject& go = c->GetGameObject();
+                    if (c == &go.GetTransform()) {
+                        Log::Error(
+                            "Destroy: a Transform cannot be removed from its object; destroy the object");
+                        continue;
+                    }
+                    if (c->enabledCalled_) {
+                        c->enabledCalled_ = false;
+                        c->OnDisable();
+                    }
+                    c->destroyed_ = true;
+                    if (c->awoken_) c->OnDestroy();
+                    scene_detail::UnregisterComponent(c);
+                    // Find it again: OnDestroy may have changed the list.
+                    auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(go.Components());
+                    std::erase_if(list, [c](auto& p) { return p.get() == c; });
+                }
+            }
+        }
+        if (s.registryHasHoles) {
+            std::erase(s.registry, nullptr);
+            for (std::size_t i = 0; i < s.registry.size(); ++i) s.registry[i]->registryIndex_ = i;
+            s.registryHasHoles = false;
+        }
+    }
 };
 
 namespace {
@@ -196,7 +197,9 @@ void RegisterComponent(Component* c) {
     Hook();
     ComponentRegistry::Add(c);
 }
-void UnregisterComponent(Component* c) { ComponentRegistry::Remove(c); }
+void UnregisterComponent(Component* c) {
+    ComponentRegistry::Remove(c);
+}
 Scene* SceneForNewRoots() {
     Hook();
     EnsureScenes();
@@ -209,6 +212,8 @@ void QueueDestroy(Object* target) {
     S().destroyQueue.emplace_back(Ref<Object>(target), isObject);
 }
 }  // namespace scene_detail
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
     // Anything not torn down yet still gets its callbacks.
@@ -229,7 +234,9 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     S().builders[name] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) != 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return S().builders.count(name) != 0;
+}
 
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
     Hook();
@@ -262,7 +269,9 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return {S().active.get(), S().persistent.get()};
 }
 
-Event<Scene&>& SceneManager::SceneActivated() { return S().activated; }
+Event<Scene&>& SceneManager::SceneActivated() {
+    return S().activated;
+}
 
 void SceneManager::SendApplicationPause(bool paused) {
     auto& s = S();

@@ -14,9 +14,15 @@ std::map<std::string, Templates::Builder>& Map() {
 }
 }  // namespace
 
-void Templates::Register(const std::string& key, Builder builder) { Map()[key] = std::move(builder); }
-void Templates::Unregister(const std::string& key) { Map().erase(key); }
-bool Templates::Has(const std::string& key) { return Map().count(key) != 0; }
+void Templates::Register(const std::string& key, Builder builder) {
+    Map()[key] = std::move(builder);
+}
+void Templates::Unregister(const std::string& key) {
+    Map().erase(key);
+}
+bool Templates::Has(const std::string& key) {
+    return Map().count(key) != 0;
+}
 
 std::vector<std::string> Templates::Keys() {
     std::vector<std::string> keys;
@@ -38,6 +44,8 @@ GameObject* Templates::Instantiate(const std::string& key, GameObject* parent) {
     }
 }
 
-void Templates::Clear() { Map().clear(); }
+void Templates::Clear() {
+    Map().clear();
+}
 
 }  // namespace Engine

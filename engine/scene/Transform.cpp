@@ -77,20 +77,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkChanged();
 }
 
-int Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+int Transform::ChildCount() const {
+    return GetGameObject().ChildCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     auto* c = GetGameObject().GetChild(index);
     return c ? &c->GetTransform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return GetGameObject().GetSiblingIndex(); }
+int Transform::GetSiblingIndex() const {
+    return GetGameObject().GetSiblingIndex();
+}
 void Transform::SetSiblingIndex(int index) {
     GetGameObject().SetSiblingIndex(index);
     MarkChanged();
 }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     auto* g = GetGameObject().Find(path);

@@ -31,12 +31,15 @@ IProtectedStorage& ProtectedStorage::Instance() {
             s = std::make_unique<SecretServiceStorage>();
         } else {
             s = std::make_unique<OwnerOnlyFileStorage>(DataDir() + "/credentials.json");
-            Engine::Log::Warning("No Secret Service answers; sign-in state is kept in a file readable only by its owner");
+            Engine::Log::Warning(
+                "No Secret Service answers; sign-in state is kept in a file readable only by its owner");
         }
     }
     return *s;
 }
 
-void ProtectedStorage::Override(std::unique_ptr<IProtectedStorage> storage) { Slot() = std::move(storage); }
+void ProtectedStorage::Override(std::unique_ptr<IProtectedStorage> storage) {
+    Slot() = std::move(storage);
+}
 
 }  // namespace Platform

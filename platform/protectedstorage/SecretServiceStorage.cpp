@@ -10,7 +10,14 @@ const SecretSchema* Schema() {
         "org.quorvel.Client",
         SECRET_SCHEMA_NONE,
         {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &schema;
 }
 
@@ -49,8 +56,8 @@ std::optional<std::string> SecretServiceStorage::Get(const std::string& key) {
 bool SecretServiceStorage::Set(const std::string& key, const std::string& value) {
     GError* error = nullptr;
     std::string label = "Quorvel " + key;
-    gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
-                                             nullptr, &error, "key", key.c_str(), nullptr);
+    gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                             value.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
     bool failed = error != nullptr || !ok;
     Forget(error);
     return !failed;

@@ -11,14 +11,16 @@ namespace json = boost::json;
 void Read(const json::object& o, const char* key, std::string& out) {
     if (auto* v = o.if_contains(key)) {
         if (v->is_null()) return;
-        if (!v->is_string()) throw std::runtime_error(std::string("configuration field ") + key + " must be text");
+        if (!v->is_string())
+            throw std::runtime_error(std::string("configuration field ") + key + " must be text");
         out = std::string(v->as_string());
     }
 }
 
 void Read(const json::object& o, const char* key, bool& out) {
     if (auto* v = o.if_contains(key)) {
-        if (!v->is_bool()) throw std::runtime_error(std::string("configuration field ") + key + " must be true or false");
+        if (!v->is_bool())
+            throw std::runtime_error(std::string("configuration field ") + key + " must be true or false");
         out = v->as_bool();
     }
 }

@@ -24,9 +24,9 @@ struct ApplicationConfigData {
     std::string AppClientId;
     std::string UrlScheme;
     int RecoveryRetries = 10;
-    int RecoveryRetryDelay = 400;        // ms
-    int MaxRecoveryRetryDelay = 10000;   // ms
-    int MaxRecoveryRetryJitter = 100;    // ms
+    int RecoveryRetryDelay = 400;       // ms
+    int MaxRecoveryRetryDelay = 10000;  // ms
+    int MaxRecoveryRetryJitter = 100;   // ms
     int DesiredFrameRate = 60;
     float TimeBetweenSlowUpdated = 0.2f;  // s
     std::string EngineAdsIOSGameId;

@@ -13,8 +13,8 @@ namespace Quorvel {
 template <typename T>
 class List {
 public:
-    List() = default;                 // null
-    List(std::nullptr_t) {}           // null
+    List() = default;        // null
+    List(std::nullptr_t) {}  // null
     List(std::initializer_list<T> items) : v_(std::make_shared<std::vector<T>>(items)) {}
     explicit List(std::vector<T> items) : v_(std::make_shared<std::vector<T>>(std::move(items))) {}
     static List Empty() { return List(std::vector<T>{}); }

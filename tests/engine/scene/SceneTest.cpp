@@ -145,8 +145,10 @@ TEST_F(SceneFixture, SceneActivationIsHeldAtNinetyPercentUntilAllowed) {
     std::vector<std::string> logged;
     Log::SetEchoToStderr(false);
     auto sub = Log::AddListener([&](const LogEntry& e) { logged.emplace_back(e.text); });
-    SceneManager::Register("First", [](Scene&) { GameObject::Create("first")->AddComponent<Probe>("first"); });
-    SceneManager::Register("Second", [](Scene&) { GameObject::Create("second")->AddComponent<Probe>("second"); });
+    SceneManager::Register("First",
+                           [](Scene&) { GameObject::Create("first")->AddComponent<Probe>("first"); });
+    SceneManager::Register("Second",
+                           [](Scene&) { GameObject::Create("second")->AddComponent<Probe>("second"); });
     auto keep = GameObject::Create("kept");
     keep->AddComponent<Probe>("kept");
     GameObject::DontDestroyOnLoad(keep);

@@ -1,0 +1,75 @@
+#include "engine/io/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+const char* Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+std::filesystem::path HomeDir() {
+    if (const char* h = Env("HOME")) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+std::filesystem::path Paths::DataDir() {
+    std::filesystem::path dir;
+    if (const char* d = Env("QUORVEL_DATA_DIR")) {
+        dir = d;
+    } else if (const char* x = Env("XDG_DATA_HOME")) {
+        dir = std::filesystem::path(x) / "quorvel";
+    } else {
+        dir = HomeDir() / ".local" / "share" / "quorvel";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+std::filesystem::path Paths::AssetsDir() {
+    if (const char* a = Env("QUORVEL_ASSETS")) return a;
+    auto exeDir = ExecutableDir();
+    if (exeDir.empty()) return "assets";
+    const std::filesystem::path candidates[] = {exeDir / "assets", exeDir / ".." / "assets",
+                                                exeDir / ".." / ".." / "assets"};
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec)) return c.lexically_normal();
+    }
+    return candidates[0];
+}
+
+bool Paths::IsSafeRelative(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/') return false;
+    if (relative.find('\\') != std::string_view::npos || relative.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        auto end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        auto segment = relative.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace Engine

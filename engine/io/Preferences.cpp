@@ -1,0 +1,193 @@
+#include "engine/io/Preferences.h"
+
+#include <boost/json.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Paths.h"
+
+namespace Engine {
+namespace {
+
+struct State {
+    bool loaded = false;
+    std::filesystem::path dir;
+    boost::json::object values;
+    bool dirty = false;
+    bool lastSaveFailed = false;
+    bool reloadWhenClean = false;
+    bool hooked = false;
+    std::vector<Subscription> subs;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::filesystem::path FileIn(const std::filesystem::path& dir) {
+    return dir / std::string(Preferences::FileName);
+}
+
+bool SaveNow() {
+    auto& s = S();
+    if (!s.loaded) return true;
+    std::string error;
+    if (!AtomicFile::Write(FileIn(s.dir), boost::json::serialize(s.values), &error)) {
+        if (!s.lastSaveFailed) Log::ErrorF("Preferences could not be saved: {}", error);
+        s.lastSaveFailed = true;
+        return false;
+    }
+    s.lastSaveFailed = false;
+    s.dirty = false;
+    return true;
+}
+
+void Load() {
+    auto& s = S();
+    s.values.clear();
+    s.dirty = false;
+    s.lastSaveFailed = false;
+    s.loaded = true;
+    auto path = FileIn(s.dir);
+    auto text = AtomicFile::Read(path);
+    if (!text) return;
+    boost::json::parse_options options;
+    // Keys and values are stored as the bytes they were given; a key that is
+    // not valid UTF-8 must not make the whole file unreadable.
+    options.allow_invalid_utf8 = true;
+    boost::system::error_code ec;
+    auto value = boost::json::parse(*text, ec, {}, options);
+    if (ec || !value.is_object()) {
+        Log::WarningF("Preferences file {} is corrupt ({}); starting with empty preferences", path.string(),
+                      ec ? ec.message() : std::string("not a JSON object"));
+        return;
+    }
+    s.values = std::move(value.as_object());
+}
+
+void Hook() {
+    auto& s = S();
+    if (s.hooked) return;
+    s.hooked = true;
+    s.subs.push_back(Runtime::OnPhase(Phase::EndOfFrame).Add([] {
+        if (S().dirty) SaveNow();
+    }));
+    s.subs.push_back(Runtime::OnShutdown().Add([] {
+        auto& st = S();
+        if (st.dirty) SaveNow();
+        // The next runtime reads the file again, unless something changes a
+        // value after this (a later shutdown step): that change is kept and
+        // written at the next frame's end or at exit.
+        st.reloadWhenClean = true;
+    }));
+    // Changes made after the last frame are not lost when the process ends.
+    std::atexit([] {
+        if (S().dirty) SaveNow();
+    });
+}
+
+boost::json::object& Values() {
+    Hook();
+    auto& s = S();
+    auto dir = Paths::DataDir();
+    if (s.reloadWhenClean && !s.dirty) s.loaded = false;
+    s.reloadWhenClean = false;
+    if (!s.loaded || dir != s.dir) {
+        if (s.loaded && s.dirty) SaveNow();
+        s.dir = dir;
+        Load();
+    }
+    return s.values;
+}
+
+void Put(std::string_view key, boost::json::value v) {
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it != values.end() && it->value() == v) return;
+    values[key] = std::move(v);
+    S().dirty = true;
+}
+
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it == values.end() || !it->value().is_int64()) return defaultValue;
+    auto v = it->value().get_int64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(v);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const auto& v = it->value();
+    if (v.is_double()) return static_cast<float>(v.get_double());
+    if (v.is_int64()) return static_cast<float>(v.get_int64());
+    if (v.is_string()) {
+        // Non-finite floats are stored as text, JSON has no number for them.
+        auto t = v.get_string();
+        if (t == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (t == "Infinity") return std::numeric_limits<float>::infinity();
+        if (t == "-Infinity") return -std::numeric_limits<float>::infinity();
+    }
+    return defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    auto& values = Values();
+    auto it = values.find(key);
+    if (it == values.end() || !it->value().is_string()) return std::string(defaultValue);
+    return std::string(it->value().get_string());
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Put(key, static_cast<std::int64_t>(value));
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Put(key, "NaN");
+    } else if (std::isinf(value)) {
+        Put(key, value > 0 ? "Infinity" : "-Infinity");
+    } else {
+        Put(key, static_cast<double>(value));
+    }
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, boost::json::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) {
+    return Values().contains(key);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (Values().erase(key) > 0) S().dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    auto& values = Values();
+    if (values.empty()) return;
+    values.clear();
+    S().dirty = true;
+}
+
+bool Preferences::Save() {
+    Values();
+    if (!S().dirty) return true;
+    return SaveNow();
+}
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+// Engine::HttpHeaders: an ordered list of HTTP header fields. Lookups ignore
+// the case of the name, as HTTP does; the order of arrival is kept.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class HttpHeaders {
+public:
+    using Field = std::pair<std::string, std::string>;
+
+    // The value of the first field of that name.
+    std::optional<std::string> Get(std::string_view name) const;
+    bool Contains(std::string_view name) const { return Get(name).has_value(); }
+    // Appends a field (a name may repeat, as Set-Cookie does).
+    void Add(std::string name, std::string value);
+    // Replaces every field of that name with one field at the first one's place.
+    void Set(std::string name, std::string value);
+    void Remove(std::string_view name);
+    void Clear() { fields_.clear(); }
+
+    std::size_t Size() const { return fields_.size(); }
+    bool Empty() const { return fields_.empty(); }
+    auto begin() const { return fields_.begin(); }
+    auto end() const { return fields_.end(); }
+
+    static bool NameEquals(std::string_view a, std::string_view b);
+
+private:
+    std::vector<Field> fields_;
+};
+
+}  // namespace Engine

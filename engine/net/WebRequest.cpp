@@ -1,0 +1,252 @@
+#include "engine/net/WebRequest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/net/NetworkPump.h"
+
+namespace Engine {
+namespace {
+
+bool IsTokenChar(unsigned char c) {
+    if (std::isalnum(c)) return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string TrimWhitespace(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+        s.remove_suffix(1);
+    }
+    return std::string(s);
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<detail::Transfer*>(user);
+    t->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<detail::Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new reply (after a redirect or an interim 1xx): start over.
+        t->response.headers.Clear();
+        t->statusLine = TrimWhitespace(line);
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        t->response.headers.Add(std::string(line.substr(0, colon)), TrimWhitespace(line.substr(colon + 1)));
+    }
+    return size * count;
+}
+
+void Check(CURLcode rc, const char* what) {
+    if (rc != CURLE_OK)
+        throw std::runtime_error(std::string("WebRequest: cannot set ") + what + ": " +
+                                 curl_easy_strerror(rc));
+}
+
+Task<WebResponse> AwaitTransfer(std::shared_ptr<detail::Transfer> transfer,
+                                CancellationRegistration registration) {
+    auto done = transfer->done;
+    WebResponse response = co_await done;
+    registration.Dispose();
+    co_return response;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)) {
+    SetMethod(std::move(method));
+}
+
+WebRequest::~WebRequest() {
+    Abort();
+}
+
+WebRequest::WebRequest(WebRequest&&) noexcept = default;
+
+WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
+    if (this != &other) {
+        Abort();
+        url_ = std::move(other.url_);
+        method_ = std::move(other.method_);
+        headers_ = std::move(other.headers_);
+        body_ = std::move(other.body_);
+        timeoutSeconds_ = other.timeoutSeconds_;
+        sent_ = other.sent_;
+        transfer_ = std::move(other.transfer_);
+    }
+    return *this;
+}
+
+WebRequest WebRequest::Get(std::string url) {
+    return WebRequest(std::move(url), "GET");
+}
+
+WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    WebRequest r(std::move(url), "POST");
+    r.SetRawBody(std::move(body), std::move(contentType));
+    return r;
+}
+
+WebRequest WebRequest::PostForm(std::string url, FormFields fields) {
+    WebRequest r(std::move(url), "POST");
+    r.SetFormFields(std::move(fields));
+    return r;
+}
+
+WebRequest WebRequest::PostMultipart(std::string url, MultipartForm form) {
+    WebRequest r(std::move(url), "POST");
+    r.SetMultipartForm(std::move(form));
+    return r;
+}
+
+void WebRequest::SetMethod(std::string method) {
+    if (method.empty() || !std::all_of(method.begin(), method.end(), [](char c) { return IsTokenChar(c); })) {
+        throw std::invalid_argument("WebRequest: \"" + method + "\" is not an HTTP method");
+    }
+    std::transform(method.begin(), method.end(), method.begin(), [](char c) { return std::toupper(c); });
+    method_ = std::move(method);
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::optional<std::string> value) {
+    if (!value) throw std::invalid_argument("WebRequest: the header \"" + name + "\" has no value");
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(c); })) {
+        throw std::invalid_argument("WebRequest: \"" + name + "\" is not a header name");
+    }
+    if (value->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+        throw std::invalid_argument("WebRequest: the value of the header \"" + name +
+                                    "\" holds a line break");
+    }
+    headers_.Set(std::move(name), std::move(*value));
+}
+
+void WebRequest::SetRawBody(std::string bytes, std::string contentType) {
+    body_ = RawBody{std::move(bytes), std::move(contentType)};
+}
+
+void WebRequest::SetFormFields(FormFields fields) {
+    body_ = RawBody{EncodeForm(fields), "application/x-www-form-urlencoded"};
+}
+
+void WebRequest::SetMultipartForm(MultipartForm form) {
+    body_ = std::move(form);
+}
+
+std::string WebRequest::EscapeURL(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string WebRequest::EncodeForm(const FormFields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += EscapeURL(name);
+        out += '=';
+        out += EscapeURL(value);
+    }
+    return out;
+}
+
+std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
+    auto t = std::make_shared<detail::Transfer>();
+    CURL* e = t->easy;
+    Check(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()), "the URL");
+    Check(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"), "the protocols");
+    Check(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "the redirect protocols");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (timeoutSeconds_ > 0) {
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds_ * 1000.0)));
+    }
+
+    HttpHeaders headers = headers_;
+    bool hasBody = !std::holds_alternative<std::monostate>(body_);
+    if (auto* raw = std::get_if<RawBody>(&body_)) {
+        t->postBody = raw->bytes;
+        if (!raw->contentType.empty() && !headers.Contains("Content-Type")) {
+            headers.Add("Content-Type", raw->contentType);
+        }
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
+    } else if (auto* form = std::get_if<MultipartForm>(&body_)) {
+        t->mime = curl_mime_init(e);
+        for (const auto& s : form->Sections()) {
+            curl_mimepart* part = curl_mime_addpart(t->mime);
+            curl_mime_name(part, s.name.c_str());
+            curl_mime_data(part, s.data.data(), s.data.size());
+            if (s.isFile) {
+                curl_mime_filename(part, s.fileName.c_str());
+                if (!s.contentType.empty()) curl_mime_type(part, s.contentType.c_str());
+            }
+        }
+        curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
+    }
+    if (method_ == "GET" && !hasBody) {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method_ == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (method_ == "POST") {
+        if (!hasBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, "");
+        }
+    } else {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
+    }
+    // No "100 continue" round trip before a body.
+    if (hasBody || method_ == "POST") {
+        if (!headers.Contains("Expect")) headers.Add("Expect", "");
+    }
+    for (const auto& [name, value] : headers) {
+        // "Name:" would remove a header; "Name;" sends it empty.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        if (name == "Expect" && value.empty()) line = "Expect:";
+        curl_slist* next = curl_slist_append(t->headers, line.c_str());
+        if (!next) throw std::runtime_error("WebRequest: out of memory for headers");
+        t->headers = next;
+    }
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    return t;
+}
+
+Task<WebResponse> WebRequest::SendAsync(CancellationToken token) {
+    if (sent_) throw std::logic_error("WebRequest: a request is sent only once");
+    sent_ = true;
+    transfer_ = Prepare();
+    NetworkPump::Add(transfer_);
+    std::weak_ptr<detail::Transfer> weak = transfer_;
+    auto registration = token.Register([weak] {
+        if (auto t = weak.lock()) NetworkPump::Abort(*t);
+    });
+    return AwaitTransfer(transfer_, std::move(registration));
+}
+
+void WebRequest::Abort() {
+    if (transfer_) NetworkPump::Abort(*transfer_);
+}
+
+}  // namespace Engine

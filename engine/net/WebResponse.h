@@ -1,0 +1,41 @@
+#pragma once
+// Engine::WebResponse: what came back for one web request.
+//
+//   status   the HTTP status code of the final reply; 0 when no complete
+//            reply arrived (refused, unreachable, timed out, cut off)
+//   result   Success for a reply below 400, ProtocolError for 400 and up,
+//            ConnectionError when no complete reply came
+//   error    empty on success; the transport's message when no reply came
+//            ("Timeout was reached", "Couldn't connect to server" ...); the
+//            status line ("HTTP/1.1 404 Not Found") for an error reply
+//   headers  the final reply's header fields, in order
+//   body     the reply's body bytes
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/HttpHeaders.h"
+
+namespace Engine {
+
+enum class WebResult { Success, ConnectionError, ProtocolError };
+
+struct WebResponse {
+    long status = 0;
+    std::string error;
+    int transportCode = 0;  // the transport's own error number, 0 when it succeeded
+    WebResult result = WebResult::ConnectionError;
+    HttpHeaders headers;
+    std::string body;
+    std::string url;  // the final URL, after redirects
+
+    bool IsSuccess() const { return result == WebResult::Success; }
+    const std::string& Text() const { return body; }
+    std::vector<std::uint8_t> Bytes() const { return {body.begin(), body.end()}; }
+    std::optional<std::string> GetResponseHeader(std::string_view name) const { return headers.Get(name); }
+};
+
+}  // namespace Engine

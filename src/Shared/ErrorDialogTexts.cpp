@@ -1,0 +1,32 @@
+#include "src/Shared/ErrorDialogTexts.h"
+
+#include "src/Shared/INetworkFailureInfo.h"
+#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/Format.h"
+
+namespace Quorvel::Common::Utils {
+
+ErrorDialogText ErrorDialogTexts::Choose(const std::exception& exception,
+                                         const std::optional<std::string>& callerContext) {
+    if (const auto* network = dynamic_cast<const INetworkFailureInfo*>(&exception)) {
+        if (network->ErrorCodeValue() >= 1) return network->ErrorCodeTexts();
+        if (network->StatusCodeValue() < 1) return {"Network Error", Extensions::GetMessage(exception)};
+        return network->StatusTexts();
+    }
+    std::string title = callerContext ? Format("Error occurred while {0}", *callerContext) : "An error occurred";
+    return {title, Extensions::GetMessage(exception)};
+}
+
+ErrorDialogText ErrorDialogTexts::Choose(const std::exception_ptr& exception,
+                                         const std::optional<std::string>& callerContext) {
+    try {
+        if (exception) std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        return Choose(e, callerContext);
+    } catch (...) {
+    }
+    return Choose(QuorvelException("Unknown error"), callerContext);
+}
+
+}  // namespace Quorvel::Common::Utils

@@ -1,0 +1,26 @@
+#pragma once
+// The choice of the error dialog's texts for an exception:
+//   a network failure with an error code of 1 or more: the code's texts;
+//   a network failure without an answer (status below 1): "Network Error"
+//     and the exception's message;
+//   any other network failure: the HTTP status's texts;
+//   any other exception: "An error occurred" ("Error occurred while {0}" with
+//     a caller context) and the exception's message.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "src/Shared/ErrorDialogText.h"
+
+namespace Quorvel::Common::Utils {
+
+class ErrorDialogTexts {
+public:
+    static ErrorDialogText Choose(const std::exception& exception,
+                                  const std::optional<std::string>& callerContext = std::nullopt);
+    static ErrorDialogText Choose(const std::exception_ptr& exception,
+                                  const std::optional<std::string>& callerContext = std::nullopt);
+};
+
+}  // namespace Quorvel::Common::Utils

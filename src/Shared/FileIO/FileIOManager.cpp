@@ -1,0 +1,133 @@
+#include "src/Shared/FileIO/FileIOManager.h"
+
+#include <boost/json.hpp>
+#include <exception>
+
+#include "engine/core/Timing.h"
+#include "engine/io/FileStore.h"
+#include "engine/io/Resources.h"
+#include "src/Shared/FileIO/FileIOException.h"
+#include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
+#include "src/Shared/Utils/Logger.h"
+
+namespace Quorvel::Common::FileIO {
+namespace {
+
+using Networking::NWAppData;
+
+const Utils::Logger& Log() {
+    static const Utils::Logger logger(std::string("Quorvel.Common.FileIOManager"));
+    return logger;
+}
+
+std::string& CachedFile() {
+    static std::string s;
+    return s;
+}
+std::string& BackupLocation() {
+    static std::string s;
+    return s;
+}
+
+// Loads a text asset, completing on the frame scheduler's update segment.
+// The resource store answers at once here; the routine keeps the loading
+// shape (check, else wait 0.1 s and check again).
+Engine::Task<std::optional<std::string>> LoadTextAssetAsync(std::string key) {
+    auto loaded = std::make_shared<std::optional<std::optional<std::string>>>();
+    *loaded = Engine::Resources::LoadText(key);
+    Engine::TaskCompletionSource<void> done;
+    Engine::Timing::RunCoroutine(
+        [](std::shared_ptr<std::optional<std::optional<std::string>>> l,
+           Engine::TaskCompletionSource<void> d) -> Engine::Task<void> {
+            while (!l->has_value()) co_await Engine::Timing::WaitForSeconds(0.1);
+            d.SetResult();
+        }(loaded, done),
+        Engine::Segment::Update);
+    co_await done;
+    co_return **loaded;
+}
+
+}  // namespace
+
+void FileIOManager::Init() {
+    CachedFile() = Engine::FileStore::PersistentDataPath() + "/" + CACHED_APP_CONFIG_FILE_NAME;
+    BackupLocation() = "AppConfig/AppStartupBackup";
+}
+
+const std::string& FileIOManager::CACHED_APP_CONFIG_FILE() {
+    return CachedFile();
+}
+const std::string& FileIOManager::BACKUP_CONFIG_LOCATION() {
+    return BackupLocation();
+}
+
+Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
+    NWAppData result{};
+    std::optional<std::string> fileText = std::string();
+    try {
+        auto text = co_await Engine::FileStore::ReadAllTextAsync(CACHED_APP_CONFIG_FILE_NAME);
+        if (text) {
+            fileText = *text;
+            result = Networking::ApiDataCustomJsonConverter<NWAppData>::ReadJson(*fileText);
+            Log().Info("Successfully read cached config data from file system.");
+        } else {
+            Log().Info("Cached config data not found in file system");
+            fileText = std::string();
+        }
+    } catch (const std::exception& e) {
+        Log().Error("Problem reading cached config data from file system: ", e);
+        result = NWAppData{};
+        fileText = std::string();
+    }
+    if (IsEmptyData(fileText)) {
+        try {
+            if (BackupLocation().empty()) {
+                throw FileIOException("There was a problem when attempting file IO exception,");
+            }
+            auto asset = co_await LoadTextAssetAsync(BackupLocation());
+            if (asset) {
+                fileText = *asset;
+                result = Networking::ApiDataCustomJsonConverter<NWAppData>::ReadJson(*fileText);
+                Log().Info("Successfully read backup config data from resources.");
+            }
+        } catch (const std::exception& e) {
+            Log().Error("Problem reading backup config data from resource: ", e);
+            result = NWAppData{};
+            fileText = std::string();
+        }
+    }
+    if (IsEmptyData(fileText)) {
+        Log().Error("A problem occured with parsing the json data from the saved file. No backups loaded.");
+    }
+    co_return result;
+}
+
+Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData) {
+    try {
+        boost::json::object root;
+        root["data"] = newConfigData.ToJson();
+        std::string text = boost::json::serialize(root);
+        try {
+            co_await Engine::FileStore::WriteAllTextAsync(CACHED_APP_CONFIG_FILE_NAME, std::move(text));
+        } catch (const Engine::FileStoreException&) {
+            Log().Warn("Error writing new default app config to file system: file not writeable");
+            co_return;
+        }
+        Log().Info("Successfully wrote a new default app config to file system.");
+    } catch (const std::exception& e) {
+        Log().Error("Problem writing new default app config to file system: ", e);
+    }
+}
+
+std::optional<ApplicationConfigData> FileIOManager::LoadServerConfigData(const std::string& location) {
+    auto text = Engine::Resources::LoadText(location);
+    if (!text) return std::nullopt;
+    try {
+        return ApplicationConfigData::FromJsonText(*text);
+    } catch (const std::exception& e) {
+        Log().Error("The settings asset {0} cannot be read: ", location, e);
+        return std::nullopt;
+    }
+}
+
+}  // namespace Quorvel::Common::FileIO

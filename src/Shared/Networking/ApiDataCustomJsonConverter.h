@@ -1,0 +1,80 @@
+#pragma once
+// Reads a server reply and writes a request body for one record type T.
+//
+// Reading: the reply must be a JSON object (the envelope). For a record that
+// is an object shared by reference (NullNetworkObject, the bare
+// INetworkObject of an ignored reply) nothing is read and the result is null.
+// For a value record a new record is made, ResetState puts every field at its
+// sentinel, and FromJson reads the envelope's "data" member when it is
+// present with any value (JSON null included). No other member is read. A
+// reply without "data" gives the reset record; that is not a failure.
+//
+// Writing: the body is the record's own ToJson() object, bare, no envelope.
+//
+// Every failure (bad text, a top level that is not an object, a "data" the
+// record cannot read) throws; no partly read record is ever returned.
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+
+#include "src/Shared/Networking/INetworkObject.h"
+#include "src/Shared/Networking/JsonConvert.h"
+#include "src/Shared/Networking/JsonReadException.h"
+#include "src/Shared/Networking/JsonReplyParser.h"
+
+namespace Quorvel::Common::Networking {
+
+template <typename T>
+class ApiDataCustomJsonConverter {
+    static_assert(std::is_base_of_v<INetworkObject, T>, "T must be a wire record");
+
+public:
+    // Value records come back by value; reference records as a (null) handle.
+    using Result = std::conditional_t<IsReferenceRecord<T>, std::shared_ptr<T>, T>;
+
+    explicit ApiDataCustomJsonConverter(std::type_index _deserailzierType = typeid(T))
+        : deserailzierType(_deserailzierType) {}
+
+    // True exactly for the type the converter was made for.
+    bool CanConvert(std::type_index objectType) const { return objectType == deserailzierType; }
+
+    static Result ReadJson(std::string_view replyText) {
+        if constexpr (IsReferenceRecord<T>) {
+            if (replyText.empty()) return nullptr;  // no content for a reference type reads as null
+        }
+        boost::json::value reply = JsonReplyParser::Parse(replyText);
+        return ReadJsonToken(reply);
+    }
+
+    static Result ReadJsonToken(const boost::json::value& reply) {
+        if (!reply.is_object()) {
+            throw JsonReadException("expected the reply to be an object, got " + JsonConvert::KindOf(reply));
+        }
+        if constexpr (IsReferenceRecord<T>) {
+            return nullptr;
+        } else {
+            T record{};
+            record.ResetState();
+            if (const boost::json::value* data = reply.get_object().if_contains("data")) {
+                try {
+                    record.FromJson(data);
+                } catch (JsonReadException& e) {
+                    e.PrependKey("data");
+                    throw;
+                }
+            }
+            return record;
+        }
+    }
+
+    static std::string WriteJson(const T& value) { return boost::json::serialize(value.ToJson()); }
+
+    const std::type_index deserailzierType;
+};
+
+}  // namespace Quorvel::Common::Networking

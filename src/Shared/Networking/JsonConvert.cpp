@@ -1,0 +1,186 @@
+#include "src/Shared/Networking/JsonConvert.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Quorvel::Common::Networking {
+namespace {
+
+std::string Quote(std::string_view s) {
+    // Keep failure messages short: a long text is cut.
+    constexpr std::size_t kMax = 40;
+    std::string r(1, '"');
+    r.append(s.substr(0, kMax));
+    r.append(s.size() > kMax ? "...\"" : "\"");
+    return r;
+}
+
+// A decimal integer text: optional sign, digits, white space around.
+std::optional<std::int64_t> ParseIntegerText(std::string_view text) {
+    std::string_view t = TrimWhiteSpace(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> ParseDecimalText(std::string_view text) {
+    std::string_view t = TrimWhiteSpace(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty() || (t[0] != '-' && t[0] != '.' && (t[0] < '0' || t[0] > '9'))) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::string JsonConvert::KindOf(const boost::json::value& v) {
+    switch (v.kind()) {
+        case boost::json::kind::null:
+            return "null";
+        case boost::json::kind::bool_:
+            return v.get_bool() ? "true" : "false";
+        case boost::json::kind::int64:
+            return fmt::format("the number {}", v.get_int64());
+        case boost::json::kind::uint64:
+            return fmt::format("the number {}", v.get_uint64());
+        case boost::json::kind::double_:
+            return fmt::format("the number {}", v.get_double());
+        case boost::json::kind::string:
+            return "the string " + Quote(v.get_string());
+        case boost::json::kind::array:
+            return "an array";
+        case boost::json::kind::object:
+            return "an object";
+    }
+    return "a value";
+}
+
+std::int64_t JsonConvert::ToInt64InRange(const boost::json::value& v, std::int64_t lo, std::int64_t hi) {
+    auto outOfRange = [&] { return JsonReadException(KindOf(v) + " is out of the integer's range"); };
+    switch (v.kind()) {
+        case boost::json::kind::int64: {
+            std::int64_t x = v.get_int64();
+            if (x < lo || x > hi) throw outOfRange();
+            return x;
+        }
+        case boost::json::kind::uint64: {
+            std::uint64_t x = v.get_uint64();
+            if (x > static_cast<std::uint64_t>(hi)) throw outOfRange();
+            return static_cast<std::int64_t>(x);
+        }
+        case boost::json::kind::double_: {
+            // Round to nearest, halves to even (the default rounding mode).
+            double r = std::nearbyint(v.get_double());
+            // hi + 1 is a power of two, exactly representable: r < hi + 1 keeps the cast defined.
+            if (!(r >= static_cast<double>(lo) && r < static_cast<double>(hi) + 1.0)) throw outOfRange();
+            return static_cast<std::int64_t>(r);
+        }
+        case boost::json::kind::bool_:
+            return v.get_bool() ? 1 : 0;
+        case boost::json::kind::string: {
+            auto x = ParseIntegerText(v.get_string());
+            if (!x) throw JsonReadException(KindOf(v) + " is not an integer");
+            if (*x < lo || *x > hi) throw outOfRange();
+            return *x;
+        }
+        default:
+            throw JsonReadException("expected an integer, got " + KindOf(v));
+    }
+}
+
+std::int32_t JsonConvert::ToInt32(const boost::json::value& v) {
+    return static_cast<std::int32_t>(ToInt64InRange(v, std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t JsonConvert::ToInt64(const boost::json::value& v) {
+    return ToInt64InRange(v, std::numeric_limits<std::int64_t>::min(),
+                          std::numeric_limits<std::int64_t>::max());
+}
+
+float JsonConvert::ToSingle(const boost::json::value& v) {
+    double d = 0;
+    switch (v.kind()) {
+        case boost::json::kind::int64:
+            d = static_cast<double>(v.get_int64());
+            break;
+        case boost::json::kind::uint64:
+            d = static_cast<double>(v.get_uint64());
+            break;
+        case boost::json::kind::double_:
+            d = v.get_double();
+            break;
+        case boost::json::kind::bool_:
+            return v.get_bool() ? 1.0f : 0.0f;
+        case boost::json::kind::string: {
+            auto x = ParseDecimalText(v.get_string());
+            if (!x) throw JsonReadException(KindOf(v) + " is not a number");
+            d = *x;
+            break;
+        }
+        default:
+            throw JsonReadException("expected a number, got " + KindOf(v));
+    }
+    // A value beyond the float range is refused rather than turned into infinity.
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw JsonReadException(KindOf(v) + " is out of the float's range");
+    }
+    return static_cast<float>(d);
+}
+
+bool JsonConvert::ToBoolean(const boost::json::value& v) {
+    switch (v.kind()) {
+        case boost::json::kind::bool_:
+            return v.get_bool();
+        case boost::json::kind::int64:
+            return v.get_int64() != 0;
+        case boost::json::kind::uint64:
+            return v.get_uint64() != 0;
+        case boost::json::kind::double_:
+            return v.get_double() != 0.0;
+        case boost::json::kind::string: {
+            std::string_view t = TrimWhiteSpace(v.get_string());
+            if (EqualsIgnoreCase(t, "true")) return true;
+            if (EqualsIgnoreCase(t, "false")) return false;
+            throw JsonReadException(KindOf(v) + " is not a boolean");
+        }
+        default:
+            throw JsonReadException("expected a boolean, got " + KindOf(v));
+    }
+}
+
+std::optional<std::string> JsonConvert::ToText(const boost::json::value& v) {
+    switch (v.kind()) {
+        case boost::json::kind::null:
+            return std::nullopt;
+        case boost::json::kind::string:
+            return std::string(v.get_string());
+        case boost::json::kind::bool_:
+            return std::string(v.get_bool() ? "True" : "False");
+        case boost::json::kind::int64:
+            return std::to_string(v.get_int64());
+        case boost::json::kind::uint64:
+            return std::to_string(v.get_uint64());
+        case boost::json::kind::double_:
+            return fmt::format("{}", v.get_double());
+        default:
+            throw JsonReadException("expected a text, got " + KindOf(v));
+    }
+}
+
+Engine::DateTime JsonConvert::ToDateTime(const boost::json::value& v) {
+    if (!v.is_string()) throw JsonReadException("expected a date, got " + KindOf(v));
+    auto d = Engine::DateTime::ParseIso8601(v.get_string());
+    if (!d) throw JsonReadException(KindOf(v) + " is not an ISO 8601 date");
+    return *d;
+}
+
+}  // namespace Quorvel::Common::Networking

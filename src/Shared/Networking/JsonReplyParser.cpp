@@ -1,0 +1,25 @@
+#include "src/Shared/Networking/JsonReplyParser.h"
+
+#include <fmt/format.h>
+
+#include <boost/json/parser.hpp>
+
+#include "src/Shared/Networking/JsonReadException.h"
+
+namespace Quorvel::Common::Networking {
+
+boost::json::value JsonReplyParser::Parse(std::string_view text) {
+    if (text.empty()) throw JsonReadException("the text is empty");
+    boost::json::parse_options options;
+    options.max_depth = MAX_DEPTH;
+    boost::json::parser parser({}, options);
+    boost::system::error_code ec;
+    std::size_t used = parser.write(text.data(), text.size(), ec);
+    if (ec) {
+        throw JsonReadException(fmt::format("the text is not valid JSON ({}) at offset {} of {}",
+                                            ec.message(), used, text.size()));
+    }
+    return parser.release();
+}
+
+}  // namespace Quorvel::Common::Networking

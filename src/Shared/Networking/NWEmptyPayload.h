@@ -1,0 +1,15 @@
+#pragma once
+// A value record with no fields: the empty body {} and a reply whose content
+// is not used.
+
+#include "src/Shared/Networking/INetworkObject.h"
+
+namespace Quorvel::Common::Networking {
+
+struct NWEmptyPayload : INetworkObject {
+    void FromJson(const boost::json::value*) override {}
+    boost::json::object ToJson() const override { return {}; }
+    void ResetState() override {}
+};
+
+}  // namespace Quorvel::Common::Networking

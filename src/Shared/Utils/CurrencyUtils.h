@@ -1,0 +1,58 @@
+#pragma once
+// Texts of amounts in the three currencies: tokens (the primary currency),
+// US dollars from cents, and the secondary currency. Amounts are 64-bit
+// integers and are formatted exactly; texts carry inline sprite tags that the
+// rich-text renderer draws as currency icons. English number forms.
+//
+// The localized forms show a word instead of the amount for a special event
+// ("EVENT"), for a user still in training ("TRAINING") and for 0 ("FOR FUN").
+// Whether the user is in training (the last user's rank below the app data's
+// graduation rank) comes from SetTrainingCheck, which the global state
+// installs; without one no user counts as in training.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Quorvel::Common::Utils {
+
+class CurrencyUtils {
+public:
+    struct PrimaryFormat {
+        bool ShowIcon = true;
+    };
+    struct UsdFormat {
+        bool TruncateCentsOnWholeDollar = false;
+        bool UseCentsIcon = false;
+        bool ShowPrimaryIcon = true;
+    };
+    struct SecondaryFormat {
+        bool ShowIcon = true;
+    };
+
+    static inline const std::string TOKEN_SPRITE = "<color=white><sprite tint=1 name=\"token\"/></color>";
+    static inline const std::string SECONDARY_SPRITE = "<color=white><sprite tint=1 name=\"banana\"/></color>";
+
+    static const PrimaryFormat DefaultTokenFormat;
+    static const UsdFormat DefaultUsdFormat;
+    static const SecondaryFormat DefaultSecondaryFormat;
+
+    static std::string GetToken(const std::optional<PrimaryFormat>& format = std::nullopt);
+    static std::string ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& format = std::nullopt);
+    static std::string ToLocalizedPrimary(std::int64_t primary, bool isSpecialEvent = false,
+                                          const std::optional<PrimaryFormat>& format = std::nullopt);
+    static std::string ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format = std::nullopt);
+    static std::string ToLocalizedUsd(std::int64_t pennies, bool isSpecialEvent = false,
+                                      const std::optional<UsdFormat>& format = std::nullopt);
+    static std::string ToFormattedSecondary(std::int64_t secondary,
+                                            const std::optional<SecondaryFormat>& format = std::nullopt);
+
+    static void SetTrainingCheck(std::function<bool()> isUserInTraining);
+
+private:
+    static std::optional<std::string> LocalizedWord(std::int64_t amount, bool isSpecialEvent);
+    static inline std::function<bool()> trainingCheck;
+};
+
+}  // namespace Quorvel::Common::Utils

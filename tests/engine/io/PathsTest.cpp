@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ScopedEnv.h"
+#include "engine/core/TestHost.h"
+#include "engine/io/Paths.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+TEST(Paths, DataDirFollowsTheEnvironmentInOrderAndIsCreated) {
+    Engine::TestHost host;  // a scratch folder to play in
+    fs::path root = host.DataDir();
+    struct Case {
+        std::optional<std::string> dataDir, xdg, home;
+        fs::path expected;
+    } cases[] = {
+        {(root / "explicit").string(), (root / "xdg").string(), (root / "home").string(), root / "explicit"},
+        {std::nullopt, (root / "xdg").string(), (root / "home").string(), root / "xdg" / "quorvel"},
+        {std::string(), (root / "xdg").string(), (root / "home").string(), root / "xdg" / "quorvel"},
+        {std::nullopt, std::nullopt, (root / "home").string(),
+         root / "home" / ".local" / "share" / "quorvel"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv d("QUORVEL_DATA_DIR", c.dataDir);
+        ScopedEnv x("XDG_DATA_HOME", c.xdg);
+        ScopedEnv h("HOME", c.home);
+        EXPECT_EQ(Paths::DataDir(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+    }
+}
+
+TEST(Paths, AssetsDirPrefersTheEnvironmentThenTheExecutablesNeighbourhood) {
+    {
+        ScopedEnv a("QUORVEL_ASSETS", "/somewhere/assets");
+        EXPECT_EQ(Paths::AssetsDir(), fs::path("/somewhere/assets"));
+    }
+    ScopedEnv a("QUORVEL_ASSETS", std::nullopt);
+    auto exeDir = Paths::ExecutableDir();
+    ASSERT_FALSE(exeDir.empty());
+    auto found = Paths::AssetsDir();
+    // The test binary lives in build/<preset>/tests/engine/io: the source
+    // tree's assets are three or more levels up, so the result is one of the
+    // three candidates and named "assets".
+    EXPECT_EQ(found.filename(), "assets");
+}
+
+TEST(Paths, SafeRelativeNamesStayInsideTheirFolder) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"prefs.json", true},  {"AppConfig/Current/ConfigData", true},
+        {"a/b.c/d..e", true},  {"..hidden", true},
+        {"", false},           {"/etc/passwd", false},
+        {"../outside", false}, {"a/../../b", false},
+        {"a/..", false},       {"./a", false},
+        {"a//b", false},       {"a/", false},
+        {"a\\b", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Paths::IsSafeRelative(c.name), c.safe) << c.name;
+    EXPECT_FALSE(Paths::IsSafeRelative(std::string_view("a\0b", 3)));
+}

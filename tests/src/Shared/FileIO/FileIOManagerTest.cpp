@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/io/FileStore.h"
+#include "src/Shared/FileIO/FileIOManager.h"
+
+using namespace Quorvel::Common::FileIO;
+using Quorvel::Common::Networking::NWAppData;
+
+namespace {
+
+struct BackupFixture : ::testing::Test {
+    Engine::TestHost host;
+    std::vector<std::string> lines;
+    Engine::LogListenerHandle sub;
+    std::string previousAssets;
+    std::filesystem::path emptyAssets;
+
+    BackupFixture() {
+        Engine::Log::SetEchoToStderr(false);
+        sub = Engine::Log::AddListener([this](const Engine::LogEntry& e) {
+            if (e.level != Engine::LogLevel::Exception) lines.emplace_back(e.text);
+        });
+        if (const char* a = std::getenv("QUORVEL_ASSETS")) previousAssets = a;
+        emptyAssets = std::filesystem::path(host.DataDir()) / "no-assets";
+        std::filesystem::create_directories(emptyAssets);
+        FileIOManager::Init();
+    }
+    ~BackupFixture() override {
+        Engine::Log::SetEchoToStderr(true);
+        ::setenv("QUORVEL_ASSETS", previousAssets.c_str(), 1);
+    }
+    void WithoutBuiltInCopy() { ::setenv("QUORVEL_ASSETS", emptyAssets.c_str(), 1); }
+    void WriteFile(const std::string& text) {
+        std::ofstream(FileIOManager::CACHED_APP_CONFIG_FILE()) << text;
+    }
+    std::string ReadFile() {
+        std::ifstream in(FileIOManager::CACHED_APP_CONFIG_FILE());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool Logged(const std::string& start) {
+        for (auto& l : lines) {
+            if (l.find(start) != std::string::npos) return true;
+        }
+        return false;
+    }
+    NWAppData Read() { return host.Run(FileIOManager::ReadDefaultAppConfigAsync()); }
+};
+
+}  // namespace
+
+TEST_F(BackupFixture, NoFileFallsBackToTheBuiltInCopy) {
+    auto data = Read();
+    EXPECT_TRUE(Logged("Cached config data not found in file system"));
+    EXPECT_TRUE(Logged("Successfully read backup config data from resources."));
+    ASSERT_TRUE(data.TosLink);
+    EXPECT_TRUE(data.IsDefault);
+}
+
+TEST_F(BackupFixture, InvalidFileIsReportedAndTheBuiltInCopyUsed) {
+    WriteFile("{\"data\": {");
+    auto data = Read();
+    EXPECT_TRUE(Logged("Problem reading cached config data from file system: "));
+    EXPECT_TRUE(data.IsDefault);
+}
+
+TEST_F(BackupFixture, FileWithoutDataGivesAResetRecordAndSkipsTheBuiltInCopy) {
+    WriteFile("{}");
+    auto data = Read();
+    EXPECT_TRUE(Logged("Successfully read cached config data from file system."));
+    EXPECT_FALSE(Logged("backup config data from resources"));
+    EXPECT_FALSE(data.TosLink);
+}
+
+TEST_F(BackupFixture, NothingAnywhereGivesAnEmptyRecord) {
+    WithoutBuiltInCopy();
+    auto data = Read();
+    EXPECT_TRUE(
+        Logged("A problem occured with parsing the json data from the saved file. No backups loaded."));
+    EXPECT_FALSE(data.TosLink);
+}
+
+TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
+    WriteFile(std::string(100000, ' ') + "{}");
+    NWAppData d{};
+    d.ResetState();
+    d.TosLink = "https://example.org/tos";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    EXPECT_TRUE(Logged("Successfully wrote a new default app config to file system."));
+    std::string text = ReadFile();
+    EXPECT_LT(text.size(), 100000u);
+    EXPECT_EQ(text.rfind("{\"data\":", 0), 0u) << text.substr(0, 40);
+    WithoutBuiltInCopy();
+    auto back = Read();
+    EXPECT_EQ(back.TosLink, d.TosLink);
+}
+
+TEST_F(BackupFixture, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
+    NWAppData d{};
+    d.ResetState();
+    d.TosLink = "https://example.org/old";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    // What a crash after writing the temporary file and before the rename
+    // leaves behind: a half-written temporary next to the old file.
+    std::ofstream(FileIOManager::CACHED_APP_CONFIG_FILE() + ".tmp") << "{\"data\":{\"tosLink\":\"https://exa";
+    WithoutBuiltInCopy();
+    auto back = Read();
+    EXPECT_EQ(back.TosLink, std::optional<std::string>("https://example.org/old"));
+}
+
+TEST_F(BackupFixture, UnwritableFolderIsLoggedNotThrown) {
+    std::filesystem::create_directories(FileIOManager::CACHED_APP_CONFIG_FILE());  // a folder in the way
+    NWAppData d{};
+    d.ResetState();
+    EXPECT_NO_THROW(host.Run(FileIOManager::WriteDefaultAppConfig(d)));
+    EXPECT_TRUE(Logged("Error writing new default app config to file system") ||
+                Logged("Problem writing new default app config to file system: "));
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Utils/NotSupportedException.h"
+
+using namespace Quorvel::Common::Services;
+using Quorvel::Common::Networking::CurrencyType;
+using Quorvel::Common::Utils::CurrencyUtils;
+using Quorvel::Common::Utils::NotSupportedException;
+
+namespace {
+const std::string T = CurrencyUtils::TOKEN_SPRITE;
+const std::string B = CurrencyUtils::SECONDARY_SPRITE;
+using Usd = CurrencyUtils::UsdFormat;
+using Primary = CurrencyUtils::PrimaryFormat;
+
+struct CurrencyFixture : ::testing::Test {
+    CurrencyService currency;
+    bool training = false;
+    CurrencyFixture() {
+        CurrencyUtils::SetTrainingCheck([this] { return training; });
+    }
+    ~CurrencyFixture() override { CurrencyUtils::SetTrainingCheck(nullptr); }
+};
+}  // namespace
+
+TEST_F(CurrencyFixture, AmountTexts) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::string got;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {currency.ToFormattedPrimary(1234567), T + "1,234,567"},
+        {currency.ToFormattedPrimary(0), T + "0"},
+        {currency.ToFormattedPrimary(-5), T + "0"},
+        {currency.ToFormattedPrimary(MAX, Primary{false}), "9,223,372,036,854,775,807"},
+        {currency.ToFormattedUsd(50), T + "$0.50"},
+        {currency.ToFormattedUsd(50, Usd{false, true, true}), T + "50\u00a2"},
+        {currency.ToFormattedUsd(99, Usd{false, true, false}), "99\u00a2"},
+        {currency.ToFormattedUsd(1500, Usd{true, false, true}), T + "$15"},
+        {currency.ToFormattedUsd(1550, Usd{true, false, true}), T + "$15.50"},
+        {currency.ToFormattedUsd(100, Usd{true, true, true}), T + "$1"},
+        {currency.ToFormattedUsd(250), T + "$2.50"},
+        {currency.ToFormattedUsd(-250), T + "$0.00"},
+        {currency.ToFormattedUsd(0, Usd{false, false, false}), "$0.00"},
+        // 2^24 + 1 cents: exact (single precision would show $167,772.16).
+        {currency.ToFormattedUsd(16777217, Usd{false, false, false}), "$167,772.17"},
+        {currency.ToFormattedUsd(MAX, Usd{false, false, false}), "$92,233,720,368,547,758.07"},
+        {currency.ToFormattedSecondary(-12), B + "-12"},
+        {currency.ToFormattedSecondary(1234567, CurrencyUtils::SecondaryFormat{false}), "1234567"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+TEST_F(CurrencyFixture, LocalizedWordsAndDefaults) {
+    EXPECT_EQ(currency.ToLocalizedPrimary(0), "FOR FUN");
+    EXPECT_EQ(currency.ToLocalizedUsd(0), "FOR FUN");
+    EXPECT_EQ(currency.ToLocalizedPrimary(5, true), "EVENT");
+    training = true;
+    EXPECT_EQ(currency.ToLocalizedPrimary(0), "TRAINING");
+    EXPECT_EQ(currency.ToLocalizedUsd(300, true), "EVENT");
+    training = false;
+    EXPECT_EQ(currency.ToLocalizedDefault(250), T + "$2.50");
+    currency.Currency = CurrencyType::Primary;
+    EXPECT_EQ(currency.ToFormattedDefault(250), T + "250");
+    currency.Currency = CurrencyType::Secondary;
+    EXPECT_THROW(currency.ToFormattedDefault(1), NotSupportedException);
+    EXPECT_THROW(currency.ToLocalizedDefault(1), NotSupportedException);
+}
+
+TEST_F(CurrencyFixture, ExchangeRateTruncatesTowardZero) {
+    currency.SetExchangeRate(1.5f);
+    EXPECT_EQ(currency.ToCents(3), 4);
+    EXPECT_EQ(currency.ToCents(-3), -4);
+    currency.SetExchangeRate(1.0f);
+    EXPECT_EQ(currency.ToCents(std::numeric_limits<std::int64_t>::max()),
+              std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(CurrencyFixture, FormattersAreCachedPerCombination) {
+    auto localized = currency.TextFormatterDelegateFactory(true);
+    EXPECT_EQ(localized, currency.TextFormatterDelegateFactory(true));
+    EXPECT_EQ((*localized)(250, false), T + "$2.50");
+    EXPECT_EQ((*localized)(250, true), "EVENT");
+    currency.SetExchangeRate(2.0f);  // read at each call
+    EXPECT_EQ((*localized)(250, false), T + "$5.00");
+
+    auto a = currency.TextFormatterDelegateFactory(false, CurrencyType::Primary, Primary{false});
+    auto b = currency.TextFormatterDelegateFactory(false, CurrencyType::Primary, Primary{false});
+    EXPECT_EQ(a, b);  // equal formats share one formatter
+    EXPECT_NE(a, currency.TextFormatterDelegateFactory(false, CurrencyType::Primary, Primary{true}));
+    EXPECT_EQ((*a)(1234, false), "1,234");
+    EXPECT_THROW(currency.TextFormatterDelegateFactory(false, CurrencyType::Secondary),
+                 NotSupportedException);
+    EXPECT_EQ(CurrencyService::TextFormatterDelegateKey(true, CurrencyType::Usd, std::nullopt, Usd{}),
+              "True_Usd_null_{\"TruncateCentsOnWholeDollar\":false,\"UseCentsIcon\":false,"
+              "\"ShowPrimaryIcon\":true}");
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "tools/localserver/ServerOptions.h"
+
+using Quorvel::LocalServer::ServerOptions;
+
+TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
+    std::string error;
+    auto o = ServerOptions::Parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->port, 0);
+    EXPECT_EQ(o->apiVersion, "/v1");
+    EXPECT_EQ(o->dataDir, ServerOptions::DefaultDataDir());
+    EXPECT_FALSE(o->noSession);
+    EXPECT_FALSE(o->token);
+    EXPECT_TRUE(o->failures.empty());
+}
+
+TEST(ServerOptionsTest, ParsesEveryOption) {
+    std::string error;
+    auto o =
+        ServerOptions::Parse({"--port", "8123", "--data", "/tmp/w", "--api-version", "/v2", "--token", "t",
+                              "--no-session", "--client-min-version", "1.2", "--server-version", "3.4.5.6",
+                              "--fail", "/startup=0", "--fail", "/users=503,2", "--delay", "/users=250"},
+                             error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->port, 8123);
+    EXPECT_EQ(o->dataDir, "/tmp/w");
+    EXPECT_EQ(o->apiVersion, "/v2");
+    EXPECT_EQ(o->token, "t");
+    EXPECT_TRUE(o->noSession);
+    EXPECT_EQ(o->clientMinVersion, "1.2");
+    EXPECT_EQ(o->serverVersion, "3.4.5.6");
+    ASSERT_EQ(o->failures.size(), 2u);
+    EXPECT_EQ(o->failures[0].path, "/startup");
+    EXPECT_EQ(o->failures[0].status, 0);
+    EXPECT_FALSE(o->failures[0].count);
+    EXPECT_EQ(o->failures[1].status, 503);
+    EXPECT_EQ(o->failures[1].count, 2);
+    ASSERT_EQ(o->delays.size(), 1u);
+    EXPECT_EQ(o->delays[0].milliseconds, 250);
+}
+
+TEST(ServerOptionsTest, RejectsBadOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--port"}, "needs a value"},
+        {{"--port", "70000"}, "port number"},
+        {{"--port", "80x"}, "port number"},
+        {{"--fail", "startup=503"}, "PATH=..."},
+        {{"--fail", "/startup"}, "PATH=..."},
+        {{"--fail", "/startup=200"}, "STATUS"},
+        {{"--fail", "/startup=abc"}, "STATUS"},
+        {{"--fail", "/startup=503,0"}, "COUNT"},
+        {{"--fail", "/startup=503,"}, "COUNT"},
+        {{"--delay", "/startup=-5"}, "milliseconds"},
+        {{"--delay", "/startup"}, "PATH=..."},
+        {{"--client-min-version", "1"}, "version"},
+        {{"--client-min-version", "1.2.3.4.5"}, "version"},
+        {{"--client-min-version", "1.x"}, "version"},
+        {{"--api-version", "v1"}, "prefix"},
+        {{"--api-version", "/v1/"}, "prefix"},
+        {{"--token", ""}, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ServerOptions::Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.args[0] << ": " << error;
+    }
+}

@@ -1,0 +1,40 @@
+#include "tools/localserver/FaultInjector.h"
+
+#include <chrono>
+
+namespace Quorvel::LocalServer {
+
+FaultInjector::FaultInjector(std::vector<FailRule> failures, std::vector<DelayRule> delays)
+    : failures(std::move(failures)), delays(std::move(delays)) {}
+
+std::optional<int> FaultInjector::TakeFailure(const std::string& path) {
+    std::lock_guard lock(mutex);
+    for (FailRule& rule : failures) {
+        if (rule.path != path) continue;
+        if (!rule.count) return rule.status;
+        if (*rule.count > 0) {
+            --*rule.count;
+            return rule.status;
+        }
+    }
+    return std::nullopt;
+}
+
+void FaultInjector::HoldIfDelayed(const std::string& path) {
+    std::unique_lock lock(mutex);
+    for (const DelayRule& rule : delays) {
+        if (rule.path != path) continue;
+        stopped.wait_for(lock, std::chrono::milliseconds(rule.milliseconds), [this] { return isStopped; });
+        return;
+    }
+}
+
+void FaultInjector::Stop() {
+    {
+        std::lock_guard lock(mutex);
+        isStopped = true;
+    }
+    stopped.notify_all();
+}
+
+}  // namespace Quorvel::LocalServer

@@ -1,0 +1,41 @@
+#pragma once
+// Faults on demand: failed answers with a countdown, and held answers.
+//
+// Rules are matched on the endpoint path exactly. Several handler threads ask
+// at once, so every rule's countdown is taken under one lock. A held answer
+// waits on a condition that Stop() ends, so a stopping server does not sit
+// out long delays.
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/localserver/ServerOptions.h"
+
+namespace Quorvel::LocalServer {
+
+class FaultInjector {
+public:
+    FaultInjector(std::vector<FailRule> failures, std::vector<DelayRule> delays);
+
+    // The status to fail this request of `path` with, using up one count of
+    // the first rule for it that has any left; nothing when none applies.
+    std::optional<int> TakeFailure(const std::string& path);
+
+    // Holds the calling thread for the delay of `path`, if any, or until Stop().
+    void HoldIfDelayed(const std::string& path);
+
+    // Ends every hold, now and later.
+    void Stop();
+
+private:
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool isStopped = false;
+    std::vector<FailRule> failures;
+    std::vector<DelayRule> delays;
+};
+
+}  // namespace Quorvel::LocalServer

@@ -1,0 +1,136 @@
+#include "tools/localserver/LocalServer.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "tools/localserver/ApiReply.h"
+#include "tools/localserver/ConnectionDropper.h"
+
+namespace Quorvel::LocalServer {
+
+namespace {
+
+constexpr std::size_t MAX_BODY_BYTES = 1024 * 1024;
+
+std::string DefaultMessage(int status) {
+    switch (status) {
+        case 400:
+            return "Bad request.";
+        case 404:
+            return "Not found.";
+        case 405:
+            return "Method not allowed.";
+        case 413:
+            return "The request is too large.";
+        case 414:
+            return "The request URI is too long.";
+        default:
+            return fmt::format("HTTP status {}.", status);
+    }
+}
+
+// Rule paths may be given with the API prefix; they are matched without it.
+template <typename Rule>
+std::vector<Rule> WithoutPrefix(std::vector<Rule> rules, const std::string& prefix) {
+    for (Rule& rule : rules) {
+        if (!prefix.empty() && rule.path.size() > prefix.size() &&
+            rule.path.compare(0, prefix.size(), prefix) == 0 && rule.path[prefix.size()] == '/')
+            rule.path.erase(0, prefix.size());
+    }
+    return rules;
+}
+
+}  // namespace
+
+LocalServer::LocalServer(const ServerOptions& options, WorldState world)
+    : options(options),
+      world(std::move(world)),
+      faults(WithoutPrefix(options.failures, options.apiVersion),
+             WithoutPrefix(options.delays, options.apiVersion)),
+      routes(this->world) {
+    if (options.token) this->world.SetAccessToken(*options.token);
+    if (options.noSession) this->world.SetHasPlayer(false);
+
+    http.set_default_headers(
+        {{"X-QV-Client-Version", options.clientMinVersion}, {"X-QV-Server-Version", options.serverVersion}});
+    http.set_payload_max_length(MAX_BODY_BYTES);
+
+    auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); };
+    for (auto add : {&httplib::Server::Get, &httplib::Server::Put, &httplib::Server::Delete,
+                     &httplib::Server::Options}) {
+        (http.*add)(".*", dispatch);
+    }
+    // Post and Patch are overloaded for content readers; name the plain form.
+    using PlainRoute = httplib::Server& (httplib::Server::*)(const std::string&, httplib::Server::Handler);
+    (http.*static_cast<PlainRoute>(&httplib::Server::Post))(".*", dispatch);
+    (http.*static_cast<PlainRoute>(&httplib::Server::Patch))(".*", dispatch);
+
+    // Answers the library gives itself (a request line it cannot read, a body
+    // over the limit) get the same JSON error shape as ours.
+    http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (res.body.empty())
+                ApiReply::Failure(res, res.status, ErrCode::Error, DefaultMessage(res.status));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown failure";
+        try {
+            std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        ApiReply::Failure(res, 500, ErrCode::InternalError, "Internal error: " + what);
+    });
+    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    });
+}
+
+int LocalServer::Bind() {
+    if (options.port == 0) {
+        boundPort = http.bind_to_any_port(HOST);
+    } else {
+        boundPort = http.bind_to_port(HOST, options.port) ? options.port : -1;
+    }
+    return boundPort;
+}
+
+bool LocalServer::Listen() {
+    return http.listen_after_bind();
+}
+
+void LocalServer::Stop() {
+    faults.Stop();
+    http.stop();
+    if (boundPort > 0) ConnectionDropper::DropAll(boundPort);
+}
+
+void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
+    const std::string& prefix = options.apiVersion;
+    const std::string& full = req.path;
+    if (full.compare(0, prefix.size(), prefix) != 0 ||
+        (full.size() > prefix.size() && full[prefix.size()] != '/') || full.size() == prefix.size()) {
+        ApiReply::Failure(res, 404, ErrCode::Error, fmt::format("No endpoint {}.", full));
+        return;
+    }
+    const std::string path = full.substr(prefix.size());
+
+    faults.HoldIfDelayed(path);
+    if (auto status = faults.TakeFailure(path)) {
+        if (*status == 0) {
+            if (!ConnectionDropper::Drop(req))
+                std::fprintf(stderr, "could not drop the connection of %s\n", full.c_str());
+            ApiReply::Failure(res, 500, ErrCode::InternalError, "The connection was to be dropped.");
+            return;
+        }
+        ApiReply::Failure(res, *status, *status == 401 ? ErrCode::AuthError : ErrCode::InternalError,
+                          fmt::format("Injected failure {} of {}.", *status, path));
+        return;
+    }
+    routes.Handle(req.method, path, req, res);
+}
+
+}  // namespace Quorvel::LocalServer

@@ -1,0 +1,48 @@
+#pragma once
+// The endpoints this server answers, by verb and path below the API prefix.
+//
+// The checks run in a fixed order: the path must be known (404), the verb
+// must be one of the path's (405, with "Allow"), an authenticated path needs
+// the player's bearer token (401, AuthError), a path about the player needs a
+// player with an account (401, UserNotFound), and a POST body must be a JSON
+// object (400). Only then does the endpoint's own handler run.
+
+#include <httplib.h>
+
+#include <boost/json.hpp>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/localserver/WorldState.h"
+
+namespace Quorvel::LocalServer {
+
+class Routes {
+public:
+    explicit Routes(WorldState& world);
+
+    // Answers one request; `path` is relative to the API prefix.
+    void Handle(const std::string& method, const std::string& path, const httplib::Request& req,
+                httplib::Response& res) const;
+
+private:
+    using Handler =
+        std::function<void(const httplib::Request&, const boost::json::object& body, httplib::Response&)>;
+    enum class Access { Public, Authenticated, Player };
+    struct Route {
+        std::string method;
+        std::string path;
+        Access access;
+        Handler handler;
+    };
+
+    void Add(std::string method, std::string path, Access access, Handler handler);
+    bool IsAuthorised(const httplib::Request& req) const;
+    void ReplyUser(const httplib::Request& req, httplib::Response& res) const;
+
+    WorldState& world;
+    std::vector<Route> routes;
+};
+
+}  // namespace Quorvel::LocalServer

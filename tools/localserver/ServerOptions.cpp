@@ -1,0 +1,189 @@
+#include "tools/localserver/ServerOptions.h"
+
+#include <charconv>
+
+namespace Quorvel::LocalServer {
+
+namespace {
+
+std::optional<int> ParseInt(const std::string& text, int min, int max) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+// Endpoint paths start with "/" and hold no query, fragment or blank.
+bool IsEndpointPath(const std::string& path) {
+    return !path.empty() && path[0] == '/' && path.find_first_of("?# \t") == std::string::npos;
+}
+
+// Accepts "/v1" style prefixes, or none at all.
+bool IsApiVersion(const std::string& v) {
+    if (v.empty()) return true;
+    return v[0] == '/' && v.back() != '/' && v.find_first_of("?# \t") == std::string::npos;
+}
+
+// A version text: two to four dot-separated non-negative integers.
+bool IsVersion(const std::string& v) {
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = v.find('.', start);
+        std::string part = v.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!ParseInt(part, 0, 2147483647)) return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts >= 2 && parts <= 4;
+}
+
+}  // namespace
+
+std::string ServerOptions::DefaultDataDir() {
+    return QUORVEL_LOCALSERVER_DATA_DIR;
+}
+
+std::string ServerOptions::DefaultServerVersion() {
+    return QUORVEL_LOCALSERVER_VERSION;
+}
+
+std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    ServerOptions o;
+    o.dataDir = DefaultDataDir();
+    o.serverVersion = DefaultServerVersion();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        // Splits PATH=REST for --fail and --delay.
+        auto pathAndRest = [&](const std::string& v, std::string& path, std::string& rest) {
+            std::size_t eq = v.find('=');
+            if (eq == std::string::npos || !IsEndpointPath(v.substr(0, eq))) {
+                error = a + " takes PATH=..., with PATH starting with '/', not '" + v + "'";
+                return false;
+            }
+            path = v.substr(0, eq);
+            rest = v.substr(eq + 1);
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--no-session") {
+            o.noSession = true;
+        } else if (a == "--port") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            auto port = ParseInt(*v, 0, 65535);
+            if (!port) {
+                error = "--port takes a port number from 0 to 65535, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.port = *port;
+        } else if (a == "--data") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data needs a folder";
+                return std::nullopt;
+            }
+            o.dataDir = *v;
+        } else if (a == "--api-version") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (!IsApiVersion(*v)) {
+                error = "--api-version takes a prefix such as /v1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.apiVersion = *v;
+        } else if (a == "--client-min-version" || a == "--server-version") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (!IsVersion(*v)) {
+                error = a + " takes a version such as 1.2.3, not '" + *v + "'";
+                return std::nullopt;
+            }
+            (a == "--server-version" ? o.serverVersion : o.clientMinVersion) = *v;
+        } else if (a == "--token") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--token needs a value";
+                return std::nullopt;
+            }
+            o.token = *v;
+        } else if (a == "--fail") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            FailRule rule;
+            std::string rest;
+            if (!pathAndRest(*v, rule.path, rest)) return std::nullopt;
+            std::size_t comma = rest.find(',');
+            auto status = ParseInt(rest.substr(0, comma), 0, 599);
+            if (!status || (*status != 0 && *status < 400)) {
+                error = "--fail takes a STATUS of 0 or 400 to 599, not '" + *v + "'";
+                return std::nullopt;
+            }
+            rule.status = *status;
+            if (comma != std::string::npos) {
+                auto count = ParseInt(rest.substr(comma + 1), 1, 1000000);
+                if (!count) {
+                    error = "--fail takes a positive COUNT, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                rule.count = *count;
+            }
+            o.failures.push_back(rule);
+        } else if (a == "--delay") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            DelayRule rule;
+            std::string rest;
+            if (!pathAndRest(*v, rule.path, rest)) return std::nullopt;
+            auto ms = ParseInt(rest, 0, 600000);
+            if (!ms) {
+                error = "--delay takes a number of milliseconds from 0 to 600000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            rule.milliseconds = *ms;
+            o.delays.push_back(rule);
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string ServerOptions::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "A local game server on 127.0.0.1 with an in-memory world seeded from JSON files.\n"
+           "  --port N                 port to listen on; 0 (the default) picks a free one.\n"
+           "                           The first line on stdout is \"listening on 127.0.0.1:PORT\"\n"
+           "  --data DIR               folder of the seed files (default: " +
+           DefaultDataDir() +
+           ")\n"
+           "  --api-version PREFIX     API version prefix of every path (default: /v1)\n"
+           "  --token TOKEN            access token of the signed-in player (default: world.json's)\n"
+           "  --no-session             the player has no session: session start answers 401\n"
+           "                           UserNotFound until the player registers\n"
+           "  --client-min-version V   lowest client version accepted (default: 0.1.0)\n"
+           "  --server-version V       this server's version (default: " +
+           DefaultServerVersion() +
+           ")\n"
+           "  --fail PATH=STATUS[,COUNT]\n"
+           "                           answer PATH with STATUS (0: close the connection without\n"
+           "                           an answer), COUNT times or always; may be repeated\n"
+           "  --delay PATH=MS          hold answers to PATH for MS milliseconds; may be repeated\n"
+           "  --help                   show this text\n";
+}
+
+}  // namespace Quorvel::LocalServer

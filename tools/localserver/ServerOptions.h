@@ -1,0 +1,49 @@
+#pragma once
+// Command-line options of quorvel-localserver.
+//
+// Paths in --fail and --delay are endpoint paths as the client names them
+// ("/startup", "/users/session_start"); the API prefix may be given or left out.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quorvel::LocalServer {
+
+// --fail PATH=STATUS[,COUNT]: answer PATH with STATUS (0: close the connection
+// without an answer), COUNT times or, without a count, always.
+struct FailRule {
+    std::string path;
+    int status = 0;
+    std::optional<int> count;
+};
+
+// --delay PATH=MS: hold every answer to PATH for MS milliseconds.
+struct DelayRule {
+    std::string path;
+    int milliseconds = 0;
+};
+
+struct ServerOptions {
+    int port = 0;
+    std::string dataDir;
+    std::string apiVersion = "/v1";
+    std::string clientMinVersion = "0.1.0";
+    std::string serverVersion;
+    std::optional<std::string> token;
+    bool noSession = false;
+    std::vector<FailRule> failures;
+    std::vector<DelayRule> delays;
+    bool help = false;
+
+    // The data folder next to the sources, and this build's version.
+    static std::string DefaultDataDir();
+    static std::string DefaultServerVersion();
+
+    // Parses argv without the program name. Returns nothing and sets `error`
+    // when an option is unknown, lacks its value or has a bad one.
+    static std::optional<ServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage(const std::string& program);
+};
+
+}  // namespace Quorvel::LocalServer
