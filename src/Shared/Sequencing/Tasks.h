@@ -7,7 +7,8 @@
 //   force-cancel   KillActiveTasks, KillActiveTasksForSource
 //   factories      Sequence, All, Chain, Completer, Immediate, Wait, WaitUntil,
 //                  EmptyTween, Tween, Animation, SimpleAnimation, and the
-//                  property tweens MoveTo, MoveToLocal, Scale, Rotate
+//                  property tweens MoveTo, MoveToLocal, Scale, Rotate,
+//                  ColorTo, Fade, GradientTo, OffsetMinTo, Resize, ScrollToV
 //
 // Every factory ends with a `where` parameter that the call site fills in;
 // the task keeps it for its log lines and for KillActiveTasksForSource, which
@@ -143,6 +144,43 @@ public:
     // the signed shortest difference (in (-180, 180]) to the given z.
     static TransformTween* Rotate(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
                                   Where where = Where::current());
+
+    // ---- UI property tweens
+    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* ColorTo(Engine::Graphic& graphic,
+                                                                           Engine::Color targetValue,
+                                                                           float duration,
+                                                                           Where where = Where::current());
+    // To the graphic's colour at the time of the call with this alpha.
+    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* Fade(Engine::Graphic& graphic,
+                                                                        float targetValue, float duration,
+                                                                        Where where = Where::current());
+    static PropertyTween<TweenMethods::GroupRef, float>* Fade(Engine::CanvasGroup& group, float targetValue,
+                                                              float duration, Where where = Where::current());
+    // (top alpha, bottom alpha).
+    static PropertyTween<TweenMethods::GradientRef, TweenMethods::AlphaPair>* Fade(
+        Engine::UIGradient& gradient, TweenMethods::AlphaPair targetValue, float duration,
+        Where where = Where::current());
+    // (top colour, bottom colour).
+    static PropertyTween<TweenMethods::GradientRef, TweenMethods::ColorPair>* GradientTo(
+        Engine::UIGradient& gradient, TweenMethods::ColorPair targetValue, float duration,
+        Where where = Where::current());
+    // Position relative to the anchors.
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* MoveTo(Engine::RectTransform& rect,
+                                                                         Engine::Vector2 targetValue,
+                                                                         float duration,
+                                                                         Where where = Where::current());
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* OffsetMinTo(Engine::RectTransform& rect,
+                                                                              Engine::Vector2 targetValue,
+                                                                              float duration,
+                                                                              Where where = Where::current());
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* Resize(Engine::RectTransform& rect,
+                                                                         Engine::Vector2 targetValue,
+                                                                         float duration,
+                                                                         Where where = Where::current());
+    // Vertical scroll position: 0 bottom, 1 top.
+    static PropertyTween<TweenMethods::ScrollRef, float>* ScrollToV(Engine::ScrollRect& scroll,
+                                                                    float targetValue, float duration,
+                                                                    Where where = Where::current());
 
     // ---- animator tasks (LateUpdate segment)
     static AnimationTriggerTask* Animation(Engine::Animator& animator, AnimationTriggers trigger,
