@@ -104,8 +104,7 @@ TEST_F(UiTweenTest, UiPropertiesReachTheirTargetsAndOnlyUnclampedOnesOvershoot) 
         }
         EXPECT_NEAR(row.probe(), row.end, 1e-4) << row.name;
         const bool overshot = std::fabs(furthest - start) > std::fabs(row.end - start) + 1e-4;
-        if (row.overshoots) EXPECT_TRUE(overshot) << row.name;
-        if (!row.overshoots) EXPECT_FALSE(overshot) << row.name;
+        EXPECT_EQ(overshot, row.overshoots) << row.name;
     }
     ExpectColor(gradient->Color2(), Color::Red(), "top colour");
 }
