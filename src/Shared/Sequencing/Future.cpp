@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -42,8 +43,13 @@ std::string Future::GetLoggingMetaData() const {
                        callSite.file_name(), callSite.line());
 }
 
+bool Future::IsVerboseLoggingEnabled() {
+    const auto* config = Config::ApplicationConfig::Instance();
+    return config && config->IsVerboseLoggingEnabled();
+}
+
 void Future::ConditionalLogInfo(std::string_view message) {
-    if (verboseLogging) TaskLog::Info(kLogger, message);
+    if (IsVerboseLoggingEnabled()) TaskLog::Info(kLogger, message);
 }
 
 void Future::StartUse() {
@@ -148,7 +154,7 @@ void Future::RunStartCallbacks() {
 }
 
 void Future::Begin() {
-    if (verboseLogging) ConditionalLogInfo("Task began:" + GetLoggingMetaData());
+    if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task began:" + GetLoggingMetaData());
     RunStartCallbacks();
 }
 
@@ -164,7 +170,7 @@ void Future::Cleanup() {
 
 Future* Future::Pause() {
     if (!isComplete) {
-        if (verboseLogging) ConditionalLogInfo("Task paused:" + GetLoggingMetaData());
+        if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task paused:" + GetLoggingMetaData());
         TaskRunner::Pause(routineHandle);
     }
     return this;
@@ -172,7 +178,7 @@ Future* Future::Pause() {
 
 Future* Future::Resume() {
     if (!isComplete) {
-        if (verboseLogging) ConditionalLogInfo("Task resume:" + GetLoggingMetaData());
+        if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task resume:" + GetLoggingMetaData());
         TaskRunner::Resume(routineHandle);
     }
     return this;
@@ -191,7 +197,7 @@ void Future::Cancel(bool shouldComplete, bool shouldNotify) {
         if (useId != use || !isValid) return;  // a listener ended this use
     }
     TaskRunner::Kill(routineHandle);
-    if (verboseLogging) ConditionalLogInfo("Task cancelled:" + GetLoggingMetaData());
+    if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task cancelled:" + GetLoggingMetaData());
     if (shouldComplete) {
         SetIsComplete(true);
     } else {

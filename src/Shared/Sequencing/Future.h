@@ -102,11 +102,10 @@ public:
     std::string SourceMemberName() const;
     int SourceLine() const { return static_cast<int>(callSite.line()); }
 
-    // Writes at Info through Future's logger while verbose logging is on.
+    // Writes at Info through Future's logger while the application
+    // configuration's verbose-logging switch is on.
     static void ConditionalLogInfo(std::string_view message);
-    static bool IsVerboseLoggingEnabled() { return verboseLogging; }
-    // Driven by the verbose-logging switch of the application configuration.
-    static void SetVerboseLoggingEnabled(bool enabled) { verboseLogging = enabled; }
+    static bool IsVerboseLoggingEnabled();
 
     RoutineHandle RoutineHandleForTests() const { return routineHandle; }
 
@@ -166,8 +165,6 @@ private:
     Future* forceCancelPrev = nullptr;
     Future* forceCancelNext = nullptr;
     bool forceCancelSubscribed = false;
-
-    static inline bool verboseLogging = false;
 };
 
 // A kept reference to one use of a task: Get() is null once that use is over
