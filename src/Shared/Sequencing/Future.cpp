@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -42,8 +43,13 @@ std::string Future::GetLoggingMetaData() const {
                        callSite.file_name(), callSite.line());
 }
 
+bool Future::IsVerboseLoggingEnabled() {
+    const auto* config = Config::ApplicationConfig::Instance();
+    return config && config->IsVerboseLoggingEnabled();
+}
+
 void Future::ConditionalLogInfo(std::string_view message) {
-    if (verboseLogging) TaskLog::Info(kLogger, message);
+    if (IsVerboseLoggingEnabled()) TaskLog::Info(kLogger, message);
 }
 
 void Future::StartUse() {
@@ -80,42 +86,48 @@ void Future::SetIsComplete(bool value) {
 
 bool Future::Runner(std::uint32_t step) {
     if (step == 0) return true;  // nothing runs in the frame the task was made
+    if (step == 1 && !BeginStep()) return false;
+    return PassStep([this] { MoveNext(); }, [this] { return TimeExecutionLimit(); });
+}
+
+bool Future::BeginStep() {
     const std::uint32_t use = useId;
-    if (step == 1) {
-        try {
-            Begin();
-        } catch (const std::exception& ex) {
-            TaskLog::Error(kLogger, fmt::format("Begin Task Exception: {} \nTask will be canceled.{}",
-                                                ex.what(), GetLoggingMetaData()));
-            if (useId == use) Cancel(false, false);
-            return false;
-        }
-        // A start callback may have ended this use already.
-        if (useId != use || !TaskRunner::IsRunning(routineHandle)) return false;
-    }
-    if (isComplete) return false;
     try {
-        if (CancellationToken.IsCancellationRequested()) throw Engine::OperationCanceledException();
-        if (timeElapsed >= 0) {
-            timeElapsed += TaskRunner::FrameTime();
-            if (timeElapsed > TimeExecutionLimit()) {
-                TaskLog::Warn(kLogger, fmt::format("Task exceeding time limit {}.{}", TimeExecutionLimit(),
-                                                   GetLoggingMetaData()));
-                timeElapsed = -1;
-            }
-        }
-        MoveNext();
-    } catch (const Engine::OperationCanceledException&) {
-        // A cancellation is how a scope ends a task: nothing is logged.
-        if (useId == use && !ended) Cancel(false, true);
+        Begin();
+    } catch (const std::exception& ex) {
+        TaskLog::Error(kLogger, fmt::format("Begin Task Exception: {} \nTask will be canceled.{}", ex.what(),
+                                            GetLoggingMetaData()));
+        if (useId == use) Cancel(false, false);
         return false;
+    }
+    // A start callback may have ended this use already.
+    return useId == use && TaskRunner::IsRunning(routineHandle);
+}
+
+bool Future::StepCancelled() {
+    // A cancellation is how a scope ends a task: nothing is logged.
+    if (!ended) Cancel(false, true);
+    return false;
+}
+
+bool Future::StepFailed(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Engine::OperationCanceledException&) {
     } catch (const std::exception& ex) {
         TaskLog::Warn(kLogger, fmt::format("Task Exception: {} \nTask will be canceled.{}", ex.what(),
                                            GetLoggingMetaData()));
-        if (useId == use && !ended) Cancel(false, true);
-        return false;
+    } catch (...) {
+        TaskLog::Warn(kLogger, "Task Exception: unknown \nTask will be canceled." + GetLoggingMetaData());
     }
-    return true;
+    if (useId == stepUse && !ended) Cancel(false, true);
+    return false;
+}
+
+void Future::WarnTimeLimit() {
+    TaskLog::Warn(kLogger,
+                  fmt::format("Task exceeding time limit {}.{}", TimeExecutionLimit(), GetLoggingMetaData()));
+    timeElapsed = -1;
 }
 
 bool Future::CompositeRunner(std::uint32_t step) {
@@ -142,7 +154,7 @@ void Future::RunStartCallbacks() {
 }
 
 void Future::Begin() {
-    if (verboseLogging) ConditionalLogInfo("Task began:" + GetLoggingMetaData());
+    if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task began:" + GetLoggingMetaData());
     RunStartCallbacks();
 }
 
@@ -158,7 +170,7 @@ void Future::Cleanup() {
 
 Future* Future::Pause() {
     if (!isComplete) {
-        if (verboseLogging) ConditionalLogInfo("Task paused:" + GetLoggingMetaData());
+        if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task paused:" + GetLoggingMetaData());
         TaskRunner::Pause(routineHandle);
     }
     return this;
@@ -166,7 +178,7 @@ Future* Future::Pause() {
 
 Future* Future::Resume() {
     if (!isComplete) {
-        if (verboseLogging) ConditionalLogInfo("Task resume:" + GetLoggingMetaData());
+        if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task resume:" + GetLoggingMetaData());
         TaskRunner::Resume(routineHandle);
     }
     return this;
@@ -185,7 +197,7 @@ void Future::Cancel(bool shouldComplete, bool shouldNotify) {
         if (useId != use || !isValid) return;  // a listener ended this use
     }
     TaskRunner::Kill(routineHandle);
-    if (verboseLogging) ConditionalLogInfo("Task cancelled:" + GetLoggingMetaData());
+    if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task cancelled:" + GetLoggingMetaData());
     if (shouldComplete) {
         SetIsComplete(true);
     } else {

@@ -26,6 +26,7 @@
 //    ShouldRecycle again.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -101,11 +102,10 @@ public:
     std::string SourceMemberName() const;
     int SourceLine() const { return static_cast<int>(callSite.line()); }
 
-    // Writes at Info through Future's logger while verbose logging is on.
+    // Writes at Info through Future's logger while the application
+    // configuration's verbose-logging switch is on.
     static void ConditionalLogInfo(std::string_view message);
-    static bool IsVerboseLoggingEnabled() { return verboseLogging; }
-    // Driven by the verbose-logging switch of the application configuration.
-    static void SetVerboseLoggingEnabled(bool enabled) { verboseLogging = enabled; }
+    static bool IsVerboseLoggingEnabled();
 
     RoutineHandle RoutineHandleForTests() const { return routineHandle; }
 
@@ -119,6 +119,27 @@ protected:
     void RunCancelCallbacks(bool shouldComplete);
     // The routine of composites: yield, then Begin and end.
     bool CompositeRunner(std::uint32_t step);
+    // The begin step of the standard routine; false when it ended the task.
+    bool BeginStep();
+    // One pass of the standard routine from its begin pass on, with `moveNext`
+    // as the step of work (subclasses pass their own to save a dispatch).
+    // `limit` gives TimeExecutionLimit() (likewise, to save a dispatch).
+    template <typename TMoveNext, typename TLimit>
+    bool PassStep(TMoveNext&& moveNext, TLimit&& limit) {
+        if (isComplete) return false;
+        if (CancellationToken.IsCancellationRequested()) return StepCancelled();
+        if (timeElapsed >= 0) {
+            timeElapsed += TaskRunner::FrameTime();
+            if (timeElapsed > limit()) WarnTimeLimit();
+        }
+        stepUse = useId;
+        try {
+            moveNext();
+        } catch (...) {
+            return StepFailed(std::current_exception());
+        }
+        return true;
+    }
 
     RoutineHandle routineHandle;
     std::vector<Callback> OnStart;
@@ -127,6 +148,12 @@ protected:
     std::source_location callSite;
     bool isComplete = false;
     float timeElapsed = 0;
+
+private:
+    [[gnu::cold]] [[gnu::noinline]] bool StepCancelled();
+    [[gnu::cold]] [[gnu::noinline]] bool StepFailed(std::exception_ptr error);
+    [[gnu::cold]] [[gnu::noinline]] void WarnTimeLimit();
+    std::uint32_t stepUse = 0;  // the use whose step runs now
 
 private:
     friend class Tasks;
@@ -138,8 +165,6 @@ private:
     Future* forceCancelPrev = nullptr;
     Future* forceCancelNext = nullptr;
     bool forceCancelSubscribed = false;
-
-    static inline bool verboseLogging = false;
 };
 
 // A kept reference to one use of a task: Get() is null once that use is over

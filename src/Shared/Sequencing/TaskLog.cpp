@@ -1,26 +1,31 @@
 #include "src/Shared/Sequencing/TaskLog.h"
 
-#include <fmt/format.h>
+#include <string>
 
-#include "engine/core/Log.h"
+#include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common::Sequencing::TaskLog {
+namespace {
+Utils::Logger Named(std::string_view logger) {
+    return Utils::Logger(std::string(logger));
+}
+}  // namespace
 
+// The texts go in as arguments, so braces in them are never read as a format.
 void Info(std::string_view logger, std::string_view text) {
-    Engine::Log::Info(fmt::format("[{}] {}", logger, text));
+    Named(logger).Info("{0}", text);
 }
 
 void Warn(std::string_view logger, std::string_view text) {
-    Engine::Log::Warning(fmt::format("[{}] {}", logger, text));
+    Named(logger).Warn("{0}", text);
 }
 
 void Error(std::string_view logger, std::string_view text) {
-    Engine::Log::Error(fmt::format("[{}] {}", logger, text));
+    Named(logger).Error("{0}", text);
 }
 
 void Error(std::string_view logger, std::string_view text, const std::exception& ex) {
-    // The engine log appends ": " and the exception's message.
-    Engine::Log::Exception(ex, fmt::format("[{}] {}", logger, text));
+    Named(logger).Error("{0}: ", text, ex);
 }
 
 }  // namespace Quorvel::Common::Sequencing::TaskLog

@@ -277,7 +277,79 @@ Tasks::TransformTween* Tasks::Rotate(Engine::Transform& transform, Engine::Vecto
                               &TweenMethods::RotationTween, where);
 }
 
-AnimationTriggerTask* Tasks::Animation(IAnimator& animator, AnimationTriggers trigger, bool paused,
+namespace {
+template <typename TOwner, typename TValue>
+PropertyTween<TOwner, TValue>* MakeTween(TOwner owner, TValue target, float duration,
+                                         TValue (*getter)(TOwner&),
+                                         void (*update)(ITweenProps<TOwner, TValue>&, float),
+                                         std::source_location where) {
+    auto* task = Tasks::Get<PropertyTween<TOwner, TValue>>(where);
+    task->Init(std::move(owner), std::move(target), duration, getter, update);
+    return task;
+}
+using TM = TweenMethods;
+}  // namespace
+
+PropertyTween<TM::GraphicRef, Engine::Color>* Tasks::ColorTo(Engine::Graphic& graphic,
+                                                             Engine::Color targetValue, float duration,
+                                                             Where where) {
+    return MakeTween<TM::GraphicRef, Engine::Color>(&graphic, targetValue, duration, &TM::GetStartingColor,
+                                                    &TM::ColorTween, where);
+}
+
+PropertyTween<TM::GraphicRef, Engine::Color>* Tasks::Fade(Engine::Graphic& graphic, float targetValue,
+                                                          float duration, Where where) {
+    return ColorTo(graphic, graphic.GetColor().WithAlpha(targetValue), duration, where);
+}
+
+PropertyTween<TM::GroupRef, float>* Tasks::Fade(Engine::CanvasGroup& group, float targetValue, float duration,
+                                                Where where) {
+    return MakeTween<TM::GroupRef, float>(&group, targetValue, duration, &TM::GetStartingAlpha,
+                                          &TM::FadeTween, where);
+}
+
+PropertyTween<TM::GradientRef, TM::AlphaPair>* Tasks::Fade(Engine::UIGradient& gradient,
+                                                           TM::AlphaPair targetValue, float duration,
+                                                           Where where) {
+    return MakeTween<TM::GradientRef, TM::AlphaPair>(&gradient, targetValue, duration, &TM::GetStartingAlpha,
+                                                     &TM::FadeTween, where);
+}
+
+PropertyTween<TM::GradientRef, TM::ColorPair>* Tasks::GradientTo(Engine::UIGradient& gradient,
+                                                                 TM::ColorPair targetValue, float duration,
+                                                                 Where where) {
+    return MakeTween<TM::GradientRef, TM::ColorPair>(&gradient, targetValue, duration, &TM::GetStartingColors,
+                                                     &TM::GradientTween, where);
+}
+
+PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::MoveTo(Engine::RectTransform& rect,
+                                                           Engine::Vector2 targetValue, float duration,
+                                                           Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration,
+                                                   &TM::GetStartingAnchoredPosition, &TM::MoveTween, where);
+}
+
+PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::OffsetMinTo(Engine::RectTransform& rect,
+                                                                Engine::Vector2 targetValue, float duration,
+                                                                Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingOffsetMin,
+                                                   &TM::OffsetMinTween, where);
+}
+
+PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::Resize(Engine::RectTransform& rect,
+                                                           Engine::Vector2 targetValue, float duration,
+                                                           Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingSizeDelta,
+                                                   &TM::ResizeTween, where);
+}
+
+PropertyTween<TM::ScrollRef, float>* Tasks::ScrollToV(Engine::ScrollRect& scroll, float targetValue,
+                                                      float duration, Where where) {
+    return MakeTween<TM::ScrollRef, float>(&scroll, targetValue, duration, &TM::GetStartingScrollPositionV,
+                                           &TM::ScrollTweenVertical, where);
+}
+
+AnimationTriggerTask* Tasks::Animation(Engine::Animator& animator, AnimationTriggers trigger, bool paused,
                                        Where where) {
     auto* task = Get<AnimationTriggerTask>(where);
     task->Init(animator, trigger);
@@ -285,28 +357,30 @@ AnimationTriggerTask* Tasks::Animation(IAnimator& animator, AnimationTriggers tr
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, Where where) {
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Trigger, parameterHash);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Trigger, parameterHash);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, bool value, Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Bool, parameterHash, value);
-    return task;
-}
-
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
                                             Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Bool, parameterHash, value);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, int value, Where where) {
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
+                                            Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Int, parameterHash, false, value);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
+                                            Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Int, parameterHash, false, value);
     return task;
 }
 

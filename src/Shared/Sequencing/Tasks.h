@@ -7,7 +7,8 @@
 //   force-cancel   KillActiveTasks, KillActiveTasksForSource
 //   factories      Sequence, All, Chain, Completer, Immediate, Wait, WaitUntil,
 //                  EmptyTween, Tween, Animation, SimpleAnimation, and the
-//                  property tweens MoveTo, MoveToLocal, Scale, Rotate
+//                  property tweens MoveTo, MoveToLocal, Scale, Rotate,
+//                  ColorTo, Fade, GradientTo, OffsetMinTo, Resize, ScrollToV
 //
 // Every factory ends with a `where` parameter that the call site fills in;
 // the task keeps it for its log lines and for KillActiveTasksForSource, which
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Transform.h"
 #include "src/Shared/Sequencing/AllTask.h"
@@ -36,7 +38,6 @@
 #include "src/Shared/Sequencing/ChainTask.h"
 #include "src/Shared/Sequencing/CompleterTask.h"
 #include "src/Shared/Sequencing/Future.h"
-#include "src/Shared/Sequencing/IAnimator.h"
 #include "src/Shared/Sequencing/ImmediateTask.h"
 #include "src/Shared/Sequencing/PropertyTween.h"
 #include "src/Shared/Sequencing/SequenceTask.h"
@@ -117,14 +118,15 @@ public:
         task->Init(std::move(scopeObject), duration, std::move(onUpdate));
         return task;
     }
-    template <typename TOwner, typename TValue>
+    // `onUpdate` takes (ITweenProps<TOwner, TValue>&, float eased progress).
+    template <typename TOwner, typename TValue, typename TUpdate>
     static PropertyTween<TOwner, TValue>* Tween(
         TOwner owner, TValue targetValue, float duration,
-        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter,
-        typename PropertyTween<TOwner, TValue>::Update onUpdate, Where where = Where::current()) {
+        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter, TUpdate&& onUpdate,
+        Where where = Where::current()) {
         auto* task = Get<PropertyTween<TOwner, TValue>>(where);
         task->Init(std::move(owner), std::move(targetValue), duration, std::move(startingValueGetter),
-                   std::move(onUpdate));
+                   std::forward<TUpdate>(onUpdate));
         return task;
     }
 
@@ -143,16 +145,53 @@ public:
     static TransformTween* Rotate(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
                                   Where where = Where::current());
 
+    // ---- UI property tweens
+    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* ColorTo(Engine::Graphic& graphic,
+                                                                           Engine::Color targetValue,
+                                                                           float duration,
+                                                                           Where where = Where::current());
+    // To the graphic's colour at the time of the call with this alpha.
+    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* Fade(Engine::Graphic& graphic,
+                                                                        float targetValue, float duration,
+                                                                        Where where = Where::current());
+    static PropertyTween<TweenMethods::GroupRef, float>* Fade(Engine::CanvasGroup& group, float targetValue,
+                                                              float duration, Where where = Where::current());
+    // (top alpha, bottom alpha).
+    static PropertyTween<TweenMethods::GradientRef, TweenMethods::AlphaPair>* Fade(
+        Engine::UIGradient& gradient, TweenMethods::AlphaPair targetValue, float duration,
+        Where where = Where::current());
+    // (top colour, bottom colour).
+    static PropertyTween<TweenMethods::GradientRef, TweenMethods::ColorPair>* GradientTo(
+        Engine::UIGradient& gradient, TweenMethods::ColorPair targetValue, float duration,
+        Where where = Where::current());
+    // Position relative to the anchors.
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* MoveTo(Engine::RectTransform& rect,
+                                                                         Engine::Vector2 targetValue,
+                                                                         float duration,
+                                                                         Where where = Where::current());
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* OffsetMinTo(Engine::RectTransform& rect,
+                                                                              Engine::Vector2 targetValue,
+                                                                              float duration,
+                                                                              Where where = Where::current());
+    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* Resize(Engine::RectTransform& rect,
+                                                                         Engine::Vector2 targetValue,
+                                                                         float duration,
+                                                                         Where where = Where::current());
+    // Vertical scroll position: 0 bottom, 1 top.
+    static PropertyTween<TweenMethods::ScrollRef, float>* ScrollToV(Engine::ScrollRect& scroll,
+                                                                    float targetValue, float duration,
+                                                                    Where where = Where::current());
+
     // ---- animator tasks (LateUpdate segment)
-    static AnimationTriggerTask* Animation(IAnimator& animator, AnimationTriggers trigger,
+    static AnimationTriggerTask* Animation(Engine::Animator& animator, AnimationTriggers trigger,
                                            bool paused = false, Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, bool value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, int value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
                                                 Where where = Where::current());
 
 private:

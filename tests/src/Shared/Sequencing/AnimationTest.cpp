@@ -19,47 +19,59 @@ using SequencingTests::SequencingTest;
 namespace {
 
 int Hash(std::string_view name) {
-    return IAnimator::StringToHash(name);
+    return Engine::Animator::StringToHash(name);
 }
 
-// An animator whose layer-0 state the test sets by hand.
-class FakeAnimator final : public IAnimator {
-public:
-    void SetFloat(int h, float v) override { floats[h] = v; }
-    void SetInteger(int h, int v) override { ints[h] = v; }
-    void SetBool(int h, bool v) override { bools[h] = v; }
-    void SetTrigger(int h) override { fired.push_back(h); }
-    void ResetTrigger(int h) override { reset.push_back(h); }
-    std::vector<AnimatorControllerParameter> Parameters() const override { return parameters; }
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int) const override { return state; }
-
-    std::map<int, float> floats;
-    std::map<int, int> ints;
-    std::map<int, bool> bools;
-    std::vector<int> fired, reset;
-    std::vector<AnimatorControllerParameter> parameters;
-    AnimatorStateInfo state{Hash("Idle"), 0.3f};
-};
+// Idle (default, no clip: a cycle lasts 1 s); "Open" leads to Opening (1 s),
+// "AnimateIn" to Shown, "Pressed" to Pressed (a 0.5 s clip carrying the
+// bridge's state behaviour), which goes back to Idle after one cycle.
+constexpr const char* kController = R"({
+  "parameters": [ {"name": "Open", "type": "trigger"}, {"name": "Pressed", "type": "trigger"},
+                  {"name": "AnimateIn", "type": "trigger"}, {"name": "AnimateOut", "type": "trigger"},
+                  {"name": "Reconnect", "type": "trigger"},
+                  {"name": "Flying", "type": "bool"}, {"name": "WaitingForOpponent", "type": "bool"},
+                  {"name": "Speed", "type": "float"}, {"name": "Count", "type": "int"} ],
+  "clips": { "Press": {"length": 0.5, "loop": false} },
+  "states": [ {"name": "Idle"}, {"name": "Opening"}, {"name": "Shown"},
+              {"name": "Pressed", "clip": "Press",
+               "behaviours": [ {"type": "SimpleStateBehavior", "animationTrigger": "Pressed"} ]} ],
+  "transitions": [
+    {"from": "Idle", "to": "Opening", "conditions": [ {"parameter": "Open", "mode": "if"} ]},
+    {"from": "Idle", "to": "Shown", "conditions": [ {"parameter": "AnimateIn", "mode": "if"} ]},
+    {"from": "Idle", "to": "Pressed", "conditions": [ {"parameter": "Pressed", "mode": "if"} ]},
+    {"from": "Pressed", "to": "Idle", "hasExitTime": true, "exitTime": 1} ]
+})";
 
 class AnimationTest : public SequencingTest {
 protected:
     AnimationTest() {
+        SimpleStateBehavior::RegisterType();
         root = Engine::GameObject::Create("Button");
         mover = Engine::GameObject::Create("AnimMover", root);
-        animator = mover->AddComponent<FakeAnimator>();
+        animator = mover->AddComponent<Engine::Animator>();
+        animator->SetController(std::make_shared<const Engine::AnimatorController>(
+            Engine::AnimatorController::FromJson(kController)));
         controller = mover->AddComponent<SimpleAnimController>();
         controller->myAnimator = animator;
         behavior.animationTrigger = AnimationTriggers::Pressed;
     }
     ~AnimationTest() override { Engine::GameObject::DestroyImmediate(root); }
 
-    void Enter(float t = 0) { behavior.OnStateEnter(*animator, {Hash("Pressed"), t}, 0); }
-    void Update(float t) { behavior.OnStateUpdate(*animator, {Hash("Pressed"), t}, 0); }
-    void Exit(float t) { behavior.OnStateExit(*animator, {Hash("Pressed"), t}, 0); }
+    bool InState(const char* name) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(name); }
+    // The behaviour's callbacks, as the animation layer makes them.
+    Engine::AnimatorStateInfo Info(float t) const {
+        Engine::AnimatorStateInfo info;
+        info.shortNameHash = Hash("Pressed");
+        info.normalizedTime = t;
+        return info;
+    }
+    void Enter(float t = 0) { behavior.OnStateEnter(*animator, Info(t), 0); }
+    void Update(float t) { behavior.OnStateUpdate(*animator, Info(t), 0); }
+    void Exit(float t) { behavior.OnStateExit(*animator, Info(t), 0); }
 
     Engine::GameObject* root;
     Engine::GameObject* mover;
-    FakeAnimator* animator;
+    Engine::Animator* animator;
     SimpleAnimController* controller;
     SimpleStateBehavior behavior;
 };
@@ -71,24 +83,21 @@ TEST_F(AnimationTest, SimpleAnimationTaskSetsItsParameterAndCompletesAfterAWhole
     Tasks::SimpleAnimation(*animator, Hash("Open"))->Then([&] { done = true; });
     Tasks::SimpleAnimation(*animator, Hash("Speed"), 2.5f);
     Tasks::SimpleAnimation(*animator, Hash("Count"), 3);
-    EXPECT_TRUE(animator->fired.empty());
+    Frames(1);  // the parameters are set in the late update
+    EXPECT_EQ(animator->GetFloat("Speed"), 2.5f);
+    EXPECT_EQ(animator->GetInteger("Count"), 3);
     Frames(1);
-    EXPECT_EQ(animator->fired, std::vector<int>{Hash("Open")});
-    EXPECT_EQ(animator->floats[Hash("Speed")], 2.5f);
-    EXPECT_EQ(animator->ints[Hash("Count")], 3);
-    animator->state = {Hash("Opening"), 0.5f};
-    Frames(1);
-    EXPECT_FALSE(done);
-    animator->state = {Hash("Opening"), 1.0f};
-    Frames(1);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(InState("Opening"));
+    Frames(SequencingTests::kFps - 2);
+    EXPECT_FALSE(done);  // Opening has not played a whole cycle yet
+    EXPECT_TRUE(host.RunUntil([&] { return done; }, 0.1));
     Tasks::KillActiveTasks();
 }
 
 TEST_F(AnimationTest, SimpleAnimationBoolThatChangesNoStateRunsUntilCancelledWithOneWarning) {
     auto* task = Tasks::SimpleAnimation(*animator, Hash("Flying"), true);
     Frames(7 * kFps);
-    EXPECT_TRUE(animator->bools[Hash("Flying")]);
+    EXPECT_TRUE(animator->GetBool("Flying"));
     EXPECT_TRUE(FutureRef<>(task));
     EXPECT_EQ(CountLines("Task exceeding time limit 5."), 1);
     task->Cancel();
@@ -97,12 +106,13 @@ TEST_F(AnimationTest, SimpleAnimationBoolThatChangesNoStateRunsUntilCancelledWit
 TEST_F(AnimationTest, PausedTriggerTaskFiresOnlyAtTheLateUpdatePassAfterItsResume) {
     auto* task = Tasks::Animation(*animator, AnimationTriggers::AnimateIn, true);
     Frames(3);
-    EXPECT_TRUE(animator->fired.empty());
+    EXPECT_TRUE(InState("Idle"));
     EXPECT_EQ(task->Status(), AnimationTriggerTask::TaskStatus::NOT_STARTED);
     task->Resume();
     Frames(1);
-    EXPECT_EQ(animator->fired, std::vector<int>{Hash("AnimateIn")});
     EXPECT_EQ(task->Status(), AnimationTriggerTask::TaskStatus::TRIGGERED);
+    Frames(1);
+    EXPECT_TRUE(InState("Shown"));
     task->Cancel();
 }
 
@@ -113,13 +123,14 @@ TEST_F(AnimationTest, TasksFiredBeforeTheStateRunsStartAndCompleteTogether) {
             ->OnStarted([&] { ++started; })
             ->Then([&] { ++completed; });
     }
-    Frames(1);  // both fire their trigger
-    EXPECT_EQ(animator->fired.size(), 2u);
-    Enter();
+    Frames(1);  // both fire their trigger in the late update
+    EXPECT_EQ(started, 0);
+    Frames(1);  // the animator enters Pressed
+    EXPECT_TRUE(InState("Pressed"));
     EXPECT_EQ(started, 2);
-    Update(0.5f);
+    Frames(SequencingTests::kFps / 2 - 1);
     EXPECT_EQ(completed, 0);
-    Update(1.0f);
+    Frames(1);  // the end of the 0.5 s clip's first cycle
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(controller->RunningCount(AnimationTriggers::Pressed), 0u);
 }
@@ -159,7 +170,7 @@ TEST_F(AnimationTest, ReportsThatMatchNoTaskWarn) {
     Enter();
     Exit(0.5f);
     Exit(0.5f);
-    behavior.CompleteAnimation(*animator, {}, 0);
+    behavior.CompleteAnimation(*animator, Info(0.5f), 0);
     EXPECT_EQ(
         CountLines("Animation finished but no currently running animation with passed in trigger (Pressed)"),
         1);
@@ -179,28 +190,29 @@ TEST_F(AnimationTest, ForceCancelledTriggerTaskIsDroppedAndItsObjectNeverMarkedF
 }
 
 TEST_F(AnimationTest, ReconnectResetsParametersAndLeavesRegisteredTasks) {
-    animator->parameters = {{Hash("Idle"), AnimatorControllerParameterType::Bool},
-                            {Hash("Go"), AnimatorControllerParameterType::Trigger},
-                            {Hash("Speed"), AnimatorControllerParameterType::Float}};
-    animator->bools[Hash("Idle")] = true;
+    animator->SetBool("Flying", true);
+    animator->SetFloat("Speed", 3);
     int completed = 0;
     controller->WaitForAnimationComplete(AnimationTriggers::Pressed)->Then([&] { ++completed; });
     Frames(1);
     Enter();
+    animator->SetTrigger("Open");
     controller->Reconnect();
-    EXPECT_FALSE(animator->bools[Hash("Idle")]);
-    EXPECT_EQ(animator->reset, std::vector<int>{Hash("Go")});
+    EXPECT_FALSE(animator->GetBool("Flying"));
+    EXPECT_EQ(animator->GetFloat("Speed"), 3);
     EXPECT_EQ(controller->RunningCount(AnimationTriggers::Reconnect), 1u);
     Exit(0.2f);
     EXPECT_EQ(completed, 1);
+    Frames(2);
+    EXPECT_FALSE(InState("Opening"));  // the trigger was reset
     Tasks::KillActiveTasks();
 }
 
 TEST_F(AnimationTest, LoopingBoolsAndObjectNames) {
     controller->PlayLoopingAnim(AnimationBooleans::WaitingForOpponent);
-    EXPECT_TRUE(animator->bools[Hash("WaitingForOpponent")]);
+    EXPECT_TRUE(animator->GetBool("WaitingForOpponent"));
     controller->StopLoopAnim(AnimationBooleans::WaitingForOpponent);
-    EXPECT_FALSE(animator->bools[Hash("WaitingForOpponent")]);
+    EXPECT_FALSE(animator->GetBool("WaitingForOpponent"));
     EXPECT_EQ(controller->GetUsefulObjectName(), "Button");
     auto* plain = Engine::GameObject::Create("Plain", root)->AddComponent<SimpleAnimController>();
     EXPECT_EQ(plain->GetUsefulObjectName(), "Plain");
@@ -209,10 +221,11 @@ TEST_F(AnimationTest, LoopingBoolsAndObjectNames) {
 TEST_F(AnimationTest, OnOffBehavioursFireTheirTriggers) {
     auto* behaviours = mover->AddComponent<SimpleAnimationBehaviors>();
     behaviours->myAnimCtrler = controller;
-    behaviours->AnimateOn();
-    behaviours->AnimateOff();
-    Frames(1);
-    EXPECT_EQ(animator->fired, (std::vector<int>{Hash("AnimateIn"), Hash("AnimateOut")}));
+    auto* on = behaviours->AnimateOn();
+    Frames(2);
+    EXPECT_TRUE(InState("Shown"));
+    EXPECT_EQ(on->TriggerHash(), Hash("AnimateIn"));
+    EXPECT_EQ(behaviours->AnimateOff()->TriggerHash(), Hash("AnimateOut"));
     behaviours->SetEnabled(false);
     EXPECT_FALSE(mover->ActiveSelf());
     Tasks::KillActiveTasks();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Cancellation.h"
+#include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
@@ -265,12 +266,15 @@ TEST_F(SequencingTest, VerboseOffLogsNothingButForceCancelAlwaysLogs) {
     EXPECT_TRUE(lines.empty());
     Tasks::KillActiveTasks();
     EXPECT_EQ(CountLines("Task force cancelled:"), 1);
-    Future::SetVerboseLoggingEnabled(true);
+    Quorvel::Common::Config::ApplicationConfig::Init();
+    ASSERT_NE(Quorvel::Common::Config::ApplicationConfig::Instance(), nullptr);
+    Quorvel::Common::Config::ApplicationConfig::Instance()->SetIsVerboseLoggingEnabled(true);
     auto* other = Tasks::Wait(5);
     Frames(1);
     other->Pause();
     other->Cancel();
-    Future::SetVerboseLoggingEnabled(false);
+    Quorvel::Common::Config::ApplicationConfig::Instance()->SetIsVerboseLoggingEnabled(false);
+    Quorvel::Common::Config::ApplicationConfig::ResetForTests();
     EXPECT_EQ(CountLines("Task began:"), 1);
     EXPECT_EQ(CountLines("Task paused:"), 1);
     EXPECT_EQ(CountLines("Task cancelled:"), 1);

@@ -1,0 +1,26 @@
+#include "src/Shared/Sequencing/TaskExtensions.h"
+
+namespace Quorvel::Common::Sequencing::Extensions {
+
+PropertyTween<TweenMethods::GraphicRef, Engine::Color>* ColorTo(Engine::Graphic& graphic,
+                                                                Engine::Color targetValue, float duration,
+                                                                std::source_location where) {
+    return Tasks::ColorTo(graphic, targetValue, duration, where);
+}
+
+PropertyTween<TweenMethods::GroupRef, float>* Fade(Engine::CanvasGroup& group, float targetValue,
+                                                   float duration, std::source_location where) {
+    return Tasks::Fade(group, targetValue, duration, where);
+}
+
+PropertyTween<TweenMethods::RectRef, Engine::Vector2>* MoveTo(Engine::RectTransform& rect,
+                                                              Engine::Vector2 targetValue, float duration) {
+    return Tasks::MoveTo(rect, targetValue, duration);
+}
+
+PropertyTween<TweenMethods::RectRef, Engine::Vector2>* Resize(Engine::RectTransform& rect,
+                                                              Engine::Vector2 targetValue, float duration) {
+    return Tasks::Resize(rect, targetValue, duration);
+}
+
+}  // namespace Quorvel::Common::Sequencing::Extensions
