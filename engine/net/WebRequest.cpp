@@ -250,3 +250,17 @@ void WebRequest::Abort() {
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+const std::string* WebRequest::RawBodyBytes() const {
+    const auto* raw = std::get_if<RawBody>(&body_);
+    return raw ? &raw->bytes : nullptr;
+}
+
+const std::string* WebRequest::RawBodyContentType() const {
+    const auto* raw = std::get_if<RawBody>(&body_);
+    return raw ? &raw->contentType : nullptr;
+}
+
+}  // namespace Engine

@@ -70,6 +70,9 @@ public:
     void SetRawBody(std::string bytes, std::string contentType);
     void SetFormFields(FormFields fields);
     void SetMultipartForm(MultipartForm form);
+    // The raw body and its content type, when one is set (null otherwise).
+    const std::string* RawBodyBytes() const;
+    const std::string* RawBodyContentType() const;
 
     // The whole transfer's time limit in seconds; 0 (the default) is none.
     double TimeoutSeconds() const { return timeoutSeconds_; }

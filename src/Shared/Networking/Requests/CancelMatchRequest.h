@@ -1,0 +1,22 @@
+#pragma once
+// Withdraws a challenge or a pending match.
+
+#include "src/Shared/Networking/Records/NWMatchArg.h"
+#include "src/Shared/Networking/Records/NWUser.h"
+#include "src/Shared/Networking/Requests/PostRequest.h"
+#include "src/Shared/Networking/Requests/QuorvelEndpoints.h"
+
+namespace Quorvel::Common::Networking::Requests {
+
+class CancelMatchRequest : public PostRequest<NWUser, NWMatchArg> {
+public:
+    explicit CancelMatchRequest(std::optional<std::string> sessionId) {
+        requestData.SessionId = sessionId;
+        SetMockDataKeys(MakeMockKeys(sessionId));
+    }
+
+protected:
+    std::optional<std::string> Path() const override { return QuorvelEndpoints::CANCEL_MATCH; }
+};
+
+}  // namespace Quorvel::Common::Networking::Requests
