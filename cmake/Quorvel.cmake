@@ -8,7 +8,10 @@ function(quorvel_add_subdirectories dir)
     if(NOT EXISTS ${base})
         return()
     endif()
+    # Start empty: a directory added from here inherits this function's
+    # variables, and a nested call must not see the outer lists.
     set(ordered "")
+    set(rest "")
     if(EXISTS ${base}/ORDER)
         file(STRINGS ${base}/ORDER ordered)
     endif()
@@ -44,6 +47,10 @@ function(quorvel_library)
     endforeach()
     if(sources)
         add_library(${QL_NAME} STATIC ${sources})
+        # The system's libraries use each other both ways (the core binds the
+        # services, the services log through the core): let the linker see
+        # each library of such a cycle a few times.
+        set_property(TARGET ${QL_NAME} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
         set(scope PUBLIC)
     else()
         add_library(${QL_NAME} INTERFACE)
@@ -75,9 +82,9 @@ function(quorvel_test)
         endforeach()
     endif()
     add_executable(${QT_NAME} ${sources})
-    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest quorvel_test_main)
     target_include_directories(${QT_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(${QT_NAME}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QUORVEL_ASSETS=${QUORVEL_SOURCE_ASSETS};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    # The environment of the tests (assets folder, SDL's dummy drivers) is set
+    # by their main (tests/TestMain.cpp).
+    gtest_discover_tests(${QT_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()

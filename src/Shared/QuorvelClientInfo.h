@@ -1,17 +1,19 @@
 #pragma once
-// QuorvelClientInfo: the client facts that every request to the system's own
-// server carries or checks: the two client-side versions (set at start-up),
-// the two server-side versions (rewritten from each successful reply), the
-// request time-out and the device id.
-//
-// Process-wide and main-thread only. Absent versions are std::nullopt.
+// QuorvelClientInfo: facts about this client that every request needs: the
+// device id, the client and server versions, the request timeout, and
+// shortcuts to the current sign-in state. Init fills it once per process; the
+// API client rewrites the server-reported versions from every reply.
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/io/Preferences.h"
-#include "engine/system/Application.h"
 #include "src/Shared/ApplicationConfigData.h"
+#include "src/Shared/Services/UserAuthData.h"
+
+namespace Quorvel::Common::Services {
+class IAuthService;
+}
 
 namespace Quorvel::Common {
 
@@ -21,37 +23,30 @@ public:
 
     static constexpr const char* DEVICE_ID_KEY = "deviceId";
 
-    // The application version that the engine reports.
-    static inline std::optional<std::string> CurrentClientVersion;
-    // The lowest server version this client accepts (configuration).
-    static inline std::optional<std::string> MinServerVersion;
-    // The lowest client version the server accepts (last successful reply).
     static inline std::optional<std::string> MinClientVersion;
-    // The server's own version (last successful reply).
+    static inline std::string CurrentClientVersion;
+    static inline std::string MinServerVersion;
     static inline std::optional<std::string> CurrentServerVersion;
     static inline int RequestTimeoutInSeconds = 0;
 
-    static const std::string& DeviceId() { return deviceId; }
-    // Start-up and tests only.
-    static void SetDeviceId(std::string id) { deviceId = std::move(id); }
+    static void Init(const ApplicationConfigData& configData);
+    static const std::string& DeviceId();
 
-    // Runs once at start-up, before any request. The device id is the
-    // preference "deviceId"; on the first run the device's unique id, which
-    // is then stored there.
-    static void Init(const ApplicationConfigData& configData) {
-        CurrentClientVersion = Engine::Application::Version();
-        MinServerVersion = configData.MinServerVersion;
-        RequestTimeoutInSeconds = configData.SecondsRequestTimeout;
-        std::string stored = Engine::Preferences::GetString(DEVICE_ID_KEY);
-        if (stored.empty()) {
-            stored = Engine::Application::DeviceUniqueIdentifier();
-            Engine::Preferences::SetString(DEVICE_ID_KEY, stored);
-        }
-        deviceId = stored;
-    }
+    // The current sign-in state; Init must have run.
+    static Services::UserAuthData::AuthType AuthType();
+    static bool IsUserSignedUp();
+    static bool IsUserConfirmed();
+    static bool IsUserAuthenticating();
+    static bool IsUserAuthenticated();
+    static bool IsUserRegistered();
+
+    // Tests: forget everything.
+    static void Reset();
 
 private:
+    static Services::UserAuthData& User();
     static inline std::string deviceId;
+    static inline std::shared_ptr<Services::IAuthService> authService;
 };
 
 }  // namespace Quorvel::Common

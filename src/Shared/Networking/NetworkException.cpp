@@ -1,10 +1,12 @@
 #include "src/Shared/Networking/NetworkException.h"
 
+#include "src/Shared/Networking/NetworkLocalization.h"
+
 namespace Quorvel::Common::Networking {
 
 NetworkException::NetworkException(const Networking::NWError& error, const IRequestIdentity& request,
                                    Common::ApplicationError applicationError, bool fatalError)
-    : QuorvelException(error.Message),
+    : DetailedMessageException(error.Message),
       url_(error.URL),
       calledFrom_(error.CalledFrom),
       statusCode_(error.StatusCode),
@@ -20,7 +22,7 @@ NetworkException::NetworkException(const Networking::NWError& error, const IRequ
 NetworkException::NetworkException(std::string message, std::string url, std::string calledFrom,
                                    const IRequestIdentity& request, int statusCode,
                                    Networking::ErrCode errCode)
-    : QuorvelException(std::move(message)),
+    : DetailedMessageException(std::move(message)),
       url_(std::move(url)),
       calledFrom_(std::move(calledFrom)),
       statusCode_(statusCode),
@@ -31,11 +33,10 @@ NetworkException::NetworkException(std::string message, std::string url, std::st
 
 NetworkException::NetworkException(std::exception_ptr inner, std::string message, std::string url,
                                    std::string calledFrom, const IRequestIdentity& request, int statusCode)
-    : QuorvelException(std::move(message)),
+    : DetailedMessageException(std::move(message), std::move(inner)),
       url_(std::move(url)),
       calledFrom_(std::move(calledFrom)),
-      statusCode_(statusCode),
-      inner_(std::move(inner)) {
+      statusCode_(statusCode) {
     WriteOutcome();
     WriteRequest(request);
 }
@@ -84,17 +85,23 @@ std::string NetworkException::DetailedMessage() const {
     return s;
 }
 
-std::string NetworkException::Message() const {
-    return EnableDetailedMessage ? DetailedMessage() : message_;
+Utils::ErrorDialogText NetworkException::ErrorCodeTexts() const {
+    auto t = NetworkLocalization::LocalizedErrCode(errCode_);
+    return {t.first, t.second};
+}
+
+Utils::ErrorDialogText NetworkException::StatusTexts() const {
+    auto t = NetworkLocalization::LocalizedStatusCode(statusCode_);
+    return {t.first, t.second};
 }
 
 std::string NetworkException::ToString() const {
     // C++ exceptions carry no stack of their own; the request's trace is in CallerTrace.
     std::string s = DetailedMessage() + "\nStack: ";
-    if (inner_) {
+    if (InnerException()) {
         s += "\nCaused by: ";
         try {
-            std::rethrow_exception(inner_);
+            std::rethrow_exception(InnerException());
         } catch (const NetworkException& e) {
             s += e.ToString();
         } catch (const QuorvelException& e) {

@@ -15,14 +15,15 @@
 #include <string>
 
 #include "src/Shared/ApplicationError.h"
+#include "src/Shared/INetworkFailureInfo.h"
 #include "src/Shared/Networking/ErrCode.h"
 #include "src/Shared/Networking/IRequestIdentity.h"
 #include "src/Shared/Networking/NWError.h"
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/DetailedMessageException.h"
 
 namespace Quorvel::Common::Networking {
 
-class NetworkException : public QuorvelException {
+class NetworkException : public Utils::DetailedMessageException, public Utils::INetworkFailureInfo {
 public:
     // A failure that the server or the pipeline reported.
     NetworkException(const Networking::NWError& error, const IRequestIdentity& request,
@@ -47,15 +48,17 @@ public:
     int CallerLineNumber() const { return callerLineNumber_; }
     const std::string& CallerFilepath() const { return callerFilepath_; }
     const std::string& CallerTrace() const { return callerTrace_; }
-    const std::exception_ptr& InnerException() const { return inner_; }
 
     // A new error record from the plain message (never the detailed one).
     Networking::NWError NWError() const;
-    std::string DetailedMessage() const;
-    std::string Message() const override;
+    std::string DetailedMessage() const override;
     std::string ToString() const;
 
-    bool EnableDetailedMessage = false;
+    // What the error dialog reads (INetworkFailureInfo).
+    int ErrorCodeValue() const override { return static_cast<int>(errCode_); }
+    int StatusCodeValue() const override { return statusCode_; }
+    Utils::ErrorDialogText ErrorCodeTexts() const override;
+    Utils::ErrorDialogText StatusTexts() const override;
 
 private:
     void WriteRequest(const IRequestIdentity& request);
@@ -67,7 +70,6 @@ private:
     Networking::ErrCode errCode_ = Networking::ErrCode::None;
     Common::ApplicationError applicationError_ = Common::ApplicationError::None;
     bool isFatal_ = false;
-    std::exception_ptr inner_;
 };
 
 }  // namespace Quorvel::Common::Networking

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "src/Shared/ApplicationError.h"
+#include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/Networking/NWError.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/NetworkLocalization.h"
@@ -138,4 +139,29 @@ TEST(ErrorModelTest, ApplicationErrorNames) {
     EXPECT_EQ(Quorvel::Common::ToString(ApplicationError::GeoFencingViolation), "GeoFencingViolation");
     EXPECT_EQ(Quorvel::Common::ToString(static_cast<ApplicationError>(12)), "12");
     EXPECT_EQ(static_cast<int>(ApplicationError::UserSuspended), 8);
+}
+
+// The error dialog's choice of texts for real network failures.
+TEST(ErrorModelTest, ErrorDialogTextsForNetworkFailures) {
+    FakeRequest request;
+    auto codeError = NetworkException("denied", "https://x/users", "", request, 400, ErrCode::AuthError);
+    auto noAnswer =
+        NetworkException("Couldn't connect to server", "https://x/users", "", request, 0, ErrCode::None);
+    auto statusOnly = NetworkException("bad gateway", "https://x/users", "", request, 502, ErrCode::None);
+    auto expectedCode = NetworkLocalization::LocalizedErrCode(ErrCode::AuthError);
+    auto expectedStatus = NetworkLocalization::LocalizedStatusCode(502);
+    struct Row {
+        const NetworkException& e;
+        std::string title, body;
+    };
+    const Row rows[] = {
+        {codeError, expectedCode.first, expectedCode.second},
+        {noAnswer, "Network Error", "Couldn't connect to server"},
+        {statusOnly, expectedStatus.first, expectedStatus.second},
+    };
+    for (const auto& r : rows) {
+        auto t = Quorvel::Common::Utils::ErrorDialogTexts::Choose(r.e);
+        EXPECT_EQ(t.title, r.title) << r.e.Message();
+        EXPECT_EQ(t.body, r.body) << r.e.Message();
+    }
 }

@@ -86,8 +86,8 @@ class VersionCheckTable : public PipelineTest, public ::testing::WithParamInterf
 
 TEST_P(VersionCheckTable, ComparesEachSideWithTheMinimumOfTheOther) {
     const auto& c = GetParam();
-    QuorvelClientInfo::CurrentClientVersion = c.client;
-    QuorvelClientInfo::MinServerVersion = c.minServer;
+    QuorvelClientInfo::CurrentClientVersion = c.client.value_or("");
+    QuorvelClientInfo::MinServerVersion = c.minServer.value_or("");
     std::map<std::string, std::string> headers;
     if (c.minClient) headers["X-QV-Client-Version"] = *c.minClient;
     if (c.server) headers["X-QV-Server-Version"] = *c.server;

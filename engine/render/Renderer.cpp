@@ -1,0 +1,208 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/WindowEvents.h"
+
+namespace Engine {
+namespace {
+
+struct State {
+    bool initialised = false;
+    bool headless = true;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t generation = 0;
+    bool videoStarted = false;
+    Color clear = Color::Black();
+    Event<> draw;
+    std::vector<Subscription> subs;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void Renderer::CreateTarget(int width, int height) {
+    auto& s = S();
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    s.renderer = nullptr;
+    s.surface = nullptr;
+    ++s.generation;
+    s.width = width;
+    s.height = height;
+    if (s.headless) {
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s.surface) s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+    } else {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+    }
+    if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::Init(const RendererOptions& options) {
+    if (S().initialised) Shutdown();
+    auto& s = S();
+    s.headless = options.headless;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        Log::ErrorF("Renderer: SDL could not start: {}", SDL_GetError());
+        return false;
+    }
+    if (!TTF_WasInit()) TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+    if (!s.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::ErrorF("Renderer: no video: {}", SDL_GetError());
+            return false;
+        }
+        s.videoStarted = true;
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!s.window) {
+            Log::ErrorF("Renderer: no window: {}", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            s.videoStarted = false;
+            return false;
+        }
+    }
+    CreateTarget(options.width, options.height);
+    if (!s.renderer) {
+        Log::ErrorF("Renderer: no renderer: {}", SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    s.initialised = true;
+    s.subs.push_back(Runtime::OnPhase(Phase::Input).Add([] { WindowEvents::Pump(); }));
+    s.subs.push_back(Runtime::OnPhase(Phase::Render).Add([] {
+        DrawFrame();
+        if (!S().headless && S().renderer) SDL_RenderPresent(S().renderer);
+    }));
+    s.subs.push_back(WindowEvents::OnResize().Add([](int w, int h) {
+        auto& st = S();
+        if (st.headless) return;
+        if (st.renderer) SDL_GetRendererOutputSize(st.renderer, &st.width, &st.height);
+        (void)w;
+        (void)h;
+    }));
+    s.subs.push_back(Runtime::OnShutdown().Add([] { Renderer::Shutdown(); }));
+    return true;
+}
+
+void Renderer::Shutdown() {
+    auto& s = S();
+    auto subs = std::move(s.subs);
+    s.subs.clear();
+    subs.clear();
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.renderer = nullptr;
+    s.surface = nullptr;
+    s.window = nullptr;
+    ++s.generation;
+    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoStarted = false;
+    s.initialised = false;
+}
+
+bool Renderer::IsInitialised() {
+    return S().initialised;
+}
+bool Renderer::IsHeadless() {
+    return S().headless;
+}
+SDL_Renderer* Renderer::Native() {
+    return S().renderer;
+}
+SDL_Window* Renderer::Window() {
+    return S().window;
+}
+int Renderer::Width() {
+    return S().width;
+}
+int Renderer::Height() {
+    return S().height;
+}
+std::uint64_t Renderer::Generation() {
+    return S().generation;
+}
+void Renderer::SetClearColor(Color color) {
+    S().clear = color;
+}
+Event<>& Renderer::OnDraw() {
+    return S().draw;
+}
+
+void Renderer::Resize(int width, int height) {
+    auto& s = S();
+    if (!s.initialised || width <= 0 || height <= 0) return;
+    if (s.headless) {
+        CreateTarget(width, height);
+    } else {
+        SDL_SetWindowSize(s.window, width, height);
+        SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+    }
+    WindowEvents::OnResize().Invoke(s.width, s.height);
+}
+
+void Renderer::DrawFrame() {
+    auto& s = S();
+    if (!s.renderer) return;
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    auto c = Color32::From(s.clear);
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(s.renderer);
+    s.draw.Invoke();
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+}
+
+std::vector<Color32> Renderer::ReadPixels() {
+    auto& s = S();
+    std::vector<Color32> out;
+    if (!s.renderer) return out;
+    out.resize(static_cast<std::size_t>(s.width) * s.height);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), s.width * 4) != 0) {
+        Log::ErrorF("Renderer: reading pixels failed: {}", SDL_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+Color32 Renderer::ReadPixel(int x, int y) {
+    auto& s = S();
+    Color32 c{0, 0, 0, 0};
+    if (!s.renderer || x < 0 || y < 0 || x >= s.width || y >= s.height) return c;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
+    return c;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    auto pixels = ReadPixels();
+    if (pixels.empty()) return false;
+    auto& s = S();
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), s.width, s.height, 32, s.width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return false;
+    bool ok = IMG_SavePNG(surf, path.c_str()) == 0;
+    if (!ok) Log::ErrorF("Renderer: could not write {}: {}", path, SDL_GetError());
+    SDL_FreeSurface(surf);
+    return ok;
+}
+
+}  // namespace Engine

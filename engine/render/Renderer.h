@@ -1,0 +1,74 @@
+#pragma once
+// Engine::Renderer owns SDL and the render target of the whole app: an SDL2
+// window with its renderer, or (headless) SDL's software renderer drawing on
+// an SDL_Surface, which needs no video driver. Both take the same draw pass.
+//
+// Each frame, in the Runtime's Input phase the window's events are pumped
+// (WindowEvents), and in the Render phase the target is cleared, OnDraw()
+// runs (the UI canvases draw there) and a window is presented.
+//
+//     Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+//     ... build a canvas, run frames ...
+//     Engine::Screenshot::Save("frame.png");
+//
+// Coordinates: the draw pass works in screen pixels with y growing upward
+// from the bottom edge, as the UI does; Painter flips to SDL's y-down.
+// Trap: SDL objects (textures) die with the renderer. Engine::Texture keeps
+// its pixels on the CPU and re-creates its SDL texture for a new renderer,
+// so assets may outlive a Shutdown/Init pair.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+struct RendererOptions {
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    std::string title = "Quorvel";
+};
+
+class Renderer {
+public:
+    // Starts SDL and the target; a second Init replaces the first. Returns
+    // false (and logs the SDL error) when the window cannot be made.
+    static bool Init(const RendererOptions& options);
+    static void Shutdown();
+    static bool IsInitialised();
+    static bool IsHeadless();
+
+    static SDL_Renderer* Native();
+    static SDL_Window* Window();
+    static int Width();
+    static int Height();
+    // Changes the target size (headless: a new surface; window: the window).
+    static void Resize(int width, int height);
+    // Bumped on each Init, so textures know when their SDL copy is gone.
+    static std::uint64_t Generation();
+
+    static void SetClearColor(Color color);
+    // The draw pass, run after the clear, in subscription order.
+    static Event<>& OnDraw();
+    // Clears the target and runs the draw pass (no present).
+    static void DrawFrame();
+
+    // The current target's pixels, rows from the top, as RGBA.
+    static std::vector<Color32> ReadPixels();
+    // One pixel; (0, 0) is the top-left corner, as in an image file.
+    static Color32 ReadPixel(int x, int y);
+    // Writes the current target's pixels to a PNG file.
+    static bool SavePng(const std::string& path);
+
+private:
+    static void CreateTarget(int width, int height);
+};
+
+}  // namespace Engine

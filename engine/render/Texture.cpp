@@ -1,0 +1,107 @@
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+namespace {
+std::uint64_t g_created = 0;
+
+Uint32* PixelAt(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!conv) return nullptr;
+        surface = conv;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return std::shared_ptr<Texture>(new Texture(surface));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::WarningF("Texture: cannot load {}: {}", path, IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(s);
+}
+
+std::shared_ptr<Texture> Texture::FromBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Log::WarningF("Texture: the bytes are not an image: {}", IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(s);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto t = FromSurface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (t) t->Fill(fill);
+    return t;
+}
+
+Texture::~Texture() {
+    if (native_ && generation_ == Renderer::Generation()) SDL_DestroyTexture(native_);
+    SDL_FreeSurface(surface_);
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
+    Color32 c;
+    SDL_GetRGBA(*PixelAt(surface_, x, y), surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    *PixelAt(surface_, x, y) = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a);
+    dirty_ = true;
+}
+
+void Texture::Fill(Color32 c) {
+    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a));
+    dirty_ = true;
+}
+
+void Texture::Apply() {
+    if (native_ && generation_ == Renderer::Generation() && dirty_) {
+        SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
+    }
+    dirty_ = false;
+}
+
+SDL_Texture* Texture::Native() {
+    SDL_Renderer* r = Renderer::Native();
+    if (!r) return nullptr;
+    if (native_ && generation_ != Renderer::Generation()) native_ = nullptr;  // died with its renderer
+    if (!native_) {
+        native_ = SDL_CreateTextureFromSurface(r, surface_);
+        if (!native_) return nullptr;
+        SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        generation_ = Renderer::Generation();
+        dirty_ = false;
+        ++g_created;
+    } else if (dirty_) {
+        Apply();
+    }
+    return native_;
+}
+
+std::uint64_t Texture::CreatedCount() {
+    return g_created;
+}
+
+}  // namespace Engine

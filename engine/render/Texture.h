@@ -1,0 +1,53 @@
+#pragma once
+// Engine::Texture: an image the draw pass can use. The pixels live on the
+// CPU (an ARGB8888 SDL_Surface); the SDL texture is made from them on first
+// use with the current renderer and re-made after the renderer changes.
+// Pixels written at run time (SetPixel / Fill) reach the screen after
+// Apply(), which updates the SDL texture in place (no re-creation).
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+class Texture {
+public:
+    // Takes ownership of `surface` (converted to ARGB8888 when needed).
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
+    static std::shared_ptr<Texture> Load(const std::string& path);  // PNG and what SDL2_image reads
+    static std::shared_ptr<Texture> FromBytes(std::span<const std::uint8_t> bytes);  // e.g. a download
+    static std::shared_ptr<Texture> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    Color32 GetPixel(int x, int y) const;  // (0, 0) top-left
+    void SetPixel(int x, int y, Color32 c);
+    void Fill(Color32 c);
+    void Apply();  // uploads written pixels
+
+    // The SDL texture for the current renderer (null without one).
+    SDL_Texture* Native();
+    SDL_Surface* Surface() const { return surface_; }
+
+    // SDL textures made so far (all textures, all renderers).
+    static std::uint64_t CreatedCount();
+
+private:
+    explicit Texture(SDL_Surface* surface) : surface_(surface) {}
+    SDL_Surface* surface_;
+    SDL_Texture* native_ = nullptr;
+    std::uint64_t generation_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,155 @@
+#include "engine/render/WindowEvents.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Engine {
+namespace {
+
+struct State {
+    Event<const PointerInput&> pointer;
+    Event<const KeyInput&> key;
+    Event<const std::string&> text;
+    Event<const std::string&> editing;
+    Event<> back;
+    Event<int, int> resize;
+    Event<bool> focus;
+    int heldMouseButtons = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+int MousePointerId(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_RIGHT:
+            return -2;
+        case SDL_BUTTON_MIDDLE:
+            return -3;
+        default:
+            return -1;
+    }
+}
+
+Vector2 FromWindow(float x, float y) {
+    return {x, static_cast<float>(Renderer::Height()) - y};
+}
+
+void Pointer(int id, PointerAction action, Vector2 pos, Vector2 scroll = {}) {
+    PointerInput in;
+    in.pointerId = id;
+    in.action = action;
+    in.position = pos;
+    in.scrollDelta = scroll;
+    S().pointer.Invoke(in);
+}
+
+}  // namespace
+
+Event<const PointerInput&>& WindowEvents::OnPointer() {
+    return S().pointer;
+}
+Event<const KeyInput&>& WindowEvents::OnKey() {
+    return S().key;
+}
+Event<const std::string&>& WindowEvents::OnTextInput() {
+    return S().text;
+}
+Event<const std::string&>& WindowEvents::OnTextEditing() {
+    return S().editing;
+}
+Event<>& WindowEvents::OnBackKey() {
+    return S().back;
+}
+Event<int, int>& WindowEvents::OnResize() {
+    return S().resize;
+}
+Event<bool>& WindowEvents::OnFocusChanged() {
+    return S().focus;
+}
+
+void WindowEvents::Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Dispatch(e);
+}
+
+void WindowEvents::Dispatch(const SDL_Event& e) {
+    auto& s = S();
+    switch (e.type) {
+        case SDL_QUIT:
+            Runtime::RequestQuit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger event carries it
+            Pointer(MousePointerId(e.button.button), PointerAction::Down, FromWindow(e.button.x, e.button.y));
+            s.heldMouseButtons |= SDL_BUTTON(e.button.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            Pointer(MousePointerId(e.button.button), PointerAction::Up, FromWindow(e.button.x, e.button.y));
+            s.heldMouseButtons &= ~SDL_BUTTON(e.button.button);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Pointer(-1, PointerAction::Move, FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Pointer(-1, PointerAction::Scroll, FromWindow(mx, my), {e.wheel.preciseX, e.wheel.preciseY});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            auto pos = FromWindow(e.tfinger.x * Renderer::Width(), e.tfinger.y * Renderer::Height());
+            auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
+                          : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                   : PointerAction::Move;
+            Pointer(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), action, pos);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyInput k;
+            k.key = e.key.keysym.sym;
+            k.modifiers = e.key.keysym.mod;
+            k.down = e.type == SDL_KEYDOWN;
+            k.repeat = e.key.repeat != 0;
+            s.key.Invoke(k);
+            if (k.down && !k.repeat && (k.key == SDLK_ESCAPE || k.key == SDLK_AC_BACK)) s.back.Invoke();
+            break;
+        }
+        case SDL_TEXTINPUT:
+            s.text.Invoke(std::string(e.text.text));
+            break;
+        case SDL_TEXTEDITING:
+            s.editing.Invoke(std::string(e.edit.text));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    s.resize.Invoke(e.window.data1, e.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    s.focus.Invoke(false);
+                    SceneManager::SendApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    s.focus.Invoke(true);
+                    SceneManager::SendApplicationPause(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+// Engine::Graphic: a component that draws into its RectTransform's
+// rectangle and can catch touches there.
+//
+// Mesh pipeline: when the vertices are dirty (a setting or the rectangle's
+// size changed), OnPopulateMesh fills the mesh in local space, then every
+// enabled MeshEffect on the object modifies it, in component order. The
+// draw pass draws the cached mesh with MainTexture(). Subclasses override
+// OnPopulateMesh (custom meshes; leave it empty to draw nothing and still
+// catch touches), MainTexture, and Draw for graphics of several textures.
+
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class RectTransform;
+class Canvas;
+
+struct UIDrawArgs {
+    Affine2D toScreen;     // local space to screen pixels
+    Rect rect;             // the graphic's local rectangle
+    float alpha = 1;       // inherited from canvas groups
+    float pixelScale = 1;  // screen pixels per local unit (for text)
+};
+
+class Graphic : public Component {
+public:
+    Color GetColor() const { return color_; }
+    void SetColor(Color c);
+    // A colour multiplied in when drawing, apart from the graphic's own
+    // colour (selectables' state tints use it).
+    Color TintColor() const { return tint_; }
+    void SetTintColor(Color c) { tint_ = c; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+
+    RectTransform& Rect() const;
+    Canvas* GetCanvas() const;
+
+    virtual void SetVerticesDirty();
+    virtual void SetMaterialDirty() {}
+    bool VerticesDirty() const { return verticesDirty_; }
+    virtual Texture* MainTexture() const { return nullptr; }
+
+    // The mesh for the current rectangle (rebuilt when dirty).
+    const Mesh& GetMesh();
+    const Mesh& GetMesh(const Engine::Rect& localRect);
+    // Whether a touch at this local point counts (default: anywhere in the
+    // rectangle).
+    virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
+    virtual void Draw(const UIDrawArgs& args);
+
+protected:
+    virtual void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect);
+    virtual void OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void Rebuild(const Engine::Rect& rect);
+    Mesh mesh_;
+    bool verticesDirty_ = true;
+    Engine::Rect lastRect_{0, 0, -1, -1};
+    Color color_ = Color::White();
+    Color tint_ = Color::White();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace Engine {
+namespace {
+
+std::vector<Ref<RectTransform>>& Queue() {
+    static std::vector<Ref<RectTransform>> q;
+    return q;
+}
+
+bool HasActiveGroup(const GameObject& go) {
+    for (auto* g : go.GetComponents<LayoutGroup>()) {
+        if (g->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+void Calculate(GameObject& go, bool horizontal) {
+    if (!go.ActiveInHierarchy()) return;
+    for (auto& child : go.Children()) Calculate(*child, horizontal);
+    for (auto& c : go.Components()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e || !c->Enabled()) continue;
+        if (horizontal) {
+            e->CalculateLayoutInputHorizontal();
+        } else {
+            e->CalculateLayoutInputVertical();
+        }
+    }
+}
+
+void Control(GameObject& go, bool horizontal) {
+    if (!go.ActiveInHierarchy()) return;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& c : go.Components()) {
+            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+            if (!ctl || !c->Enabled() || ctl->IsSelfController() != (pass == 0)) continue;
+            if (horizontal) {
+                ctl->SetLayoutHorizontal();
+            } else {
+                ctl->SetLayoutVertical();
+            }
+        }
+    }
+    for (auto& child : go.Children()) Control(*child, horizontal);
+}
+
+}  // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    RectTransform* root = &rect;
+    for (GameObject* p = rect.GetGameObject().Parent(); p; p = p->Parent()) {
+        auto* prt = p->GetTransformAs<RectTransform>();
+        if (!prt || !HasActiveGroup(*p)) break;
+        root = prt;
+    }
+    for (auto& r : Queue()) {
+        if (r.Get() == root) return;
+    }
+    Queue().push_back(root);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    auto& go = rect.GetGameObject();
+    rect.SyncChain();
+    Calculate(go, true);
+    Control(go, true);
+    Calculate(go, false);
+    Control(go, false);
+}
+
+void LayoutRebuilder::RebuildPending() {
+    // A rebuild may queue more (a text that re-wraps); a few rounds settle it.
+    for (int round = 0; round < 4 && !Queue().empty(); ++round) {
+        auto q = std::move(Queue());
+        Queue().clear();
+        for (auto& r : q) {
+            if (r && r->GetGameObject().ActiveInHierarchy()) ForceRebuildLayoutImmediate(*r);
+        }
+    }
+}
+
+bool LayoutRebuilder::HasPending() {
+    return !Queue().empty();
+}
+
+}  // namespace Engine

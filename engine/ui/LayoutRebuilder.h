@@ -1,0 +1,25 @@
+#pragma once
+// Engine::LayoutRebuilder runs the layout of a rectangle's subtree in the
+// engine's order: for the horizontal axis, every layout element computes
+// its sizes (children before parents), then every controller sets
+// rectangles (parents before children, self controllers first on each
+// object); then the same for the vertical axis, which may depend on widths.
+//
+// MarkLayoutForRebuild queues the topmost enclosing layout group (deferred:
+// rebuilt before the next draw or raycast); ForceRebuildLayoutImmediate
+// runs at once.
+
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+class LayoutRebuilder {
+public:
+    static void MarkLayoutForRebuild(RectTransform& rect);
+    static void ForceRebuildLayoutImmediate(RectTransform& rect);
+    // Rebuilds everything queued (the canvases call it before drawing).
+    static void RebuildPending();
+    static bool HasPending();
+};
+
+}  // namespace Engine

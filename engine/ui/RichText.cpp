@@ -1,0 +1,320 @@
+#include "engine/ui/RichText.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string o(s);
+    for (auto& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return o;
+}
+
+std::string Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return std::string(v.substr(1, v.size() - 2));
+    }
+    return std::string(v);
+}
+
+std::optional<Color> ParseColor(std::string_view v) {
+    std::string s = Lower(Unquote(v));
+    if (!s.empty() && s[0] == '#') {
+        std::string hex = s.substr(1);
+        if (hex.size() != 6 && hex.size() != 8 && hex.size() != 3 && hex.size() != 4) return std::nullopt;
+        if (hex.size() <= 4) {
+            std::string full;
+            for (char c : hex) full += std::string(2, c);
+            hex = full;
+        }
+        unsigned value = 0;
+        auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+        if (ec != std::errc() || p != hex.data() + hex.size()) return std::nullopt;
+        if (hex.size() == 6) value = (value << 8) | 0xff;
+        return Color::FromRgba32(static_cast<std::uint8_t>(value >> 24),
+                                 static_cast<std::uint8_t>(value >> 16),
+                                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value));
+    }
+    static const std::pair<const char*, Color> named[] = {
+        {"white", Color::White()},     {"black", Color::Black()},
+        {"red", Color::Red()},         {"green", Color::Green()},
+        {"blue", Color::Blue()},       {"yellow", Color(1, 0.92f, 0.016f)},
+        {"orange", Color(1, 0.5f, 0)}, {"purple", Color(0.63f, 0.13f, 0.94f)}};
+    for (auto& [n, c] : named) {
+        if (s == n) return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> ParseFloat(std::string_view v) {
+    std::string s = Unquote(v);
+    float f = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return f;
+}
+
+// Splits `tag` into "name[=value]" and space-separated attributes.
+struct Tag {
+    std::string name;
+    std::string value;
+    std::vector<std::pair<std::string, std::string>> attrs;
+    bool closing = false;
+};
+
+std::optional<Tag> ParseTag(std::string_view body) {
+    Tag t;
+    std::size_t i = 0;
+    if (i < body.size() && body[i] == '/') {
+        t.closing = true;
+        ++i;
+    }
+    // A tag name follows the bracket at once ("a < b" is text).
+    if (i >= body.size() || !std::isalpha(static_cast<unsigned char>(body[i]))) return std::nullopt;
+    auto readToken = [&](std::string& key, std::string& val) {
+        while (i < body.size() && body[i] == ' ') ++i;
+        std::size_t k0 = i;
+        while (i < body.size() && body[i] != '=' && body[i] != ' ') ++i;
+        key = Lower(body.substr(k0, i - k0));
+        val.clear();
+        if (i < body.size() && body[i] == '=') {
+            ++i;
+            std::size_t v0 = i;
+            if (i < body.size() && (body[i] == '"' || body[i] == '\'')) {
+                char q = body[i++];
+                while (i < body.size() && body[i] != q) ++i;
+                if (i < body.size()) ++i;
+            } else {
+                while (i < body.size() && body[i] != ' ') ++i;
+            }
+            val = Unquote(body.substr(v0, i - v0));
+        }
+    };
+    readToken(t.name, t.value);
+    if (t.name.empty()) return std::nullopt;
+    while (i < body.size()) {
+        std::string k, v;
+        readToken(k, v);
+        if (!k.empty()) t.attrs.emplace_back(k, v);
+    }
+    return t;
+}
+
+struct Style {
+    Color color;
+    std::optional<float> alpha;
+    int bold = 0, italic = 0, underline = 0;
+    std::vector<Color> colors;
+    std::vector<std::optional<float>> alphas;
+    std::vector<float> sizes;
+    std::vector<std::string> links;
+};
+
+}  // namespace
+
+std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, float baseSize, bool richText) {
+    std::vector<TextRun> runs;
+    Style st;
+    st.color = baseColor;
+    std::string pending;
+    auto current = [&] {
+        TextRun r;
+        r.color = st.color;
+        if (st.alpha) r.color.a = *st.alpha;
+        r.bold = st.bold > 0;
+        r.italic = st.italic > 0;
+        r.underline = st.underline > 0;
+        r.size = st.sizes.empty() ? 0 : st.sizes.back();
+        r.link = st.links.empty() ? std::string() : st.links.back();
+        return r;
+    };
+    auto flush = [&] {
+        if (pending.empty()) return;
+        TextRun r = current();
+        r.text = std::move(pending);
+        pending.clear();
+        if (!runs.empty()) {
+            auto& last = runs.back();
+            if (!last.isSprite && !last.lineBreak && last.color == r.color && last.bold == r.bold &&
+                last.italic == r.italic && last.underline == r.underline && last.size == r.size &&
+                last.link == r.link) {
+                last.text += r.text;
+                return;
+            }
+        }
+        runs.push_back(std::move(r));
+    };
+    auto lineBreak = [&] {
+        flush();
+        TextRun r = current();
+        r.lineBreak = true;
+        runs.push_back(std::move(r));
+    };
+
+    bool noparse = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (ch == '\n') {
+            lineBreak();
+            ++i;
+            continue;
+        }
+        if (ch != '<' || !richText) {
+            pending += ch;
+            ++i;
+            continue;
+        }
+        std::size_t close = text.find('>', i + 1);
+        if (close == std::string_view::npos) {
+            pending += ch;
+            ++i;
+            continue;
+        }
+        std::string_view body = text.substr(i + 1, close - i - 1);
+        if (noparse) {
+            if (Lower(body) == "/noparse") {
+                noparse = false;
+                i = close + 1;
+            } else {
+                pending += ch;
+                ++i;
+            }
+            continue;
+        }
+        auto tag = ParseTag(body);
+        bool known = false;
+        if (tag) {
+            const std::string& n = tag->name;
+            known = true;
+            if (n == "noparse" && !tag->closing) {
+                noparse = true;
+            } else if (n == "br" && !tag->closing) {
+                lineBreak();
+            } else if (n == "b" || n == "i" || n == "u") {
+                flush();
+                int& counter = n == "b" ? st.bold : n == "i" ? st.italic : st.underline;
+                counter = tag->closing ? std::max(0, counter - 1) : counter + 1;
+            } else if (n == "color") {
+                if (tag->closing) {
+                    flush();
+                    if (!st.colors.empty()) {
+                        st.color = st.colors.back();
+                        st.colors.pop_back();
+                    }
+                } else if (auto c = ParseColor(tag->value)) {
+                    flush();
+                    st.colors.push_back(st.color);
+                    st.color = *c;
+                } else {
+                    known = false;
+                }
+            } else if (n == "alpha") {
+                if (tag->closing) {
+                    flush();
+                    if (!st.alphas.empty()) {
+                        st.alpha = st.alphas.back();
+                        st.alphas.pop_back();
+                    }
+                } else if (auto c = ParseColor(tag->value.size() == 3
+                                                   ? tag->value + tag->value.substr(1) +
+                                                         tag->value.substr(1) + tag->value.substr(1)
+                                                   : tag->value)) {
+                    // "#AA" is read as the grey "#AAAAAA"'s channel value.
+                    flush();
+                    st.alphas.push_back(st.alpha);
+                    st.alpha = c->r;
+                } else {
+                    known = false;
+                }
+            } else if (n == "size") {
+                if (tag->closing) {
+                    flush();
+                    if (!st.sizes.empty()) st.sizes.pop_back();
+                } else {
+                    std::string v = tag->value;
+                    bool percent = !v.empty() && v.back() == '%';
+                    if (percent) v.pop_back();
+                    if (auto f = ParseFloat(v); f && *f > 0) {
+                        flush();
+                        float base = st.sizes.empty() ? baseSize : st.sizes.back();
+                        st.sizes.push_back(percent ? base * *f / 100.0f : *f);
+                    } else {
+                        known = false;
+                    }
+                }
+            } else if (n == "link") {
+                flush();
+                if (tag->closing) {
+                    if (!st.links.empty()) st.links.pop_back();
+                } else {
+                    st.links.push_back(tag->value);
+                }
+            } else if (n == "sprite" && !tag->closing) {
+                TextRun r = current();
+                r.isSprite = true;
+                bool tint = false;
+                std::optional<Color> color;
+                if (!tag->value.empty()) {
+                    if (auto f = ParseFloat(tag->value)) {
+                        r.spriteIndex = static_cast<int>(*f);
+                    }  // otherwise it names the sprite set, which is the text's own
+                }
+                for (auto& [k, v] : tag->attrs) {
+                    if (k == "name") r.spriteName = v;
+                    if (k == "index") {
+                        if (auto f = ParseFloat(v)) r.spriteIndex = static_cast<int>(*f);
+                    }
+                    if (k == "tint") tint = v == "1" || Lower(v) == "true";
+                    if (k == "color") color = ParseColor(v);
+                }
+                if (r.spriteName.empty() && r.spriteIndex < 0) {
+                    known = false;
+                } else {
+                    flush();
+                    r.spriteColor = color ? *color : (tint ? r.color : Color::White());
+                    runs.push_back(std::move(r));
+                }
+            } else {
+                known = false;
+            }
+        }
+        if (!known) {
+            pending.append(text.substr(i, close - i + 1));
+        }
+        i = close + 1;
+    }
+    flush();
+    return runs;
+}
+
+std::string RichText::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '<') {
+            out += "<noparse><</noparse>";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string RichText::StripTags(std::string_view text) {
+    std::string out;
+    for (auto& r : Parse(text)) {
+        if (r.lineBreak) {
+            out += '\n';
+        } else if (!r.isSprite) {
+            out += r.text;
+        }
+    }
+    return out;
+}
+
+}  // namespace Engine

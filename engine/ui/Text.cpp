@@ -1,0 +1,174 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/Painter.h"
+#include "engine/render/TextTextureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    SetVerticesDirty();
+}
+
+void Text::SetFontSizeRange(float min, float max) {
+    sizeMin_ = std::min(min, max);
+    sizeMax_ = std::max(min, max);
+    SetVerticesDirty();
+}
+
+void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
+    sprites_ = std::move(atlas);
+    SetVerticesDirty();
+}
+
+void Text::SetVerticesDirty() {
+    Graphic::SetVerticesDirty();
+    if (GetGameObject().GetTransformAs<RectTransform>()) {
+        LayoutRebuilder::MarkLayoutForRebuild(Rect());
+    }
+    layoutDirty_ = true;
+}
+
+std::vector<TextRun> Text::Runs() const {
+    return RichText::Parse(text_, GetColor(), fontSize_, richText_);
+}
+
+float Text::PixelScale() const {
+    if (auto* c = GetCanvas()) {
+        float s = c->ScaleFactor();
+        if (s > 0) return s;
+    }
+    return 1;
+}
+
+TextLayoutResult Text::Build(float fontSize, float wrapPixels, float pixelScale) const {
+    TextLayoutSettings st;
+    st.fontFamily = family_;
+    st.fontSize = fontSize;
+    st.pixelScale = pixelScale;
+    st.wrapWidth = wrapPixels;
+    st.lineSpacing = lineSpacing_ * pixelScale;
+    st.sprites = sprites_.get();
+    return TextLayout::Build(RichText::Parse(text_, GetColor(), fontSize, richText_), st);
+}
+
+void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
+    if (!layoutDirty_ && rect == layoutRect_ && pixelScale == layoutScale_) return;
+    layoutDirty_ = false;
+    layoutRect_ = rect;
+    layoutScale_ = pixelScale;
+    float wrap = wrapping_ ? rect.width * pixelScale : -1;
+    if (!autoSize_) {
+        renderedSize_ = fontSize_;
+        layout_ = Build(fontSize_, wrap, pixelScale);
+        return;
+    }
+    // The largest whole size in range whose text fits the rectangle.
+    int lo = static_cast<int>(std::ceil(sizeMin_)), hi = static_cast<int>(std::floor(sizeMax_));
+    if (hi < lo) hi = lo;
+    auto fits = [&](const TextLayoutResult& r) {
+        return r.size.y <= rect.height * pixelScale + 0.5f && r.size.x <= rect.width * pixelScale + 0.5f;
+    };
+    int best = lo;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (fits(Build(static_cast<float>(mid), wrap, pixelScale))) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    renderedSize_ = static_cast<float>(best);
+    layout_ = Build(renderedSize_, wrap, pixelScale);
+}
+
+const TextLayoutResult& Text::Layout() {
+    EnsureLayout(Rect().GetRect(), PixelScale());
+    return layout_;
+}
+
+float Text::RenderedFontSize() {
+    Layout();
+    return renderedSize_;
+}
+
+Vector2 Text::RenderedSize() {
+    float s = PixelScale();
+    return Layout().size / s;
+}
+
+float Text::PreferredWidth() const {
+    float s = PixelScale();
+    return Build(fontSize_, -1, s).size.x / s;
+}
+
+float Text::PreferredHeight() const {
+    float s = PixelScale();
+    float width = GetGameObject().GetTransformAs<RectTransform>()->GetRect().width;
+    return Build(fontSize_, wrapping_ ? width * s : -1, s).size.y / s;
+}
+
+Vector2 Text::Origin(const Engine::Rect& rect, const TextLine& line, float s) const {
+    int a = static_cast<int>(alignment_);
+    float hx = (a % 3) * 0.5f, vy = (a / 3) * 0.5f;
+    float x = rect.x + (rect.width - line.width / s) * hx;
+    float top = rect.YMax() - (rect.height - layout_.size.y / s) * vy;
+    return {x, top};
+}
+
+std::string Text::LinkAt(Vector2 local) {
+    Engine::Rect rect = Rect().GetRect();
+    float s = PixelScale();
+    EnsureLayout(rect, s);
+    for (auto& it : layout_.items) {
+        if (it.link.empty()) continue;
+        Vector2 o = Origin(rect, layout_.lines[it.line], s);
+        float x0 = o.x + it.position.x / s, x1 = x0 + it.size.x / s;
+        float y1 = o.y - it.position.y / s, y0 = y1 - it.size.y / s;
+        if (local.x >= x0 && local.x <= x1 && local.y >= y0 && local.y <= y1) return it.link;
+    }
+    return {};
+}
+
+void Text::Draw(const UIDrawArgs& args) {
+    float s = args.pixelScale > 0 ? args.pixelScale : 1;
+    EnsureLayout(args.rect, s);
+    thread_local Mesh quad;
+    Color tint = TintColor() * Color(1, 1, 1, args.alpha);
+    for (auto& it : layout_.items) {
+        Vector2 o = Origin(args.rect, layout_.lines[it.line], s);
+        Vector2 min{o.x + it.position.x / s, o.y - (it.position.y + it.size.y) / s};
+        Vector2 max{min.x + it.size.x / s, o.y - it.position.y / s};
+        quad.Clear();
+        Color32 c = Color32::From(it.color);
+        if (it.sprite) {
+            quad.AddRect(min, max, c, it.sprite->UV({0, 0}), it.sprite->UV(it.sprite->Size()));
+            Painter::DrawMesh(quad, args.toScreen, it.sprite->GetTexture().get(), tint);
+            continue;
+        }
+        auto tex = TextTextureCache::Get(*it.font, it.text);
+        if (!tex) continue;
+        // The texture's own size, so glyphs are copied pixel for pixel.
+        Vector2 texMax{min.x + tex->Width() / s, max.y};
+        Vector2 texMin{min.x, max.y - tex->Height() / s};
+        quad.AddRect(texMin, texMax, c);
+        Painter::DrawMesh(quad, args.toScreen, tex.get(), tint);
+        if (it.underline) {
+            float thickness = std::max(1.0f, it.font->PixelSize() / 14.0f) / s;
+            float y = o.y - (it.baseline + 2) / s;
+            quad.Clear();
+            quad.AddRect({min.x, y - thickness}, {max.x, y}, c);
+            Painter::DrawMesh(quad, args.toScreen, nullptr, tint);
+        }
+    }
+}
+
+}  // namespace Engine

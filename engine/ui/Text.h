@@ -1,0 +1,102 @@
+#pragma once
+// Engine::Text draws rich text (see RichText for the tags) in its rectangle
+// with SDL2_ttf: alignment by TextAnchor, word wrapping, auto-size between
+// FontSizeMin and FontSizeMax (the largest size whose lines fit), inline
+// sprites from its SpriteAtlas, underlines, and link regions (LinkAt).
+//
+// Glyphs are rendered at the screen's pixel size (the layout scale of the
+// canvas) and kept in the TextTextureCache, so a text that does not change
+// costs one texture copy per run and frame. The layout is rebuilt only when
+// the text, a setting, the rectangle or the pixel scale changes.
+// As a layout element its preferred width is the unwrapped width and its
+// preferred height the height wrapped to the current width.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextLayout.h"
+
+namespace Engine {
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text);
+    const std::string& FontFamily() const { return family_; }
+    void SetFontFamily(std::string family) { Set(family_, std::move(family)); }
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float size) { Set(fontSize_, size); }
+    TextAnchor Alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { Set(alignment_, a); }
+    bool RichTextEnabled() const { return richText_; }
+    void SetRichTextEnabled(bool v) { Set(richText_, v); }
+    bool Wrapping() const { return wrapping_; }
+    void SetWrapping(bool v) { Set(wrapping_, v); }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v) { Set(autoSize_, v); }
+    float FontSizeMin() const { return sizeMin_; }
+    float FontSizeMax() const { return sizeMax_; }
+    void SetFontSizeRange(float min, float max);
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float units) { Set(lineSpacing_, units); }
+    const std::shared_ptr<SpriteAtlas>& Sprites() const { return sprites_; }
+    void SetSprites(std::shared_ptr<SpriteAtlas> atlas);
+
+    // The size used after auto-size (FontSize without it).
+    float RenderedFontSize();
+    // The laid-out text for the current rectangle, in pixels.
+    const TextLayoutResult& Layout();
+    // Size of the laid-out text in layout units.
+    Vector2 RenderedSize();
+    // The link id under a point in local space, empty when none.
+    std::string LinkAt(Vector2 localPoint);
+    // The parsed runs of the current text.
+    std::vector<TextRun> Runs() const;
+
+    void CalculateLayoutInputHorizontal() override {}
+    float PreferredWidth() const override;
+    float PreferredHeight() const override;
+    float MinWidth() const override { return 0; }
+    float MinHeight() const override { return 0; }
+
+    void Draw(const UIDrawArgs& args) override;
+    void SetVerticesDirty() override;
+
+protected:
+    void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect) override { (void)mesh, (void)rect; }
+
+private:
+    template <typename T>
+    void Set(T& field, T v) {
+        if (field == v) return;
+        field = std::move(v);
+        SetVerticesDirty();
+    }
+    float PixelScale() const;
+    TextLayoutResult Build(float fontSize, float wrapPixels, float pixelScale) const;
+    void EnsureLayout(const Engine::Rect& rect, float pixelScale);
+    Vector2 Origin(const Engine::Rect& rect, const TextLine& line, float pixelScale) const;
+
+    std::string text_;
+    std::string family_ = Font::DefaultFamily;
+    float fontSize_ = 36;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    bool richText_ = true;
+    bool wrapping_ = true;
+    bool autoSize_ = false;
+    float sizeMin_ = 18, sizeMax_ = 72;
+    float lineSpacing_ = 0;
+    std::shared_ptr<SpriteAtlas> sprites_;
+
+    bool layoutDirty_ = true;
+    Engine::Rect layoutRect_{0, 0, -1, -1};
+    float layoutScale_ = 0;
+    float renderedSize_ = 0;
+    TextLayoutResult layout_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,182 @@
+#include "engine/ui/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+std::size_t NextCodepoint(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+struct Builder {
+    const TextLayoutSettings& st;
+    TextLayoutResult out;
+    std::vector<TextItem> line;
+    float x = 0;
+    float top = 0;
+    int lastRun = -1;
+
+    explicit Builder(const TextLayoutSettings& s) : st(s) {}
+
+    void EndLine(float fallbackHeight, float fallbackAscent) {
+        float ascent = 0, descent = 0;
+        for (auto& it : line) {
+            float a = it.sprite ? it.size.y : static_cast<float>(it.font->Ascent());
+            float d = it.sprite ? 0.0f : it.size.y - a;
+            ascent = std::max(ascent, a);
+            descent = std::max(descent, d);
+        }
+        if (line.empty()) {
+            ascent = fallbackAscent;
+            descent = fallbackHeight - fallbackAscent;
+        }
+        float height = ascent + descent;
+        TextLine l;
+        l.top = top;
+        l.height = height;
+        l.width = x;
+        l.firstItem = static_cast<int>(out.items.size());
+        l.itemCount = static_cast<int>(line.size());
+        for (auto& it : line) {
+            float a = it.sprite ? it.size.y : static_cast<float>(it.font->Ascent());
+            it.position.y = top + ascent - a;
+            it.baseline = top + ascent;
+            it.line = static_cast<int>(out.lines.size());
+            out.items.push_back(std::move(it));
+        }
+        out.lines.push_back(l);
+        out.size.x = std::max(out.size.x, x);
+        top += height + st.lineSpacing;
+        line.clear();
+        x = 0;
+        lastRun = -1;
+    }
+
+    void Append(int runIndex, const TextRun& run, const std::shared_ptr<Font>& font,
+                const std::string& piece) {
+        if (!line.empty() && lastRun == runIndex && !line.back().sprite) {
+            auto& last = line.back();
+            float before = last.size.x;
+            last.text += piece;
+            last.size = font->Measure(last.text);
+            x += last.size.x - before;
+            return;
+        }
+        TextItem it;
+        it.text = piece;
+        it.font = font;
+        it.size = font->Measure(piece);
+        it.position.x = x;
+        it.color = run.color;
+        it.underline = run.underline;
+        it.link = run.link;
+        x += it.size.x;
+        line.push_back(std::move(it));
+        lastRun = runIndex;
+    }
+};
+
+FontStyle StyleOf(const TextRun& r) {
+    if (r.bold && r.italic) return FontStyle::BoldItalic;
+    if (r.bold) return FontStyle::Bold;
+    if (r.italic) return FontStyle::Italic;
+    return FontStyle::Normal;
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutSettings& st) {
+    Builder b(st);
+    auto baseFont =
+        Font::Get(st.fontFamily, std::max(1, static_cast<int>(std::lround(st.fontSize * st.pixelScale))));
+    if (!baseFont) return {};
+    float lastHeight = static_cast<float>(baseFont->LineHeight());
+    float lastAscent = static_cast<float>(baseFont->Ascent());
+    bool wrap = st.wrapWidth >= 0;
+    for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
+        const TextRun& run = runs[ri];
+        float units = run.size > 0 ? run.size : st.fontSize;
+        int px = std::max(1, static_cast<int>(std::lround(units * st.pixelScale)));
+        auto font = Font::Get(st.fontFamily, px, StyleOf(run));
+        if (!font) continue;
+        lastHeight = static_cast<float>(font->LineHeight());
+        lastAscent = static_cast<float>(font->Ascent());
+        if (run.lineBreak) {
+            b.EndLine(lastHeight, lastAscent);
+            continue;
+        }
+        if (run.isSprite) {
+            std::shared_ptr<Sprite> sprite;
+            if (st.sprites)
+                sprite =
+                    run.spriteIndex >= 0 ? st.sprites->Get(run.spriteIndex) : st.sprites->Get(run.spriteName);
+            if (!sprite) continue;
+            float h = static_cast<float>(font->Ascent());
+            float w = sprite->Size().y > 0 ? h * sprite->Size().x / sprite->Size().y : h;
+            if (wrap && b.x > 0 && b.x + w > st.wrapWidth) b.EndLine(lastHeight, lastAscent);
+            TextItem it;
+            it.sprite = sprite;
+            it.font = font;
+            it.position.x = b.x;
+            it.size = {w, h};
+            it.color = run.spriteColor;
+            it.link = run.link;
+            b.x += w;
+            b.line.push_back(std::move(it));
+            b.lastRun = -1;
+            continue;
+        }
+        // Tokens: runs of spaces and runs of other characters.
+        const std::string& s = run.text;
+        std::size_t i = 0;
+        while (i < s.size()) {
+            bool space = s[i] == ' ';
+            std::size_t j = i;
+            while (j < s.size() && (s[j] == ' ') == space) ++j;
+            std::string token = s.substr(i, j - i);
+            i = j;
+            if (!wrap) {
+                b.Append(ri, run, font, token);
+                continue;
+            }
+            float w = font->Measure(token).x;
+            if (space) {
+                if (b.x == 0 && !b.out.lines.empty() && b.line.empty())
+                    continue;  // no leading space after a wrap
+                b.Append(ri, run, font, token);
+                continue;
+            }
+            if (b.x > 0 && b.x + w > st.wrapWidth) {
+                // Trailing spaces do not count on the line they end.
+                b.EndLine(lastHeight, lastAscent);
+            }
+            if (w <= st.wrapWidth || b.x > 0) {
+                b.Append(ri, run, font, token);
+                continue;
+            }
+            // A word longer than a line: break between characters.
+            std::size_t k = 0;
+            while (k < token.size()) {
+                std::size_t end = NextCodepoint(token, k);
+                while (end < token.size()) {
+                    std::size_t next = NextCodepoint(token, end);
+                    if (b.x + font->Measure(token.substr(k, next - k)).x > st.wrapWidth) break;
+                    end = next;
+                }
+                b.Append(ri, run, font, token.substr(k, end - k));
+                k = end;
+                if (k < token.size()) b.EndLine(lastHeight, lastAscent);
+            }
+        }
+    }
+    b.EndLine(lastHeight, lastAscent);
+    auto& out = b.out;
+    if (!out.lines.empty()) out.size.y = out.lines.back().top + out.lines.back().height;
+    return std::move(out);
+}
+
+}  // namespace Engine

@@ -1,0 +1,87 @@
+#include "src/Shared/Sequencing/ChainTask.h"
+
+#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Sequencing/Tasks.h"
+
+namespace Quorvel::Common::Sequencing {
+
+ChainTask* ChainTask::SetSubTasks(std::initializer_list<Future*> tasks) {
+    Init(std::vector<Future*>(tasks));
+    return this;
+}
+
+ChainTask* ChainTask::SetSubTasks(const std::vector<Future*>& tasks) {
+    Init(tasks);
+    return this;
+}
+
+void ChainTask::Init(const std::vector<Future*>& args) {
+    Future::Init(Engine::Segment::Update);
+    if (args.size() < 2)
+        throw QuorvelException("At least two Future instances are required to create a Chain");
+    chain.clear();
+    for (Future* t : args) chain.emplace_back(t);
+    index = 0;
+    for (Future* t : args) {
+        t->Pause();
+        t->Forget();
+    }
+    Future* first = chain[0].Get();
+    first->Resume();
+    Watch(first);
+}
+
+void ChainTask::Watch(Future* task) {
+    const std::uint32_t use = UseId();
+    task->Then([this, use] {
+        if (UseId() == use && !HasEnded()) Advance();
+    });
+}
+
+void ChainTask::Advance() {
+    ++index;
+    if (index == static_cast<int>(chain.size())) {
+        SetIsComplete(true);
+        return;
+    }
+    if (Future* next = chain[index].Get()) {
+        next->Resume();
+        Watch(next);
+    }
+}
+
+Future* ChainTask::Pause() {
+    Future::Pause();
+    if (index < static_cast<int>(chain.size())) {
+        if (Future* t = chain[index].Get()) t->Pause();
+    }
+    return this;
+}
+
+Future* ChainTask::Resume() {
+    Future::Resume();
+    if (index < static_cast<int>(chain.size())) {
+        if (Future* t = chain[index].Get()) t->Resume();
+    }
+    return this;
+}
+
+void ChainTask::Cancel(bool shouldComplete, bool shouldNotify) {
+    const std::uint32_t use = UseId();
+    std::vector<FutureRef<>> tasks = chain;
+    for (auto& ref : tasks) {
+        Future* t = ref.Get();
+        if (t && !t->IsComplete()) t->Cancel(shouldComplete, shouldNotify);
+    }
+    if (UseId() == use) Future::Cancel(shouldComplete, shouldNotify);
+}
+
+void ChainTask::Cleanup() {
+    Future::Cleanup();
+    auto tasks = std::move(chain);
+    chain.clear();
+    for (auto& ref : tasks) Tasks::RecycleSubTask(ref);
+    index = 0;
+}
+
+}  // namespace Quorvel::Common::Sequencing

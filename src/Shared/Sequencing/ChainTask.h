@@ -1,0 +1,39 @@
+#pragma once
+// ChainTask: tasks one after another. Every task is paused and forgotten at
+// Init; the first is resumed at once (before the chain's own begin step),
+// each later one when the one before completes. The chain recycles them all
+// when it is cleaned up. A task cancelled without completion stops the chain
+// for good: it ends only by its own cancel or a force-cancel.
+
+#include <initializer_list>
+#include <vector>
+
+#include "src/Shared/Sequencing/Future.h"
+
+namespace Quorvel::Common::Sequencing {
+
+class ChainTask final : public Future {
+public:
+    ChainTask() = default;
+
+    ChainTask* SetSubTasks(std::initializer_list<Future*> tasks);
+    ChainTask* SetSubTasks(const std::vector<Future*>& tasks);
+    // Throws with fewer than two tasks (after the routine was started).
+    void Init(const std::vector<Future*>& args);
+
+    bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
+    void Cleanup() override;
+    Future* Pause() override;
+    Future* Resume() override;
+    void Cancel(bool shouldComplete = false, bool shouldNotify = true) override;
+    std::string_view TypeName() const override { return "ChainTask"; }
+
+private:
+    void Advance();
+    void Watch(Future* task);
+
+    std::vector<FutureRef<>> chain;
+    int index = 0;
+};
+
+}  // namespace Quorvel::Common::Sequencing

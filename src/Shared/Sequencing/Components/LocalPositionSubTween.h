@@ -1,0 +1,18 @@
+#pragma once
+
+#include "src/Shared/Sequencing/Components/SubTween.h"
+#include "src/Shared/Sequencing/TweenMethods.h"
+
+namespace Quorvel::Common::Components {
+
+// Moves the target's local position from start to end (unclamped). A
+// destroyed target is left alone.
+class LocalPositionSubTween final : public SubTween<Sequencing::TweenMethods::TransformRef, Engine::Vector3> {
+public:
+    using SubTween::SubTween;
+    void Update(float t) override {
+        if (target) Sequencing::TweenMethods::MoveLocalTween(*this, t);
+    }
+};
+
+}  // namespace Quorvel::Common::Components

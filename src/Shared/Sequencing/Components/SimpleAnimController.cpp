@@ -1,0 +1,132 @@
+#include "src/Shared/Sequencing/Components/SimpleAnimController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Sequencing/TaskLog.h"
+#include "src/Shared/Sequencing/Tasks.h"
+
+namespace Quorvel::Common::Components {
+namespace {
+constexpr std::string_view kLogger = "SimpleAnimController";
+using Sequencing::IAnimator;
+}  // namespace
+
+IAnimator& SimpleAnimController::Animator() const {
+    if (!myAnimator) throw QuorvelException("SimpleAnimController has no animator.");
+    return *myAnimator;
+}
+
+SimpleAnimController::AnimationTriggerTask* SimpleAnimController::WaitForAnimationComplete(
+    AnimationTriggers trigger) {
+    AnimationTriggerTask* task = Sequencing::Tasks::Animation(Animator(), trigger);
+    runningSequences[trigger].emplace_back(task);
+    return task;
+}
+
+void SimpleAnimController::TriggerAnim(AnimationTriggers trigger) {
+    WaitForAnimationComplete(trigger);
+}
+
+void SimpleAnimController::Reconnect() {
+    IAnimator& animator = Animator();
+    for (const auto& p : animator.Parameters()) {
+        if (p.type == Sequencing::AnimatorControllerParameterType::Bool) animator.SetBool(p.nameHash, false);
+        if (p.type == Sequencing::AnimatorControllerParameterType::Trigger) animator.ResetTrigger(p.nameHash);
+    }
+    WaitForAnimationComplete(AnimationTriggers::Reconnect);
+}
+
+void SimpleAnimController::PlayLoopingAnim(AnimationBooleans boolTrigger) {
+    Animator().SetBool(IAnimator::StringToHash(ToString(boolTrigger)), true);
+}
+
+void SimpleAnimController::StopLoopAnim(AnimationBooleans boolTrigger) {
+    Animator().SetBool(IAnimator::StringToHash(ToString(boolTrigger)), false);
+}
+
+void SimpleAnimController::DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list) {
+    std::erase_if(list, [](const auto& ref) {
+        AnimationTriggerTask* t = ref.Get();
+        return !t || t->HasEnded();
+    });
+}
+
+void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLookup) {
+    auto it = runningSequences.find(triggerLookup);
+    if (it == runningSequences.end()) {
+        Sequencing::TaskLog::Warn(
+            kLogger, fmt::format("{} Animation began with trigger ({}) that did not have an associated "
+                                 "animation",
+                                 GetUsefulObjectName(), ToString(triggerLookup)));
+        return;
+    }
+    DropEnded(it->second);
+    if (it->second.empty()) {
+        Sequencing::TaskLog::Warn(kLogger,
+                                  fmt::format("{} Animation began but no currently running animation with "
+                                              "passed in trigger ({}) was running.",
+                                              GetUsefulObjectName(), ToString(triggerLookup)));
+        return;
+    }
+    auto tasks = it->second;  // a start callback may fire new triggers
+    for (auto& ref : tasks) {
+        AnimationTriggerTask* t = ref.Get();
+        if (t && !t->HasEnded() && t->Status() == AnimationTriggerTask::TaskStatus::TRIGGERED) {
+            t->MarkAnimationStarted();
+        }
+    }
+}
+
+void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLookup) {
+    auto it = runningSequences.find(triggerLookup);
+    if (it == runningSequences.end()) {
+        Sequencing::TaskLog::Warn(
+            kLogger, fmt::format("{} Animation finished with trigger ({}) that did not have an associated "
+                                 "animation",
+                                 GetUsefulObjectName(), ToString(triggerLookup)));
+        return;
+    }
+    DropEnded(it->second);
+    if (it->second.empty()) {
+        Sequencing::TaskLog::Warn(kLogger,
+                                  fmt::format("{} Animation finished but no currently running animation "
+                                              "with passed in trigger ({}) was running.",
+                                              GetUsefulObjectName(), ToString(triggerLookup)));
+        return;
+    }
+    // Take the started tasks out first: completing one runs its callbacks,
+    // which may fire the same trigger again.
+    std::vector<Sequencing::FutureRef<AnimationTriggerTask>> started;
+    std::erase_if(it->second, [&](const auto& ref) {
+        AnimationTriggerTask* t = ref.Get();
+        if (t && t->Status() == AnimationTriggerTask::TaskStatus::IN_PROGRESS) {
+            started.push_back(ref);
+            return true;
+        }
+        return false;
+    });
+    for (auto& ref : started) {
+        if (AnimationTriggerTask* t = ref.Get()) t->MarkAnimationComplete();
+    }
+}
+
+std::string SimpleAnimController::GetUsefulObjectName() const {
+    const Engine::GameObject& go = GetGameObject();
+    if (go.Name() == "AnimMover" && go.Parent()) return go.Parent()->Name();
+    return go.Name();
+}
+
+std::size_t SimpleAnimController::RunningCount(AnimationTriggers trigger) const {
+    auto it = runningSequences.find(trigger);
+    if (it == runningSequences.end()) return 0;
+    return std::count_if(it->second.begin(), it->second.end(), [](const auto& ref) {
+        auto* t = ref.Get();
+        return t && !t->HasEnded();
+    });
+}
+
+}  // namespace Quorvel::Common::Components

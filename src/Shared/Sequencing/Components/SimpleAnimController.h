@@ -1,0 +1,59 @@
+#pragma once
+// SimpleAnimController: fires animator triggers as awaitable tasks and learns
+// from the SimpleStateBehaviors on the animator's states when the animation
+// that a trigger started begins and ends.
+//
+// Every trigger task fired and not yet completed is kept per trigger. A start
+// report marks started every kept task of that trigger that has fired; an end
+// report completes every kept task that was marked started. So tasks fired
+// before the state began start and complete together, and a task fired while
+// the animation already runs waits for the next entry of the state.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "src/Shared/Sequencing/AnimationBooleans.h"
+#include "src/Shared/Sequencing/AnimationTriggerTask.h"
+#include "src/Shared/Sequencing/AnimationTriggers.h"
+#include "src/Shared/Sequencing/IAnimator.h"
+
+namespace Quorvel::Common::Components {
+
+class SimpleAnimController : public Engine::Component {
+public:
+    using AnimationTriggerTask = Sequencing::AnimationTriggerTask;
+
+    // The animator it drives (set when the object is built).
+    Engine::Ref<Sequencing::IAnimator> myAnimator;
+
+    AnimationTriggerTask* WaitForAnimationComplete(AnimationTriggers trigger);
+    void TriggerAnim(AnimationTriggers trigger);
+    void Reconnect();
+    void PlayLoopingAnim(AnimationBooleans boolTrigger);
+    void StopLoopAnim(AnimationBooleans boolTrigger);
+
+    void AnimationStartCallback(AnimationTriggers triggerLookup);
+    void AnimationCompleteCallback(AnimationTriggers triggerLookup);
+
+    // The object's name; for an object named "AnimMover", its parent's.
+    std::string GetUsefulObjectName() const;
+
+    // Kept tasks of a trigger whose use is still current.
+    std::size_t RunningCount(AnimationTriggers trigger) const;
+
+protected:
+    bool WantsUpdate() const override { return false; }
+
+private:
+    Sequencing::IAnimator& Animator() const;
+    // Drops kept tasks whose use ended without completing (cancelled or
+    // force-cancelled): their objects may already serve another use.
+    static void DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list);
+
+    std::map<AnimationTriggers, std::vector<Sequencing::FutureRef<AnimationTriggerTask>>> runningSequences;
+};
+
+}  // namespace Quorvel::Common::Components

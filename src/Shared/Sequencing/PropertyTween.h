@@ -1,0 +1,88 @@
+#pragma once
+// PropertyTween<TOwner, TValue>: animates one property of one object from the
+// value it has when the tween begins to a target value. The tween knows
+// nothing of the property: a getter reads it from the owner, an update
+// function writes it from the record (TweenProps) and the eased progress.
+//
+// The starting value is captured once per use, at the first of the tween
+// beginning or being reversed; loops and later reversals do not read it
+// again, only ChangeTargetValue with snapStartingValue does.
+//
+// Hold an Engine::Object owner as Engine::Ref<T>: once the object is
+// destroyed the tween stops instead of writing into it.
+
+#include <functional>
+
+#include "src/Shared/Sequencing/ITweenProps.h"
+#include "src/Shared/Sequencing/TweenProps.h"
+#include "src/Shared/Sequencing/TweenTask.h"
+
+namespace Quorvel::Common::Sequencing {
+
+template <typename TOwner, typename TValue>
+class PropertyTween final : public TweenTask<TweenProps<TOwner, TValue>> {
+    using Base = TweenTask<TweenProps<TOwner, TValue>>;
+
+public:
+    using Getter = std::function<TValue(TOwner&)>;
+    using Update = std::function<void(ITweenProps<TOwner, TValue>& props, float easedProgress)>;
+
+    PropertyTween() = default;
+
+    // `onUpdate` is any callable taking (ITweenProps<TOwner, TValue>&, float).
+    template <typename TUpdate>
+    void Init(TOwner owner, TValue targetValue, float duration, Getter getter, TUpdate&& onUpdate) {
+        startingValueGetter = std::move(getter);
+        startingValueSet = false;
+        Base::Init(TweenProps<TOwner, TValue>(std::move(owner), TValue{}, std::move(targetValue)), duration,
+                   typename Base::UpdateCallback(std::forward<TUpdate>(onUpdate)));
+    }
+
+    void Begin() override {
+        Base::Begin();
+        ConfigureStartingValue();
+    }
+
+    TweenTask<void>* Reverse(bool restart = true, bool immediate = false) override {
+        ConfigureStartingValue();
+        Base::Reverse(restart, immediate);
+        return this;
+    }
+
+    void Cleanup() override {
+        Base::Cleanup();
+        startingValueGetter = nullptr;
+    }
+
+    PropertyTween* SetEase(Utils::EaseType easeType) {
+        Base::SetEase(easeType);
+        return this;
+    }
+
+    void ChangeTargetValue(TValue newTargetValue, bool restart = true, bool snapStartingValue = true) {
+        if (this->isComplete) return;
+        this->scopeObject.SetTargetValue(std::move(newTargetValue));
+        if (restart) this->Restart();
+        if (snapStartingValue && startingValueGetter && ScopeAlive(this->scopeObject)) {
+            this->scopeObject.SetStartingValue(startingValueGetter(this->scopeObject.Owner()));
+        }
+    }
+
+    void ConfigureStartingValue() {
+        if (startingValueSet) return;
+        if (!ScopeAlive(this->scopeObject)) throw QuorvelException("The tween's target has been destroyed.");
+        if (startingValueGetter)
+            this->scopeObject.SetStartingValue(startingValueGetter(this->scopeObject.Owner()));
+        startingValueSet = true;
+    }
+
+    ITweenProps<TOwner, TValue>& Props() { return this->scopeObject; }
+
+    std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
+
+private:
+    Getter startingValueGetter;
+    bool startingValueSet = false;
+};
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,130 @@
+#include "src/Shared/Sequencing/SequenceTask.h"
+
+#include "src/Shared/Sequencing/Tasks.h"
+
+namespace Quorvel::Common::Sequencing {
+
+void SequenceTask::Init() {
+    Future::Init(Engine::Segment::Update);
+    chain.clear();
+    insertionIndex = -1;
+    chainIndex = 0;
+    linksComplete = 0;
+    begun = false;
+}
+
+void SequenceTask::AppendNewChain() {
+    chain.emplace_back();
+    insertionIndex = static_cast<int>(chain.size()) - 1;
+}
+
+SequenceTask* SequenceTask::Append(Future* task) {
+    AppendNewChain();
+    return Insert(task);
+}
+
+SequenceTask* SequenceTask::Insert(Future* task) {
+    if (insertionIndex < 0) AppendNewChain();
+    chain[insertionIndex].emplace_back(task);
+    task->Pause();
+    task->Forget();
+    return this;
+}
+
+SequenceTask* SequenceTask::InsertRange(std::initializer_list<Future*> tasks) {
+    return InsertRange(std::vector<Future*>(tasks));
+}
+
+SequenceTask* SequenceTask::InsertRange(const std::vector<Future*>& tasks) {
+    if (insertionIndex < 0) AppendNewChain();
+    for (Future* t : tasks) chain[insertionIndex].emplace_back(t);
+    for (Future* t : tasks) {
+        t->Pause();
+        t->Forget();
+    }
+    return this;
+}
+
+void SequenceTask::Begin() {
+    Future::Begin();
+    begun = true;
+    if (!chain.empty()) {
+        StartLink(0);
+    } else {
+        SetIsComplete(true);
+    }
+}
+
+void SequenceTask::StartLink(int index) {
+    linksComplete = 0;
+    const std::uint32_t use = UseId();
+    // By index: a callback may append links meanwhile.
+    for (std::size_t i = 0; i < chain[index].size(); ++i) {
+        Future* t = chain[index][i].Get();
+        if (!t) continue;
+        t->Then([this, use] {
+            if (UseId() == use && !HasEnded()) SubTaskCompleted();
+        });
+        t->Resume();
+        if (UseId() != use || HasEnded()) return;
+    }
+}
+
+void SequenceTask::SubTaskCompleted() {
+    ++linksComplete;
+    if (linksComplete != static_cast<int>(chain[chainIndex].size())) return;
+    ++chainIndex;
+    if (chainIndex < static_cast<int>(chain.size())) {
+        StartLink(chainIndex);
+    } else {
+        SetIsComplete(true);
+    }
+}
+
+Future* SequenceTask::Pause() {
+    Future::Pause();
+    if (chainIndex < static_cast<int>(chain.size())) {
+        for (auto& ref : chain[chainIndex]) {
+            if (Future* t = ref.Get()) t->Pause();
+        }
+    }
+    return this;
+}
+
+Future* SequenceTask::Resume() {
+    Future::Resume();
+    if (begun && chainIndex < static_cast<int>(chain.size())) {
+        for (auto& ref : chain[chainIndex]) {
+            if (Future* t = ref.Get()) t->Resume();
+        }
+    }
+    return this;
+}
+
+void SequenceTask::Cancel(bool shouldComplete, bool shouldNotify) {
+    const std::uint32_t use = UseId();
+    // Over the links as they are now: with shouldComplete the sequence
+    // completes and is cleaned up during this loop.
+    std::vector<FutureRef<>> all;
+    for (auto& link : chain) all.insert(all.end(), link.begin(), link.end());
+    for (auto& ref : all) {
+        Future* t = ref.Get();
+        if (t && !t->IsComplete()) t->Cancel(shouldComplete, shouldNotify);
+    }
+    if (UseId() == use) Future::Cancel(shouldComplete, shouldNotify);
+}
+
+void SequenceTask::Cleanup() {
+    Future::Cleanup();
+    auto links = std::move(chain);
+    chain.clear();
+    for (auto& link : links) {
+        for (auto& ref : link) Tasks::RecycleSubTask(ref);
+    }
+    insertionIndex = -1;
+    chainIndex = 0;
+    linksComplete = 0;
+    begun = false;
+}
+
+}  // namespace Quorvel::Common::Sequencing

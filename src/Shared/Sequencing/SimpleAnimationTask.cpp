@@ -1,0 +1,58 @@
+#include "src/Shared/Sequencing/SimpleAnimationTask.h"
+
+#include "src/Shared/QuorvelException.h"
+
+namespace Quorvel::Common::Sequencing {
+
+void SimpleAnimationTask::Init(IAnimator& anim, AnimatorControllerParameterType type, int hash, bool b, int i,
+                               float f) {
+    Future::Init(Engine::Segment::LateUpdate);
+    animator = &anim;
+    parameterType = type;
+    parameterHash = hash;
+    boolValue = b;
+    intValue = i;
+    floatValue = f;
+}
+
+IAnimator& SimpleAnimationTask::Animator() const {
+    if (!animator) throw QuorvelException("The animator of the animation task has been destroyed.");
+    return *animator;
+}
+
+void SimpleAnimationTask::Begin() {
+    IAnimator& a = Animator();
+    switch (parameterType) {
+        case AnimatorControllerParameterType::Float:
+            a.SetFloat(parameterHash, floatValue);
+            break;
+        case AnimatorControllerParameterType::Int:
+            a.SetInteger(parameterHash, intValue);
+            break;
+        case AnimatorControllerParameterType::Bool:
+            a.SetBool(parameterHash, boolValue);
+            break;
+        case AnimatorControllerParameterType::Trigger:
+            a.SetTrigger(parameterHash);
+            break;
+    }
+    startingStateHash = a.GetCurrentAnimatorStateInfo(0).shortNameHash;
+}
+
+void SimpleAnimationTask::MoveNext() {
+    AnimatorStateInfo state = Animator().GetCurrentAnimatorStateInfo(0);
+    if (state.shortNameHash != startingStateHash && state.normalizedTime >= 1) SetIsComplete(true);
+}
+
+void SimpleAnimationTask::Cleanup() {
+    Future::Cleanup();
+    animator.Reset();
+    boolValue = false;
+    intValue = 0;
+    floatValue = 0;
+    parameterType = AnimatorControllerParameterType::Trigger;
+    parameterHash = 0;
+    startingStateHash = 0;
+}
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,179 @@
+#include "src/Shared/Sequencing/TaskRunner.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "src/Shared/Sequencing/Future.h"
+#include "src/Shared/Sequencing/TaskLog.h"
+
+namespace Quorvel::Common::Sequencing {
+
+std::vector<TaskRunner::Record>& TaskRunner::Records() {
+    static std::vector<Record> records;
+    return records;
+}
+
+std::vector<std::uint32_t>& TaskRunner::Active(Engine::Segment segment) {
+    static std::vector<std::uint32_t> update, late;
+    return segment == Engine::Segment::LateUpdate ? late : update;
+}
+
+std::vector<std::uint32_t>& TaskRunner::FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+
+std::vector<Future*>& TaskRunner::Graveyard() {
+    static std::vector<Future*> graveyard;
+    return graveyard;
+}
+
+void TaskRunner::DeleteLater(Future* task) {
+    Graveyard().push_back(task);
+}
+
+void TaskRunner::DeletePending() {
+    auto& graveyard = Graveyard();
+    while (!graveyard.empty()) {
+        std::vector<Future*> batch;
+        batch.swap(graveyard);
+        for (Future* f : batch) delete f;
+    }
+}
+
+void TaskRunner::Hook() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    Engine::Runtime::OnPhase(Engine::Phase::UpdateRoutines)
+        .Add([] { Pass(Engine::Segment::Update); })
+        .Release();
+    Engine::Runtime::OnPhase(Engine::Phase::LateUpdateRoutines)
+        .Add([] { Pass(Engine::Segment::LateUpdate); })
+        .Release();
+}
+
+TaskRunner::Record* TaskRunner::Find(RoutineHandle h) {
+    auto& records = Records();
+    if (h.IsEmpty() || h.index >= records.size()) return nullptr;
+    Record& r = records[h.index];
+    return (r.alive && r.generation == h.generation) ? &r : nullptr;
+}
+
+RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
+    Hook();
+    auto& records = Records();
+    auto& free = FreeSlots();
+    std::uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(records.size());
+        records.emplace_back();
+    }
+    Record& r = records[index];
+    r.task = task;
+    r.step = 0;
+    r.segment = segment;
+    r.alive = true;
+    r.paused = false;
+    RoutineHandle h{index, r.generation};
+    Active(segment).push_back(index);
+    // The first step runs now; a routine that ends at once is killed here.
+    if (!task->Runner(0)) {
+        Kill(h);
+    } else if (Record* again = Find(h)) {
+        again->step = 1;
+    }
+    return h;
+}
+
+bool TaskRunner::IsRunning(RoutineHandle h) {
+    return Find(h) != nullptr;
+}
+
+bool TaskRunner::IsPaused(RoutineHandle h) {
+    Record* r = Find(h);
+    return r && r->paused;
+}
+
+void TaskRunner::Pause(RoutineHandle h) {
+    if (Record* r = Find(h)) r->paused = true;
+}
+
+void TaskRunner::Resume(RoutineHandle h) {
+    if (Record* r = Find(h)) r->paused = false;
+}
+
+void TaskRunner::Kill(RoutineHandle h) {
+    if (Record* r = Find(h)) {
+        r->alive = false;
+        r->task = nullptr;
+    }
+}
+
+std::size_t TaskRunner::RunningCount() {
+    std::size_t n = 0;
+    for (auto& r : Records()) n += r.alive ? 1 : 0;
+    return n;
+}
+
+void TaskRunner::KillAll() {
+    for (auto& r : Records()) {
+        r.alive = false;
+        r.task = nullptr;
+    }
+    Pass(Engine::Segment::Update);
+    Pass(Engine::Segment::LateUpdate);
+}
+
+void TaskRunner::Pass(Engine::Segment segment) {
+    if (!Graveyard().empty()) DeletePending();
+    frameTime_ = static_cast<float>(Engine::Time::DeltaTime());
+    auto& active = Active(segment);
+    auto& records = Records();
+    // Routines started during this pass are appended behind `count` and get
+    // their next step at the next pass.
+    const std::size_t count = active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t index = active[i];
+        Record& r = records[index];
+        if (!r.alive || r.paused) continue;
+        const std::uint32_t generation = r.generation;
+        const std::uint32_t step = r.step;
+        Future* task = r.task;
+        bool goesOn = false;
+        try {
+            goesOn = task->Runner(step);
+        } catch (const std::exception& ex) {
+            // Routines without a guard of their own (the composites' begin
+            // step) end here; the task stays as the exception left it.
+            TaskLog::Error("TaskRunner", "Unhandled exception in a task routine" + task->GetLoggingMetaData(),
+                           ex);
+        }
+        // The step may have started routines (growing `records`) or ended
+        // this one; look the record up again.
+        Record& after = records[index];
+        if (!after.alive || after.generation != generation) continue;
+        if (goesOn) {
+            after.step = step + 1;
+        } else {
+            after.alive = false;
+            after.task = nullptr;
+        }
+    }
+    // Drop ended routines, keeping the order of the others; free their slots.
+    auto& free = FreeSlots();
+    auto keep = std::remove_if(active.begin(), active.end(), [&](std::uint32_t index) {
+        Record& r = records[index];
+        if (r.alive) return false;
+        ++r.generation;
+        if (r.generation == 0) r.generation = 1;
+        free.push_back(index);
+        return true;
+    });
+    active.erase(keep, active.end());
+}
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,77 @@
+#pragma once
+// TaskRunner: the frame scheduler of the task engine. It steps the routines
+// of running tasks once per pass of their segment: the Update segment in the
+// UpdateRoutines phase of the main loop, the LateUpdate segment in the
+// LateUpdateRoutines phase.
+//
+// A routine is a resumable step function: Future::Runner(step) runs step
+// number `step` (0 first) and returns whether the routine goes on (yields) or
+// ends. Step 0 runs at once, inside Start; every later step runs at one pass.
+// A routine started during a pass gets its next step at the next pass.
+//
+// The runner keeps its routines in flat arrays that only grow, so a pass over
+// thousands of tweens allocates nothing. Handles are an index with a
+// generation: a handle of a routine that has ended (or whose slot was reused)
+// names nothing, and pausing, resuming or killing it does nothing.
+//
+// The engine's own Engine::Timing serves general coroutines; task routines are
+// plain step functions and run here to keep the per-frame loop tight.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Timing.h"
+
+namespace Quorvel::Common::Sequencing {
+
+class Future;
+
+struct RoutineHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0: empty handle
+    bool IsEmpty() const { return generation == 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+class TaskRunner {
+public:
+    // Starts the routine of `task` on `segment` and runs its first step.
+    static RoutineHandle Start(Future* task, Engine::Segment segment);
+    // True while the handle names a routine that has not ended or been killed.
+    static bool IsRunning(RoutineHandle h);
+    static bool IsPaused(RoutineHandle h);
+    static void Pause(RoutineHandle h);
+    static void Resume(RoutineHandle h);
+    static void Kill(RoutineHandle h);
+    // The frame time of the current pass of a segment, in seconds (scaled).
+    static float FrameTime() { return frameTime_; }
+    static std::size_t RunningCount();
+    // Ends every routine without stepping it (the runtime shutting down).
+    static void KillAll();
+    // Deletes a task that the pool dropped, at the start of the next pass:
+    // callers up the stack (a force-cancel raise, a composite's cancel loop)
+    // may still look at it.
+    static void DeleteLater(Future* task);
+    static void DeletePending();
+
+private:
+    struct Record {
+        Future* task = nullptr;
+        std::uint32_t generation = 1;
+        std::uint32_t step = 0;
+        Engine::Segment segment = Engine::Segment::Update;
+        bool alive = false;
+        bool paused = false;
+    };
+    static void Hook();
+    static void Pass(Engine::Segment segment);
+    static std::vector<Record>& Records();
+    static std::vector<std::uint32_t>& Active(Engine::Segment segment);
+    static std::vector<std::uint32_t>& FreeSlots();
+    static std::vector<Future*>& Graveyard();
+    static Record* Find(RoutineHandle h);
+
+    static inline float frameTime_ = 0;
+};
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,313 @@
+#include "src/Shared/Sequencing/Tasks.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "src/Shared/Sequencing/TaskLog.h"
+
+namespace Quorvel::Common::Sequencing {
+namespace {
+
+constexpr std::string_view kLogger = "Tasks";
+
+// One queue of idle tasks per concrete class; none for a class not handed
+// out since the last flush.
+std::vector<std::optional<std::vector<Future*>>>& Queues() {
+    static std::vector<std::optional<std::vector<Future*>>> queues;
+    return queues;
+}
+
+std::size_t g_nextTypeId = 0;
+
+// The signed shortest turn from `from` to `to`, in (-180, 180].
+float ShortestDelta(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d <= -180.0f) d += 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace
+
+std::size_t Tasks::NextTypeId() {
+    return g_nextTypeId++;
+}
+
+void Tasks::Hook() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    Engine::Runtime::OnShutdown().Add([] { Shutdown(); }).Release();
+}
+
+Future* Tasks::TakeIdle(std::size_t type) {
+    auto& queues = Queues();
+    if (type >= queues.size()) queues.resize(type + 1);
+    auto& queue = queues[type];
+    if (!queue) queue.emplace();
+    if (queue->empty()) return nullptr;
+    Future* task = queue->front();
+    queue->erase(queue->begin());
+    return task;
+}
+
+void Tasks::HandOut(Future* task, std::size_t type, Where where) {
+    Hook();
+    task->poolTypeId = type;
+    task->SetCallerInfo(where);
+    ++task->useId;
+    if (task->useId == 0) task->useId = 1;
+    task->isValid = true;
+    task->ended = false;
+    task->OnStart.clear();
+    task->OnComplete.clear();
+    task->OnCancel.clear();
+}
+
+void Tasks::Recycle(Future* completedTask) {
+    if (!completedTask->IsValid()) {
+        TaskLog::Warn(kLogger,
+                      "Attempting to Recycle an invalid task." + completedTask->GetLoggingMetaData());
+        return;
+    }
+    completedTask->isValid = false;
+    auto& queues = Queues();
+    const std::size_t type = completedTask->poolTypeId;
+    if (type < queues.size() && queues[type] && queues[type]->size() < POOL_SIZE_PER_CLASS) {
+        queues[type]->push_back(completedTask);
+    } else {
+        TaskRunner::DeleteLater(completedTask);
+    }
+}
+
+void Tasks::RecycleSubTask(const FutureRef<>& subTask) {
+    Future* task = subTask.Get();
+    if (!task) return;
+    if (!task->HasEnded()) {
+        task->Forget();
+        task->Cancel(false, false);
+    }
+    if (task->IsValid() && task->UseId() == subTask.UseId()) Recycle(task);
+}
+
+void Tasks::FlushQueue(std::size_t type) {
+    auto& queues = Queues();
+    if (type >= queues.size() || !queues[type]) return;
+    for (Future* task : *queues[type]) TaskRunner::DeleteLater(task);
+    queues[type].reset();
+}
+
+void Tasks::FlushCache() {
+    for (std::size_t type = 0; type < Queues().size(); ++type) FlushQueue(type);
+}
+
+std::size_t Tasks::IdleCount() {
+    std::size_t n = 0;
+    for (auto& queue : Queues()) n += queue ? queue->size() : 0;
+    return n;
+}
+
+// ---- force-cancel -------------------------------------------------------------
+
+void Tasks::SubscribeForceCancel(Future* task) {
+    if (task->forceCancelSubscribed) return;
+    task->forceCancelSubscribed = true;
+    task->forceCancelPrev = subscribedTail;
+    task->forceCancelNext = nullptr;
+    if (subscribedTail) {
+        subscribedTail->forceCancelNext = task;
+    } else {
+        subscribedHead = task;
+    }
+    subscribedTail = task;
+    ++subscribedCount;
+}
+
+void Tasks::UnsubscribeForceCancel(Future* task) {
+    if (!task->forceCancelSubscribed) return;
+    task->forceCancelSubscribed = false;
+    if (task->forceCancelPrev) {
+        task->forceCancelPrev->forceCancelNext = task->forceCancelNext;
+    } else {
+        subscribedHead = task->forceCancelNext;
+    }
+    if (task->forceCancelNext) {
+        task->forceCancelNext->forceCancelPrev = task->forceCancelPrev;
+    } else {
+        subscribedTail = task->forceCancelPrev;
+    }
+    task->forceCancelPrev = task->forceCancelNext = nullptr;
+    --subscribedCount;
+}
+
+namespace {
+// The subscribers at the moment of the raise, in subscription order; each is
+// called even when an earlier handler unsubscribed it, unless its object was
+// handed out for another use meanwhile.
+struct Subscriber {
+    Future* task;
+    std::uint32_t use;
+};
+}  // namespace
+
+void Tasks::KillActiveTasks() {
+    std::vector<Subscriber> subscribers;
+    subscribers.reserve(subscribedCount);
+    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.push_back({t, t->useId});
+    for (auto& s : subscribers) {
+        if (s.task->useId == s.use) s.task->ForceCancel();
+    }
+}
+
+void Tasks::KillActiveTasksForSource(std::string_view filePath) {
+    std::vector<Subscriber> subscribers;
+    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.push_back({t, t->useId});
+    for (auto& s : subscribers) {
+        if (s.task->useId == s.use) s.task->ForceCancelForSource(filePath);
+    }
+}
+
+void Tasks::Shutdown() {
+    // The runtime is going down: end every task quietly, then empty the pool.
+    while (Future* t = subscribedHead) {
+        if (t->IsValid() && !t->HasEnded()) {
+            t->Cancel(false, false);
+        }
+        UnsubscribeForceCancel(t);
+    }
+    TaskRunner::KillAll();
+    FlushCache();
+    TaskRunner::DeletePending();
+}
+
+// ---- factories ------------------------------------------------------------------
+
+SequenceTask* Tasks::Sequence(Where where) {
+    auto* task = Get<SequenceTask>(where);
+    task->Init();
+    return task;
+}
+
+AllTask* Tasks::All(Where where) {
+    return Get<AllTask>(where);
+}
+
+AllTask* Tasks::All(std::vector<Future*> tasks, Where where) {
+    auto* task = Get<AllTask>(where);
+    task->Init(tasks);
+    return task;
+}
+
+ChainTask* Tasks::Chain(Where where) {
+    return Get<ChainTask>(where);
+}
+
+ChainTask* Tasks::Chain(std::vector<Future*> tasks, Where where) {
+    auto* task = Get<ChainTask>(where);
+    task->Init(tasks);
+    return task;
+}
+
+ChainMethodTask* Tasks::Chain(std::vector<ChainMethodTask::Method> methods, Where where) {
+    auto* task = Get<ChainMethodTask>(where);
+    task->Init(std::move(methods));
+    return task;
+}
+
+CompleterTask* Tasks::Completer(Where where) {
+    auto* task = Get<CompleterTask>(where);
+    task->Init();
+    return task;
+}
+
+ImmediateTask* Tasks::Immediate(Where where) {
+    auto* task = Get<ImmediateTask>(where);
+    task->Init();
+    return task;
+}
+
+WaitTask<>* Tasks::Wait(float seconds, Where where) {
+    auto* task = Get<WaitTask<>>(where);
+    task->Init(seconds);
+    return task;
+}
+
+TweenTask<>* Tasks::EmptyTween(Where where) {
+    auto* task = Get<EmptyTweenTask>(where);
+    task->Init();
+    return task;
+}
+
+namespace {
+Tasks::TransformTween* MakeTransformTween(Engine::Transform& transform, Engine::Vector3 target,
+                                          float duration,
+                                          Engine::Vector3 (*getter)(TweenMethods::TransformRef&),
+                                          void (*update)(TweenMethods::TransformProps&, float),
+                                          std::source_location where) {
+    auto* task = Tasks::Get<Tasks::TransformTween>(where);
+    task->Init(TweenMethods::TransformRef(&transform), target, duration, getter, update);
+    return task;
+}
+}  // namespace
+
+Tasks::TransformTween* Tasks::MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                     float duration, Where where) {
+    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingPosition,
+                              &TweenMethods::MoveTween, where);
+}
+
+Tasks::TransformTween* Tasks::MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                          float duration, Where where) {
+    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalPosition,
+                              &TweenMethods::MoveLocalTween, where);
+}
+
+Tasks::TransformTween* Tasks::Scale(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
+                                    Where where) {
+    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalScale,
+                              &TweenMethods::ScaleTween, where);
+}
+
+Tasks::TransformTween* Tasks::Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                     float duration, Where where) {
+    TweenMethods::TransformRef ref(&transform);
+    Engine::Vector3 current = TweenMethods::GetStartingLocalEulerAngle(ref);
+    Engine::Vector3 target{current.x, current.y, current.z + ShortestDelta(current.z, targetValue.z)};
+    return MakeTransformTween(transform, target, duration, &TweenMethods::GetStartingLocalEulerAngle,
+                              &TweenMethods::RotationTween, where);
+}
+
+AnimationTriggerTask* Tasks::Animation(IAnimator& animator, AnimationTriggers trigger, bool paused,
+                                       Where where) {
+    auto* task = Get<AnimationTriggerTask>(where);
+    task->Init(animator, trigger);
+    if (paused) task->Pause();
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, AnimatorControllerParameterType::Trigger, parameterHash);
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, bool value, Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, AnimatorControllerParameterType::Bool, parameterHash, value);
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+                                            Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, int value, Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, AnimatorControllerParameterType::Int, parameterHash, false, value);
+    return task;
+}
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,179 @@
+#pragma once
+// Tasks: the only way to make a task of the task engine, its pool, and the
+// hub that force-cancels running tasks.
+//
+// Index:
+//   pool           Get<T>, Recycle, RecycleSubTask, FlushCache
+//   force-cancel   KillActiveTasks, KillActiveTasksForSource
+//   factories      Sequence, All, Chain, Completer, Immediate, Wait, WaitUntil,
+//                  EmptyTween, Tween, Animation, SimpleAnimation, and the
+//                  property tweens MoveTo, MoveToLocal, Scale, Rotate
+//
+// Every factory ends with a `where` parameter that the call site fills in;
+// the task keeps it for its log lines and for KillActiveTasksForSource, which
+// by default takes the caller's own file, so a screen that calls
+//     Tasks::KillActiveTasksForSource();
+// when it is destroyed ends every task it made.
+//
+// The pool keeps up to 10 idle tasks per concrete class, and a queue only for
+// a class it has handed out since the last FlushCache. A handed-out task
+// starts with empty callback lists and a new UseId.
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <source_location>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Transform.h"
+#include "src/Shared/Sequencing/AllTask.h"
+#include "src/Shared/Sequencing/AnimationTriggerTask.h"
+#include "src/Shared/Sequencing/AnimationTriggers.h"
+#include "src/Shared/Sequencing/ChainMethodTask.h"
+#include "src/Shared/Sequencing/ChainTask.h"
+#include "src/Shared/Sequencing/CompleterTask.h"
+#include "src/Shared/Sequencing/Future.h"
+#include "src/Shared/Sequencing/IAnimator.h"
+#include "src/Shared/Sequencing/ImmediateTask.h"
+#include "src/Shared/Sequencing/PropertyTween.h"
+#include "src/Shared/Sequencing/SequenceTask.h"
+#include "src/Shared/Sequencing/SimpleAnimationTask.h"
+#include "src/Shared/Sequencing/TweenMethods.h"
+#include "src/Shared/Sequencing/TweenTask.h"
+#include "src/Shared/Sequencing/WaitTask.h"
+
+namespace Quorvel::Common::Sequencing {
+
+class Tasks {
+public:
+    static constexpr std::size_t POOL_SIZE_PER_CLASS = 10;
+    using Where = std::source_location;
+
+    // ---- pool
+    template <typename T>
+    static T* Get(Where where = Where::current()) {
+        const std::size_t type = TypeIdOf<T>();
+        T* task = static_cast<T*>(TakeIdle(type));
+        if (!task) task = new T();
+        HandOut(task, type, where);
+        return task;
+    }
+    static void Recycle(Future* completedTask);
+    // Recycles a composite's sub-task, ending it first if it still runs;
+    // nothing when that use of it is already over.
+    static void RecycleSubTask(const FutureRef<>& subTask);
+    static void FlushCache();
+    template <typename T>
+    static void FlushCache() {
+        FlushQueue(TypeIdOf<T>());
+    }
+    static std::size_t IdleCount();
+
+    // ---- force-cancel
+    // Every running task cancels itself without completion and without
+    // notification: none of its listeners run and nothing awaiting it resumes.
+    static void KillActiveTasks();
+    // The same for every running task made from `filePath` (exact text).
+    static void KillActiveTasksForSource(std::string_view filePath);
+    static void KillActiveTasksForSource(Where where = Where::current()) {
+        KillActiveTasksForSource(std::string_view(where.file_name()));
+    }
+    static std::size_t ActiveTaskCount() { return subscribedCount; }
+
+    // ---- composition
+    static SequenceTask* Sequence(Where where = Where::current());
+    static AllTask* All(Where where = Where::current());
+    static AllTask* All(std::vector<Future*> tasks, Where where = Where::current());
+    static AllTask* All(std::initializer_list<Future*> tasks, Where where = Where::current()) {
+        return All(std::vector<Future*>(tasks), where);
+    }
+    static ChainTask* Chain(Where where = Where::current());
+    static ChainTask* Chain(std::vector<Future*> tasks, Where where = Where::current());
+    static ChainTask* Chain(std::initializer_list<Future*> tasks, Where where = Where::current()) {
+        return Chain(std::vector<Future*>(tasks), where);
+    }
+    static ChainMethodTask* Chain(std::vector<ChainMethodTask::Method> methods,
+                                  Where where = Where::current());
+    static CompleterTask* Completer(Where where = Where::current());
+    static ImmediateTask* Immediate(Where where = Where::current());
+    static WaitTask<>* Wait(float seconds, Where where = Where::current());
+    template <typename T>
+    static WaitTask<T>* WaitUntil(T scopeObject, TaskEndCondition<T> endCondition,
+                                  Where where = Where::current()) {
+        auto* task = Get<WaitTask<T>>(where);
+        task->Init(std::move(scopeObject), std::move(endCondition));
+        return task;
+    }
+
+    // ---- tweens
+    static TweenTask<>* EmptyTween(Where where = Where::current());
+    template <typename T>
+    static TweenTask<T>* Tween(T scopeObject, float duration, typename TweenTask<T>::UpdateCallback onUpdate,
+                               Where where = Where::current()) {
+        auto* task = Get<TweenTask<T>>(where);
+        task->Init(std::move(scopeObject), duration, std::move(onUpdate));
+        return task;
+    }
+    template <typename TOwner, typename TValue>
+    static PropertyTween<TOwner, TValue>* Tween(
+        TOwner owner, TValue targetValue, float duration,
+        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter,
+        typename PropertyTween<TOwner, TValue>::Update onUpdate, Where where = Where::current()) {
+        auto* task = Get<PropertyTween<TOwner, TValue>>(where);
+        task->Init(std::move(owner), std::move(targetValue), duration, std::move(startingValueGetter),
+                   std::move(onUpdate));
+        return task;
+    }
+
+    // ---- transform property tweens
+    using TransformTween = PropertyTween<TweenMethods::TransformRef, Engine::Vector3>;
+    // World position.
+    static TransformTween* MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
+                                  Where where = Where::current());
+    // Position relative to the parent.
+    static TransformTween* MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                       float duration, Where where = Where::current());
+    static TransformTween* Scale(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
+                                 Where where = Where::current());
+    // Only the z angle turns, the short way: the target is the current z plus
+    // the signed shortest difference (in (-180, 180]) to the given z.
+    static TransformTween* Rotate(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
+                                  Where where = Where::current());
+
+    // ---- animator tasks (LateUpdate segment)
+    static AnimationTriggerTask* Animation(IAnimator& animator, AnimationTriggers trigger,
+                                           bool paused = false, Where where = Where::current());
+    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash,
+                                                Where where = Where::current());
+    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, bool value,
+                                                Where where = Where::current());
+    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+                                                Where where = Where::current());
+    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, int value,
+                                                Where where = Where::current());
+
+private:
+    friend class Future;
+    template <typename T>
+    static std::size_t TypeIdOf() {
+        static const std::size_t id = NextTypeId();
+        return id;
+    }
+    static std::size_t NextTypeId();
+    static Future* TakeIdle(std::size_t type);
+    static void HandOut(Future* task, std::size_t type, Where where);
+    static void FlushQueue(std::size_t type);
+    static void SubscribeForceCancel(Future* task);
+    static void UnsubscribeForceCancel(Future* task);
+    static void Hook();
+    static void Shutdown();
+
+    static inline Future* subscribedHead = nullptr;
+    static inline Future* subscribedTail = nullptr;
+    static inline std::size_t subscribedCount = 0;
+};
+
+}  // namespace Quorvel::Common::Sequencing

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiFixture.h"
+#include "engine/render/Font.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextTextureCache.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+using UiTest::UiFixture;
+
+TEST(RichText, ParsesTagsIntoRuns) {
+    struct Case {
+        const char* input;
+        std::vector<std::string> texts;  // "[s:name]" for sprites, "|" for breaks
+    };
+    const Case cases[] = {
+        {"plain", {"plain"}},
+        {"a<b>b</b>c", {"a", "b", "c"}},
+        {"x<br>y\nz", {"x", "|", "y", "|", "z"}},
+        {"<unknown>tag", {"<unknown>tag"}},
+        {"a < b > c", {"a < b > c"}},
+        {"open < without close", {"open < without close"}},
+        {"<noparse><b>kept</b></noparse>", {"<b>kept</b>"}},
+        {"coin <sprite name=\"coin\"> and <sprite=2>", {"coin ", "[s:coin]", " and ", "[s:#2]"}},
+        {"<color=#zzzzzz>bad colour", {"<color=#zzzzzz>bad colour"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (auto& r : RichText::Parse(c.input)) {
+            if (r.lineBreak) {
+                got.push_back("|");
+            } else if (r.isSprite) {
+                got.push_back(r.spriteName.empty() ? "[s:#" + std::to_string(r.spriteIndex) + "]"
+                                                   : "[s:" + r.spriteName + "]");
+            } else {
+                got.push_back(r.text);
+            }
+        }
+        EXPECT_EQ(got, c.texts) << c.input;
+    }
+}
+
+TEST(RichText, StylesColoursSizesAndLinks) {
+    auto runs = RichText::Parse(
+        "<color=#FF000080>red<b>bold <i>both</i></b></color><size=50%>half</size><u>under</u>"
+        "<link=\"terms\">tap</link><alpha=#40>faint</alpha><sprite index=1 tint=1>",
+        Color::White(), 40);
+    ASSERT_EQ(runs.size(), 8u);
+    EXPECT_EQ(runs[0].color, Color::FromRgba32(255, 0, 0, 128));
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_FALSE(runs[1].italic);
+    EXPECT_TRUE(runs[2].bold && runs[2].italic);
+    EXPECT_EQ(runs[3].text, "half");
+    EXPECT_FLOAT_EQ(runs[3].size, 20);
+    EXPECT_EQ(runs[3].color, Color::White());  // </color> restored the base
+    EXPECT_TRUE(runs[4].underline);
+    EXPECT_EQ(runs[5].link, "terms");
+    EXPECT_NEAR(runs[6].color.a, 0x40 / 255.0f, 1e-3);
+    EXPECT_TRUE(runs[7].isSprite);
+    EXPECT_EQ(runs[7].spriteIndex, 1);
+    EXPECT_EQ(runs[7].spriteColor, Color::White());  // tinted with the text colour
+}
+
+TEST(RichText, EscapeShowsUntrustedTextAsWritten) {
+    const char* hostile[] = {"<b>not bold</b>", "</noparse><color=red>x", "<sprite=0>", "a<br>b", "<<>>"};
+    for (const char* h : hostile) {
+        auto runs = RichText::Parse(RichText::Escape(h));
+        ASSERT_EQ(runs.size(), 1u) << h;
+        EXPECT_EQ(runs[0].text, h);
+        EXPECT_FALSE(runs[0].bold || runs[0].isSprite || runs[0].lineBreak);
+    }
+    EXPECT_EQ(RichText::StripTags("<b>a</b><sprite=1>b<br>c"), "ab\nc");
+}
+
+TEST_F(UiFixture, TextMeasuresWrapsAutoSizesAndFindsLinks) {
+    auto* rt = Box(canvasObject, "label", 540, 960, 2000, 400);
+    auto* text = rt->GetGameObject().AddComponent<Text>();
+    text->SetFontSize(40);
+    text->SetText("Hello world");
+    // One line: as wide as SDL2_ttf measures it at the screen's pixel size.
+    auto font = Font::Get(Font::DefaultFamily, 20);  // 40 units at scale 0.5
+    ASSERT_TRUE(font);
+    Vector2 px = font->Measure("Hello world");
+    EXPECT_EQ(text->Layout().lines.size(), 1u);
+    EXPECT_NEAR(text->RenderedSize().x, px.x * 2, 0.01);
+    EXPECT_NEAR(text->PreferredWidth(), px.x * 2, 0.01);
+    EXPECT_NEAR(text->RenderedSize().y, font->LineHeight() * 2, 2.1);
+
+    rt->SetSizeDelta({px.x * 2 * 0.75f, 400});  // too narrow for both words
+    EXPECT_EQ(text->Layout().lines.size(), 2u);
+    EXPECT_EQ(text->Layout().items[0].text, "Hello ");
+    EXPECT_EQ(text->Layout().items[1].text, "world");
+
+    text->SetAutoSize(true);
+    text->SetFontSizeRange(10, 200);
+    rt->SetSizeDelta({150, 60});
+    float fitted = text->RenderedFontSize();
+    EXPECT_GE(fitted, 10);
+    EXPECT_LT(fitted, 40);
+    EXPECT_LE(text->RenderedSize().x, 150.5f);
+    EXPECT_LE(text->RenderedSize().y, 60.5f);
+
+    text->SetAutoSize(false);
+    rt->SetSizeDelta({2000, 400});
+    text->SetAlignment(TextAnchor::UpperLeft);
+    text->SetText("read the <link=\"terms\">terms</link> now");
+    Rect r = rt->GetRect();
+    float lead = font->Measure("read the ").x * 2;
+    float word = font->Measure("terms").x * 2;
+    EXPECT_EQ(text->LinkAt({r.x + lead + word / 2, r.YMax() - 20}), "terms");
+    EXPECT_EQ(text->LinkAt({r.x + 5, r.YMax() - 20}), "");
+}
+
+TEST_F(UiFixture, UnchangedTextIsNeverRenderedAgain) {
+    auto* text = Box(canvasObject, "label", 540, 960, 800, 200)->GetGameObject().AddComponent<Text>();
+    text->SetText("Cached <b>label</b>");
+    host.RunFrames(1);
+    auto renders = TextTextureCache::RenderCount();
+    auto textures = Texture::CreatedCount();
+    host.RunFrames(5);
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders);
+    EXPECT_EQ(Texture::CreatedCount(), textures);
+    text->SetText("Changed");
+    host.RunFrames(1);
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders + 1);
+}
