@@ -10,12 +10,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
+#include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
 
 namespace Quorvel::App {
 
 void ClientHost::RegisterScenes() {
+    Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
 }
@@ -43,7 +47,9 @@ int ClientHost::Run(const CommandLineOptions& options) {
 
     // Engine-load hooks, in order, before the first scene loads.
     Common::Config::ApplicationConfig::Init();
+    Shell::AppSetupContext::RuntimeInitialization();
     RegisterScenes();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {
@@ -59,6 +65,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
         status = 1;
     }
     double seconds = Engine::Time::RealtimeSinceStartup();
+    // Services first, while the frame scheduler they stop routines on is up.
+    Common::Services::ServiceLocator::Clear();
     Engine::Runtime::Shutdown();
     Engine::Renderer::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);

@@ -1,5 +1,7 @@
 #include "engine/ui/Dropdown.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -95,8 +97,8 @@ void Dropdown::Show() {
     auto* list = GameObject::Create<RectTransform>("Dropdown List", root);
     auto* lrt = list->GetTransformAs<RectTransform>();
     Rect world = own.WorldRect();
-    Vector2 bottomLeft = canvas->Rect().WorldToLocal({world.x, world.y});
-    Rect canvasRect = canvas->Rect().GetRect();
+    Vector2 bottomLeft = canvas->GetRectTransform().WorldToLocal({world.x, world.y});
+    Rect canvasRect = canvas->GetRectTransform().GetRect();
     lrt->SetAnchors({0, 0}, {0, 0});
     lrt->SetPivot({0, 1});
     lrt->SetAnchoredPosition({bottomLeft.x - canvasRect.x, bottomLeft.y - canvasRect.y});
@@ -105,7 +107,7 @@ void Dropdown::Show() {
     auto* layout = list->AddComponent<VerticalLayoutGroup>();
     layout->SetChildForceExpandHeight(false);
     for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
-        auto* item = GameObject::Create<RectTransform>("Item " + std::to_string(i), list);
+        auto* item = GameObject::Create<RectTransform>(fmt::format("Item {}", i), list);
         item->AddComponent<LayoutElement>()->SetPreferredHeight(itemHeight_);
         auto* bg = item->AddComponent<Image>();
         bg->SetColor(i == value_ ? Color(0.85f, 0.85f, 0.85f) : Color::White());

@@ -217,6 +217,7 @@ void InputField::HandleKey(const KeyInput& key) {
             }
             break;
         case SDLK_ESCAPE:
+            key.handled = true;  // closes the keyboard, not the screen
             EndEdit(EndEditReason::KeyboardCancel, true);
             break;
         case SDLK_TAB:
@@ -297,7 +298,7 @@ void InputField::OnPointerDown(PointerEventData& e) {
         EventSystem::SetSelected(&GetGameObject(), true);
     }
     if (textComponent_) {
-        Vector2 local = textComponent_->Rect().WorldToLocal(e.position);
+        Vector2 local = textComponent_->GetRectTransform().WorldToLocal(e.position);
         SetCaretPosition(CaretFromLocal(local));
     }
 }
@@ -311,7 +312,7 @@ int InputField::CaretFromLocal(Vector2 local) {
     float s = layout.size.x > 0 && textComponent_->RenderedSize().x > 0
                   ? layout.size.x / textComponent_->RenderedSize().x
                   : 1;
-    Rect r = textComponent_->Rect().GetRect();
+    Rect r = textComponent_->GetRectTransform().GetRect();
     float x = (local.x - r.x) * s;
     int n = Utf8::Length(shown), best = 0;
     float bestDist = 1e9f;
@@ -362,10 +363,10 @@ void InputField::UpdateCaretVisual() {
             filter_ ? filter_->DetermineProcessedCaret(text_, raw, filter_->ProcessText(text_, raw)) : raw;
         return font->Measure(Utf8::Sub(shown, 0, d)).x * (textComponent_->FontSize() / font->PixelSize());
     };
-    auto& caretRt = caretImage_->Rect();
+    auto& caretRt = caretImage_->GetRectTransform();
     caretRt.SetAnchoredPosition({prefix(caret_), 0});
     caretRt.SetSizeDelta({3, 0});
-    auto& selRt = selectionImage_->Rect();
+    auto& selRt = selectionImage_->GetRectTransform();
     float a = prefix(SelectionStart()), b = prefix(SelectionEnd());
     selRt.SetAnchoredPosition({a, 0});
     selRt.SetSizeDelta({b - a, 0});

@@ -1,11 +1,25 @@
 #include "src/Shared/Navigator.h"
 
 #include "engine/core/Timing.h"
+#include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
 #include "engine/system/Screen.h"
 #include "src/Shared/NavException.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/Requests/GetAppDataRequest.h"
+#include "src/Shared/Networking/Requests/GetCharityDataRequest.h"
+#include "src/Shared/Networking/Requests/GetTowerDataRequest.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/Events.h"
+#include "src/Shared/Services/IEventDispatchService.h"
+#include "src/Shared/Services/IScopedExecutionService.h"
+#include "src/Shared/SoundManager.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 
 namespace Quorvel::Common {
 namespace {
@@ -182,8 +196,49 @@ Engine::Task<bool> Navigator::LoadSceneAsync(NavLocations navToLoad,
 }
 
 Engine::Task<bool> Navigator::LoadShellAsync() {
-    // FIXME: fetch tower, app, user and charity data first, once the requests land.
-    co_return co_await LoadSceneDataAsync(NavLocations::Shell);
+    using namespace Networking::Requests;
+    auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
+    if (!api) throw std::logic_error("Navigator: no request pipeline is bound");
+    const char* file = __FILE__;
+    // The four runs start inside ExecuteRequest; they are awaited in order.
+    auto tower = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetTowerDataRequest>(), "LoadShellAsync", file, __LINE__));
+    auto app = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetAppDataRequest>(), "LoadShellAsync", file, __LINE__));
+    auto user = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetUserRequest>(Networking::NWUserProjection::standard),
+                            "LoadShellAsync", file, __LINE__));
+    auto charity = Engine::Start(
+        api->ExecuteRequest(std::make_shared<GetCharityDataRequest>(), "LoadShellAsync", file, __LINE__));
+    std::exception_ptr firstFailure;
+    auto settle = [&firstFailure](auto& run) -> Engine::Task<void> {
+        try {
+            co_await run.Wait(Engine::CancellationToken::None());
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    };
+    co_await settle(tower);
+    co_await settle(app);
+    co_await settle(user);
+    co_await settle(charity);
+    if (!firstFailure) {
+        StateData::SetTowerData(tower.Result());
+        StateData::AppData = app.Result();
+        StateData::SetLastUser(user.Result());
+        StateData::CharityData = charity.Result();
+        co_return co_await LoadSceneDataAsync(NavLocations::Shell);
+    }
+    try {
+        std::rethrow_exception(firstFailure);
+    } catch (const Networking::NetworkException& e) {
+        Log().Error("Error loading into the shell: ", e);
+    }
+    if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
+        co_await dialogs->ShowError(firstFailure, std::string("loading into the shell!"));
+    }
+    co_await UnloadApplication(ApplicationError::Unknown, true, firstFailure);
+    co_return false;
 }
 
 NavLocations Navigator::ConvertGameNameToNavLocation(const std::string& gameName) {
@@ -221,7 +276,9 @@ Engine::Task<void> Navigator::GoToGame(std::string gameType, std::function<void(
     TransitionScene();
     co_await Engine::Delay(200);
     if (callback) callback();
-    // FIXME: publish Events::GameEntered once the game session lands.
+    if (auto bus = Services::ServiceLocator::Get<Services::IEventDispatchService>()) {
+        bus->Dispatch(Services::Events::GameEntered{});
+    }
 }
 
 Engine::Task<bool> Navigator::ReloadApplication() {
@@ -255,9 +312,42 @@ void Navigator::GoToUrl(const std::optional<std::string>& url) {
     Engine::Application::OpenURL(*url);
 }
 
-Engine::Task<bool> Navigator::UnloadApplication(ApplicationError, bool, std::exception_ptr) {
-    // FIXME: built with the view framework (alerts, loading screen).
-    co_return false;
+Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven,
+                                                std::exception_ptr e) {
+    NavLocations target = NavLocations::LandingPage;
+    if (wasErrorDriven) {
+        if (error == ApplicationError::LoginRequired) {
+            if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
+                co_await dialogs->ShowAlertAsync("Login Required",
+                                                 "Your login has expired. Please log in again.", {});
+            }
+            target = NavLocations::SignUpOrLogIn;
+        } else {
+            if (currentNavLocation == NavLocations::ErrorPage) co_return true;
+            StateData::RecordException(e);
+            StateData::ApplicationError = error;
+            target = NavLocations::ErrorPage;
+        }
+    }
+    if (auto bus = Services::ServiceLocator::Get<Services::IEventDispatchService>()) {
+        bus->Dispatch(Services::Events::ApplicationUnload{});
+    }
+    bool loaded = co_await LoadSceneAsync(target);
+    if (!loaded) {
+        if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
+            dialogs->ShowAlert("There was an error unloading the application!", "");
+        }
+        Log().Error("Unable to unload the application!");
+        co_return false;
+    }
+    StateData::ClearAppData();
+    if (auto sound = SoundManager::Instance) sound->KillAllAudio();
+    if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
+        auto hidden = screens->HideLoading();
+        co_await hidden.Wait(Engine::CancellationToken::None());
+    }
+    TransitionScene();
+    co_return true;
 }
 
 }  // namespace Quorvel::Common

@@ -4,6 +4,7 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
+#include "src/Shared/Networking/Requests/RequestEnvironment.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAuthService.h"
 
@@ -14,6 +15,8 @@ void QuorvelClientInfo::Init(const ApplicationConfigData& configData) {
     CurrentClientVersion = Engine::Application::Version();
     MinServerVersion = configData.MinServerVersion;
     RequestTimeoutInSeconds = configData.SecondsRequestTimeout;
+    // Each request takes the time-out when it is made.
+    Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(RequestTimeoutInSeconds);
     if (!Engine::Preferences::HasKey(DEVICE_ID_KEY)) {
         deviceId = Engine::Application::DeviceUniqueIdentifier();
         Engine::Preferences::SetString(DEVICE_ID_KEY, deviceId);
@@ -53,8 +56,8 @@ bool QuorvelClientInfo::IsUserRegistered() {
 
 void QuorvelClientInfo::Reset() {
     MinClientVersion.reset();
-    CurrentClientVersion.clear();
-    MinServerVersion.clear();
+    CurrentClientVersion.reset();
+    MinServerVersion.reset();
     CurrentServerVersion.reset();
     RequestTimeoutInSeconds = 0;
     deviceId.clear();

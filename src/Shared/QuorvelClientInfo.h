@@ -24,13 +24,15 @@ public:
     static constexpr const char* DEVICE_ID_KEY = "deviceId";
 
     static inline std::optional<std::string> MinClientVersion;
-    static inline std::string CurrentClientVersion;
-    static inline std::string MinServerVersion;
+    static inline std::optional<std::string> CurrentClientVersion;
+    static inline std::optional<std::string> MinServerVersion;
     static inline std::optional<std::string> CurrentServerVersion;
     static inline int RequestTimeoutInSeconds = 0;
 
     static void Init(const ApplicationConfigData& configData);
     static const std::string& DeviceId();
+    // Start-up and tests only.
+    static void SetDeviceId(std::string id) { deviceId = std::move(id); }
 
     // The current sign-in state; Init must have run.
     static Services::UserAuthData::AuthType AuthType();

@@ -16,8 +16,11 @@
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/NetworkLocalization.h"
 #include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Scenes/SceneLayout.h"
 
 namespace Quorvel::Shell {
@@ -90,14 +93,17 @@ ErrorPageContext::VersionTexts ErrorPageContext::Versions() {
     v.minClientVersion = QuorvelClientInfo::MinClientVersion
                              ? "Min Client Version: " + *QuorvelClientInfo::MinClientVersion
                              : "Min Client Version: no response from server yet";
-    v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion;
-    v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion;
+    v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion.value_or("");
+    v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion.value_or("");
     return v;
 }
 
 void ErrorPageContext::Start() {
     Engine::TouchScreenKeyboard::Hide();
-    // FIXME: clear the dialog and screen managers once the view framework lands.
+    if (auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>())
+        dialogs->Clear();
+    if (auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>())
+        screens->Clear();
     auto error = Common::StateData::ApplicationError;
     switch (error) {
         case Common::ApplicationError::NetworkConnectionUnavailable:

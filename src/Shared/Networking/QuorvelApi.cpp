@@ -237,10 +237,9 @@ std::pair<std::optional<NWError>, Common::ApplicationError> QuorvelApi::CheckApp
     auto parse = [](const std::optional<std::string>& text) {
         return Utils::ConversionUtils::ParseVersionData(text.value_or(std::string()));
     };
-    auto parseText = [](const std::string& text) { return Utils::ConversionUtils::ParseVersionData(text); };
     const auto minClient = parse(QuorvelClientInfo::MinClientVersion);
-    const auto currentClient = parseText(QuorvelClientInfo::CurrentClientVersion);
-    const auto minServer = parseText(QuorvelClientInfo::MinServerVersion);
+    const auto currentClient = parse(QuorvelClientInfo::CurrentClientVersion);
+    const auto minServer = parse(QuorvelClientInfo::MinServerVersion);
     const auto currentServer = parse(QuorvelClientInfo::CurrentServerVersion);
 
     std::optional<NWError> error;

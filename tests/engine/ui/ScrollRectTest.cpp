@@ -53,10 +53,9 @@ TEST_F(ScrollFixture, DragScrollsAndInertiaSettlesOnTheVirtualClock) {
     double before = content->AnchoredPosition().y;
     host.RunFrames(1);
     EXPECT_GT(content->AnchoredPosition().y, before);  // keeps moving
-    host.RunFor(5);
-    EXPECT_EQ(scroll->Velocity(), Vector2());
+    EXPECT_TRUE(host.RunUntil([&] { return scroll->Velocity() == Vector2(); }, 5));
     float settled = content->AnchoredPosition().y;
-    host.RunFor(1);
+    host.RunFor(0.5);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, settled);
     EXPECT_GT(settled, 250);
     EXPECT_LE(settled, 1600.01f);
@@ -67,7 +66,7 @@ TEST_F(ScrollFixture, DragScrollsAndInertiaSettlesOnTheVirtualClock) {
     EventSystem::Drag(Screen(540, 1000), Screen(540, 700), 6);
     EXPECT_LT(content->AnchoredPosition().y, 0);
     EXPECT_GT(content->AnchoredPosition().y, -300);  // rubber band resists
-    host.RunFor(2);
+    host.RunFor(1);
     EXPECT_NEAR(content->AnchoredPosition().y, 0, 0.5);
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-3);
 

@@ -132,6 +132,17 @@ TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     }
     EXPECT_EQ(TouchScreenKeyboard::State(), KeyboardState::Hidden);
 
+    // Escape closes the field's keyboard and is then no back key.
+    int backs = 0;
+    auto back = WindowEvents::OnBackKey().Add([&] { ++backs; });
+    field->ManualSelect();
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 0);
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 1);
+
     events.clear();
     field->ManualSelect();
     EXPECT_EQ(events, std::vector<std::string>{"begin:code"});
@@ -232,8 +243,8 @@ TEST_F(UiFixture, SliderToggleAndDropdown) {
     auto* group = groupGo->GetGameObject().AddComponent<ToggleGroup>();
     Toggle* toggles[2];
     for (int i = 0; i < 2; ++i) {
-        auto* img =
-            ImageBox(canvasObject, "t" + std::to_string(i), 300 + 400.0f * i, 1400, 200, 100, Color::White());
+        auto* img = ImageBox(canvasObject, std::string(1, static_cast<char>('a' + i)), 300 + 400.0f * i, 1400,
+                             200, 100, Color::White());
         toggles[i] = img->GetGameObject().AddComponent<Toggle>();
         toggles[i]->SetGroup(group);
     }

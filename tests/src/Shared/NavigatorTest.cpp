@@ -60,7 +60,7 @@ TEST_F(NavFixture, LoadHoldsActivationUntilTransitionAndAppliesSleepSetting) {
     // A second transition repeats the bookkeeping.
     Navigator::TransitionScene();
     EXPECT_EQ(Navigator::PrevNavLocation(), NavLocations::SignUpOrLogIn);
-    ASSERT_TRUE(Load(NavLocations::Shell));
+    ASSERT_TRUE(Load(NavLocations::ErrorPage));
     Navigator::TransitionScene();
     host.RunFrames(1);
     EXPECT_EQ(Engine::Screen::SleepTimeout(), -2);
@@ -68,14 +68,14 @@ TEST_F(NavFixture, LoadHoldsActivationUntilTransitionAndAppliesSleepSetting) {
 
 TEST_F(NavFixture, OneLoadAtATime) {
     auto first = Engine::Start(Navigator::LoadSceneAsync(NavLocations::LandingPage));
-    auto second = Engine::Start(Navigator::LoadSceneAsync(NavLocations::Shell));
+    auto second = Engine::Start(Navigator::LoadSceneAsync(NavLocations::ErrorPage));
     ASSERT_TRUE(second.IsCompleted());
     EXPECT_FALSE(second.Result());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(
         errors[0],
         "[Quorvel.Common.Navigator] Attempting to load 2 scenes at once. Loading LandingPage and attempting "
-        "to load Shell");
+        "to load ErrorPage");
     ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted(); }));
     EXPECT_TRUE(first.Result());
 }

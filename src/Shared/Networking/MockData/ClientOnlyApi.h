@@ -35,7 +35,8 @@ public:
 
     template <typename TResponse>
     Engine::Task<typename Requests::IApiRequest<TResponse>::Response> ExecuteRequest(
-        Requests::IApiRequest<TResponse>& request, std::source_location where = std::source_location::current()) {
+        Requests::IApiRequest<TResponse>& request,
+        std::source_location where = std::source_location::current()) {
         // Looked up before the task starts: a missing answer fails without the wait.
         std::shared_ptr<IMockResponse> mockResponse =
             mockDataService ? mockDataService->GetDataForRequest(request) : nullptr;

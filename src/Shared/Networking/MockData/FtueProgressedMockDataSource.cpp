@@ -31,7 +31,8 @@ std::optional<std::string> FtueProgressedMockDataSource::GetSourceKey() {
     return steps[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<IMockResponse> FtueProgressedMockDataSource::GetData(const std::optional<Requests::MockKeys>& args) {
+std::shared_ptr<IMockResponse> FtueProgressedMockDataSource::GetData(
+    const std::optional<Requests::MockKeys>& args) {
     const std::optional<std::string> key = GetSourceKey();
     if (!key || key->empty()) return std::make_shared<NullMockResponse>();
     auto it = dataSources.find(*key);

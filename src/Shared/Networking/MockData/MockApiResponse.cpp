@@ -21,11 +21,21 @@ std::string JsonEscape(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -59,15 +69,24 @@ Engine::DateTime MockApiResponse::OffsetDateTime(Engine::DateTime dateTime, cons
     }
     std::int64_t ms = amount;
     switch (unit) {
-        case 'd': ms *= 86400000; break;
-        case 'h': ms *= 3600000; break;
-        case 'm': ms *= 60000; break;
-        default: ms *= 1000; break;
+        case 'd':
+            ms *= 86400000;
+            break;
+        case 'h':
+            ms *= 3600000;
+            break;
+        case 'm':
+            ms *= 60000;
+            break;
+        default:
+            ms *= 1000;
+            break;
     }
     const std::int64_t result = dateTime.UnixMilliseconds() + ms;
     if (result < Engine::DateTime::MinValue.UnixMilliseconds() ||
         result > Engine::DateTime::MaxValue.UnixMilliseconds()) {
-        throw std::out_of_range("The offset " + offsetString + " moves the date outside the representable range");
+        throw std::out_of_range("The offset " + offsetString +
+                                " moves the date outside the representable range");
     }
     return Engine::DateTime::FromUnixMilliseconds(result);
 }

@@ -20,6 +20,8 @@ void MockDataContext::Set(std::shared_ptr<IMockDataContext> context) {
     Slot() = context ? std::move(context) : std::make_shared<EmptyContext>();
 }
 
-const IMockDataContext& MockDataContext::Current() { return *Slot(); }
+const IMockDataContext& MockDataContext::Current() {
+    return *Slot();
+}
 
 }  // namespace Quorvel::Common::Networking::MockData

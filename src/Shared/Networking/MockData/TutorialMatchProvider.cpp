@@ -32,7 +32,9 @@ TutorialMatchProvider::TutorialMatchProvider(const std::string& gameId) {
         return std::make_shared<KeyedMockDataSource>(
             std::vector<KeyedMockDataSource::Pair>{{ToMockKey(gameId), std::move(source)}});
     };
-    auto single = [&](const std::string& name) { return std::make_shared<SingleMockDataSource>(texts[name]); };
+    auto single = [&](const std::string& name) {
+        return std::make_shared<SingleMockDataSource>(texts[name]);
+    };
 
     std::vector<GameRoundMockDataSource::Pair> rounds;
     for (const auto& [name, text] : texts) {
@@ -40,7 +42,8 @@ TutorialMatchProvider::TutorialMatchProvider(const std::string& gameId) {
             rounds.emplace_back(std::stoi(name.substr(7)), std::make_shared<SingleMockDataSource>(text));
         }
     }
-    Register<GetGameDataRequest<MagnetMatch>>(keyed(std::make_shared<GameRoundMockDataSource>(std::move(rounds))));
+    Register<GetGameDataRequest<MagnetMatch>>(
+        keyed(std::make_shared<GameRoundMockDataSource>(std::move(rounds))));
     Register<GameEventRequest<MagnetMatch>>(keyed(single("event")));
     Register<AcknowledgeMatchRequest>(keyed(single("acknowledge")));
     Register<GameInteractionRequest<MagnetMatch, NWGameAnswer>>(keyed(single("answer")));

@@ -10,9 +10,7 @@ namespace Quorvel::Common::Networking::Requests {
 
 class CancelSpecialEventRequest : public PostRequest<NWEmptyPayload, NWPostSpecialEvent> {
 public:
-    explicit CancelSpecialEventRequest(std::optional<std::string> eventId) {
-        requestData.EventId = eventId;
-    }
+    explicit CancelSpecialEventRequest(std::optional<std::string> eventId) { requestData.EventId = eventId; }
 
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::CANCEL_SPECIAL_EVENT; }

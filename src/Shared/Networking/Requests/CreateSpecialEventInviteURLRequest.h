@@ -10,13 +10,16 @@ namespace Quorvel::Common::Networking::Requests {
 
 class CreateSpecialEventInviteURLRequest : public PostRequest<NWCreateInviteURLResult, NWPostSpecialEvent> {
 public:
-    CreateSpecialEventInviteURLRequest(std::optional<std::string> eventId, std::optional<std::string> originalURL) {
+    CreateSpecialEventInviteURLRequest(std::optional<std::string> eventId,
+                                       std::optional<std::string> originalURL) {
         requestData.EventId = eventId;
         requestData.OriginalURL = originalURL;
     }
 
 protected:
-    std::optional<std::string> Path() const override { return QuorvelEndpoints::CREATE_SPECIAL_EVENT_INVITE_URL; }
+    std::optional<std::string> Path() const override {
+        return QuorvelEndpoints::CREATE_SPECIAL_EVENT_INVITE_URL;
+    }
 };
 
 }  // namespace Quorvel::Common::Networking::Requests

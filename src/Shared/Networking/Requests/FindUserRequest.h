@@ -11,7 +11,8 @@ namespace Quorvel::Common::Networking::Requests {
 
 class FindUserRequest : public GetRequest<NWSearchUsersResult> {
 public:
-    FindUserRequest(std::optional<std::string> username, bool exactMatch, bool allowBots, NWUserProjection projection) {
+    FindUserRequest(std::optional<std::string> username, bool exactMatch, bool allowBots,
+                    NWUserProjection projection) {
         queryParams.Set("username", QueryValue(username));
         queryParams.Set("allowBots", QueryValue(allowBots));
         queryParams.Set("projection", QueryValue(projection));

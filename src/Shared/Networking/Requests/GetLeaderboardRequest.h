@@ -22,8 +22,8 @@ public:
         : GetLeaderboardRequest(ApiRequestCore::DEFAULT_MAX_ATTEMPTS, type, std::move(id), offset, limit) {}
 
 protected:
-    GetLeaderboardRequest(int maxAttempts, LeaderboardType type, std::optional<std::string> id, std::int32_t offset,
-                          std::optional<std::int32_t> limit)
+    GetLeaderboardRequest(int maxAttempts, LeaderboardType type, std::optional<std::string> id,
+                          std::int32_t offset, std::optional<std::int32_t> limit)
         : GetRequest<NWLeaderboard>(maxAttempts) {
         queryParams.Set("type", QueryValue(type));
         if (id && !id->empty()) queryParams.Set("id", QueryValue(id));

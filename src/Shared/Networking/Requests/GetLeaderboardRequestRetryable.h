@@ -13,7 +13,8 @@ public:
     GetLeaderboardRequestRetryable(LeaderboardType type, std::optional<std::string> id, std::int32_t offset,
                                    std::optional<std::int32_t> limit)
         : GetLeaderboardRequest(MAX_ATTEMPTS, type, std::move(id), offset, limit) {}
-    GetLeaderboardRequestRetryable(LeaderboardType type, std::int32_t offset, std::optional<std::int32_t> limit)
+    GetLeaderboardRequestRetryable(LeaderboardType type, std::int32_t offset,
+                                   std::optional<std::int32_t> limit)
         : GetLeaderboardRequest(MAX_ATTEMPTS, type, std::nullopt, offset, limit) {}
 };
 

@@ -10,7 +10,8 @@ namespace Quorvel::Common::Networking::Requests {
 
 class JoinSpecialEventRequest : public PostRequest<NWSpecialEvent, NWPostSpecialEvent> {
 public:
-    JoinSpecialEventRequest(std::optional<std::string> eventId, std::optional<std::string> inviteCode, bool validate) {
+    JoinSpecialEventRequest(std::optional<std::string> eventId, std::optional<std::string> inviteCode,
+                            bool validate) {
         requestData.EventId = eventId;
         requestData.InviteCode = inviteCode;
         requestData.Validate = validate;

@@ -10,9 +10,7 @@ namespace Quorvel::Common::Networking::Requests {
 
 class ReJoinSpecialEventRequest : public PostRequest<NWSpecialEvent, NWPostSpecialEvent> {
 public:
-    explicit ReJoinSpecialEventRequest(std::optional<std::string> eventId) {
-        requestData.EventId = eventId;
-    }
+    explicit ReJoinSpecialEventRequest(std::optional<std::string> eventId) { requestData.EventId = eventId; }
 
     // Moves money or prizes: not sent again once the server may have applied it.
     RetrySafety GetRetrySafety() const override { return RetrySafety::NotAfterPossibleDelivery; }

@@ -13,7 +13,8 @@ public:
     explicit RequestMatchRequest(const NWMatchRequest& matchRequest) {
         requestData = matchRequest;
         SetMockDataKeys(MakeMockKeys(matchRequest.Username, matchRequest.Level, matchRequest.GameType,
-                                     matchRequest.PlaySessionType, matchRequest.StrictMatching, matchRequest.BotsOnly));
+                                     matchRequest.PlaySessionType, matchRequest.StrictMatching,
+                                     matchRequest.BotsOnly));
     }
 
 protected:

@@ -10,9 +10,7 @@ namespace Quorvel::Common::Networking::Requests {
 
 class StartSpecialEventRequest : public PostRequest<NWSpecialEvent, NWPostSpecialEvent> {
 public:
-    explicit StartSpecialEventRequest(std::optional<std::string> eventId) {
-        requestData.EventId = eventId;
-    }
+    explicit StartSpecialEventRequest(std::optional<std::string> eventId) { requestData.EventId = eventId; }
 
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::START_SPECIAL_EVENT; }

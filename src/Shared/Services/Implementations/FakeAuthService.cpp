@@ -14,7 +14,9 @@ UserAuthData& FakeAuthService::FakeUser() {
         u.IsSignedUp = false;
         u.IssuedTime = Engine::DateTime::MinValue;
         u.RefreshedTime = Engine::DateTime::MinValue;
-        u.RefreshExpirationTime = Engine::DateTime::MinValue + Engine::TimeSpan::FromDays(20);
+        // A fake-server run starts as the signed-in seeded player: its sign-in
+        // never runs out (the identity provider is never asked).
+        u.RefreshExpirationTime = Engine::DateTime::MaxValue;
         u.PhoneNumber = "";
         u.Email = "";
         u.AuthenticatingSessionId = std::nullopt;

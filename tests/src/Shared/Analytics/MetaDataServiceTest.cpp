@@ -49,16 +49,16 @@ struct MetaFixture : ::testing::Test {
 TEST_F(MetaFixture, ClientInfoStoresTheDeviceIdOnceAndReadsItBack) {
     EXPECT_EQ(QuorvelClientInfo::MinServerVersion, "1.2.0");
     EXPECT_EQ(QuorvelClientInfo::RequestTimeoutInSeconds, 12);
-    EXPECT_FALSE(QuorvelClientInfo::CurrentClientVersion.empty());
+    EXPECT_FALSE(QuorvelClientInfo::CurrentClientVersion.value_or("").empty());
     std::string first = QuorvelClientInfo::DeviceId();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Engine::Preferences::GetString(QuorvelClientInfo::DEVICE_ID_KEY), first);
     Engine::Preferences::SetString(QuorvelClientInfo::DEVICE_ID_KEY, "stored-id");
     QuorvelClientInfo::Init({});
     EXPECT_EQ(QuorvelClientInfo::DeviceId(), "stored-id");
-    // The fake sign-in record is registered but its sign-in has long expired.
+    // The fake sign-in record is the seeded, registered, signed-in player.
     EXPECT_TRUE(QuorvelClientInfo::IsUserRegistered());
-    EXPECT_FALSE(QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_TRUE(QuorvelClientInfo::IsUserAuthenticated());
 }
 
 TEST_F(MetaFixture, FirstStartListsDeviceThenUserKeys) {

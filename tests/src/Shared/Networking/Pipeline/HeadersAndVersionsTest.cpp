@@ -2,6 +2,7 @@
 // the version check of a successful reply with its fatal unload.
 
 #include "PipelineFixture.h"
+#include "engine/system/Application.h"
 
 namespace PipelineTests {
 namespace {
@@ -86,8 +87,8 @@ class VersionCheckTable : public PipelineTest, public ::testing::WithParamInterf
 
 TEST_P(VersionCheckTable, ComparesEachSideWithTheMinimumOfTheOther) {
     const auto& c = GetParam();
-    QuorvelClientInfo::CurrentClientVersion = c.client.value_or("");
-    QuorvelClientInfo::MinServerVersion = c.minServer.value_or("");
+    QuorvelClientInfo::CurrentClientVersion = c.client;
+    QuorvelClientInfo::MinServerVersion = c.minServer;
     std::map<std::string, std::string> headers;
     if (c.minClient) headers["X-QV-Client-Version"] = *c.minClient;
     if (c.server) headers["X-QV-Server-Version"] = *c.server;

@@ -1,0 +1,29 @@
+#pragma once
+// The result of a match that the game hands back to the shell.
+
+#include <string>
+
+#include "src/Games/Shared/EndGameStatus.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/Records/GameStatus.h"
+#include "src/Shared/Networking/Records/UserPlaySessionType.h"
+
+namespace Quorvel::Games::Common {
+
+class GameExitTransitionData : public Quorvel::Common::Navigator::StateTransitionData {
+public:
+    std::string GameId;
+    Quorvel::Common::Networking::GameStatus GameStatus{};
+    int Level = 0;
+    int LevelValue = 0;
+    std::string PlayStatus;
+    std::string OpponentName;
+    std::string PlayerName;
+    bool IsBotOpponent = false;
+    Games::Common::EndGameStatus EndGameStatus = Games::Common::EndGameStatus::Unknown;
+    Quorvel::Common::Networking::UserPlaySessionType PlaySessionType =
+        Quorvel::Common::Networking::UserPlaySessionType::unknown;
+    std::string SpecialEventId;
+};
+
+}  // namespace Quorvel::Games::Common

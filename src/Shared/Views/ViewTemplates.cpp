@@ -1,0 +1,163 @@
+#include "src/Shared/Views/ViewTemplates.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Views/Dialogs/DialogButton.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shared/Views/Screens/LoadingScreen.h"
+#include "src/Shared/Views/Spinner.h"
+
+namespace Quorvel::Common::Views {
+
+namespace {
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+
+GameObject* Node(const std::string& name, GameObject* parent) {
+    return GameObject::Create<RectTransform>(name, parent);
+}
+RectTransform& RectOf(GameObject* go) {
+    return *go->GetTransformAs<RectTransform>();
+}
+// Pinned by its centre at `at` from the parent's centre.
+GameObject* Box(const std::string& name, GameObject* parent, Engine::Vector2 at, Engine::Vector2 size) {
+    auto* go = Node(name, parent);
+    auto& rt = RectOf(go);
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetAnchoredPosition(at);
+    rt.SetSizeDelta(size);
+    return go;
+}
+Engine::Text* Label(GameObject* go, float size, Color color, Engine::TextAnchor alignment) {
+    auto* text = go->AddComponent<Engine::Text>();
+    text->SetFontSize(size);
+    text->SetColor(color);
+    text->SetAlignment(alignment);
+    text->SetRaycastTarget(false);
+    return text;
+}
+Engine::Image* Fill(GameObject* go, Color color) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+GameObject* BuildButton(GameObject* parent, const std::string& name, bool primary) {
+    auto* root = Box(name, parent, {0, 0}, {380, 130});
+    auto* background = Fill(root, primary ? Color::FromRgba32(8, 207, 180) : Color::FromRgba32(70, 74, 96));
+    auto* button = root->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(background);
+    auto* textObject = Node("Label", root);
+    RectOf(textObject).Stretch();
+    auto* text = Label(textObject, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* dialogButton = root->AddComponent<DialogButton>();
+    dialogButton->PrimaryStyle = primary;
+    dialogButton->button = button;
+    dialogButton->background = background;
+    dialogButton->label = text;
+    return root;
+}
+
+GameObject* BuildDialog(GameObject* parent) {
+    auto* root = Node(ViewTemplates::SIMPLE_DIALOG, parent);
+    RectOf(root).Stretch();
+    // The backdrop takes every touch meant for what lies below.
+    Fill(root, Color{0, 0, 0, 0.6f});
+    auto* panel = Box("Panel", root, {0, 0}, {920, 760});
+    Fill(panel, Color::FromRgba32(32, 36, 58));
+
+    auto* title = Box("Title", panel, {0, 270}, {820, 110});
+    auto* titleText = Label(title, 60, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* body = Box("Body", panel, {0, 90}, {820, 250});
+    auto* bodyText = Label(body, 42, Color::FromRgba32(210, 214, 230), Engine::TextAnchor::MiddleCenter);
+    auto* extra = Box("Extra", panel, {0, -60}, {820, 60});
+    auto* extraText = Label(extra, 36, Color::FromRgba32(255, 210, 90), Engine::TextAnchor::MiddleCenter);
+    auto* child = Box("Child", panel, {0, -60}, {820, 60});
+
+    auto* group = Box("Buttons", panel, {0, -270}, {840, 140});
+    auto* groupAlpha = group->AddComponent<Engine::CanvasGroup>();
+    auto* row = group->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(40);
+    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+
+    auto* waiting = Box("Waiting", panel, {0, -270}, {840, 140});
+    auto* waitingText = Label(waiting, 42, Color{1, 1, 1, 0}, Engine::TextAnchor::MiddleCenter);
+    waiting->SetActive(false);
+
+    auto* close = Box("Close", panel, {410, 330}, {90, 90});
+    auto* closeBackground = Fill(close, Color::FromRgba32(70, 74, 96));
+    auto* closeButton = close->AddComponent<Engine::Button>();
+    closeButton->SetTargetGraphic(closeBackground);
+    auto* cross = Node("X", close);
+    RectOf(cross).Stretch();
+    auto* crossText = Label(cross, 52, Color::White(), Engine::TextAnchor::MiddleCenter);
+    crossText->SetText("X");
+    auto* closeDialogButton = close->AddComponent<DialogButton>();
+    closeDialogButton->PrimaryStyle = false;
+    closeDialogButton->button = closeButton;
+    closeDialogButton->background = closeBackground;
+    closeDialogButton->label = crossText;
+    close->SetActive(false);
+
+    auto* dialog = root->AddComponent<SimpleDialog>();
+    dialog->TransitionEffect = ViewTransition::Scale;
+    dialog->TransitionDuration = 0.25f;
+    dialog->PrimaryButtonTemplate = ViewTemplates::PRIMARY_BUTTON;
+    dialog->SecondaryButtonTemplate = ViewTemplates::SECONDARY_BUTTON;
+    dialog->titleField = titleText;
+    dialog->bodyField = bodyText;
+    dialog->extra = extra;
+    dialog->extraField = extraText;
+    dialog->childContainer = child;
+    dialog->buttonsContainer = group;
+    dialog->buttonGroup = groupAlpha;
+    dialog->waitingTextField = waitingText;
+    dialog->closeButton = closeDialogButton;
+    return root;
+}
+
+GameObject* BuildLoadingScreen(GameObject* parent) {
+    auto* root = Node(ViewTemplates::LOADING_SCREEN, parent);
+    RectOf(root).Stretch();
+    Fill(root, Color::FromRgba32(20, 22, 38));
+    auto* spinner = Box("Spinner", root, {0, 80}, {160, 160});
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * 3.14159265f / 4;
+        auto* dot = Box("Dot", spinner, {60 * std::cos(angle), 60 * std::sin(angle)}, {26, 26});
+        Fill(dot, Color{1, 1, 1, 0.25f + 0.75f * static_cast<float>(i) / 7});
+    }
+    spinner->AddComponent<Spinner>();
+    auto* text = Box("Text", root, {0, -100}, {900, 120});
+    auto* label = Label(text, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* screen = root->AddComponent<LoadingScreen>();
+    screen->TransitionEffect = ViewTransition::Fade;
+    screen->TransitionDuration = 0.3f;
+    screen->textElement = label;
+    return root;
+}
+}  // namespace
+
+void ViewTemplates::RegisterDefaults() {
+    Engine::Templates::Register(SIMPLE_DIALOG, &BuildDialog);
+    Engine::Templates::Register(PRIMARY_BUTTON,
+                                [](GameObject* parent) { return BuildButton(parent, PRIMARY_BUTTON, true); });
+    Engine::Templates::Register(
+        SECONDARY_BUTTON, [](GameObject* parent) { return BuildButton(parent, SECONDARY_BUTTON, false); });
+    Engine::Templates::Register(LOADING_SCREEN, &BuildLoadingScreen);
+}
+
+}  // namespace Quorvel::Common::Views

@@ -1,0 +1,23 @@
+#pragma once
+// The layouts of the framework's own views, registered as templates:
+//   "SimpleDialog"           dimmed backdrop, a panel with title, body,
+//                            extra line, child area, button row, waiting
+//                            text and a close (X) button
+//   "DialogPrimaryButton"    filled button with a label
+//   "DialogSecondaryButton"  outlined-style button with a label
+//   "LoadingScreen"          full-screen backdrop, a spinner and a text line
+
+namespace Quorvel::Common::Views {
+
+class ViewTemplates {
+public:
+    static constexpr const char* SIMPLE_DIALOG = "SimpleDialog";
+    static constexpr const char* PRIMARY_BUTTON = "DialogPrimaryButton";
+    static constexpr const char* SECONDARY_BUTTON = "DialogSecondaryButton";
+    static constexpr const char* LOADING_SCREEN = "LoadingScreen";
+
+    // Registers (or replaces) the four templates.
+    static void RegisterDefaults();
+};
+
+}  // namespace Quorvel::Common::Views
