@@ -10,16 +10,16 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "engine/core/Task.h"
 #include "engine/net/WebResponse.h"
+#include "src/Shared/Networking/MockData/ClientOnlyApi.h"
 #include "src/Shared/Networking/Requests/IApiRequest.h"
 
 namespace Quorvel::Common::Networking {
 
-class ClientOnlyApi;
+using MockData::ClientOnlyApi;
 
 class IPipelineCall {
 public:
@@ -73,16 +73,14 @@ private:
     std::optional<Response> response_;
 };
 
-// FIXME: the offline mock server (ClientOnlyApi) is not in the tree yet; until
-// it is, no call is answered by it and every request goes to the transport.
 template <typename TResponse>
-bool PipelineCall<TResponse>::HasMockData(ClientOnlyApi&) {
-    return false;
+bool PipelineCall<TResponse>::HasMockData(ClientOnlyApi& clientOnlyApi) {
+    return clientOnlyApi.HasMockDataForRequest(*request_);
 }
+
 template <typename TResponse>
-Engine::Task<void> PipelineCall<TResponse>::ExecuteOnMockServer(ClientOnlyApi&) {
-    throw std::logic_error("The offline mock server is not available");
-    co_return;
+Engine::Task<void> PipelineCall<TResponse>::ExecuteOnMockServer(ClientOnlyApi& clientOnlyApi) {
+    response_.emplace(co_await clientOnlyApi.ExecuteRequest(*request_));
 }
 
 }  // namespace Quorvel::Common::Networking

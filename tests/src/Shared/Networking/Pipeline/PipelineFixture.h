@@ -20,6 +20,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
+#include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
@@ -256,11 +258,16 @@ protected:
         unloader = std::make_shared<RecordingUnloader>();
         NetworkApi::SetApplicationUnloader(unloader);
         api = MakeApi(server.Host());
-        QuorvelClientInfo::SetDeviceId("device-1");
+        QuorvelClientInfo::Reset();
+        Engine::Preferences::SetString(QuorvelClientInfo::DEVICE_ID_KEY, "device-1");
+        ApplicationConfigData config;
+        config.MinServerVersion = "3.0";
+        QuorvelClientInfo::Init(config);
         QuorvelClientInfo::CurrentClientVersion = "1.4.2";
         QuorvelClientInfo::MinServerVersion = "3.0";
         QuorvelClientInfo::MinClientVersion.reset();
         QuorvelClientInfo::CurrentServerVersion.reset();
+        log.lines.clear();  // the set-up's own lines
     }
     ~PipelineTest() override { NetworkApi::SetApplicationUnloader(nullptr); }
 
