@@ -1,13 +1,13 @@
 // The `quorvel` executable: parses the options, starts the engine in a window
-// or headless, and runs frames until the app quits or a limit is reached.
+// or headless, loads the entry scene and runs frames until the app quits or a
+// limit is reached.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/ClientHost.h"
 #include "app/CommandLineOptions.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 int main(int argc, char** argv) {
     using Quorvel::App::CommandLineOptions;
@@ -22,20 +22,5 @@ int main(int argc, char** argv) {
         std::printf("%s", CommandLineOptions::Usage("quorvel").c_str());
         return 0;
     }
-
-    Engine::RuntimeOptions ro;
-    ro.virtualClock = false;
-    Engine::Runtime::Init(ro);
-
-    long frames = 0;
-    while (!Engine::Runtime::QuitRequested()) {
-        Engine::Runtime::RunFrame();
-        ++frames;
-        if (options->frames && frames >= *options->frames) break;
-        if (options->runForSeconds && Engine::Time::RealtimeSinceStartup() >= *options->runForSeconds) break;
-    }
-    double seconds = Engine::Time::RealtimeSinceStartup();
-    Engine::Runtime::Shutdown();
-    std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
-    return 0;
+    return Quorvel::App::ClientHost::Run(*options);
 }

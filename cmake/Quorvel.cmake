@@ -8,7 +8,10 @@ function(quorvel_add_subdirectories dir)
     if(NOT EXISTS ${base})
         return()
     endif()
+    # Start empty: a directory added from here inherits this function's
+    # variables, and a nested call must not see the outer lists.
     set(ordered "")
+    set(rest "")
     if(EXISTS ${base}/ORDER)
         file(STRINGS ${base}/ORDER ordered)
     endif()
@@ -67,11 +70,17 @@ function(quorvel_test)
         set(sources ${QT_SOURCES})
     else()
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+        # Leave out sources of nested folders that are test targets of their own.
+        file(GLOB_RECURSE nested_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+        foreach(nl ${nested_lists})
+            get_filename_component(nd ${nl} DIRECTORY)
+            list(FILTER sources EXCLUDE REGEX "^${nd}/")
+        endforeach()
     endif()
     add_executable(${QT_NAME} ${sources})
-    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} GTest::gmock GTest::gtest quorvel_test_main)
     target_include_directories(${QT_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    gtest_discover_tests(${QT_NAME}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QUORVEL_ASSETS=${QUORVEL_SOURCE_ASSETS};SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    # The environment of the tests (assets folder, SDL's dummy drivers) is set
+    # by their main (tests/TestMain.cpp).
+    gtest_discover_tests(${QT_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()

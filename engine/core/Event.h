@@ -65,8 +65,27 @@ public:
     }
 
     void Invoke(Args... args) const {
-        auto snapshot = state_->entries;
-        for (auto& e : snapshot) {
+        // The state is held for the whole call: a handler may destroy the event.
+        std::shared_ptr<State> keep = state_;
+        if (keep->invoking) {  // a nested invocation takes its own snapshot
+            auto snapshot = keep->entries;
+            for (auto& e : snapshot) {
+                if (e->alive) e->handler(args...);
+            }
+            return;
+        }
+        // The outermost invocation reuses one snapshot buffer, so raising an
+        // event every frame allocates nothing.
+        struct Done {
+            State& s;
+            ~Done() {
+                s.snapshot.clear();
+                s.invoking = false;
+            }
+        } done{*keep};
+        keep->invoking = true;
+        keep->snapshot.assign(keep->entries.begin(), keep->entries.end());
+        for (auto& e : keep->snapshot) {
             if (e->alive) e->handler(args...);
         }
     }
@@ -87,6 +106,8 @@ private:
     };
     struct State {
         std::vector<std::shared_ptr<Entry>> entries;
+        std::vector<std::shared_ptr<Entry>> snapshot;  // of the invocation in progress
+        bool invoking = false;
         std::uint64_t nextId = 1;
         void Remove(std::uint64_t id) {
             auto it = std::find_if(entries.begin(), entries.end(), [id](auto& e) { return e->id == id; });

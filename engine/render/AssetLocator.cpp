@@ -1,9 +1,8 @@
 #include "engine/render/AssetLocator.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+
+#include "engine/io/Paths.h"
 
 namespace Engine {
 namespace {
@@ -14,29 +13,15 @@ AssetLocator::Resolver& CustomResolver() {
 }  // namespace
 
 std::string AssetLocator::AssetsDir() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("QUORVEL_ASSETS"); env && *env) return env;
-    char exe[4096];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        fs::path beside = fs::path(exe).parent_path() / "assets";
-        std::error_code ec;
-        if (fs::is_directory(beside, ec)) return beside.string();
-    }
-    return (fs::current_path() / "assets").string();
+    return Paths::AssetsDir().string();
 }
 
 std::string AssetLocator::Resolve(const std::string& relativePath) {
     namespace fs = std::filesystem;
     if (CustomResolver()) return CustomResolver()(relativePath);
-    fs::path rel(relativePath);
     // Asset keys never leave the assets folder.
-    if (rel.is_absolute()) return {};
-    for (auto& part : rel) {
-        if (part == "..") return {};
-    }
-    fs::path full = fs::path(AssetsDir()) / rel;
+    if (!Paths::IsSafeRelative(relativePath)) return {};
+    fs::path full = Paths::AssetsDir() / relativePath;
     std::error_code ec;
     return fs::is_regular_file(full, ec) ? full.string() : std::string();
 }

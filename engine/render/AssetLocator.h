@@ -1,8 +1,7 @@
 #pragma once
 // Engine::AssetLocator finds files of the assets folder for the render layer
-// (pictures and fonts). The folder is $QUORVEL_ASSETS, else "assets" beside
-// the executable, else "assets" in the working folder. SetResolver points
-// lookups elsewhere (the resource store, once it serves file paths).
+// (pictures and fonts) in Paths::AssetsDir(). SetResolver points lookups
+// elsewhere (a test folder, a store of downloaded packs).
 
 #include <functional>
 #include <string>

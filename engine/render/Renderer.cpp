@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/system/Screen.h"
 
 namespace Engine {
 namespace {
@@ -51,6 +52,7 @@ void Renderer::CreateTarget(int width, int height) {
         if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
     }
     if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    if (s.renderer) Screen::SetSize(s.width, s.height);
 }
 
 bool Renderer::Init(const RendererOptions& options) {
@@ -63,18 +65,18 @@ bool Renderer::Init(const RendererOptions& options) {
     }
     if (!TTF_WasInit()) TTF_Init();
     IMG_Init(IMG_INIT_PNG);
-    if (!s.headless) {
+    if (!s.headless && !s.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::ErrorF("Renderer: no video: {}", SDL_GetError());
             return false;
         }
         s.videoStarted = true;
+    }
+    if (!s.headless) {
         s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!s.window) {
             Log::ErrorF("Renderer: no window: {}", SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            s.videoStarted = false;
             return false;
         }
     }
@@ -94,6 +96,7 @@ bool Renderer::Init(const RendererOptions& options) {
         auto& st = S();
         if (st.headless) return;
         if (st.renderer) SDL_GetRendererOutputSize(st.renderer, &st.width, &st.height);
+        Screen::SetSize(st.width, st.height);
         (void)w;
         (void)h;
     }));
@@ -113,8 +116,9 @@ void Renderer::Shutdown() {
     s.surface = nullptr;
     s.window = nullptr;
     ++s.generation;
-    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s.videoStarted = false;
+    // The video subsystem stays up once started: quitting it unloads the
+    // X11 libraries SDL opened, whose allocations would then read as leaks
+    // of an unknown module, and a later window starts faster.
     s.initialised = false;
 }
 
@@ -154,6 +158,7 @@ void Renderer::Resize(int width, int height) {
     } else {
         SDL_SetWindowSize(s.window, width, height);
         SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+        Screen::SetSize(s.width, s.height);
     }
     WindowEvents::OnResize().Invoke(s.width, s.height);
 }

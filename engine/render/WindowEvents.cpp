@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
 
 namespace Engine {
 namespace {
@@ -121,7 +122,10 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
             k.down = e.type == SDL_KEYDOWN;
             k.repeat = e.key.repeat != 0;
             s.key.Invoke(k);
-            if (k.down && !k.repeat && (k.key == SDLK_ESCAPE || k.key == SDLK_AC_BACK)) s.back.Invoke();
+            if (k.down && !k.repeat && (k.key == SDLK_ESCAPE || k.key == SDLK_AC_BACK)) {
+                Application::NotifyBackKey();
+                s.back.Invoke();
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -136,13 +140,18 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
                     s.resize.Invoke(e.window.data1, e.window.data2);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    s.focus.Invoke(false);
-                    SceneManager::SendApplicationPause(true);
+                case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                    bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    s.focus.Invoke(focused);
+                    Application::NotifyFocusChanged(focused);
+                    // A desktop app that loses the focus pauses, as a phone
+                    // app sent to the background does.
+                    if (Application::IsPaused() == focused) {
+                        Application::NotifyPauseChanged(!focused);
+                        SceneManager::SendApplicationPause(!focused);
+                    }
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    s.focus.Invoke(true);
-                    SceneManager::SendApplicationPause(false);
-                    break;
+                }
                 default:
                     break;
             }

@@ -4,9 +4,10 @@
 //   - the mouse (pointer id -1, -2, -3 for the buttons) and touch fingers
 //     (their finger ids) as pointers, in screen pixels with y up;
 //   - keys, text input (UTF-8) and text editing;
-//   - Escape as the back key (OnBackKey), which the system layer forwards;
-//   - window resizes (the renderer follows; OnResize tells the screen layer);
-//   - focus changes as application pause/resume of the scene's components;
+//   - Escape as the back key (OnBackKey and Application::NotifyBackKey);
+//   - window resizes (the renderer and Screen follow; OnResize tells others);
+//   - focus changes (Application's focus) as application pause/resume
+//     (Application's pause and the scene's components);
 //   - the window's close as a quit request.
 // Dispatch() feeds one event by hand, so tests can type through SDL events.
 

@@ -213,6 +213,8 @@ void QueueDestroy(Object* target) {
 }
 }  // namespace scene_detail
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() {
     // Anything not torn down yet still gets its callbacks.
     for (auto& r : roots_) {

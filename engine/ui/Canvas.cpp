@@ -6,8 +6,10 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/system/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -69,25 +71,27 @@ float Canvas::ScaleFactor() const {
     return scaleFactor_;
 }
 
-RectTransform& Canvas::Rect() const {
+RectTransform& Canvas::GetRectTransform() const {
     return *GetGameObject().GetTransformAs<RectTransform>();
 }
 
 Vector2 Canvas::ScreenSize() {
-    if (Renderer::IsInitialised()) {
-        return {static_cast<float>(Renderer::Width()), static_cast<float>(Renderer::Height())};
-    }
-    return {1080, 1920};
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 void Canvas::OnEnable() {
     auto& r = R();
     if (std::find(r.canvases.begin(), r.canvases.end(), this) == r.canvases.end()) r.canvases.push_back(this);
     if (!r.draw) r.draw = Renderer::OnDraw().Add([] { DrawAll(); });
+    EventSystem::Attach();
     Refresh();
 }
 
 void Canvas::OnDisable() {
+    std::erase(R().canvases, this);
+}
+
+void Canvas::OnDestroy() {
     std::erase(R().canvases, this);
 }
 
@@ -198,7 +202,9 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->Enabled() || !rt) continue;
         if (w.drawing) {
-            if (!visible) continue;
+            bool culled = !visible || (clip && !clip->Overlaps(Bounds(m, rect)));
+            g->SetCulled(culled);
+            if (culled) continue;
             if (!w.clipSet || w.currentClip != clip) {
                 Painter::SetClip(clip);
                 w.currentClip = clip;

@@ -41,7 +41,7 @@ public:
     float ScaleFactor() const;
     void SetScaleFactor(float s) { scaleFactor_ = s; }
 
-    RectTransform& Rect() const;
+    RectTransform& GetRectTransform() const;
     // Applies the screen size and scale to the root rectangle.
     void Refresh();
     // Graphics under a screen point that take raycasts, topmost last.
@@ -50,7 +50,7 @@ public:
 
     // Enabled root canvases, lowest SortingOrder first.
     static std::vector<Canvas*> ActiveCanvases();
-    // The screen size in pixels (the renderer's, else the reference size).
+    // The screen size in pixels (Screen's: the render target's size).
     static Vector2 ScreenSize();
     // Runs pending layout and refreshes every canvas (before a raycast or a
     // read of positions made by layout).
@@ -59,6 +59,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
 private:

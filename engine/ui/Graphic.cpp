@@ -15,7 +15,7 @@ void Graphic::SetColor(Color c) {
     SetVerticesDirty();
 }
 
-RectTransform& Graphic::Rect() const {
+RectTransform& Graphic::GetRectTransform() const {
     return *GetGameObject().GetTransformAs<RectTransform>();
 }
 
@@ -29,15 +29,17 @@ void Graphic::SetVerticesDirty() {
 
 void Graphic::OnEnable() {
     SetVerticesDirty();
-    if (GetGameObject().GetTransformAs<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(Rect());
+    if (GetGameObject().GetTransformAs<RectTransform>())
+        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
 void Graphic::OnDisable() {
-    if (GetGameObject().GetTransformAs<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(Rect());
+    if (GetGameObject().GetTransformAs<RectTransform>())
+        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
 const Mesh& Graphic::GetMesh() {
-    return GetMesh(Rect().GetRect());
+    return GetMesh(GetRectTransform().GetRect());
 }
 
 const Mesh& Graphic::GetMesh(const Engine::Rect& rect) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Affine2D.h"
 #include "engine/render/Mesh.h"
@@ -40,7 +41,7 @@ public:
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
-    RectTransform& Rect() const;
+    RectTransform& GetRectTransform() const;
     Canvas* GetCanvas() const;
 
     virtual void SetVerticesDirty();
@@ -55,6 +56,16 @@ public:
     // rectangle).
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
     virtual void Draw(const UIDrawArgs& args);
+
+    // Whether the last draw pass left the graphic out because the masks
+    // around it hide all of it; OnCullStateChanged reports each change.
+    bool IsCulled() const { return culled_; }
+    Event<bool>& OnCullStateChanged() { return onCullStateChanged_; }
+    void SetCulled(bool culled) {
+        if (culled == culled_) return;
+        culled_ = culled;
+        onCullStateChanged_.Invoke(culled);
+    }
 
 protected:
     virtual void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect);
@@ -71,6 +82,8 @@ private:
     Color color_ = Color::White();
     Color tint_ = Color::White();
     bool raycastTarget_ = true;
+    bool culled_ = false;
+    Event<bool> onCullStateChanged_;
 };
 
 }  // namespace Engine

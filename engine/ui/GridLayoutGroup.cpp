@@ -30,7 +30,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else if (constraint_ == GridConstraint::FixedRowCount) {
         rows = constraintCount_;
     } else {
-        float width = Rect().Size().x;
+        float width = GetRectTransform().Size().x;
         int columns =
             std::max(1, static_cast<int>(std::floor((width - Padding().Horizontal() + spacing_.x + 0.001f) /
                                                     (cellSize_.x + spacing_.x))));
@@ -44,7 +44,7 @@ void GridLayoutGroup::SetCells(int axis) {
     auto& children = RectChildren();
     int n = static_cast<int>(children.size());
     if (n == 0) return;
-    Vector2 size = Rect().Size();
+    Vector2 size = GetRectTransform().Size();
     int cellsX, cellsY;
     if (constraint_ == GridConstraint::FixedColumnCount) {
         cellsX = constraintCount_;

@@ -49,7 +49,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    Vector2 rectSize = Rect().Size();
+    Vector2 rectSize = GetRectTransform().Size();
     float size = axis == 0 ? rectSize.x : rectSize.y;
     bool control = axis == 0 ? controlWidth_ : controlHeight_;
     bool expand = axis == 0 ? expandWidth_ : expandHeight_;

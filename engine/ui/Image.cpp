@@ -23,20 +23,21 @@ void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
     if (sprite == sprite_) return;
     sprite_ = std::move(sprite);
     SetVerticesDirty();
-    if (GetGameObject().GetTransformAs<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(Rect());
+    if (GetGameObject().GetTransformAs<RectTransform>())
+        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
 void Image::SetNativeSize() {
     if (!sprite_) return;
-    Rect().SetSizeWithCurrentAnchors(RectAxis::Horizontal, PreferredWidth());
-    Rect().SetSizeWithCurrentAnchors(RectAxis::Vertical, PreferredHeight());
+    GetRectTransform().SetSizeWithCurrentAnchors(RectAxis::Horizontal, PreferredWidth());
+    GetRectTransform().SetSizeWithCurrentAnchors(RectAxis::Vertical, PreferredHeight());
 }
 
 Engine::Rect Image::AspectRect(const Engine::Rect& r) const {
     if (!preserveAspect_ || !sprite_ || sprite_->Size().y <= 0 || r.height <= 0) return r;
     float spriteRatio = sprite_->Size().x / sprite_->Size().y;
     float rectRatio = r.width / r.height;
-    Vector2 pivot = Rect().Pivot();
+    Vector2 pivot = GetRectTransform().Pivot();
     Engine::Rect out = r;
     if (spriteRatio > rectRatio) {
         out.height = r.width / spriteRatio;

@@ -41,7 +41,7 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
     float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    Vector2 size = Rect().Size();
+    Vector2 size = GetRectTransform().Size();
     float available = axis == 0 ? size.x : size.y;
     float surplus = available - required;
     return (axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
@@ -68,7 +68,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 std::uint64_t LayoutGroup::Signature() const {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    Vector2 size = Rect().Size();
+    Vector2 size = GetRectTransform().Size();
     mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(size.x * 16)));
     mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(size.y * 16)));
     for (auto& child : GetGameObject().Children()) {

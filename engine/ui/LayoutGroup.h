@@ -31,7 +31,7 @@ public:
     float PreferredHeight() const override { return totalPreferred_[1]; }
     float FlexibleHeight() const override { return totalFlexible_[1]; }
 
-    RectTransform& Rect() const { return *GetGameObject().GetTransformAs<RectTransform>(); }
+    RectTransform& GetRectTransform() const { return *GetGameObject().GetTransformAs<RectTransform>(); }
     void SetDirty();
 
 protected:

@@ -31,7 +31,7 @@ void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
 void Text::SetVerticesDirty() {
     Graphic::SetVerticesDirty();
     if (GetGameObject().GetTransformAs<RectTransform>()) {
-        LayoutRebuilder::MarkLayoutForRebuild(Rect());
+        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
     }
     layoutDirty_ = true;
 }
@@ -91,7 +91,7 @@ void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
 }
 
 const TextLayoutResult& Text::Layout() {
-    EnsureLayout(Rect().GetRect(), PixelScale());
+    EnsureLayout(GetRectTransform().GetRect(), PixelScale());
     return layout_;
 }
 
@@ -125,7 +125,7 @@ Vector2 Text::Origin(const Engine::Rect& rect, const TextLine& line, float s) co
 }
 
 std::string Text::LinkAt(Vector2 local) {
-    Engine::Rect rect = Rect().GetRect();
+    Engine::Rect rect = GetRectTransform().GetRect();
     float s = PixelScale();
     EnsureLayout(rect, s);
     for (auto& it : layout_.items) {

@@ -1,6 +1,7 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 
 #include <boost/json.hpp>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
@@ -72,6 +73,11 @@ void ApplicationConfig::LoadCurrentData() {
         data = FileIO::FileIOManager::LoadServerConfigData("AppConfig/" + GetConfigFilePath(currentConfig));
     } else {
         data = FileIO::FileIOManager::LoadServerConfigData();
+    }
+    // Developer setting: point the stack at another host (the local game
+    // server on a port chosen at run time, in end-to-end tests).
+    if (const char* host = std::getenv("QUORVEL_SERVER_HOST_URL"); data && host && *host) {
+        data->ServerHostUrl = host;
     }
 }
 

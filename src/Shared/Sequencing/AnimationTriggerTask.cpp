@@ -4,10 +4,10 @@
 
 namespace Quorvel::Common::Sequencing {
 
-void AnimationTriggerTask::Init(IAnimator& anim, AnimationTriggers trigger) {
+void AnimationTriggerTask::Init(Engine::Animator& anim, AnimationTriggers trigger) {
     Future::Init(Engine::Segment::LateUpdate);
     animator = &anim;
-    triggerHash = IAnimator::StringToHash(ToString(trigger));
+    triggerHash = Engine::Animator::StringToHash(ToString(trigger));
 }
 
 void AnimationTriggerTask::Begin() {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "src/Shared/Sequencing/AnimationTriggers.h"
 #include "src/Shared/Sequencing/Future.h"
-#include "src/Shared/Sequencing/IAnimator.h"
 
 namespace Quorvel::Common::Sequencing {
 
@@ -21,7 +21,7 @@ public:
 
     AnimationTriggerTask() = default;
 
-    void Init(IAnimator& animator, AnimationTriggers trigger);
+    void Init(Engine::Animator& animator, AnimationTriggers trigger);
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Begin() override;
@@ -45,7 +45,7 @@ public:
 
 private:
     std::vector<Callback> onTrigger;
-    Engine::Ref<IAnimator> animator;
+    Engine::Ref<Engine::Animator> animator;
     int triggerHash = 0;
     TaskStatus status = TaskStatus::NOT_STARTED;
 };

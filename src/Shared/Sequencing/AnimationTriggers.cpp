@@ -67,4 +67,15 @@ std::string_view ToString(AnimationTriggers trigger) {
     return text;
 }
 
+bool TryParse(std::string_view name, AnimationTriggers& trigger) {
+    for (int v = -1; v <= 26; ++v) {
+        auto candidate = static_cast<AnimationTriggers>(v);
+        if (ToString(candidate) == name) {
+            trigger = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace Quorvel::Common

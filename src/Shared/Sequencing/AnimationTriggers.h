@@ -37,5 +37,7 @@ enum class AnimationTriggers {
 
 // The member's name; the number for a value that names no member.
 std::string_view ToString(AnimationTriggers trigger);
+// The member named `name` (exact spelling); false when there is none.
+bool TryParse(std::string_view name, AnimationTriggers& trigger);
 
 }  // namespace Quorvel::Common

@@ -80,42 +80,48 @@ void Future::SetIsComplete(bool value) {
 
 bool Future::Runner(std::uint32_t step) {
     if (step == 0) return true;  // nothing runs in the frame the task was made
+    if (step == 1 && !BeginStep()) return false;
+    return PassStep([this] { MoveNext(); }, [this] { return TimeExecutionLimit(); });
+}
+
+bool Future::BeginStep() {
     const std::uint32_t use = useId;
-    if (step == 1) {
-        try {
-            Begin();
-        } catch (const std::exception& ex) {
-            TaskLog::Error(kLogger, fmt::format("Begin Task Exception: {} \nTask will be canceled.{}",
-                                                ex.what(), GetLoggingMetaData()));
-            if (useId == use) Cancel(false, false);
-            return false;
-        }
-        // A start callback may have ended this use already.
-        if (useId != use || !TaskRunner::IsRunning(routineHandle)) return false;
-    }
-    if (isComplete) return false;
     try {
-        if (CancellationToken.IsCancellationRequested()) throw Engine::OperationCanceledException();
-        if (timeElapsed >= 0) {
-            timeElapsed += TaskRunner::FrameTime();
-            if (timeElapsed > TimeExecutionLimit()) {
-                TaskLog::Warn(kLogger, fmt::format("Task exceeding time limit {}.{}", TimeExecutionLimit(),
-                                                   GetLoggingMetaData()));
-                timeElapsed = -1;
-            }
-        }
-        MoveNext();
-    } catch (const Engine::OperationCanceledException&) {
-        // A cancellation is how a scope ends a task: nothing is logged.
-        if (useId == use && !ended) Cancel(false, true);
+        Begin();
+    } catch (const std::exception& ex) {
+        TaskLog::Error(kLogger, fmt::format("Begin Task Exception: {} \nTask will be canceled.{}", ex.what(),
+                                            GetLoggingMetaData()));
+        if (useId == use) Cancel(false, false);
         return false;
+    }
+    // A start callback may have ended this use already.
+    return useId == use && TaskRunner::IsRunning(routineHandle);
+}
+
+bool Future::StepCancelled() {
+    // A cancellation is how a scope ends a task: nothing is logged.
+    if (!ended) Cancel(false, true);
+    return false;
+}
+
+bool Future::StepFailed(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Engine::OperationCanceledException&) {
     } catch (const std::exception& ex) {
         TaskLog::Warn(kLogger, fmt::format("Task Exception: {} \nTask will be canceled.{}", ex.what(),
                                            GetLoggingMetaData()));
-        if (useId == use && !ended) Cancel(false, true);
-        return false;
+    } catch (...) {
+        TaskLog::Warn(kLogger, "Task Exception: unknown \nTask will be canceled." + GetLoggingMetaData());
     }
-    return true;
+    if (useId == stepUse && !ended) Cancel(false, true);
+    return false;
+}
+
+void Future::WarnTimeLimit() {
+    TaskLog::Warn(kLogger,
+                  fmt::format("Task exceeding time limit {}.{}", TimeExecutionLimit(), GetLoggingMetaData()));
+    timeElapsed = -1;
 }
 
 bool Future::CompositeRunner(std::uint32_t step) {

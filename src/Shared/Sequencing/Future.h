@@ -26,6 +26,7 @@
 //    ShouldRecycle again.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
@@ -119,6 +120,27 @@ protected:
     void RunCancelCallbacks(bool shouldComplete);
     // The routine of composites: yield, then Begin and end.
     bool CompositeRunner(std::uint32_t step);
+    // The begin step of the standard routine; false when it ended the task.
+    bool BeginStep();
+    // One pass of the standard routine from its begin pass on, with `moveNext`
+    // as the step of work (subclasses pass their own to save a dispatch).
+    // `limit` gives TimeExecutionLimit() (likewise, to save a dispatch).
+    template <typename TMoveNext, typename TLimit>
+    bool PassStep(TMoveNext&& moveNext, TLimit&& limit) {
+        if (isComplete) return false;
+        if (CancellationToken.IsCancellationRequested()) return StepCancelled();
+        if (timeElapsed >= 0) {
+            timeElapsed += TaskRunner::FrameTime();
+            if (timeElapsed > limit()) WarnTimeLimit();
+        }
+        stepUse = useId;
+        try {
+            moveNext();
+        } catch (...) {
+            return StepFailed(std::current_exception());
+        }
+        return true;
+    }
 
     RoutineHandle routineHandle;
     std::vector<Callback> OnStart;
@@ -127,6 +149,12 @@ protected:
     std::source_location callSite;
     bool isComplete = false;
     float timeElapsed = 0;
+
+private:
+    [[gnu::cold]] [[gnu::noinline]] bool StepCancelled();
+    [[gnu::cold]] [[gnu::noinline]] bool StepFailed(std::exception_ptr error);
+    [[gnu::cold]] [[gnu::noinline]] void WarnTimeLimit();
+    std::uint32_t stepUse = 0;  // the use whose step runs now
 
 private:
     friend class Tasks;

@@ -12,6 +12,7 @@
 // destroyed the tween stops instead of writing into it.
 
 #include <functional>
+#include <type_traits>
 
 #include "src/Shared/Sequencing/ITweenProps.h"
 #include "src/Shared/Sequencing/TweenProps.h"
@@ -29,13 +30,40 @@ public:
 
     PropertyTween() = default;
 
+    using UpdateFunction = void (*)(ITweenProps<TOwner, TValue>& props, float easedProgress);
+
     // `onUpdate` is any callable taking (ITweenProps<TOwner, TValue>&, float).
     template <typename TUpdate>
     void Init(TOwner owner, TValue targetValue, float duration, Getter getter, TUpdate&& onUpdate) {
         startingValueGetter = std::move(getter);
         startingValueSet = false;
-        Base::Init(TweenProps<TOwner, TValue>(std::move(owner), TValue{}, std::move(targetValue)), duration,
-                   typename Base::UpdateCallback(std::forward<TUpdate>(onUpdate)));
+        if constexpr (std::is_convertible_v<TUpdate, UpdateFunction>) {
+            // A plain function (the updaters of TweenMethods) is called directly.
+            updateFunction = onUpdate;
+            Base::Init(TweenProps<TOwner, TValue>(std::move(owner), TValue{}, std::move(targetValue)),
+                       duration);
+        } else {
+            updateFunction = nullptr;
+            Base::Init(TweenProps<TOwner, TValue>(std::move(owner), TValue{}, std::move(targetValue)),
+                       duration, typename Base::UpdateCallback(std::forward<TUpdate>(onUpdate)));
+        }
+    }
+
+    // The tween's routine with its own tick called directly.
+    bool Runner(std::uint32_t step) override {
+        if (step < 2) return Future::Runner(step);
+        return this->PassStep([this] { this->TweenPass([this] { PropertyTween::Tick(); }); },
+                              [this] { return this->timeExecutionLimit; });
+    }
+
+    void Tick() override {
+        if (!updateFunction) {
+            Base::Tick();
+            return;
+        }
+        if (!ScopeAlive(this->scopeObject)) throw QuorvelException("The tween's target has been destroyed.");
+        updateFunction(this->scopeObject, this->EasingFunction(0, 1, this->Progress));
+        TweenTask<void>::Tick();
     }
 
     void Begin() override {
@@ -52,6 +80,7 @@ public:
     void Cleanup() override {
         Base::Cleanup();
         startingValueGetter = nullptr;
+        updateFunction = nullptr;
     }
 
     PropertyTween* SetEase(Utils::EaseType easeType) {
@@ -61,10 +90,10 @@ public:
 
     void ChangeTargetValue(TValue newTargetValue, bool restart = true, bool snapStartingValue = true) {
         if (this->isComplete) return;
-        this->scopeObject.SetTargetValue(std::move(newTargetValue));
+        this->scopeObject.TargetValue = std::move(newTargetValue);
         if (restart) this->Restart();
         if (snapStartingValue && startingValueGetter && ScopeAlive(this->scopeObject)) {
-            this->scopeObject.SetStartingValue(startingValueGetter(this->scopeObject.Owner()));
+            this->scopeObject.StartingValue = startingValueGetter(this->scopeObject.Owner);
         }
     }
 
@@ -72,7 +101,7 @@ public:
         if (startingValueSet) return;
         if (!ScopeAlive(this->scopeObject)) throw QuorvelException("The tween's target has been destroyed.");
         if (startingValueGetter)
-            this->scopeObject.SetStartingValue(startingValueGetter(this->scopeObject.Owner()));
+            this->scopeObject.StartingValue = startingValueGetter(this->scopeObject.Owner);
         startingValueSet = true;
     }
 
@@ -82,6 +111,7 @@ public:
 
 private:
     Getter startingValueGetter;
+    UpdateFunction updateFunction = nullptr;
     bool startingValueSet = false;
 };
 

@@ -4,8 +4,8 @@
 
 namespace Quorvel::Common::Sequencing {
 
-void SimpleAnimationTask::Init(IAnimator& anim, AnimatorControllerParameterType type, int hash, bool b, int i,
-                               float f) {
+void SimpleAnimationTask::Init(Engine::Animator& anim, Engine::AnimatorControllerParameterType type, int hash,
+                               bool b, int i, float f) {
     Future::Init(Engine::Segment::LateUpdate);
     animator = &anim;
     parameterType = type;
@@ -15,24 +15,24 @@ void SimpleAnimationTask::Init(IAnimator& anim, AnimatorControllerParameterType 
     floatValue = f;
 }
 
-IAnimator& SimpleAnimationTask::Animator() const {
+Engine::Animator& SimpleAnimationTask::Animator() const {
     if (!animator) throw QuorvelException("The animator of the animation task has been destroyed.");
     return *animator;
 }
 
 void SimpleAnimationTask::Begin() {
-    IAnimator& a = Animator();
+    Engine::Animator& a = Animator();
     switch (parameterType) {
-        case AnimatorControllerParameterType::Float:
+        case Engine::AnimatorControllerParameterType::Float:
             a.SetFloat(parameterHash, floatValue);
             break;
-        case AnimatorControllerParameterType::Int:
+        case Engine::AnimatorControllerParameterType::Int:
             a.SetInteger(parameterHash, intValue);
             break;
-        case AnimatorControllerParameterType::Bool:
+        case Engine::AnimatorControllerParameterType::Bool:
             a.SetBool(parameterHash, boolValue);
             break;
-        case AnimatorControllerParameterType::Trigger:
+        case Engine::AnimatorControllerParameterType::Trigger:
             a.SetTrigger(parameterHash);
             break;
     }
@@ -40,7 +40,7 @@ void SimpleAnimationTask::Begin() {
 }
 
 void SimpleAnimationTask::MoveNext() {
-    AnimatorStateInfo state = Animator().GetCurrentAnimatorStateInfo(0);
+    Engine::AnimatorStateInfo state = Animator().GetCurrentAnimatorStateInfo(0);
     if (state.shortNameHash != startingStateHash && state.normalizedTime >= 1) SetIsComplete(true);
 }
 
@@ -50,7 +50,7 @@ void SimpleAnimationTask::Cleanup() {
     boolValue = false;
     intValue = 0;
     floatValue = 0;
-    parameterType = AnimatorControllerParameterType::Trigger;
+    parameterType = Engine::AnimatorControllerParameterType::Trigger;
     parameterHash = 0;
     startingStateHash = 0;
 }

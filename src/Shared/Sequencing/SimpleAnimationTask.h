@@ -6,9 +6,9 @@
 // start callbacks. A change that never leads to another state runs until it
 // is cancelled (with the one time-limit warning).
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "src/Shared/Sequencing/Future.h"
-#include "src/Shared/Sequencing/IAnimator.h"
 
 namespace Quorvel::Common::Sequencing {
 
@@ -16,8 +16,8 @@ class SimpleAnimationTask final : public Future {
 public:
     SimpleAnimationTask() = default;
 
-    void Init(IAnimator& animator, AnimatorControllerParameterType parameterType, int parameterHash,
-              bool boolValue = false, int intValue = 0, float floatValue = 0);
+    void Init(Engine::Animator& animator, Engine::AnimatorControllerParameterType parameterType,
+              int parameterHash, bool boolValue = false, int intValue = 0, float floatValue = 0);
 
     void Begin() override;
     void MoveNext() override;
@@ -25,10 +25,10 @@ public:
     std::string_view TypeName() const override { return "SimpleAnimationTask"; }
 
 private:
-    IAnimator& Animator() const;
+    Engine::Animator& Animator() const;
 
-    Engine::Ref<IAnimator> animator;
-    AnimatorControllerParameterType parameterType = AnimatorControllerParameterType::Trigger;
+    Engine::Ref<Engine::Animator> animator;
+    Engine::AnimatorControllerParameterType parameterType = Engine::AnimatorControllerParameterType::Trigger;
     int parameterHash = 0;
     bool boolValue = false;
     int intValue = 0;

@@ -18,6 +18,17 @@ std::vector<std::uint32_t>& TaskRunner::Active(Engine::Segment segment) {
     return segment == Engine::Segment::LateUpdate ? late : update;
 }
 
+std::size_t& TaskRunner::EndedCount(Engine::Segment segment) {
+    static std::size_t update = 0, late = 0;
+    return segment == Engine::Segment::LateUpdate ? late : update;
+}
+
+void TaskRunner::End(Record& r) {
+    r.alive = false;
+    r.task = nullptr;
+    ++EndedCount(r.segment);
+}
+
 std::vector<std::uint32_t>& TaskRunner::FreeSlots() {
     static std::vector<std::uint32_t> free;
     return free;
@@ -107,10 +118,7 @@ void TaskRunner::Resume(RoutineHandle h) {
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
-    if (Record* r = Find(h)) {
-        r->alive = false;
-        r->task = nullptr;
-    }
+    if (Record* r = Find(h)) End(*r);
 }
 
 std::size_t TaskRunner::RunningCount() {
@@ -121,8 +129,7 @@ std::size_t TaskRunner::RunningCount() {
 
 void TaskRunner::KillAll() {
     for (auto& r : Records()) {
-        r.alive = false;
-        r.task = nullptr;
+        if (r.alive) End(r);
     }
     Pass(Engine::Segment::Update);
     Pass(Engine::Segment::LateUpdate);
@@ -152,18 +159,21 @@ void TaskRunner::Pass(Engine::Segment segment) {
             TaskLog::Error("TaskRunner", "Unhandled exception in a task routine" + task->GetLoggingMetaData(),
                            ex);
         }
-        // The step may have started routines (growing `records`) or ended
-        // this one; look the record up again.
+        // From step 2 on a routine that goes on needs no bookkeeping. Otherwise
+        // look the record up again: the step may have started routines
+        // (growing `records`) or ended this one.
+        if (goesOn && step >= 2) continue;
         Record& after = records[index];
         if (!after.alive || after.generation != generation) continue;
         if (goesOn) {
             after.step = step + 1;
         } else {
-            after.alive = false;
-            after.task = nullptr;
+            End(after);
         }
     }
     // Drop ended routines, keeping the order of the others; free their slots.
+    if (EndedCount(segment) == 0) return;
+    EndedCount(segment) = 0;
     auto& free = FreeSlots();
     auto keep = std::remove_if(active.begin(), active.end(), [&](std::uint32_t index) {
         Record& r = records[index];

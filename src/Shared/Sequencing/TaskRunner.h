@@ -5,8 +5,9 @@
 // LateUpdateRoutines phase.
 //
 // A routine is a resumable step function: Future::Runner(step) runs step
-// number `step` (0 first) and returns whether the routine goes on (yields) or
-// ends. Step 0 runs at once, inside Start; every later step runs at one pass.
+// `step` and returns whether the routine goes on (yields) or ends. Steps are
+// numbered 0 (run at once, inside Start), 1 (the first pass), then 2 for every
+// later pass.
 // A routine started during a pass gets its next step at the next pass.
 //
 // The runner keeps its routines in flat arrays that only grow, so a pass over
@@ -68,6 +69,10 @@ private:
     static std::vector<Record>& Records();
     static std::vector<std::uint32_t>& Active(Engine::Segment segment);
     static std::vector<std::uint32_t>& FreeSlots();
+    // Routines of a segment ended since its last pass (their slots are freed
+    // at the end of the next pass).
+    static std::size_t& EndedCount(Engine::Segment segment);
+    static void End(Record& r);
     static std::vector<Future*>& Graveyard();
     static Record* Find(RoutineHandle h);
 

@@ -277,7 +277,7 @@ Tasks::TransformTween* Tasks::Rotate(Engine::Transform& transform, Engine::Vecto
                               &TweenMethods::RotationTween, where);
 }
 
-AnimationTriggerTask* Tasks::Animation(IAnimator& animator, AnimationTriggers trigger, bool paused,
+AnimationTriggerTask* Tasks::Animation(Engine::Animator& animator, AnimationTriggers trigger, bool paused,
                                        Where where) {
     auto* task = Get<AnimationTriggerTask>(where);
     task->Init(animator, trigger);
@@ -285,28 +285,30 @@ AnimationTriggerTask* Tasks::Animation(IAnimator& animator, AnimationTriggers tr
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, Where where) {
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Trigger, parameterHash);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Trigger, parameterHash);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, bool value, Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Bool, parameterHash, value);
-    return task;
-}
-
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
                                             Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Bool, parameterHash, value);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(IAnimator& animator, int parameterHash, int value, Where where) {
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
+                                            Where where) {
     auto* task = Get<SimpleAnimationTask>(where);
-    task->Init(animator, AnimatorControllerParameterType::Int, parameterHash, false, value);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
+    return task;
+}
+
+SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
+                                            Where where) {
+    auto* task = Get<SimpleAnimationTask>(where);
+    task->Init(animator, Engine::AnimatorControllerParameterType::Int, parameterHash, false, value);
     return task;
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Transform.h"
 #include "src/Shared/Sequencing/AllTask.h"
@@ -36,7 +37,6 @@
 #include "src/Shared/Sequencing/ChainTask.h"
 #include "src/Shared/Sequencing/CompleterTask.h"
 #include "src/Shared/Sequencing/Future.h"
-#include "src/Shared/Sequencing/IAnimator.h"
 #include "src/Shared/Sequencing/ImmediateTask.h"
 #include "src/Shared/Sequencing/PropertyTween.h"
 #include "src/Shared/Sequencing/SequenceTask.h"
@@ -117,14 +117,15 @@ public:
         task->Init(std::move(scopeObject), duration, std::move(onUpdate));
         return task;
     }
-    template <typename TOwner, typename TValue>
+    // `onUpdate` takes (ITweenProps<TOwner, TValue>&, float eased progress).
+    template <typename TOwner, typename TValue, typename TUpdate>
     static PropertyTween<TOwner, TValue>* Tween(
         TOwner owner, TValue targetValue, float duration,
-        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter,
-        typename PropertyTween<TOwner, TValue>::Update onUpdate, Where where = Where::current()) {
+        typename PropertyTween<TOwner, TValue>::Getter startingValueGetter, TUpdate&& onUpdate,
+        Where where = Where::current()) {
         auto* task = Get<PropertyTween<TOwner, TValue>>(where);
         task->Init(std::move(owner), std::move(targetValue), duration, std::move(startingValueGetter),
-                   std::move(onUpdate));
+                   std::forward<TUpdate>(onUpdate));
         return task;
     }
 
@@ -144,15 +145,15 @@ public:
                                   Where where = Where::current());
 
     // ---- animator tasks (LateUpdate segment)
-    static AnimationTriggerTask* Animation(IAnimator& animator, AnimationTriggers trigger,
+    static AnimationTriggerTask* Animation(Engine::Animator& animator, AnimationTriggers trigger,
                                            bool paused = false, Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, bool value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, float value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
                                                 Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(IAnimator& animator, int parameterHash, int value,
+    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
                                                 Where where = Where::current());
 
 private:

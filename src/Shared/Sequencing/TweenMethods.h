@@ -44,16 +44,16 @@ struct TweenMethods {
     static Engine::Vector3 GetStartingLocalEulerAngle(TransformRef& t) { return {0, 0, t->LocalRotation()}; }
 
     static void MoveTween(TransformProps& p, float t) {
-        p.Owner()->SetPosition(Unclamped(p.StartingValue(), p.TargetValue(), t));
+        p.Owner->SetPosition(Unclamped(p.StartingValue, p.TargetValue, t));
     }
     static void MoveLocalTween(TransformProps& p, float t) {
-        p.Owner()->SetLocalPosition(Unclamped(p.StartingValue(), p.TargetValue(), t));
+        p.Owner->SetLocalPosition(Unclamped(p.StartingValue, p.TargetValue, t));
     }
     static void ScaleTween(TransformProps& p, float t) {
-        p.Owner()->SetLocalScale(Unclamped(p.StartingValue(), p.TargetValue(), t));
+        p.Owner->SetLocalScale(Unclamped(p.StartingValue, p.TargetValue, t));
     }
     static void RotationTween(TransformProps& p, float t) {
-        p.Owner()->SetLocalRotation(Unclamped(p.StartingValue().z, p.TargetValue().z, t));
+        p.Owner->SetLocalRotation(Unclamped(p.StartingValue.z, p.TargetValue.z, t));
     }
 };
 

@@ -93,7 +93,8 @@ public:
     void SetExecutionTimeLimit() {
         timeExecutionLimit = (Loops < 1 ? Duration : Duration * (2 * Loops)) + 0.5f;
     }
-    float TimeExecutionLimit() const override { return timeExecutionLimit; }
+    // Final: the fused routine above reads the field itself.
+    float TimeExecutionLimit() const final { return timeExecutionLimit; }
 
     virtual void Tick() {
         for (std::size_t i = 0; i < Ticked.size(); ++i) Ticked[i]();
@@ -104,7 +105,21 @@ public:
         SetExecutionTimeLimit();
     }
 
-    void MoveNext() override {
+    // The standard routine, with this class's own step of work called directly.
+    bool Runner(std::uint32_t step) override {
+        if (step < 2) return Future::Runner(step);
+        return PassStep([this] { TweenTask<void>::MoveNext(); }, [this] { return timeExecutionLimit; });
+    }
+
+    void MoveNext() final {
+        TweenPass([this] { Tick(); });
+    }
+
+protected:
+    // One pass of the tween with `tick` as its tick (a final subclass passes
+    // its own, called without dispatch).
+    template <typename TTick>
+    void TweenPass(TTick&& tick) {
         if (Duration == 0) {
             SetIsComplete(true);
             return;
@@ -113,7 +128,7 @@ public:
         float p = Elapsed / Duration;
         Progress = p < 0 ? 0 : (p > 1 ? 1 : p);
         const std::uint32_t use = UseId();
-        Tick();
+        tick();
         if (UseId() != use || HasEnded()) return;  // a tick callback ended this use
         const bool passEnded = TweenDirection > 0 ? Progress == 1 : Progress == 0;
         if (!passEnded) return;
@@ -130,6 +145,7 @@ public:
         SetIsComplete(true);
     }
 
+public:
     void Cleanup() override {
         Future::Cleanup();
         LoopType = Sequencing::LoopType::Restart;
@@ -232,8 +248,15 @@ protected:
 class EmptyTweenTask final : public TweenTask<void> {
 public:
     EmptyTweenTask() = default;
-    void Init() { TweenTask<void>::Init(); }
-    float TimeExecutionLimit() const override { return 1.0f; }
+    void Init() {
+        TweenTask<void>::Init();
+        timeExecutionLimit = 1.0f;
+    }
+    // One second, whatever the duration or loops.
+    void Begin() override {
+        TweenTask<void>::Begin();
+        timeExecutionLimit = 1.0f;
+    }
     std::string_view TypeName() const override { return "EmptyTweenTask"; }
 };
 

@@ -21,13 +21,14 @@ struct BottomBarScreens {
 
     // The text of the constant named `fieldName`, if there is one.
     static constexpr std::optional<std::string_view> Resolve(std::string_view fieldName) {
-        constexpr std::array<std::pair<std::string_view, std::string_view>, 7> all{{{"HOME", HOME},
-                                                                                   {"TOWER", TOWER},
-                                                                                   {"ARCADE", ARCADE},
-                                                                                   {"INVITES", INVITES},
-                                                                                   {"CHALLENGES", CHALLENGES},
-                                                                                   {"LEADERBOARD", LEADERBOARD},
-                                                                                   {"EVENTS", EVENTS}}};
+        constexpr std::array<std::pair<std::string_view, std::string_view>, 7> all{
+            {{"HOME", HOME},
+             {"TOWER", TOWER},
+             {"ARCADE", ARCADE},
+             {"INVITES", INVITES},
+             {"CHALLENGES", CHALLENGES},
+             {"LEADERBOARD", LEADERBOARD},
+             {"EVENTS", EVENTS}}};
         for (const auto& [name, text] : all) {
             if (name == fieldName) return text;
         }

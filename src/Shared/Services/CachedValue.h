@@ -80,12 +80,13 @@ public:
             try {
                 std::rethrow_exception(failure);
             } catch (const std::exception& e) {
-                message = Format("CacheValue failed for {0}: {1}", FullTypeName<T>(), Extensions::GetMessage(e));
+                message =
+                    Format("CacheValue failed for {0}: {1}", FullTypeName<T>(), Extensions::GetMessage(e));
             } catch (...) {
                 message = Format("CacheValue failed for {0}: {1}", FullTypeName<T>(), "unknown failure");
             }
-            Engine::Spawn(ExceptionExtensions::StandardExceptionHandling(failure, message, Logger("Temp"), false, true,
-                                                                         Logger::Level::Error));
+            Engine::Spawn(ExceptionExtensions::StandardExceptionHandling(failure, message, Logger("Temp"),
+                                                                         false, true, Logger::Level::Error));
             expireTime = timeService->UTCNow() + HOLD_BACK + Engine::TimeSpan::FromSeconds(Spread());
         }
         isBusy = false;
@@ -106,7 +107,7 @@ public:
     // type's empty value.
     static T GetDefault() {
         T made{};
-        if constexpr (requires(T& t) { t.ResetState(); }) made.ResetState();
+        if constexpr (requires(T & t) { t.ResetState(); }) made.ResetState();
         return made;
     }
 

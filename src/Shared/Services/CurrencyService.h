@@ -36,12 +36,14 @@ public:
     void SetExchangeRate(float rate) { exchangeRate = rate; }
     CurrencyType Currency = CurrencyType::Usd;
 
-    std::string ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& format = std::nullopt) const;
+    std::string ToFormattedPrimary(std::int64_t primary,
+                                   const std::optional<PrimaryFormat>& format = std::nullopt) const;
     std::string ToLocalizedPrimary(std::int64_t primary, bool isSpecialEvent = false,
                                    const std::optional<PrimaryFormat>& format = std::nullopt) const;
     std::string ToFormattedSecondary(std::int64_t secondary,
                                      const std::optional<SecondaryFormat>& format = std::nullopt) const;
-    std::string ToFormattedUsd(std::int64_t primary, const std::optional<UsdFormat>& format = std::nullopt) const;
+    std::string ToFormattedUsd(std::int64_t primary,
+                               const std::optional<UsdFormat>& format = std::nullopt) const;
     std::string ToLocalizedUsd(std::int64_t primary, bool isSpecialEvent = false,
                                const std::optional<UsdFormat>& format = std::nullopt) const;
     std::string ToFormattedDefault(std::int64_t primary) const;

@@ -16,7 +16,9 @@ class EventDispatchRegistry : public IEventDispatchRegistry {
 public:
     std::vector<EventHandler<T>> EventHandlers;
 
-    static std::unique_ptr<IEventDispatchRegistry> Create() { return std::make_unique<EventDispatchRegistry>(); }
+    static std::unique_ptr<IEventDispatchRegistry> Create() {
+        return std::make_unique<EventDispatchRegistry>();
+    }
 
     // Calls the handlers as the list stood when the dispatch began: a handler
     // removed meanwhile is still called, one added meanwhile is not. Handlers

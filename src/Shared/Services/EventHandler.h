@@ -26,7 +26,7 @@ template <typename T>
 class EventHandler {
 public:
     template <typename R>
-        requires std::derived_from<R, Engine::Object>
+    requires std::derived_from<R, Engine::Object>
     static EventHandler Of(R& receiver, void (R::*method)(const T&)) {
         EventHandler h(typeid(R), &receiver, method);
         h.control_ = static_cast<const Engine::Object&>(receiver).Control();
@@ -64,7 +64,8 @@ public:
     }
 
     friend bool operator==(const EventHandler& a, const EventHandler& b) {
-        return a.receiverType_ == b.receiverType_ && a.receiver_ == b.receiver_ && a.operation_ == b.operation_;
+        return a.receiverType_ == b.receiverType_ && a.receiver_ == b.receiver_ &&
+               a.operation_ == b.operation_;
     }
 
 private:
@@ -72,7 +73,8 @@ private:
     using OperationBytes = std::array<unsigned char, 2 * sizeof(void*)>;
 
     template <typename Op>
-    EventHandler(const std::type_info& type, const void* receiver, Op op) : receiverType_(type), receiver_(receiver) {
+    EventHandler(const std::type_info& type, const void* receiver, Op op)
+        : receiverType_(type), receiver_(receiver) {
         static_assert(sizeof(Op) <= sizeof(OperationBytes));
         std::memcpy(operation_.data(), &op, sizeof(Op));
     }

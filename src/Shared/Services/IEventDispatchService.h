@@ -26,7 +26,7 @@ public:
     virtual ~IEventDispatchService() = default;
 
     template <typename T>
-        requires std::derived_from<T, Dispatchable>
+    requires std::derived_from<T, Dispatchable>
     void Dispatch(const T& dispatchable) {
         if (auto* registry = FindRegistry(typeid(T))) {
             static_cast<EventDispatchRegistry<T>*>(registry)->DispatchEvent(dispatchable);
@@ -34,14 +34,14 @@ public:
     }
 
     template <typename T>
-        requires std::derived_from<T, Dispatchable>
+    requires std::derived_from<T, Dispatchable>
     void AddListener(EventHandler<T> handler) {
         auto& registry = RegistryFor(typeid(T), &EventDispatchRegistry<T>::Create);
         static_cast<EventDispatchRegistry<T>&>(registry).AddListener(std::move(handler));
     }
 
     template <typename T>
-        requires std::derived_from<T, Dispatchable>
+    requires std::derived_from<T, Dispatchable>
     void RemoveListener(const EventHandler<T>& handler) {
         if (auto* registry = FindRegistry(typeid(T))) {
             static_cast<EventDispatchRegistry<T>*>(registry)->RemoveListener(handler);

@@ -31,7 +31,8 @@ public:
     template <typename T>
     Engine::Task<T> RunInScope(Engine::Task<T> task, TaskScope scope,
                                std::optional<std::int64_t> instanceId = std::nullopt) {
-        return Utils::TaskExtensions::WithWaitCancellation(std::move(task), ScopeToken(scope, instanceId), -1);
+        return Utils::TaskExtensions::WithWaitCancellation(std::move(task), ScopeToken(scope, instanceId),
+                                                           -1);
     }
 
     virtual void CancelScope(TaskScope scope, std::optional<std::int64_t> instanceId = std::nullopt) = 0;

@@ -22,8 +22,8 @@ private:
     // The scope's source. With `isCancelling` a fixed scope gets a fresh
     // source in its place and the old one is handed out (for Instance, the id's
     // entry is removed and handed out). Null when there is none.
-    std::optional<Engine::CancellationTokenSource> TakeSourceForCancel(TaskScope scope,
-                                                                       std::optional<std::int64_t> instanceId);
+    std::optional<Engine::CancellationTokenSource> TakeSourceForCancel(
+        TaskScope scope, std::optional<std::int64_t> instanceId);
     Engine::CancellationTokenSource* CurrentSource(TaskScope scope, std::optional<std::int64_t> instanceId);
 
     Engine::CancellationTokenSource screenTokenSource;

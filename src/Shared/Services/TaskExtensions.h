@@ -33,7 +33,8 @@ public:
     // "Timeout task completed."; in both cases the task keeps running and its
     // later outcome is dropped. Otherwise the task's outcome passes through.
     template <typename T>
-    static Engine::Task<T> WithWaitCancellation(Engine::Task<T> task, Engine::CancellationToken cancellationToken,
+    static Engine::Task<T> WithWaitCancellation(Engine::Task<T> task,
+                                                Engine::CancellationToken cancellationToken,
                                                 int timeoutMs = -1) {
         auto done = Engine::Start(std::move(task));
         if (!done.IsCompleted()) {

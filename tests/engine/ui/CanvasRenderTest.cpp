@@ -7,6 +7,7 @@
 #include "UiFixture.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -50,7 +51,7 @@ struct TestCanvas {
         auto* scroll = view->GetGameObject().AddComponent<ScrollRect>();
         auto* content =
             UiFixture::ImageBox(&view->GetGameObject(), "content", 200, 200, 800, 300, Color::Blue());
-        scroll->SetContent(&content->Rect());
+        scroll->SetContent(&content->GetRectTransform());
     }
 
     // Where the inline sprite's top-left quadrant is, in image pixels.
@@ -175,4 +176,29 @@ TEST(CanvasWindow, TheSameCanvasInARealWindowReadsBackTheSamePixels) {
     Renderer::DrawFrame();  // read before presenting
     CheckCanvas(tc);
     Renderer::Shutdown();
+}
+
+TEST_F(UiFixture, CanvasGroupAlphaFadesAndMaskedGraphicsReportCulling) {
+    Renderer::SetClearColor(Color::Black());
+    auto* img = ImageBox(canvasObject, "faded", 540, 960, 200, 200, Color::Red());
+    auto* group = img->GetGameObject().AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    Renderer::DrawFrame();
+    Color32 c = Renderer::ReadPixel(270, 480);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.g, 0);
+
+    auto* view = ImageBox(canvasObject, "view", 300, 300, 200, 200, Color::White());
+    view->GetGameObject().AddComponent<RectMask>();
+    auto* item = ImageBox(&view->GetGameObject(), "item", 100, 100, 100, 100, Color::Green());
+    std::vector<bool> culled;
+    auto sub = item->OnCullStateChanged().Add([&](bool v) { culled.push_back(v); });
+    Renderer::DrawFrame();
+    EXPECT_FALSE(item->IsCulled());
+    item->GetRectTransform().SetAnchoredPosition({600, 100});  // scrolled out of the view
+    Renderer::DrawFrame();
+    EXPECT_TRUE(item->IsCulled());
+    item->GetRectTransform().SetAnchoredPosition({150, 100});
+    Renderer::DrawFrame();
+    EXPECT_EQ(culled, (std::vector<bool>{true, false}));
 }

@@ -102,8 +102,8 @@ TEST_F(RectLayout, OffsetsScaleRotationAndConversions) {
 
 TEST_F(UiFixture, CanvasScalesTheReferenceResolutionToTheScreen) {
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
-    ExpectRect(canvas->Rect().GetRect(), {-540, -960, 1080, 1920}, "canvas units");
-    ExpectRect(canvas->Rect().WorldRect(), {0, 0, 540, 960}, "screen pixels");
+    ExpectRect(canvas->GetRectTransform().GetRect(), {-540, -960, 1080, 1920}, "canvas units");
+    ExpectRect(canvas->GetRectTransform().WorldRect(), {0, 0, 540, 960}, "screen pixels");
 
     auto* scaler = canvasObject->GetComponent<CanvasScaler>();
     Renderer::Resize(1080, 1080);  // a square window

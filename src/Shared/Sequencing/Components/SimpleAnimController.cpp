@@ -12,10 +12,9 @@
 namespace Quorvel::Common::Components {
 namespace {
 constexpr std::string_view kLogger = "SimpleAnimController";
-using Sequencing::IAnimator;
 }  // namespace
 
-IAnimator& SimpleAnimController::Animator() const {
+Engine::Animator& SimpleAnimController::Animator() const {
     if (!myAnimator) throw QuorvelException("SimpleAnimController has no animator.");
     return *myAnimator;
 }
@@ -32,20 +31,22 @@ void SimpleAnimController::TriggerAnim(AnimationTriggers trigger) {
 }
 
 void SimpleAnimController::Reconnect() {
-    IAnimator& animator = Animator();
-    for (const auto& p : animator.Parameters()) {
-        if (p.type == Sequencing::AnimatorControllerParameterType::Bool) animator.SetBool(p.nameHash, false);
-        if (p.type == Sequencing::AnimatorControllerParameterType::Trigger) animator.ResetTrigger(p.nameHash);
+    Engine::Animator& animator = Animator();
+    // A copy: the list belongs to the animator's controller.
+    const std::vector<Engine::AnimatorControllerParameter> parameters = animator.Parameters();
+    for (const auto& p : parameters) {
+        if (p.type == Engine::AnimatorControllerParameterType::Bool) animator.SetBool(p.name, false);
+        if (p.type == Engine::AnimatorControllerParameterType::Trigger) animator.ResetTrigger(p.name);
     }
     WaitForAnimationComplete(AnimationTriggers::Reconnect);
 }
 
 void SimpleAnimController::PlayLoopingAnim(AnimationBooleans boolTrigger) {
-    Animator().SetBool(IAnimator::StringToHash(ToString(boolTrigger)), true);
+    Animator().SetBool(Engine::Animator::StringToHash(ToString(boolTrigger)), true);
 }
 
 void SimpleAnimController::StopLoopAnim(AnimationBooleans boolTrigger) {
-    Animator().SetBool(IAnimator::StringToHash(ToString(boolTrigger)), false);
+    Animator().SetBool(Engine::Animator::StringToHash(ToString(boolTrigger)), false);
 }
 
 void SimpleAnimController::DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list) {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "src/Shared/Sequencing/AnimationBooleans.h"
 #include "src/Shared/Sequencing/AnimationTriggerTask.h"
 #include "src/Shared/Sequencing/AnimationTriggers.h"
-#include "src/Shared/Sequencing/IAnimator.h"
 
 namespace Quorvel::Common::Components {
 
@@ -27,7 +27,7 @@ public:
     using AnimationTriggerTask = Sequencing::AnimationTriggerTask;
 
     // The animator it drives (set when the object is built).
-    Engine::Ref<Sequencing::IAnimator> myAnimator;
+    Engine::Ref<Engine::Animator> myAnimator;
 
     AnimationTriggerTask* WaitForAnimationComplete(AnimationTriggers trigger);
     void TriggerAnim(AnimationTriggers trigger);
@@ -48,7 +48,7 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
-    Sequencing::IAnimator& Animator() const;
+    Engine::Animator& Animator() const;
     // Drops kept tasks whose use ended without completing (cancelled or
     // force-cancelled): their objects may already serve another use.
     static void DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list);

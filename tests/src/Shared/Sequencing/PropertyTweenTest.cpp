@@ -23,7 +23,7 @@ PropertyTween<Gauge*, float>* TweenGauge(Gauge& g, float target, float duration)
     return Tasks::Tween<Gauge*, float>(
         &g, target, duration, [](Gauge*& o) { return o->value; },
         [](ITweenProps<Gauge*, float>& p, float t) {
-            p.Owner()->value = TweenMethods::Unclamped(p.StartingValue(), p.TargetValue(), t);
+            p.Owner->value = TweenMethods::Unclamped(p.StartingValue, p.TargetValue, t);
         });
 }
 

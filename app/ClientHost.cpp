@@ -1,0 +1,68 @@
+#include "app/ClientHost.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
+#include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shell/ErrorPageContext.h"
+#include "src/Shell/Scenes/PlaceholderScenes.h"
+
+namespace Quorvel::App {
+
+void ClientHost::RegisterScenes() {
+    Shell::ErrorPageContext::RegisterScene();
+    Shell::Scenes::PlaceholderScenes::Register();
+}
+
+int ClientHost::Run(const CommandLineOptions& options) {
+    if (!options.stack.empty()) {
+        auto stack = Common::Config::ParseServerConfig(options.stack);
+        if (!stack) {
+            std::fprintf(stderr, "quorvel: unknown stack '%s'\n", options.stack.c_str());
+            return 2;
+        }
+        Common::Config::ApplicationConfig::SetStackOverride(stack);
+    }
+    Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
+    if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
+
+    Engine::RuntimeOptions ro;
+    ro.virtualClock = false;
+    Engine::Runtime::Init(ro);
+    if (!Engine::Renderer::Init({.headless = options.headless, .width = 540, .height = 960})) {
+        if (options.headless) return 1;
+        Engine::Log::Warning("No window could be opened; running headless");
+        if (!Engine::Renderer::Init({.headless = true, .width = 540, .height = 960})) return 1;
+    }
+
+    // Engine-load hooks, in order, before the first scene loads.
+    Common::Config::ApplicationConfig::Init();
+    RegisterScenes();
+
+    long frames = 0;
+    while (!Engine::Runtime::QuitRequested()) {
+        Engine::Runtime::RunFrame();
+        ++frames;
+        if (options.frames && frames >= *options.frames) break;
+        if (options.runForSeconds && Engine::Time::RealtimeSinceStartup() >= *options.runForSeconds) break;
+    }
+    int status = 0;
+    if (!options.screenshotPath.empty() && !Engine::Screenshot::Save(options.screenshotPath)) {
+        std::fprintf(stderr, "quorvel: could not save the screenshot to %s\n",
+                     options.screenshotPath.c_str());
+        status = 1;
+    }
+    double seconds = Engine::Time::RealtimeSinceStartup();
+    Engine::Runtime::Shutdown();
+    Engine::Renderer::Shutdown();
+    std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
+    return status;
+}
+
+}  // namespace Quorvel::App

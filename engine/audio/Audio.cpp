@@ -1,0 +1,95 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace Engine {
+namespace {
+
+struct AudioState {
+    bool open = false;
+    bool failed = false;
+    bool muted = false;
+    bool hooked = false;
+    int frequency = 0;
+    int channels = 0;
+    Event<bool> muteChanged;
+};
+
+AudioState& S() {
+    static AudioState s;
+    return s;
+}
+
+constexpr int kMixChannels = 32;
+
+}  // namespace
+
+bool Audio::EnsureOpen() {
+    auto& s = S();
+    if (s.open) return true;
+    if (s.failed) return false;
+    if (!s.hooked) {
+        s.hooked = true;
+        Runtime::OnShutdown()
+            .Add([] {
+                StopAll();
+                AudioClip::ClearCache();
+            })
+            .Release();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        s.failed = true;
+        Log::WarningF("Audio is off: the audio system did not start ({})", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        s.failed = true;
+        Log::WarningF("Audio is off: no audio device could be opened ({})", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    Uint16 format = 0;
+    Mix_QuerySpec(&s.frequency, &format, &s.channels);
+    s.open = true;
+    return true;
+}
+
+bool Audio::IsOpen() {
+    return S().open;
+}
+
+void Audio::SetMuted(bool muted) {
+    auto& s = S();
+    if (s.muted == muted) return;
+    s.muted = muted;
+    s.muteChanged.Invoke(muted);
+}
+
+bool Audio::Muted() {
+    return S().muted;
+}
+
+Event<bool>& Audio::MuteChanged() {
+    return S().muteChanged;
+}
+
+void Audio::StopAll() {
+    if (!S().open) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
+int Audio::Frequency() {
+    return S().frequency;
+}
+int Audio::Channels() {
+    return S().channels;
+}
+
+}  // namespace Engine

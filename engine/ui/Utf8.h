@@ -1,0 +1,35 @@
+#pragma once
+// UTF-8 helpers for text editing: positions are codepoint indexes.
+
+#include <string>
+#include <string_view>
+
+namespace Engine::Utf8 {
+
+inline int Length(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+// Byte offset of codepoint `index` (the end for an index past it).
+inline std::size_t Offset(std::string_view s, int index) {
+    if (index <= 0) return 0;
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == index) return i;
+            ++n;
+        }
+    }
+    return s.size();
+}
+
+inline std::string Sub(std::string_view s, int from, int count) {
+    std::size_t a = Offset(s, from), b = Offset(s, from + count);
+    return std::string(s.substr(a, b - a));
+}
+
+}  // namespace Engine::Utf8

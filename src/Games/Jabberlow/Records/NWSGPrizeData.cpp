@@ -1,0 +1,30 @@
+#include "src/Games/Jabberlow/Records/NWSGPrizeData.h"
+
+#include "src/Shared/Networking/INetworkObjectExtension.h"
+#include "src/Shared/Networking/NWNulls.h"
+#include "src/Shared/Networking/NotImplementedException.h"
+
+namespace Quorvel::Games::ShootingGallery {
+
+using namespace ::Quorvel::Common::Networking;
+
+void NWSGPrizeData::FromJson(const boost::json::value* jsonData) {
+    using X = INetworkObjectExtension;
+    if (!X::HasValues(jsonData)) return;
+    const auto& o = X::AsObject(jsonData);
+    Value = X::ParseInt(o, "value");
+    IsMystery = X::ParseBool(o, "isMystery");
+    RoundNumber = X::ParseInt(o, "roundNumber");
+}
+
+boost::json::object NWSGPrizeData::ToJson() const {
+    throw NotImplementedException("NWSGPrizeData.ToJson");
+}
+
+void NWSGPrizeData::ResetState() {
+    Value = NWNulls::INT;
+    IsMystery = NWNulls::BOOL;
+    RoundNumber = NWNulls::INT;
+}
+
+}  // namespace Quorvel::Games::ShootingGallery

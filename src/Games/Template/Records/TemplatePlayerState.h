@@ -1,0 +1,18 @@
+#pragma once
+// One player's state in a round of the template game: its buttons.
+
+#include <boost/describe/class.hpp>
+#include <cstdint>
+
+#include "src/Shared/List.h"
+#include "src/Shared/Networking/Records/GameButtonData.h"
+#include "src/Shared/Networking/Records/IPlayerState.h"
+
+namespace Quorvel::Games::TemplateGame {
+
+struct TemplatePlayerState : ::Quorvel::Common::Networking::IPlayerState {
+    Quorvel::List<::Quorvel::Common::Networking::GameButtonData<std::int32_t>> Buttons;
+};
+BOOST_DESCRIBE_STRUCT(TemplatePlayerState, (), (Buttons))
+
+}  // namespace Quorvel::Games::TemplateGame

@@ -1,0 +1,25 @@
+#include "src/Shared/Networking/Records/GameLoadedEvent.h"
+
+#include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/NotImplementedException.h"
+#include "src/Shared/Networking/Records/NetworkGameEvents.h"
+
+namespace Quorvel::Common::Networking {
+
+std::string GameLoadedEvent::Type() const {
+    return EnumToString(NetworkGameEvents::finishedLoading);
+}
+
+void GameLoadedEvent::FromJson(const boost::json::value*) {
+    throw NotImplementedException("GameLoadedEvent.FromJson");
+}
+
+boost::json::object GameLoadedEvent::ToJson() const {
+    boost::json::object event;
+    event["type"] = Type();
+    boost::json::object body;
+    body["event"] = std::move(event);
+    return body;
+}
+
+}  // namespace Quorvel::Common::Networking

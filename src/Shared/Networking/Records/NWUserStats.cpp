@@ -1,0 +1,26 @@
+#include "src/Shared/Networking/Records/NWUserStats.h"
+
+#include "src/Shared/Networking/INetworkObjectExtension.h"
+#include "src/Shared/Networking/NotImplementedException.h"
+
+namespace Quorvel::Common::Networking {
+
+using X = INetworkObjectExtension;
+
+void NWUserStats::FromJson(const boost::json::value* jsonData) {
+    if (!X::HasValues(jsonData)) return;
+    const auto& o = X::AsObject(jsonData);
+    try {
+        RecentGames = X::JsonArrayConverter<NWRecentMatchStat>(o.if_contains("recentGames"));
+    } catch (JsonReadException& e) {
+        e.PrependKey("recentGames");
+        throw;
+    }
+    if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWRecentMatchStat>::Empty();
+}
+
+boost::json::object NWUserStats::ToJson() const {
+    throw NotImplementedException("NWUserStats.ToJson");
+}
+
+}  // namespace Quorvel::Common::Networking

@@ -1,0 +1,49 @@
+#pragma once
+// One side of a replayed match: its standing and its part of every round
+// (entry i belongs to round index i).
+
+#include <boost/describe/class.hpp>
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/DateTime.h"
+#include "src/Shared/List.h"
+#include "src/Shared/Networking/NWNulls.h"
+#include "src/Shared/Networking/Records/IPlayerData.h"
+#include "src/Shared/Networking/Records/PlayerRound.h"
+#include "src/Shared/Networking/Records/SharedRecordConvert.h"
+
+namespace Quorvel::Common::Networking {
+
+template <InteractionRecord TInteraction, PlayerStateRecord TPlayerState>
+struct WatchablePlayerData : IPlayerData {
+    using Round = PlayerRound<TInteraction, TPlayerState>;
+
+    Engine::DateTime GetTimeStamp() const override { return TimeStamp; }
+    void SetTimeStamp(Engine::DateTime value) override { TimeStamp = value; }
+    std::int32_t GetScore() const override { return Score; }
+    void SetScore(std::int32_t value) override { Score = value; }
+    bool GetRequiresAction() const override { return RequiresAction; }
+    void SetRequiresAction(bool value) override { RequiresAction = value; }
+    bool GetPlayerHasLoadedGame() const override { return PlayerHasLoadedGame; }
+    void SetPlayerHasLoadedGame(bool value) override { PlayerHasLoadedGame = value; }
+
+    bool ReadMemberOverride(std::string_view key, const boost::json::value& v) {
+        if (!EqualsIgnoreCase(key, "RoundData")) return false;
+        RoundData = SharedRecordConvert::ToSharedList<Round>(v);
+        return true;
+    }
+
+    Engine::DateTime TimeStamp = NWNulls::DATETIME;
+    std::int32_t Score = 0;
+    bool RequiresAction = false;
+    bool PlayerHasLoadedGame = false;
+    Quorvel::List<std::shared_ptr<Round>> RoundData;
+
+    BOOST_DESCRIBE_CLASS(WatchablePlayerData, (), (TimeStamp, Score, RequiresAction, PlayerHasLoadedGame), (),
+                         ())
+};
+
+}  // namespace Quorvel::Common::Networking

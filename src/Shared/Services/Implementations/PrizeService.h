@@ -1,0 +1,13 @@
+#pragma once
+// PrizeService: The prize catalogue (filled by its own issue).
+
+#include "src/Shared/Services/IPrizeService.h"
+
+namespace Quorvel::Common::Services {
+
+class PrizeService final : public IPrizeService {
+public:
+    Engine::Task<void> Init() override { co_return; }
+};
+
+}  // namespace Quorvel::Common::Services

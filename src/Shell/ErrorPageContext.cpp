@@ -1,0 +1,194 @@
+#include "src/Shell/ErrorPageContext.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Task.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchScreenKeyboard.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/ErrCode.h"
+#include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/NetworkLocalization.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/StateData.h"
+#include "src/Shared/Utils/Extensions.h"
+#include "src/Shell/Scenes/SceneLayout.h"
+
+namespace Quorvel::Shell {
+namespace {
+
+using Common::ApplicationError;
+using Common::Networking::ErrCode;
+using Common::Networking::NetworkException;
+
+std::string ErrCodeName(ErrCode code) {
+    for (const auto& e : Common::Networking::EnumTraits<ErrCode>::Entries()) {
+        if (e.value == code) return std::string(e.name);
+    }
+    return std::to_string(static_cast<int>(code));
+}
+
+}  // namespace
+
+ErrorPageContext::Choice ErrorPageContext::ChooseText(ApplicationError error,
+                                                      const std::exception_ptr& recorded) {
+    switch (error) {
+        case ApplicationError::NetworkConnectionUnavailable:
+            return {NETWORK_UNAVAILABLE_TEXT, Action::Retry};
+        case ApplicationError::ClientOutOfDate:
+            return {CLIENT_OUT_OF_DATE_TEXT, Action::AppStore};
+        case ApplicationError::ServerOutOfDate:
+            return {SERVER_OUT_OF_DATE_TEXT, Action::None};
+        case ApplicationError::GeoFencingViolation:
+            return {GEO_FENCING_TEXT, Action::None};
+        case ApplicationError::UserSuspended:
+            return {USER_SUSPENDED_TEXT, Action::None};
+        default:
+            return {TextFromException(recorded), Action::None};
+    }
+}
+
+std::string ErrorPageContext::TextFromException(const std::exception_ptr& recorded) {
+    if (!recorded) return "An unexpected error has occured!\nPlease try again later.";
+    try {
+        std::rethrow_exception(recorded);
+    } catch (const NetworkException& ne) {
+        int code = static_cast<int>(ne.ErrCode());
+        if (code >= 1) {
+            return fmt::format(
+                "An unexpected error has occured!\nServer code {} {}\nPlease try again later, we are "
+                "working on it!",
+                code, ErrCodeName(ne.ErrCode()));
+        }
+        if (ne.StatusCode() >= 1) {
+            return fmt::format("A network error has occured!\nHTTP code {} {}\nPlease try again later.",
+                               ne.StatusCode(),
+                               Common::Networking::NetworkLocalization::StatusName(ne.StatusCode()));
+        }
+        return fmt::format("A network error has occured!\n\"{}\"\nCheck your connection and try again\u2026",
+                           Common::Utils::Extensions::GetMessage(ne));
+    } catch (const std::exception& e) {
+        return fmt::format("An unexpected error has occured!\n\"{}\"\nPlease try again later.",
+                           Common::Utils::Extensions::GetMessage(e));
+    } catch (...) {
+        return "An unexpected error has occured!\nPlease try again later.";
+    }
+}
+
+ErrorPageContext::VersionTexts ErrorPageContext::Versions() {
+    using Common::QuorvelClientInfo;
+    VersionTexts v;
+    v.serverVersion = QuorvelClientInfo::CurrentServerVersion
+                          ? "Server Version: " + *QuorvelClientInfo::CurrentServerVersion
+                          : "Server Version: no response from server yet";
+    v.minClientVersion = QuorvelClientInfo::MinClientVersion
+                             ? "Min Client Version: " + *QuorvelClientInfo::MinClientVersion
+                             : "Min Client Version: no response from server yet";
+    v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion;
+    v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion;
+    return v;
+}
+
+void ErrorPageContext::Start() {
+    Engine::TouchScreenKeyboard::Hide();
+    // FIXME: clear the dialog and screen managers once the view framework lands.
+    auto error = Common::StateData::ApplicationError;
+    switch (error) {
+        case Common::ApplicationError::NetworkConnectionUnavailable:
+            ReloadApplication(NETWORK_UNAVAILABLE_TEXT);
+            break;
+        case Common::ApplicationError::ClientOutOfDate:
+            ShowLinkToAppStore();
+            break;
+        case Common::ApplicationError::ServerOutOfDate:
+        case Common::ApplicationError::GeoFencingViolation:
+        case Common::ApplicationError::UserSuspended:
+            CloseApplication(ChooseText(error, nullptr).text);
+            break;
+        default: {
+            std::string text = TextFromException(Common::StateData::GetRecordedException(0));
+            Common::StateData::ClearRecordedExceptions();
+            CloseApplication(text);
+        }
+    }
+    auto v = Versions();
+    if (serverVersion) serverVersion->SetText(v.serverVersion);
+    if (minClientVersion) minClientVersion->SetText(v.minClientVersion);
+    if (minServerVersion) minServerVersion->SetText(v.minServerVersion);
+    if (clientVersion) clientVersion->SetText(v.clientVersion);
+}
+
+void ErrorPageContext::SetButton(bool visible, const std::string& label) {
+    if (!retryButton) return;
+    if (!label.empty()) retryButton->SetLabel(label);
+    retryButton->GetGameObject().SetActive(visible);
+}
+
+void ErrorPageContext::ReloadApplication(const std::string& errorText) {
+    if (errorPageText) errorPageText->SetText(errorText);
+    if (retryButton) buttonClick_ = retryButton->OnClick().Add([this] { AttemptReload(); });
+    SetButton(true, "RETRY");
+}
+
+void ErrorPageContext::CloseApplication(const std::string& errorText) {
+    if (errorPageText) errorPageText->SetText(errorText);
+    SetButton(false);
+}
+
+void ErrorPageContext::ShowLinkToAppStore() {
+    auto url = Common::StateData::AppData.AndroidAppStoreLink;
+    if (errorPageText) errorPageText->SetText(CLIENT_OUT_OF_DATE_TEXT);
+    if (!url || url->empty()) {
+        SetButton(false);
+        return;
+    }
+    if (retryButton) buttonClick_ = retryButton->OnClick().Add([u = *url] { Common::Navigator::GoToUrl(u); });
+    SetButton(true, "GO TO APP STORE");
+}
+
+void ErrorPageContext::AttemptReload() {
+    Engine::Ref<ErrorPageContext> self(this);
+    Engine::Spawn([](Engine::Ref<ErrorPageContext> page) -> Engine::Task<void> {
+        page->LockButtons();
+        bool loaded = co_await Common::Navigator::ReloadApplication();
+        if (loaded) {
+            Common::Navigator::TransitionScene();
+        } else if (page) {
+            page->UnlockButtons();
+        }
+    }(self));
+}
+
+void ErrorPageContext::LockButtons() {
+    if (retryButton) retryButton->SetInteractive(false);
+}
+
+void ErrorPageContext::UnlockButtons() {
+    if (retryButton) retryButton->SetInteractive(true);
+}
+
+void ErrorPageContext::RegisterScene() {
+    Engine::SceneManager::Register("ErrorPage", [](Engine::Scene&) {
+        using Scenes::SceneLayout;
+        auto* canvas = SceneLayout::Canvas("ErrorPageCanvas", Engine::Color::FromRgba32(48, 16, 24));
+        auto* page = canvas->AddComponent<ErrorPageContext>();
+        page->errorPageText = SceneLayout::Label(canvas, "ErrorText", {0, 0.5f}, {1, 0.8f}, 64);
+        page->serverVersion = SceneLayout::Label(canvas, "ServerVersion", {0, 0.24f}, {1, 0.28f}, 40);
+        page->minServerVersion = SceneLayout::Label(canvas, "MinServerVersion", {0, 0.20f}, {1, 0.24f}, 40);
+        page->clientVersion = SceneLayout::Label(canvas, "ClientVersion", {0, 0.16f}, {1, 0.20f}, 40);
+        page->minClientVersion = SceneLayout::Label(canvas, "MinClientVersion", {0, 0.12f}, {1, 0.16f}, 40);
+        page->retryButton = Common::Components::GradientButton::Create(canvas, "RetryButton");
+        auto* rt = page->retryButton->GetGameObject().GetTransformAs<Engine::RectTransform>();
+        rt->SetAnchors({0.5f, 0.38f}, {0.5f, 0.38f});
+        rt->SetSizeDelta({600, 160});
+        page->retryButton->GetGameObject().SetActive(false);
+    });
+}
+
+}  // namespace Quorvel::Shell

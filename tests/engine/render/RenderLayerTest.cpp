@@ -1,0 +1,121 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/TestHost.h"
+#include "engine/render/AssetLocator.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/WindowEvents.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+using namespace Engine;
+
+namespace {
+
+struct RenderFixture : ::testing::Test {
+    TestHost host;
+    RenderFixture() { Renderer::Init({.headless = true, .width = 64, .height = 32}); }
+};
+
+class PauseProbe : public Component {
+public:
+    std::vector<bool>* seen = nullptr;
+
+protected:
+    void OnApplicationPause(bool paused) override { seen->push_back(paused); }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, WrittenPixelsReachTheScreenWithoutANewTexture) {
+    auto tex = Texture::Create(4, 4, {0, 0, 0, 255});
+    ASSERT_TRUE(tex);
+    Mesh quad;
+    quad.AddRect({0, 0}, {16, 16}, {255, 255, 255, 255});
+    auto draw = Renderer::OnDraw().Add([&] { Painter::DrawMesh(quad, Affine2D::Identity(), tex.get()); });
+    Renderer::DrawFrame();
+    EXPECT_EQ(Renderer::ReadPixel(2, 30), (Color32{0, 0, 0, 255}));
+    auto made = Texture::CreatedCount();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, {0, 200, 0, 255});
+    }
+    tex->Apply();
+    Renderer::DrawFrame();
+    EXPECT_EQ(Renderer::ReadPixel(2, 30), (Color32{0, 200, 0, 255}));
+    EXPECT_EQ(Texture::CreatedCount(), made);
+
+    // A texture outlives the renderer it was drawn with.
+    Renderer::Init({.headless = true, .width = 64, .height = 32});
+    Renderer::DrawFrame();
+    EXPECT_EQ(Renderer::ReadPixel(2, 30), (Color32{0, 200, 0, 255}));
+}
+
+TEST_F(RenderFixture, SpritesLoadFromFilesAndFromBytes) {
+    std::string path = AssetLocator::Resolve("Testing/TestSprite.png");
+    ASSERT_FALSE(path.empty());
+    auto sprite = Sprite::Load(path);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Size(), Vector2(16, 16));
+    EXPECT_EQ(sprite->GetTexture()->GetPixel(0, 0), (Color32{255, 0, 0, 255}));  // top-left red
+
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    ASSERT_NE(rw, nullptr);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SDL_RWsize(rw)));
+    SDL_RWread(rw, bytes.data(), 1, bytes.size());
+    SDL_RWclose(rw);
+    auto downloaded = Sprite::FromBytes(bytes, "avatar");
+    ASSERT_TRUE(downloaded);
+    EXPECT_EQ(downloaded->GetTexture()->GetPixel(15, 15), (Color32{255, 255, 255, 255}));
+    EXPECT_FALSE(Sprite::FromBytes(std::vector<std::uint8_t>{1, 2, 3}));
+
+    // Asset keys never leave the assets folder.
+    EXPECT_EQ(AssetLocator::Resolve("../CMakeLists.txt"), "");
+    EXPECT_EQ(AssetLocator::Resolve("/etc/hostname"), "");
+}
+
+TEST_F(RenderFixture, WindowEventsBecomeEngineEvents) {
+    int backs = 0;
+    std::vector<PointerInput> pointers;
+    std::vector<std::string> typed;
+    auto s1 = WindowEvents::OnBackKey().Add([&] { ++backs; });
+    auto s2 = WindowEvents::OnPointer().Add([&](const PointerInput& p) { pointers.push_back(p); });
+    auto s3 = WindowEvents::OnTextInput().Add([&](const std::string& t) { typed.push_back(t); });
+    std::vector<bool> paused;
+    auto* probe = GameObject::Create("probe")->AddComponent<PauseProbe>();
+    probe->seen = &paused;
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 2;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "hi");
+    SDL_PushEvent(&e);
+    host.RunFrames(1);  // pumped in the Input phase
+
+    EXPECT_EQ(backs, 1);
+    ASSERT_EQ(pointers.size(), 1u);
+    EXPECT_EQ(pointers[0].action, PointerAction::Down);
+    EXPECT_EQ(pointers[0].position, Vector2(10, 30));  // y up from the bottom
+    EXPECT_EQ(typed, std::vector<std::string>{"hi"});
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    WindowEvents::Dispatch(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    WindowEvents::Dispatch(e);
+    EXPECT_EQ(paused, (std::vector<bool>{true, false}));
+}
