@@ -28,10 +28,10 @@ TEST_F(PoolsTest, ProvidersPoolsAndContainers) {
     RegisterCard("CardA");
     RegisterCard("CardB");
     auto* first = Engine::GameObject::Create("Pools")->AddComponent<ObjectPoolProvider>();
-    auto* secondObject = Engine::GameObject::Create("MorePools");
+    Engine::Ref<Engine::GameObject> secondObject(Engine::GameObject::Create("MorePools"));
     secondObject->AddComponent<ObjectPoolProvider>();
     Frames(1);
-    EXPECT_FALSE(secondObject->IsAlive()) << "a later provider destroys itself";
+    EXPECT_FALSE(secondObject) << "a later provider destroys itself";
     EXPECT_EQ(&ObjectPoolProvider::Instance(), first);
 
     auto poolA = first->GetObjectPool<Card>("CardA");

@@ -362,11 +362,13 @@ TEST_F(ViewStackTest, DismissingAScreenCancelsTheScreenScopeUnlessTurnedOff) {
 }
 
 TEST_F(ViewStackTest, AViewDismissedDuringItsEnterTransitionIsNeverActivated) {
-    View* a = dialogs->Show(Template("FadeScreen"));
+    Engine::Ref<View> a(dialogs->Show(Template("FadeScreen")));
     Seconds(0.2);
     a->Dismiss();
+    EXPECT_FALSE(a->Initialized());
+    EXPECT_FALSE(a->IsBackButtonListener());
     Seconds(1);
-    EXPECT_FALSE(a->IsAlive() && a->Initialized());
+    EXPECT_FALSE(a);
     EXPECT_TRUE(dialogs->Empty());
 }
 
