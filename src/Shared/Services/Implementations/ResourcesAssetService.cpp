@@ -41,8 +41,8 @@ ResourcesAssetService::Held ResourcesAssetService::LoadFromStore(const std::stri
     }
     const std::string storeKey = path + key;
     if (type == typeid(Engine::Sprite)) {
-        auto file = Engine::Resources::Resolve(storeKey);
-        return {file ? Engine::Sprite::Load(file->string()) : nullptr, type};
+        auto bytes = Engine::Resources::LoadBytes(storeKey);
+        return {bytes ? Engine::Sprite::FromBytes(*bytes, key) : nullptr, type};
     }
     if (type == typeid(std::string)) {
         auto text = Engine::Resources::LoadText(storeKey);
