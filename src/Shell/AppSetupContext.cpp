@@ -154,11 +154,8 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     }
     ServiceLocator::Bind<Analytics::MetaDataService>(std::make_shared<Analytics::MetaDataService>());
     ServiceLocator::Bind<MockDataService>(std::make_shared<MockDataService>());
-    // FIXME: hand the pipeline the client-only API once it takes the mock
-    // server's class; until then every request goes to the transport.
-    ServiceLocator::Bind<Networking::INetworkApi, Networking::QuorvelApi>(Lifecycle::Singleton, [] {
-        return std::make_shared<Networking::QuorvelApi>(nullptr, ServiceLocator::Get<IAuthService>());
-    });
+    ServiceLocator::Bind<Networking::INetworkApi, Networking::QuorvelApi>(
+        Lifecycle::Singleton, Inject<ClientOnlyApi, IAuthService>{});
     ServiceLocator::Bind<IScopedExecutionService, ScopedExecutionService>(Lifecycle::Singleton);
     ServiceLocator::Bind<ClientOnlyApi, ClientOnlyApi>(Lifecycle::Singleton, Inject<MockDataService>{});
     ServiceLocator::Bind<IAssetService, ResourcesAssetService>(Lifecycle::Singleton);
@@ -260,7 +257,12 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
             for (int i = 0; i < retries; ++i) {
                 location = co_await CheckUserState();
                 if (location != NavLocations::None) break;
-                co_await Engine::Delay(std::min(i * retryDelay, maxRetryDelay) + Jitter(maxJitter));
+                int wait = std::min(i * retryDelay, maxRetryDelay) + Jitter(maxJitter);
+                if (RetryWait) {
+                    co_await RetryWait(wait);
+                } else {
+                    co_await Engine::Delay(wait);
+                }
             }
         }
         std::shared_ptr<Navigator::StateTransitionData> transitionData;

@@ -64,6 +64,9 @@ public:
     // The user-state retries' jitter: a whole number in [0, maxExclusive).
     // Tests seed it; the default draws from a random engine.
     static inline std::function<int(int maxExclusive)> RandomJitter;
+    // The wait between user-state checks, in milliseconds (Engine::Delay
+    // unless a test records the waits).
+    static inline std::function<Engine::Task<void>(int milliseconds)> RetryWait;
 
     // The alert texts of the initial load.
     static constexpr const char* LOADING_TEXT = "Quorveling...";

@@ -118,12 +118,13 @@ void ErrorPageContext::Start() {
         case Common::ApplicationError::UserSuspended:
             CloseApplication(ChooseText(error, nullptr).text);
             break;
-        default: {
-            std::string text = TextFromException(Common::StateData::GetRecordedException(0));
-            Common::StateData::ClearRecordedExceptions();
-            CloseApplication(text);
-        }
+        default:
+            CloseApplication(TextFromException(Common::StateData::GetRecordedException(0)));
     }
+    // Every page starts the next one from an empty record, whatever its text:
+    // an exception left behind by a page with a fixed text would otherwise be
+    // read as the cause of a later, different error.
+    Common::StateData::ClearRecordedExceptions();
     if (errorPageText) {
         static const Common::Utils::Logger logger(std::string("Quorvel.Shell.ErrorPageContext"));
         logger.Info("Error page for {0}: {1}", Common::ToString(error), errorPageText->GetText());

@@ -10,7 +10,9 @@ std::optional<std::string> StateMockDataContext::LastUsername() const {
     return Common::StateData::LastUser().Username;
 }
 
-std::optional<std::string> StateMockDataContext::DeviceId() const { return Common::QuorvelClientInfo::DeviceId(); }
+std::optional<std::string> StateMockDataContext::DeviceId() const {
+    return Common::QuorvelClientInfo::DeviceId();
+}
 
 std::optional<int> StateMockDataContext::WaitingForRoundNumber() const {
     if (auto& runner = Games::Common::GameRunner::ActiveGameRunner()) return runner->WaitingForRoundNumber;

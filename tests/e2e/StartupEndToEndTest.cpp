@@ -23,12 +23,12 @@ struct ClientRun {
 
 // Runs the client headless for `seconds` against `host`, in a fresh data folder.
 ClientRun RunClient(const std::string& host, double seconds, const std::string& extra = {}) {
-    auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(std::rand()));
+    auto data = std::filesystem::temp_directory_path() /
+                ("quorvel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     std::filesystem::create_directories(data);
     std::string cmd = "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + host + "' '" +
-                      QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " + std::to_string(seconds) + " " +
-                      extra + " 2>&1";
+                      QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " + std::to_string(seconds) +
+                      " " + extra + " 2>&1";
     ClientRun run;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -69,8 +69,12 @@ TEST(StartupEndToEndTest, FaultsReachTheErrorPageWithTheirText) {
     const Case cases[] = {
         {{"/startup=0"}, std::nullopt, "Error page for NetworkConnectionUnavailable: Network unavailable."},
         {{"/startup=403"}, std::nullopt, "Error page for GeoFencingViolation: This app is not yet supported"},
-        {{"/startup=500"}, std::nullopt, "Error page for TransientClient: A network error has occured!\nHTTP code 500"},
-        {{}, std::string("99.0.0"), "Error page for ClientOutOfDate: Your version of the app is out of date."},
+        {{"/startup=500"},
+         std::nullopt,
+         "Error page for TransientClient: A network error has occured!\nHTTP code 500"},
+        {{},
+         std::string("99.0.0"),
+         "Error page for ClientOutOfDate: Your version of the app is out of date."},
     };
     for (const auto& c : cases) {
         LocalServerOptions o;
@@ -94,10 +98,12 @@ TEST(StartupEndToEndTest, TwoServiceUnavailableRepliesThenSuccessGetThrough) {
 }
 
 TEST(StartupEndToEndTest, NoServerReachableEndsOnTheNetworkErrorPageWithAScreenshot) {
-    auto shot = std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + ".png");
+    auto shot =
+        std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + ".png");
     auto run = RunClient("http://127.0.0.1:9", 5, "--screenshot '" + shot.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(run.Logged("Error page for NetworkConnectionUnavailable: Network unavailable.")) << run.output;
+    EXPECT_TRUE(run.Logged("Error page for NetworkConnectionUnavailable: Network unavailable."))
+        << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     std::filesystem::remove(shot);

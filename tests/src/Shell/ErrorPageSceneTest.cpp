@@ -84,3 +84,10 @@ TEST_F(ErrorPageFixture, OtherErrorsTakeTheRecordedExceptionAndClearIt) {
     EXPECT_FALSE(StateData::HasRecordedException());
     EXPECT_FALSE(page->retryButton->GetGameObject().ActiveSelf());
 }
+
+TEST_F(ErrorPageFixture, AFixedTextPageAlsoClearsTheRecordSoALaterPageIsNotStale) {
+    StateData::RecordException(std::make_exception_ptr(std::runtime_error("old cause")));
+    auto* page = Show(ApplicationError::NetworkConnectionUnavailable);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(StateData::HasRecordedException());
+}

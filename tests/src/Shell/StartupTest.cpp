@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <typeindex>
+
+#include "app/ClientHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IAdService.h"
+#include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/Services/IMetricService.h"
+#include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/StateData.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shell/AppSetupContext.h"
+#include "src/Shell/ErrorPageContext.h"
+
+using namespace Quorvel;
+using Common::NavLocations;
+using Common::StateData;
+using Common::Services::ServiceLocator;
+using Shell::AppSetupContext;
+
+namespace {
+
+// A stand-in for the game server: each path answers from a table the test sets.
+class FakeGameServer {
+public:
+    using Handler = std::function<std::pair<int, std::string>()>;
+    FakeGameServer() {
+        for (const char* p : {"/v1/startup", "/v1/users/session_start", "/v1/users/session_finish",
+                              "/v1/games/cancel_request_level", "/v1/users/register"}) {
+            server_.Post(p, [this, path = std::string(p)](const httplib::Request&, httplib::Response& r) {
+                Answer(path, r);
+            });
+        }
+        for (const char* p :
+             {"/v1/users", "/v1/config/towerdata", "/v1/config/appData", "/v1/config/charitydata"}) {
+            server_.Get(p, [this, path = std::string(p)](const httplib::Request&, httplib::Response& r) {
+                Answer(path, r);
+            });
+        }
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Set("/v1/startup", 200, R"({"data":{"tosLink":"https://example.org/tos"}})");
+        for (const char* p : {"/v1/config/towerdata", "/v1/config/appData", "/v1/config/charitydata",
+                              "/v1/users/session_finish"}) {
+            Set(p, 200, R"({"data":{}})");
+        }
+    }
+    ~FakeGameServer() {
+        server_.stop();
+        thread_.join();
+    }
+    void Set(const std::string& path, int status, std::string body) {
+        std::lock_guard lock(mutex_);
+        handlers_[path] = [status, body] { return std::make_pair(status, body); };
+    }
+    int Count(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return counts_[path];
+    }
+    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    void Answer(const std::string& path, httplib::Response& r) {
+        std::pair<int, std::string> reply{404, R"({"error":{"code":22,"msg":"no such path"}})"};
+        {
+            std::lock_guard lock(mutex_);
+            ++counts_[path];
+            if (auto it = handlers_.find(path); it != handlers_.end()) reply = it->second();
+        }
+        r.status = reply.first;
+        r.set_content(reply.second, "application/json");
+    }
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, int> counts_;
+};
+
+std::string UserJson(const std::string& queueStatus, const std::string& playStatus = {},
+                     const std::string& gameType = "MagnetGame") {
+    std::string sessions = "[]";
+    if (!playStatus.empty()) {
+        sessions = R"([{"id":"s1","type":"live","isLive":true,"status":")" + playStatus +
+                   R"(","game":"g1","gameType":")" + gameType + R"("}])";
+    }
+    return R"({"data":{"username":"ann","rank":3,"xp":10,"currentRankXp":0,"nextRankXp":100,"inviteData":{"status":")" +
+           queueStatus + R"("},"sessions":)" + sessions + "}}";
+}
+
+struct StartupFixture : ::testing::Test {
+    Engine::TestHost host;
+    FakeGameServer server;
+    std::vector<std::pair<Engine::LogLevel, std::string>> lines;
+    Engine::LogListenerHandle sub;
+    std::string previousHost;
+
+    StartupFixture() {
+        Engine::Log::SetEchoToStderr(false);
+        sub = Engine::Log::AddListener(
+            [this](const Engine::LogEntry& e) { lines.emplace_back(e.level, std::string(e.text)); });
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Engine::EventSystem::Reset();
+        ServiceLocator::Clear();
+        StateData::DidBootstrapApp = false;
+        StateData::ActiveGameData.reset();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        Common::Navigator::Reset();
+        Common::QuorvelClientInfo::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        ::setenv("QUORVEL_SERVER_HOST_URL", server.Host().c_str(), 1);
+        std::mt19937 seeded(7);
+        AppSetupContext::RandomJitter = [seeded](int max) mutable {
+            return std::uniform_int_distribution<int>(0, max - 1)(seeded);
+        };
+        App::ClientHost::RegisterScenes();
+    }
+    ~StartupFixture() override {
+        AppSetupContext::RandomJitter = nullptr;
+        AppSetupContext::RetryWait = nullptr;
+        ::unsetenv("QUORVEL_SERVER_HOST_URL");
+        Common::Config::ApplicationConfig::ResetForTests();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        ServiceLocator::Clear();
+        Engine::EventSystem::Reset();
+        Engine::Log::SetEchoToStderr(true);
+    }
+
+    // Starts the app as the executable does and runs until a first scene is active.
+    std::string Start() {
+        Common::Config::ApplicationConfig::Init();
+        AppSetupContext::RuntimeInitialization();
+        Engine::SceneManager::LoadSceneAsync("AppEntry");
+        host.RunUntil(
+            [] {
+                auto loc = Common::Navigator::CurrentNavLocation();
+                return loc != NavLocations::None && loc != NavLocations::LandingPage
+                           ? true
+                           : Engine::SceneManager::ActiveScene()->Name() == "LandingPage";
+            },
+            60);
+        host.RunFrames(3);
+        return Engine::SceneManager::ActiveScene()->Name();
+    }
+    bool Logged(Engine::LogLevel level, const std::string& start) const {
+        for (auto& [l, t] : lines) {
+            if (l == level && t.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    }
+    std::string ErrorText() {
+        auto* page = Engine::GameObject::FindObjectOfType<Shell::ErrorPageContext>();
+        return page && page->errorPageText ? page->errorPageText->GetText() : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupFixture, FirstSceneFollowsTheServersAnswers) {
+    struct Case {
+        const char* what;
+        int sessionStatus;
+        std::string sessionBody, userBody;
+        std::string scene;
+    };
+    const Case cases[] = {
+        {"no session", 401, R"({"error":{"code":5,"msg":"User not found"}})", "", "LandingPage"},
+        {"wait-listed", 200, UserJson("waitlisted"), "", "SignUpOrLogIn"},
+        {"queued", 200, UserJson("queued"), "", "SignUpOrLogIn"},
+        {"temp-queued", 200, UserJson("temp-queued"), "", "SignUpOrLogIn"},
+        {"admitted", 200, UserJson("admitted"), "", "SignUpOrLogIn"},
+        {"no queue status", 200, UserJson("none"), "", "LandingPage"},
+        {"playing, idle", 200, UserJson("playing"), UserJson("playing"), "Shell"},
+        {"playing, in a running game", 200, UserJson("playing", "playing"), UserJson("playing", "playing"),
+         "Game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeGameServer& s = server;
+        s.Set("/v1/users/session_start", c.sessionStatus, c.sessionBody);
+        s.Set("/v1/users", 200, c.userBody.empty() ? UserJson("playing") : c.userBody);
+        EXPECT_EQ(Start(), c.scene);
+        if (c.scene == "Game") {
+            ASSERT_TRUE(StateData::ActiveGameData);
+            EXPECT_EQ(StateData::ActiveGameData->SessionId, std::optional<std::string>("s1"));
+            EXPECT_TRUE(Games::Common::GameRunner::ActiveGameRunner());
+        }
+        if (c.sessionStatus == 401) EXPECT_EQ(s.Count("/v1/users/session_finish"), 1);
+        // Back to a fresh process for the next case.
+        Engine::Runtime::Shutdown();
+        ServiceLocator::Clear();
+        Engine::Runtime::Init({.virtualClock = true});
+        StateData::DidBootstrapApp = false;
+        StateData::ActiveGameData.reset();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        Common::Navigator::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        Engine::EventSystem::Reset();
+        App::ClientHost::RegisterScenes();
+    }
+}
+
+TEST_F(StartupFixture, FakeServerSwapsOnlyTheThreeFakeBindings) {
+    auto resolved = [](bool fake) {
+        ServiceLocator::Clear();
+        AppSetupContext setup;
+        Common::ApplicationConfigData config;
+        config.FakeServer = fake;
+        setup.BindServices(config);
+        std::map<std::string, std::type_index> types{
+            {"auth", typeid(*ServiceLocator::Get<Common::Services::IAuthService>())},
+            {"ads", typeid(*ServiceLocator::Get<Common::Services::IAdService>())},
+            {"metrics", typeid(*ServiceLocator::Get<Common::Services::IMetricService>())},
+            {"push", typeid(*ServiceLocator::Get<Common::Services::IPushNoteService>())},
+            {"time", typeid(*ServiceLocator::Get<Common::Services::ITimeService>())},
+        };
+        ServiceLocator::Clear();
+        return types;
+    };
+    auto normal = resolved(false);
+    auto fake = resolved(true);
+    for (const char* swapped : {"auth", "ads", "metrics"})
+        EXPECT_NE(normal.at(swapped), fake.at(swapped)) << swapped;
+    for (const char* same : {"push", "time"}) EXPECT_EQ(normal.at(same), fake.at(same)) << same;
+    EXPECT_NE(std::string(fake.at("auth").name()).find("FakeAuthService"), std::string::npos);
+}
+
+TEST_F(StartupFixture, StartupFailuresMapToTheirErrors) {
+    struct Case {
+        int status;
+        Common::ApplicationError error;
+        std::string textStart;
+    };
+    const Case cases[] = {
+        {403, Common::ApplicationError::GeoFencingViolation, Shell::ErrorPageContext::GEO_FENCING_TEXT},
+        {500, Common::ApplicationError::TransientClient,
+         "A network error has occured!\nHTTP code 500 InternalServerError"},
+    };
+    for (const auto& c : cases) {
+        server.Set("/v1/startup", c.status, R"({"error":{"code":22,"msg":"boom"}})");
+        EXPECT_EQ(Start(), "ErrorPage");
+        EXPECT_EQ(StateData::ApplicationError, c.error);
+        EXPECT_EQ(ErrorText().rfind(c.textStart, 0), 0u) << "[" << ErrorText() << "]";
+        Engine::Runtime::Shutdown();
+        ServiceLocator::Clear();
+        Engine::Runtime::Init({.virtualClock = true});
+        StateData::DidBootstrapApp = false;
+        Common::Navigator::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        Engine::EventSystem::Reset();
+        App::ClientHost::RegisterScenes();
+    }
+}
+
+TEST_F(StartupFixture, NoAnswerFromTheServerShowsTheNetworkPage) {
+    ::setenv("QUORVEL_SERVER_HOST_URL", "http://127.0.0.1:9", 1);
+    EXPECT_EQ(Start(), "ErrorPage");
+    EXPECT_EQ(StateData::ApplicationError, Common::ApplicationError::NetworkConnectionUnavailable);
+    EXPECT_EQ(ErrorText(), Shell::ErrorPageContext::NETWORK_UNAVAILABLE_TEXT);
+    EXPECT_TRUE(Logged(Engine::LogLevel::Error,
+                       "[Quorvel.Common.AppSetupContext] Had a problem pinging the server on app startup: "));
+}
+
+TEST_F(StartupFixture, StartupAnswerWithoutTosLinkFallsBackToTheStoredCopy) {
+    server.Set("/v1/startup", 200, R"({"data":{}})");
+    server.Set("/v1/users/session_start", 200, UserJson("playing"));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    EXPECT_EQ(Start(), "Shell");
+    // The start-up went on with the built-in copy and did not store the
+    // server's record as the backup.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(host.DataDir()) / "AppStartupBackup.json"));
+}
+
+TEST_F(StartupFixture, UserStateRetriesWaitWithBackOffAndJitterAtMostTenTimes) {
+    server.Set("/v1/users/session_start", 200, UserJson("playing"));
+    server.Set("/v1/users", 200, UserJson("playing", "waiting_opponent"));
+    server.Set("/v1/games/cancel_request_level", 500, R"({"error":{"code":22,"msg":"boom"}})");
+    std::vector<int> waits;
+    AppSetupContext::RetryWait = [&waits](int ms) -> Engine::Task<void> {
+        waits.push_back(ms);
+        co_return;
+    };
+    EXPECT_EQ(Start(), "ErrorPage");
+    ASSERT_EQ(waits.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        int base = std::min(i * 400, 10000);
+        EXPECT_GE(waits[i], base) << i;
+        EXPECT_LT(waits[i], base + 100) << i;
+    }
+    // One check inside the server-state check, then the ten retries.
+    EXPECT_EQ(server.Count("/v1/users"), 11);
+    EXPECT_EQ(StateData::ApplicationError, Common::ApplicationError::TransientClient);
+}
+
+TEST_F(StartupFixture, BootstrapFailureShowsItsAlertAndTheErrorPage) {
+    Engine::SceneManager::Register("AppEntry", [](Engine::Scene&) {
+        auto* go = Engine::GameObject::Create("AppEntryRoot");
+        auto* setup = go->AddComponent<AppSetupContext>();
+        setup->PersistentManagers.push_back("NoSuchManager");
+    });
+    Common::Config::ApplicationConfig::Init();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    // The alert shows at once; the error page clears it when it starts.
+    ASSERT_TRUE(
+        host.RunUntil([] { return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>(); }, 5));
+    auto* dialog = Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
+    ASSERT_TRUE(dialog->titleField);
+    EXPECT_EQ(dialog->titleField->GetText(), "Problem bootstrapping the app!");
+    ASSERT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "ErrorPage"; }, 10));
+    int errorLines = 0;
+    for (auto& [l, t] : lines) {
+        errorLines +=
+            l == Engine::LogLevel::Error &&
+            t.rfind("[Quorvel.Common.AppSetupContext] There was a problem bootstraping the application: ",
+                    0) == 0;
+    }
+    EXPECT_EQ(errorLines, 1);
+    EXPECT_FALSE(StateData::DidBootstrapApp);
+    EXPECT_EQ(StateData::ApplicationError, Common::ApplicationError::Unknown);
+    EXPECT_EQ(server.Count("/v1/startup"), 0);
+}
