@@ -210,7 +210,9 @@ TEST_F(StartupFixture, FirstSceneFollowsTheServersAnswers) {
             EXPECT_EQ(StateData::ActiveGameData->SessionId, std::optional<std::string>("s1"));
             EXPECT_TRUE(Games::Common::GameRunner::ActiveGameRunner());
         }
-        if (c.sessionStatus == 401) EXPECT_EQ(s.Count("/v1/users/session_finish"), 1);
+        if (c.sessionStatus == 401) {
+            EXPECT_EQ(s.Count("/v1/users/session_finish"), 1);
+        }
         // Back to a fresh process for the next case.
         Engine::Runtime::Shutdown();
         ServiceLocator::Clear();
