@@ -100,25 +100,12 @@ Engine::Event<>& StateData::OnUserSessionsUpdated() {
 
 void StateData::Init() {
     DidBootstrapApp = false;
-    NWUser user{};
-    user.ResetState();
-    SetLastUser(user);
-    NWTowerData tower{};
-    tower.ResetState();
-    SetTowerData(tower);
+    // The user, tower, cash-out and charity data and the signals, as an unload
+    // clears them; then what only a new process starts without.
+    ClearAppData();
     AppData = {};
     AppData.ResetState();
-    CashoutData = {};
-    CashoutData.ResetState();
-    CharityData = {};
-    CharityData.ResetState();
     ApplicationError = Common::ApplicationError::None;
-    HasOpenedSurgePushNoteWidget = false;
-    HasRankedUp = false;
-    LastRank = -1;
-    LastXpNormalized = -1;
-    IsMinigameUnlocked = false;
-    IsTowerLevelUnlocked = false;
 }
 
 void StateData::ClearAppData() {
