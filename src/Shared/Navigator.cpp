@@ -4,6 +4,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
 #include "engine/system/Screen.h"
+#include "src/Games/Shared/GameExitTransitionData.h"
 #include "src/Shared/NavException.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
@@ -15,11 +16,16 @@
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
+#include "src/Shared/Services/TaskExtensions.h"
+#include "src/Shared/Services/TournamentState.h"
 #include "src/Shared/SoundManager.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/ScreenView.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/ShellTransitionData.h"
 
 namespace Quorvel::Common {
 namespace {
@@ -121,10 +127,77 @@ const Config* Navigator::Find(NavLocations location) {
     return nullptr;
 }
 
+namespace {
+void OnSingularLinkResolved(const Services::Events::SingularLinkResolved&) {
+    Engine::Spawn(Navigator::HandleEventJoinLink());
+}
+}  // namespace
+
 void Navigator::Init() {
     prevNavLocation = NavLocations::LandingPage;
     currentNavLocation = NavLocations::LandingPage;
     Engine::Screen::SetSleepTimeout(-2);
+    if (auto bus = Services::ServiceLocator::Get<Services::IEventDispatchService>()) {
+        bus->AddListener(
+            Services::EventHandler<Services::Events::SingularLinkResolved>::Of(&OnSingularLinkResolved));
+    }
+}
+
+void Navigator::UnloadGame(std::shared_ptr<StateTransitionData> transition) {
+    Engine::Spawn(UnloadGameAsync(std::move(transition)));
+}
+
+Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionData> transition) {
+    using Games::Common::GameExitTransitionData;
+    StateData::ActiveGameData.reset();
+    if (prevNavLocation == NavLocations::TestGameScene) {
+        if (co_await LoadSceneAsync(NavLocations::TestGameScene, transition)) TransitionScene();
+    }
+    auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
+    if (!api) throw std::logic_error("Navigator: no request pipeline is bound");
+    auto user = co_await Utils::TaskExtensions::RunInScope(
+        api->ExecuteRequest(
+            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard),
+            "UnloadGame", __FILE__, __LINE__),
+        Services::TaskScope::Global);
+    StateData::SetLastUser(user);
+    auto shell = std::dynamic_pointer_cast<Shell::ShellTransitionData>(transition);
+    if (shell && shell->GameExitTransitionData &&
+        shell->GameExitTransitionData->PlaySessionType != Networking::UserPlaySessionType::watchable &&
+        shell->GameExitTransitionData->GameStatus.IsGameOver) {
+        if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
+            screens->ShowWithState<Views::ScreenView<GameExitTransitionData>, GameExitTransitionData>(
+                "GameSummaryScreen", *shell->GameExitTransitionData);
+        }
+    }
+    if (co_await LoadSceneAsync(NavLocations::Shell, transition)) TransitionScene();
+}
+
+Engine::Task<void> Navigator::HandleEventJoinLink() {
+    const char* ACCESS_CODE_KEY = "accessCode";
+    if (currentNavLocation != NavLocations::Shell || !Engine::Preferences::HasKey(ACCESS_CODE_KEY)) co_return;
+    std::string code = Engine::Preferences::GetString(ACCESS_CODE_KEY);
+    auto events = Services::ServiceLocator::Get<Services::SpecialEventsService>();
+    if (!events) co_return;
+    auto specialEvent = co_await Utils::TaskExtensions::RunInScope(events->GetInviteOnlySpecialEvent(code),
+                                                                   Services::TaskScope::Screen);
+    if (!specialEvent.Id || specialEvent.Id->empty()) co_return;
+    Services::TournamentState state;
+    state.SpecialEvent = specialEvent;
+    state.Session.ResetState();
+    for (const auto& s : StateData::LastUser().Sessions) {
+        if (s.SpecialEventData.Id == specialEvent.Id) {
+            state.Session = s;
+            break;
+        }
+    }
+    state.FromLink = true;
+    state.InviteCode = specialEvent.InviteCode.value_or("");
+    if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
+        screens->ShowWithState<Views::ScreenView<Services::TournamentState>, Services::TournamentState>(
+            "TournamentScreen", state);
+    }
+    Engine::Preferences::DeleteKey(ACCESS_CODE_KEY);
 }
 
 void Navigator::Reset() {

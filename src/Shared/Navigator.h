@@ -53,6 +53,10 @@ public:
     static Engine::Task<bool> GoBackSceneAsync();
     static int CurrentSceneTimeout();
     static void GoToUrl(const std::optional<std::string>& url);
+    // Leaves the game scene for the shell: returns at once and runs on.
+    static void UnloadGame(std::shared_ptr<StateTransitionData> transitionData);
+    // Opens the special event of a stored access code (while in the shell).
+    static Engine::Task<void> HandleEventJoinLink();
 
     // Takes the waiting state when it is a T; otherwise leaves it in place.
     template <typename T>
@@ -80,6 +84,7 @@ public:
 private:
     static Engine::Task<bool> LoadSceneDataAsync(NavLocations navToLoad);
     static Engine::Task<bool> LoadShellAsync();
+    static Engine::Task<void> UnloadGameAsync(std::shared_ptr<StateTransitionData> transitionData);
     static bool IsSceneLoadComplete(const Engine::AsyncOperation& op);
     static const NavConfig* Find(NavLocations location);
 

@@ -13,6 +13,7 @@
 #include "app/ClientHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +34,7 @@
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
+#include "src/Shell/ShellTransitionData.h"
 
 using namespace Quorvel;
 using Common::NavLocations;
@@ -59,6 +61,10 @@ public:
                 Answer(path, r);
             });
         }
+        server_.Get(R"(/v1/special_events/invite_only/(\w+))",
+                    [this](const httplib::Request&, httplib::Response& r) {
+                        Answer("/v1/special_events/invite_only", r);
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -347,4 +353,34 @@ TEST_F(StartupFixture, BootstrapFailureShowsItsAlertAndTheErrorPage) {
     EXPECT_FALSE(StateData::DidBootstrapApp);
     EXPECT_EQ(StateData::ApplicationError, Common::ApplicationError::Unknown);
     EXPECT_EQ(server.Count("/v1/startup"), 0);
+}
+
+TEST_F(StartupFixture, LeavingAGameFetchesTheUserAndGoesBackToTheShell) {
+    server.Set("/v1/users/session_start", 200, UserJson("playing"));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    ASSERT_EQ(Start(), "Shell");
+    int usersBefore = server.Count("/v1/users");
+    auto shellData = std::make_shared<Shell::ShellTransitionData>();
+    Common::Navigator::UnloadGame(shellData);
+    ASSERT_TRUE(host.RunUntil([&] { return server.Count("/v1/users") >= usersBefore + 2; }, 20));
+    host.RunFrames(30);
+    EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Shell");
+    EXPECT_FALSE(StateData::ActiveGameData);
+}
+
+TEST_F(StartupFixture, AJoinLinkInTheShellOpensItsEventOnceAndForgetsTheCode) {
+    server.Set("/v1/users/session_start", 200, UserJson("playing"));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    server.Set("/v1/special_events/invite_only", 200,
+               R"({"data":{"id":"ev1","inviteCode":"CODE1","type":"tournament"}})");
+    ASSERT_EQ(Start(), "Shell");
+    Engine::Preferences::SetString("accessCode", "CODE1");
+    host.Run(Common::Navigator::HandleEventJoinLink(), 20);
+    EXPECT_EQ(server.Count("/v1/special_events/invite_only"), 1);
+    EXPECT_FALSE(Engine::Preferences::HasKey("accessCode"));
+    // An event id that comes back empty keeps the code for a later try.
+    server.Set("/v1/special_events/invite_only", 200, R"({"data":{}})");
+    Engine::Preferences::SetString("accessCode", "CODE2");
+    host.Run(Common::Navigator::HandleEventJoinLink(), 20);
+    EXPECT_TRUE(Engine::Preferences::HasKey("accessCode"));
 }

@@ -16,7 +16,14 @@ void CognitoAPI::Init(const ApplicationConfigData& configData) {
     userPoolId = configData.UserPoolId;
     appClientId = configData.AppClientId;
     URLScheme = configData.UrlScheme + "://";
-    user = UserAuthData::Restore();
+    try {
+        user = UserAuthData::Restore();
+    } catch (const std::exception& e) {
+        // A damaged stored record is dropped: the player signs in again
+        // instead of the start-up stopping here.
+        logger.Warn("Discarding the stored sign-in state, which cannot be read: {0}", e.what());
+        ResetUser();
+    }
 }
 
 Engine::Task<void> CognitoAPI::SignUpAsync(std::string) {

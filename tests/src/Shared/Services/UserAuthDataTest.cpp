@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
+#include "src/Shared/Services/Implementations/CognitoAPI.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
 #include "src/Shared/Services/UserAuthData.h"
 
@@ -240,4 +241,18 @@ TEST_F(AuthFixture, FakeServiceKeepsOneFixedRecord) {
     host.Run(fake.FinishFederatedAuthAsync("code"));
     EXPECT_TRUE(called);
     EXPECT_TRUE(storage->items.empty());
+}
+
+TEST_F(AuthFixture, ACorruptStoredRecordIsDiscardedWithOneWarning) {
+    storage->items[UserAuthData::SAVE_KEY] = "{\"AccessToken\": 12";
+    CognitoAPI api;
+    warnings.clear();
+    api.Init(Quorvel::Common::ApplicationConfigData{});
+    EXPECT_FALSE(api.User().AccessToken);
+    EXPECT_FALSE(api.User().IsAuthenticated());
+    std::size_t discarded = 0;
+    for (auto& w : warnings) discarded += w.find("Discarding the stored sign-in state") != std::string::npos;
+    EXPECT_EQ(discarded, 1u);
+    // The damaged text is gone; what is stored now reads back.
+    EXPECT_NO_THROW(UserAuthData::Restore());
 }
