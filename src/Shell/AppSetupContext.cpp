@@ -95,7 +95,7 @@ std::shared_ptr<Networking::INetworkApi> Api() {
 }  // namespace
 
 AppSetupContext::AppSetupContext()
-    : PersistentManagers{"ScreenManager", "DialogManager"},
+    : PersistentManagers{"ScreenManager", "DialogManager", "SoundManager"},
       deepLinkService(std::make_shared<Services::DeepLinkService>()) {}
 
 void AppSetupContext::RuntimeInitialization() {

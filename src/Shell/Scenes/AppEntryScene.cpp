@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "src/Shared/Components/Audio/SoundManagerFactory.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -61,7 +62,14 @@ void AppEntryScene::RegisterPersistentManagers() {
     });
 }
 
+void AppEntryScene::RegisterSoundManager() {
+    Engine::Templates::Register("SoundManager", [](Engine::GameObject* parent) {
+        return Common::Components::SoundManagerFactory::Create(parent);
+    });
+}
+
 void AppEntryScene::Register() {
+    RegisterSoundManager();
     RegisterPersistentManagers();
     Engine::SceneManager::Register("AppEntry", [](Engine::Scene&) {
         auto* canvas = SceneLayout::Canvas("AppEntryCanvas", Engine::Color::FromRgba32(24, 28, 48));

@@ -2,7 +2,7 @@
 // The entry scene "AppEntry" (its one controller is AppSetupContext) and the
 // templates of the managers that live across scenes: "ScreenManager" (the
 // screen stack with the loading screen) and "DialogManager" (the dialog
-// stack, drawn above the screens).
+// stack, drawn above the screens) and "SoundManager" (music and effects).
 
 namespace Quorvel::Shell::Scenes {
 
@@ -13,6 +13,7 @@ public:
 
     static void Register();
     static void RegisterPersistentManagers();
+    static void RegisterSoundManager();
 };
 
 }  // namespace Quorvel::Shell::Scenes
