@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <typeindex>
 
@@ -20,16 +21,36 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/MockData/ClientOnlyApi.h"
+#include "src/Shared/Networking/MockData/MockDataService.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BackButtonService.h"
+#include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/DeepLinkService.h"
 #include "src/Shared/Services/IAdService.h"
+#include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/Services/IEventDispatchService.h"
+#include "src/Shared/Services/IItemService.h"
+#include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IMetricService.h"
+#include "src/Shared/Services/IPrizeService.h"
+#include "src/Shared/Services/IProgressTrackerService.h"
 #include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/Services/IReferralLinkService.h"
+#include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/Implementations/AppStoreReviewService.h"
+#include "src/Shared/Services/Implementations/MatchupService.h"
+#include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shell/AppSetupContext.h"
@@ -235,28 +256,66 @@ TEST_F(StartupFixture, FirstSceneFollowsTheServersAnswers) {
 }
 
 TEST_F(StartupFixture, FakeServerSwapsOnlyTheThreeFakeBindings) {
+    using namespace Common::Services;
+    using Common::Networking::INetworkApi;
+    using Common::Networking::MockData::ClientOnlyApi;
+    using Common::Networking::MockData::MockDataService;
+    Common::Config::ApplicationConfig::Init();
+    Common::Config::ApplicationConfig::Instance()->LoadCurrentData();
+    // Every binding of the table, by the type it is bound under.
     auto resolved = [](bool fake) {
         ServiceLocator::Clear();
         AppSetupContext setup;
-        Common::ApplicationConfigData config;
+        Common::ApplicationConfigData config = *Common::Config::ApplicationConfig::Instance()->Data();
         config.FakeServer = fake;
         setup.BindServices(config);
-        std::map<std::string, std::type_index> types{
-            {"auth", typeid(*ServiceLocator::Get<Common::Services::IAuthService>())},
-            {"ads", typeid(*ServiceLocator::Get<Common::Services::IAdService>())},
-            {"metrics", typeid(*ServiceLocator::Get<Common::Services::IMetricService>())},
-            {"push", typeid(*ServiceLocator::Get<Common::Services::IPushNoteService>())},
-            {"time", typeid(*ServiceLocator::Get<Common::Services::ITimeService>())},
+        std::vector<std::pair<std::string, std::type_index>> types;
+        auto add = [&types](const char* name, auto service) {
+            ASSERT_TRUE(service) << name;
+            types.emplace_back(name, std::type_index(typeid(*service)));
         };
+        add("IAuthService", ServiceLocator::Get<IAuthService>());
+        add("IAdService", ServiceLocator::Get<IAdService>());
+        add("IMetricService", ServiceLocator::Get<IMetricService>());
+        add("MetaDataService", ServiceLocator::Get<Common::Analytics::MetaDataService>());
+        add("MockDataService", ServiceLocator::Get<MockDataService>());
+        add("INetworkApi", ServiceLocator::Get<INetworkApi>());
+        add("IScopedExecutionService", ServiceLocator::Get<IScopedExecutionService>());
+        add("ClientOnlyApi", ServiceLocator::Get<ClientOnlyApi>());
+        add("IAssetService", ServiceLocator::Get<IAssetService>());
+        add("ILocalNotificationService", ServiceLocator::Get<ILocalNotificationService>());
+        add("DeepLinkService", ServiceLocator::Get<DeepLinkService>());
+        add("IEventDispatchService", ServiceLocator::Get<IEventDispatchService>());
+        add("IPushNoteService", ServiceLocator::Get<IPushNoteService>());
+        add("BackButtonService", ServiceLocator::Get<BackButtonService>());
+        add("ITimeService", ServiceLocator::Get<ITimeService>());
+        add("MatchupService", ServiceLocator::Get<MatchupService>());
+        add("IReferralLinkService", ServiceLocator::Get<IReferralLinkService>());
+        add("AppStoreReviewService", ServiceLocator::Get<AppStoreReviewService>());
+        add("BottomBarService", ServiceLocator::Get<BottomBarService>());
+        add("CurrencyService", ServiceLocator::Get<CurrencyService>());
+        add("IPrizeService", ServiceLocator::Get<IPrizeService>());
+        add("SharedValueService", ServiceLocator::Get<SharedValueService>());
+        add("SpecialEventsService", ServiceLocator::Get<SpecialEventsService>());
+        add("IProgressTrackerService", ServiceLocator::Get<IProgressTrackerService>());
+        add("IItemService", ServiceLocator::Get<IItemService>());
         ServiceLocator::Clear();
         return types;
     };
     auto normal = resolved(false);
     auto fake = resolved(true);
-    for (const char* swapped : {"auth", "ads", "metrics"})
-        EXPECT_NE(normal.at(swapped), fake.at(swapped)) << swapped;
-    for (const char* same : {"push", "time"}) EXPECT_EQ(normal.at(same), fake.at(same)) << same;
-    EXPECT_NE(std::string(fake.at("auth").name()).find("FakeAuthService"), std::string::npos);
+    ASSERT_EQ(normal.size(), 25u);
+    ASSERT_EQ(fake.size(), 25u);
+    const std::set<std::string> swapped = {"IAuthService", "IAdService", "IMetricService"};
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        if (swapped.count(normal[i].first)) {
+            EXPECT_NE(normal[i].second, fake[i].second) << normal[i].first;
+        } else {
+            EXPECT_EQ(normal[i].second, fake[i].second) << normal[i].first;
+        }
+    }
+    EXPECT_NE(std::string(fake[0].second.name()).find("FakeAuthService"), std::string::npos);
+    EXPECT_NE(std::string(normal[0].second.name()).find("CognitoAPI"), std::string::npos);
 }
 
 TEST_F(StartupFixture, StartupFailuresMapToTheirErrors) {
