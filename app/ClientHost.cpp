@@ -65,7 +65,9 @@ int ClientHost::Run(const CommandLineOptions& options) {
         status = 1;
     }
     double seconds = Engine::Time::RealtimeSinceStartup();
-    // Services first, while the frame scheduler they stop routines on is up.
+    // Scenes first (their views still reach their services), then the
+    // services, while the frame scheduler they stop routines on is up.
+    Engine::SceneManager::Reset();
     Common::Services::ServiceLocator::Clear();
     Engine::Runtime::Shutdown();
     Engine::Renderer::Shutdown();
