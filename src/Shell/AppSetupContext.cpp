@@ -63,6 +63,7 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
 #include "src/Shared/Services/TimeService.h"
+#include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -100,7 +101,9 @@ AppSetupContext::AppSetupContext()
 
 void AppSetupContext::RuntimeInitialization() {
     // Crash-report logging needs no set-up here; push permission has no
-    // callbacks on the desktop.
+    // callbacks on the desktop. Animator controllers may name the app's own
+    // state behaviour.
+    Common::Components::SimpleStateBehavior::RegisterType();
 }
 
 void AppSetupContext::Start() {

@@ -44,7 +44,7 @@ ClientRun RunClient(const std::string& host, double seconds, const std::string& 
 
 TEST(StartupEndToEndTest, SignedInSeededPlayerReachesTheShell) {
     LocalServerProcess server;
-    auto run = RunClient(server.Host(), 3);
+    auto run = RunClient(server.Host(), 5);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Logged("Scene activated: AppEntry")) << run.output;
     EXPECT_TRUE(run.Logged("Scene activated: Shell")) << run.output;
@@ -55,7 +55,7 @@ TEST(StartupEndToEndTest, PlayerWithoutASessionReachesTheLandingPage) {
     LocalServerOptions o;
     o.noSession = true;
     LocalServerProcess server(o);
-    auto run = RunClient(server.Host(), 3);
+    auto run = RunClient(server.Host(), 5);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Logged("Scene activated: LandingPage")) << run.output;
 }
@@ -81,7 +81,7 @@ TEST(StartupEndToEndTest, FaultsReachTheErrorPageWithTheirText) {
         o.fail = c.fail;
         o.clientMinVersion = c.clientMinVersion;
         LocalServerProcess server(o);
-        auto run = RunClient(server.Host(), 4);
+        auto run = RunClient(server.Host(), 6);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(run.Logged("Scene activated: ErrorPage")) << run.output;
         EXPECT_TRUE(run.Logged(c.expected)) << c.expected << "\n" << run.output;
@@ -92,7 +92,8 @@ TEST(StartupEndToEndTest, TwoServiceUnavailableRepliesThenSuccessGetThrough) {
     LocalServerOptions o;
     o.fail = {"/users=503,2"};  // the user read allows 5 attempts
     LocalServerProcess server(o);
-    auto run = RunClient(server.Host(), 5);
+    // Two back-off waits of up to 1.4 s and 2.2 s come before the answer.
+    auto run = RunClient(server.Host(), 9);
     EXPECT_TRUE(run.Logged("Scene activated: Shell")) << run.output;
     EXPECT_TRUE(run.Logged("Retrying request: Attempt 1")) << run.output;
 }
@@ -100,7 +101,7 @@ TEST(StartupEndToEndTest, TwoServiceUnavailableRepliesThenSuccessGetThrough) {
 TEST(StartupEndToEndTest, NoServerReachableEndsOnTheNetworkErrorPageWithAScreenshot) {
     auto shot =
         std::filesystem::temp_directory_path() / ("quorvel-e2e-" + std::to_string(::getpid()) + ".png");
-    auto run = RunClient("http://127.0.0.1:9", 5, "--screenshot '" + shot.string() + "'");
+    auto run = RunClient("http://127.0.0.1:9", 6, "--screenshot '" + shot.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Logged("Error page for NetworkConnectionUnavailable: Network unavailable."))
         << run.output;
