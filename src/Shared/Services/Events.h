@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "src/Shared/Networking/Records/NWHomeSpecialEventsData.h"
+#include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/Dispatchable.h"
 
@@ -36,8 +38,15 @@ public:
         Networking::NWUser User;
         bool IsNewUser = false;
     };
-    // FIXME: SpecialEventsDataUpdated and HomeSpecialEventsDataUpdated carry the
-    // special-event records; they join this list with those records.
+    // The shared-value service's special events changed.
+    class SpecialEventsDataUpdated : public Dispatchable {
+    public:
+        Networking::NWSpecialEventsData EventsData{};
+    };
+    class HomeSpecialEventsDataUpdated : public Dispatchable {
+    public:
+        Networking::NWHomeSpecialEventsData EventsData{};
+    };
 };
 
 }  // namespace Quorvel::Common::Services
