@@ -20,6 +20,10 @@
 #include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Services/TaskScope.h"
 
+namespace Quorvel::Common::Sequencing {
+class Future;
+}
+
 namespace Quorvel::Common::Services {
 
 class IScopedExecutionService {
@@ -34,6 +38,12 @@ public:
         return Utils::TaskExtensions::WithWaitCancellation(std::move(task), ScopeToken(scope, instanceId),
                                                            -1);
     }
+
+    // Gives the task-engine future the scope's token (the engine then stops
+    // it at its next step after the scope is cancelled) and waits for it, as
+    // awaiting a future does.
+    Engine::Task<void> RunInScope(Sequencing::Future* future, TaskScope scope,
+                                  std::optional<std::int64_t> instanceId = std::nullopt);
 
     virtual void CancelScope(TaskScope scope, std::optional<std::int64_t> instanceId = std::nullopt) = 0;
 

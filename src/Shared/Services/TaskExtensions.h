@@ -11,6 +11,10 @@
 #include "src/Shared/Services/TaskScope.h"
 #include "src/Shared/Utils/InvalidOperationException.h"
 
+namespace Quorvel::Common::Sequencing {
+class Future;
+}
+
 namespace Quorvel::Common::Services {
 class IScopedExecutionService;
 }
@@ -25,6 +29,9 @@ public:
     template <typename T>
     static Engine::Task<T> RunInScope(Engine::Task<T> task, Services::TaskScope scope,
                                       std::optional<std::int64_t> instanceId = std::nullopt);
+    // Runs the future within the scope without waiting and hands it back.
+    static Sequencing::Future* RunInScope(Sequencing::Future* future, Services::TaskScope scope,
+                                          std::optional<std::int64_t> instanceId = std::nullopt);
 
     // Starts `task` and waits for it, or for `cancellationToken`, or for
     // `timeoutMs` milliseconds (-1: no limit), whichever ends first. When the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TestHost.h"
+#include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
 #include "src/Shared/Services/TaskExtensions.h"
@@ -158,4 +159,33 @@ TEST_F(ScopeFixture, TaskExtensionsUsesTheBoundService) {
     host.RunFrames(1);
     EXPECT_EQ(result.outcome, Outcome::Cancelled);
     ServiceLocator::RemoveBinding<IScopedExecutionService>();
+}
+
+// Task-engine futures take the scope's token: cancelling the scope stops
+// them at their next step, and the coroutine that waits is never resumed.
+TEST(ScopedFutureTest, CancellingTheScopeStopsTheFutureAndItsWaiterStaysSuspended) {
+    Engine::TestHost host;
+    ScopedExecutionService scopes;
+    auto* stopped = Quorvel::Common::Sequencing::Tasks::Wait(5.0f);
+    bool cancelled = false;
+    stopped->OnCanceled([&](bool) { cancelled = true; });
+    bool resumedAfterStopped = false;
+    Engine::Spawn(
+        [](ScopedExecutionService& s, Quorvel::Common::Sequencing::Future* f, bool& r) -> Engine::Task<void> {
+            co_await s.RunInScope(f, TaskScope::Screen);
+            r = true;
+        }(scopes, stopped, resumedAfterStopped));
+    auto* finishing = Quorvel::Common::Sequencing::Tasks::Wait(0.5f);
+    bool resumedAfterFinishing = false;
+    Engine::Spawn(
+        [](ScopedExecutionService& s, Quorvel::Common::Sequencing::Future* f, bool& r) -> Engine::Task<void> {
+            co_await s.RunInScope(f, TaskScope::Global);
+            r = true;
+        }(scopes, finishing, resumedAfterFinishing));
+    host.RunFor(0.2);
+    scopes.CancelScope(TaskScope::Screen);
+    host.RunFor(1.0);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(resumedAfterStopped);
+    EXPECT_TRUE(resumedAfterFinishing);
 }
