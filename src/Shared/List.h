@@ -1,8 +1,8 @@
 #pragma once
 // Quorvel::List<T>: a shared, nullable handle to a vector. Wire records are
-// value types whose copies share their lists, as the server records of the
-// spec'd client do: copying a record copies the handle, not the elements, and
-// "no list" (null) is distinct from an empty list.
+// value types whose copies share their lists: copying a record copies the
+// handle, not the elements, and "no list" (null) is distinct from an empty
+// list.
 
 #include <initializer_list>
 #include <memory>

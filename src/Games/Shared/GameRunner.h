@@ -3,8 +3,7 @@
 // StateData::ActiveGameData, it becomes the active runner and the logger's
 // error handler (so every plain error line of a running match reaches crash
 // reporting as an exception), and files the match's crash-report keys.
-// The match engine itself (states, rounds, server calls) is built by the
-// game session framework's own issue.
+// The match engine itself (states, rounds, server calls) is not built yet.
 
 #include <memory>
 #include <optional>

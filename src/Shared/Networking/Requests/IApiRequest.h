@@ -54,7 +54,7 @@ using ResponseOf = typename ResponseTraits<T>::Type;
 
 // Whether a failed attempt may be repeated once the server may have applied it.
 enum class RetrySafety {
-    // The Part's rule: status 0, any 2xx and the retryable statuses repeat.
+    // The general rule: status 0, any 2xx and the retryable statuses repeat.
     Repeatable,
     // The request moves money or prizes: once the body may have reached the
     // server (a 2xx, a time-out or a cut-off after sending) it is not sent

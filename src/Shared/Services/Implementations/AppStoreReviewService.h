@@ -1,5 +1,5 @@
 #pragma once
-// AppStoreReviewService: The in-app review prompt (filled by its own issue); made ready at binding.
+// AppStoreReviewService: The in-app review prompt (not built yet: it does nothing); made ready at binding.
 
 namespace Quorvel::Common::Services {
 

@@ -2,7 +2,7 @@
 // CognitoAPI: the sign-in service of normal runs. It owns the one current
 // UserAuthData, restores it at start-up and persists it after every change.
 // The identity provider's own flows (phone sign-up, SMS-code sign-in,
-// federated sign-in and token refresh) belong to the sign-in issue; until
+// federated sign-in and token refresh) are not built yet; until
 // then they fail clearly, and a due refresh asks the player to sign in again.
 
 #include <string>

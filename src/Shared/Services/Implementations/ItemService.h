@@ -1,5 +1,5 @@
 #pragma once
-// ItemService: The item service (filled by its own issue).
+// ItemService: The item service (not built yet: it does nothing).
 
 #include "src/Shared/Services/IItemService.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// MatchupService: Asynchronous challenges (filled by its own issue).
+// MatchupService: Asynchronous challenges (not built yet: it does nothing).
 
 namespace Quorvel::Common::Services {
 

@@ -1,5 +1,5 @@
 #pragma once
-// PrizeService: The prize catalogue (filled by its own issue).
+// PrizeService: The prize catalogue (not built yet: it does nothing).
 
 #include "src/Shared/Services/IPrizeService.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// ProgressTrackerService: Progress trackers of goals (filled by its own issue).
+// ProgressTrackerService: Progress trackers of goals (not built yet: it does nothing).
 
 #include "src/Shared/Services/IProgressTrackerService.h"
 

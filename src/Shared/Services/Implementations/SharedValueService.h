@@ -1,5 +1,5 @@
 #pragma once
-// SharedValueService: Server values kept for a lifetime (filled by its own issue).
+// SharedValueService: Server values kept for a lifetime (not built yet: it does nothing).
 
 namespace Quorvel::Common::Services {
 

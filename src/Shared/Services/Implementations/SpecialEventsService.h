@@ -2,7 +2,7 @@
 // SpecialEventsService: reads and actions on special events and tournaments.
 // What is here: the invite-only event an access code names, fetched once and
 // kept under the code and under the event's id. The rest of the service
-// belongs to the special-events issue.
+// is not built yet.
 
 #include <map>
 #include <string>

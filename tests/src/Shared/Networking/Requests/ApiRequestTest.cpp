@@ -91,7 +91,7 @@ TEST(ApiRequest, QueryText) {
 TEST(ApiRequest, ShouldRetryTable) {
     struct Case {
         int status;
-        bool repeatable;  // the Part's rule
+        bool repeatable;  // the general rule
         bool moneyNotSent;
         bool moneyMaybeDelivered;
     } cases[] = {
