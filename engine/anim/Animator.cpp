@@ -170,8 +170,8 @@ void Animator::Rebuild() {
         st.shortHash = StringToHash(s.name);
         st.fullHash = StringToHash("Base Layer." + s.name);
         st.length = st.clip ? st.clip->Length() : 1.0;
-        for (auto& spec : s.behaviours) {
-            if (auto b = StateMachineBehaviour::Create(spec.type, spec.settings))
+        for (auto& entry : s.behaviours) {
+            if (auto b = StateMachineBehaviour::Create(entry.type, entry.settings))
                 st.behaviours.push_back(std::move(b));
         }
         if (st.clip) {

@@ -39,7 +39,8 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
     return std::move(out).str();
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content, std::string* error) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view content, std::string* error,
+                       unsigned mode) {
     auto fail = [&](std::string message) {
         if (error) *error = std::move(message);
         return false;
@@ -52,8 +53,9 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
 
     auto tmp = path;
     tmp += ".tmp." + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return fail(Errno("cannot create", tmp));
+    if (mode != 0666) ::fchmod(fd, static_cast<mode_t>(mode));
     if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
         auto message = Errno("cannot write", tmp);
         ::close(fd);

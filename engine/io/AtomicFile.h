@@ -21,9 +21,10 @@ public:
     static std::optional<std::string> Read(const std::filesystem::path& path);
     // Replaces the file's content; creates missing parent folders. Returns
     // false and sets `error` (when given) on failure; the old file then
-    // stays as it was.
+    // stays as it was. `mode` is the new file's permission bits (before the
+    // umask for the default; exactly as given otherwise).
     static bool Write(const std::filesystem::path& path, std::string_view content,
-                      std::string* error = nullptr);
+                      std::string* error = nullptr, unsigned mode = 0666);
 };
 
 }  // namespace Engine

@@ -129,10 +129,7 @@ void Canvas::Refresh() {
     if (rt->LocalRotation() != 0) rt->SetLocalRotation(0);
 }
 
-void Canvas::Draw() {
-    Walk w;
-    w.drawing = true;
-    w.pixelScale = ScaleFactor();
+void Canvas::WalkFromRoot(Walk& w) {
     Affine2D parent;
     Vector2 parentSize{};
     if (auto* p = GetGameObject().Parent()) {
@@ -146,6 +143,13 @@ void Canvas::Draw() {
     WalkNode(&GetGameObject(), parent, parentSize, 1, std::nullopt, w);
 }
 
+void Canvas::Draw() {
+    Walk w;
+    w.drawing = true;
+    w.pixelScale = ScaleFactor();
+    WalkFromRoot(w);
+}
+
 void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     auto* rc = GetComponent<GraphicRaycaster>();
     if (!rc || !rc->Enabled()) return;
@@ -154,16 +158,7 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     w.point = screenPoint;
     w.hits = &hits;
     w.pixelScale = ScaleFactor();
-    Affine2D parent;
-    Vector2 parentSize{};
-    if (auto* p = GetGameObject().Parent()) {
-        auto& t = p->GetTransform();
-        Vector3 o = t.TransformPoint({0, 0, 0});
-        Vector3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o;
-        parent = {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
-        if (auto* prt = p->GetTransformAs<RectTransform>()) parentSize = prt->Size();
-    }
-    WalkNode(&GetGameObject(), parent, parentSize, 1, std::nullopt, w);
+    WalkFromRoot(w);
 }
 
 void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,

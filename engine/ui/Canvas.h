@@ -64,6 +64,8 @@ protected:
 
 private:
     struct Walk;
+    // Walks the tree from this canvas, starting from its parent's transform.
+    void WalkFromRoot(Walk& w);
     void WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
                   std::optional<Engine::Rect> clip, Walk& walk);
 

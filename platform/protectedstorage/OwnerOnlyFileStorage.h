@@ -20,8 +20,6 @@ public:
     std::string Describe() const override { return "owner-only file " + path_; }
 
 private:
-    bool Load();
-    bool Store();
     std::string path_;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/protectedstorage/ProtectedStorage.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "platform/protectedstorage/OwnerOnlyFileStorage.h"
 #include "platform/protectedstorage/SecretServiceStorage.h"
 
@@ -15,13 +15,6 @@ std::unique_ptr<IProtectedStorage>& Slot() {
     return s;
 }
 
-std::string DataDir() {
-    if (const char* d = std::getenv("QUORVEL_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvel";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvel";
-    return ".";
-}
-
 }  // namespace
 
 IProtectedStorage& ProtectedStorage::Instance() {
@@ -30,7 +23,8 @@ IProtectedStorage& ProtectedStorage::Instance() {
         if (SecretServiceStorage::IsAvailable()) {
             s = std::make_unique<SecretServiceStorage>();
         } else {
-            s = std::make_unique<OwnerOnlyFileStorage>(DataDir() + "/credentials.json");
+            s = std::make_unique<OwnerOnlyFileStorage>(
+                (Engine::Paths::DataDir() / "credentials.json").string());
             Engine::Log::Warning(
                 "No Secret Service answers; sign-in state is kept in a file readable only by its owner");
         }

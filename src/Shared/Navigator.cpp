@@ -66,18 +66,12 @@ Engine::Task<bool> CreateLoadSceneTask(std::optional<Engine::AsyncOperation> ope
                     NavException("There was a problem when trying to load scene data")));
                 co_return;
             }
-            for (;;) {
-                if (op->Progress() >= 0.9f || op->IsDone()) {
-                    if (op->Failed()) {
-                        d.TrySetException(std::make_exception_ptr(
-                            NavException("There was a problem when trying to load scene data")));
-                    } else {
-                        d.TrySetResult(true);
-                    }
-                    co_return;
-                }
-                co_await Engine::Timing::WaitForSeconds(0.1);
-                if (op->Failed()) continue;
+            while (op->Progress() < 0.9f && !op->IsDone()) co_await Engine::Timing::WaitForSeconds(0.1);
+            if (op->Failed()) {
+                d.TrySetException(std::make_exception_ptr(
+                    NavException("There was a problem when trying to load scene data")));
+            } else {
+                d.TrySetResult(true);
             }
         }(std::move(operation), done),
         Engine::Segment::Update);

@@ -4,7 +4,6 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
-#include "src/Shared/Networking/Requests/RequestEnvironment.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAuthService.h"
 
@@ -15,8 +14,6 @@ void QuorvelClientInfo::Init(const ApplicationConfigData& configData) {
     CurrentClientVersion = Engine::Application::Version();
     MinServerVersion = configData.MinServerVersion;
     RequestTimeoutInSeconds = configData.SecondsRequestTimeout;
-    // Each request takes the time-out when it is made.
-    Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(RequestTimeoutInSeconds);
     if (!Engine::Preferences::HasKey(DEVICE_ID_KEY)) {
         deviceId = Engine::Application::DeviceUniqueIdentifier();
         Engine::Preferences::SetString(DEVICE_ID_KEY, deviceId);

@@ -106,20 +106,17 @@ void ErrorPageContext::Start() {
     if (auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>())
         screens->Clear();
     auto error = Common::StateData::ApplicationError;
-    switch (error) {
-        case Common::ApplicationError::NetworkConnectionUnavailable:
-            ReloadApplication(NETWORK_UNAVAILABLE_TEXT);
+    Choice choice = ChooseText(error, Common::StateData::GetRecordedException(0));
+    switch (choice.action) {
+        case Action::Retry:
+            ReloadApplication(choice.text);
             break;
-        case Common::ApplicationError::ClientOutOfDate:
+        case Action::AppStore:
             ShowLinkToAppStore();
             break;
-        case Common::ApplicationError::ServerOutOfDate:
-        case Common::ApplicationError::GeoFencingViolation:
-        case Common::ApplicationError::UserSuspended:
-            CloseApplication(ChooseText(error, nullptr).text);
+        case Action::None:
+            CloseApplication(choice.text);
             break;
-        default:
-            CloseApplication(TextFromException(Common::StateData::GetRecordedException(0)));
     }
     // Every page starts the next one from an empty record, whatever its text:
     // an exception left behind by a page with a fixed text would otherwise be

@@ -3,7 +3,6 @@
 #include <boost/json.hpp>
 #include <exception>
 
-#include "engine/core/Timing.h"
 #include "engine/io/FileStore.h"
 #include "engine/io/Resources.h"
 #include "src/Shared/FileIO/FileIOException.h"
@@ -27,24 +26,6 @@ std::string& CachedFile() {
 std::string& BackupLocation() {
     static std::string s;
     return s;
-}
-
-// Loads a text asset, completing on the frame scheduler's update segment.
-// The resource store answers at once here; the routine keeps the loading
-// shape (check, else wait 0.1 s and check again).
-Engine::Task<std::optional<std::string>> LoadTextAssetAsync(std::string key) {
-    auto loaded = std::make_shared<std::optional<std::optional<std::string>>>();
-    *loaded = Engine::Resources::LoadText(key);
-    Engine::TaskCompletionSource<void> done;
-    Engine::Timing::RunCoroutine(
-        [](std::shared_ptr<std::optional<std::optional<std::string>>> l,
-           Engine::TaskCompletionSource<void> d) -> Engine::Task<void> {
-            while (!l->has_value()) co_await Engine::Timing::WaitForSeconds(0.1);
-            d.SetResult();
-        }(loaded, done),
-        Engine::Segment::Update);
-    co_await done;
-    co_return **loaded;
 }
 
 }  // namespace
@@ -84,7 +65,7 @@ Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
             if (BackupLocation().empty()) {
                 throw FileIOException("There was a problem when attempting file IO exception,");
             }
-            auto asset = co_await LoadTextAssetAsync(BackupLocation());
+            auto asset = Engine::Resources::LoadText(BackupLocation());
             if (asset) {
                 fileText = *asset;
                 result = Networking::ApiDataCustomJsonConverter<NWAppData>::ReadJson(*fileText);

@@ -12,7 +12,9 @@ namespace Quorvel::Common::Utils {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& why) { throw FormatException(why); }
+[[noreturn]] void Fail(const std::string& why) {
+    throw FormatException(why);
+}
 
 // ---- decimal digits ---------------------------------------------------------
 
@@ -121,20 +123,20 @@ std::string Group(const std::string& intDigits) {
 
 // ---- numbers: standard formats ---------------------------------------------
 
-bool ParseStandard(std::string_view spec, char& letter, int& precision) {
-    if (spec.empty()) {
+bool ParseStandard(std::string_view pattern, char& letter, int& precision) {
+    if (pattern.empty()) {
         letter = 'G';
         precision = -1;
         return true;
     }
-    char c = spec[0];
+    char c = pattern[0];
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    if (spec.size() > 3) return false;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') return false;
+    if (pattern.size() > 3) return false;
+    for (std::size_t i = 1; i < pattern.size(); ++i) {
+        if (pattern[i] < '0' || pattern[i] > '9') return false;
     }
     letter = c;
-    precision = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+    precision = pattern.size() > 1 ? std::atoi(std::string(pattern.substr(1)).c_str()) : -1;
     return true;
 }
 
@@ -173,12 +175,12 @@ std::string DecimalGeneral(DecimalValue v) {
 
 // ---- numbers: custom formats -----------------------------------------------
 
-std::vector<std::string_view> Sections(std::string_view spec) {
+std::vector<std::string_view> Sections(std::string_view pattern) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     char quote = 0;
-    for (std::size_t i = 0; i < spec.size(); ++i) {
-        char c = spec[i];
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '\\') {
@@ -186,18 +188,19 @@ std::vector<std::string_view> Sections(std::string_view spec) {
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
-            out.push_back(spec.substr(start, i - start));
+            out.push_back(pattern.substr(start, i - start));
             start = i + 1;
         }
     }
-    if (quote) Fail("Unterminated quoted text in format \"" + std::string(spec) + "\".");
-    out.push_back(spec.substr(start));
-    if (out.size() > 3) Fail("A numeric format has at most three sections: \"" + std::string(spec) + "\".");
+    if (quote) Fail("Unterminated quoted text in format \"" + std::string(pattern) + "\".");
+    out.push_back(pattern.substr(start));
+    if (out.size() > 3)
+        Fail("A numeric format has at most three sections: \"" + std::string(pattern) + "\".");
     return out;
 }
 
-std::string CustomNumber(Digits d, std::string_view spec) {
-    auto sections = Sections(spec);
+std::string CustomNumber(Digits d, std::string_view pattern) {
+    auto sections = Sections(pattern);
     std::string_view section = sections[0];
     bool explicitNegative = false;
     if (sections.size() >= 2 && d.negative && !d.IsZero()) {
@@ -224,7 +227,9 @@ std::string CustomNumber(Digits d, std::string_view spec) {
                     ++i;
                     break;
                 case '\'':
-                case '"': quote = c; break;
+                case '"':
+                    quote = c;
+                    break;
                 case '0':
                 case '#':
                     if (!seenPoint) {
@@ -248,8 +253,11 @@ std::string CustomNumber(Digits d, std::string_view spec) {
                         pendingCommas = 0;
                     }
                     break;
-                case '%': ++percent; break;
-                default: break;
+                case '%':
+                    ++percent;
+                    break;
+                default:
+                    break;
             }
         }
         if (!seenPoint) scaleThousands += pendingCommas;
@@ -285,9 +293,13 @@ std::string CustomNumber(Digits d, std::string_view spec) {
             continue;
         }
         switch (c) {
-            case '\\': out += section[++i]; break;
+            case '\\':
+                out += section[++i];
+                break;
             case '\'':
-            case '"': quote = c; break;
+            case '"':
+                quote = c;
+                break;
             case '0':
             case '#':
                 if (!inFraction) {
@@ -304,7 +316,8 @@ std::string CustomNumber(Digits d, std::string_view spec) {
                     out += fp[fracIndex++];
                 }
                 break;
-            case ',': break;
+            case ',':
+                break;
             case '.':
                 if (!inFraction) {
                     inFraction = true;
@@ -312,7 +325,9 @@ std::string CustomNumber(Digits d, std::string_view spec) {
                     if (!fp.empty()) out += '.';
                 }
                 break;
-            default: out += c; break;
+            default:
+                out += c;
+                break;
         }
     }
     if (!inFraction && intPlaceholders == 0 && maxDec == 0) {
@@ -321,24 +336,33 @@ std::string CustomNumber(Digits d, std::string_view spec) {
     return out;
 }
 
-std::string Number(const FormatArg& arg, std::string_view spec) {
+std::string Number(const FormatArg& arg, std::string_view pattern) {
     using K = FormatArg::Kind;
     bool integral = arg.GetKind() == K::Int || arg.GetKind() == K::UInt;
     Digits d;
     switch (arg.GetKind()) {
-        case K::Int: d = FromUnsigned(Magnitude(arg.Int()), arg.Int() < 0); break;
-        case K::UInt: d = FromUnsigned(arg.UInt(), false); break;
-        case K::Double: d = FromDouble(arg.Double()); break;
-        case K::Decimal:
-            if (arg.Decimal().scale < 0 || arg.Decimal().scale > 18) Fail("A decimal's scale must be 0 to 18.");
-            d = FromUnsigned(Magnitude(arg.Decimal().mantissa), arg.Decimal().mantissa < 0, arg.Decimal().scale);
+        case K::Int:
+            d = FromUnsigned(Magnitude(arg.Int()), arg.Int() < 0);
             break;
-        default: break;
+        case K::UInt:
+            d = FromUnsigned(arg.UInt(), false);
+            break;
+        case K::Double:
+            d = FromDouble(arg.Double());
+            break;
+        case K::Decimal:
+            if (arg.Decimal().scale < 0 || arg.Decimal().scale > 18)
+                Fail("A decimal's scale must be 0 to 18.");
+            d = FromUnsigned(Magnitude(arg.Decimal().mantissa), arg.Decimal().mantissa < 0,
+                             arg.Decimal().scale);
+            break;
+        default:
+            break;
     }
 
     char letter = 0;
     int precision = -1;
-    if (!ParseStandard(spec, letter, precision)) return CustomNumber(d, spec);
+    if (!ParseStandard(pattern, letter, precision)) return CustomNumber(d, pattern);
     switch (letter) {
         case 'G':
         case 'g':
@@ -348,16 +372,19 @@ std::string Number(const FormatArg& arg, std::string_view spec) {
             return GeneralDouble(arg.Double());
         case 'D':
         case 'd': {
-            if (!integral) Fail("The format \"" + std::string(spec) + "\" is for integers only.");
+            if (!integral) Fail("The format \"" + std::string(pattern) + "\" is for integers only.");
             std::string s = IntegerPart(d);
             if (s.empty()) s = "0";
-            if (precision > 0 && static_cast<int>(s.size()) < precision) s.insert(0, precision - s.size(), '0');
+            if (precision > 0 && static_cast<int>(s.size()) < precision)
+                s.insert(0, precision - s.size(), '0');
             return (d.negative ? "-" : "") + s;
         }
         case 'N':
-        case 'n': return FixedText(d, precision < 0 ? 2 : precision, true);
+        case 'n':
+            return FixedText(d, precision < 0 ? 2 : precision, true);
         case 'F':
-        case 'f': return FixedText(d, precision < 0 ? 2 : precision, false);
+        case 'f':
+            return FixedText(d, precision < 0 ? 2 : precision, false);
         case 'P':
         case 'p': {
             d.intDigits += 2;
@@ -366,13 +393,15 @@ std::string Number(const FormatArg& arg, std::string_view spec) {
         }
         case 'X':
         case 'x': {
-            if (!integral) Fail("The format \"" + std::string(spec) + "\" is for integers only.");
+            if (!integral) Fail("The format \"" + std::string(pattern) + "\" is for integers only.");
             std::uint64_t bits = arg.GetKind() == K::Int ? static_cast<std::uint64_t>(arg.Int()) : arg.UInt();
             std::string s = letter == 'X' ? fmt::format("{:X}", bits) : fmt::format("{:x}", bits);
-            if (precision > 0 && static_cast<int>(s.size()) < precision) s.insert(0, precision - s.size(), '0');
+            if (precision > 0 && static_cast<int>(s.size()) < precision)
+                s.insert(0, precision - s.size(), '0');
             return s;
         }
-        default: Fail("Unknown numeric format specifier \"" + std::string(spec) + "\".");
+        default:
+            Fail("Unknown numeric format specifier \"" + std::string(pattern) + "\".");
     }
 }
 
@@ -384,40 +413,42 @@ int RunLength(std::string_view s, std::size_t i) {
     return static_cast<int>(j - i);
 }
 
-std::string Pad(std::int64_t v, int width) { return fmt::format("{:0{}}", v, width); }
+std::string Pad(std::int64_t v, int width) {
+    return fmt::format("{:0{}}", v, width);
+}
 
 std::string TimeSpanConstant(Engine::TimeSpan t) {
     std::int64_t ms = t.ms;
     std::string out = ms < 0 ? "-" : "";
     std::uint64_t a = Magnitude(ms);
-    std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60, seconds = a / 1000 % 60,
-                  frac = a % 1000;
+    std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60,
+                  seconds = a / 1000 % 60, frac = a % 1000;
     if (days > 0) out += std::to_string(days) + ".";
     out += fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);
     if (frac > 0) out += fmt::format(".{:03}0000", frac);
     return out;
 }
 
-std::string TimeSpanCustom(Engine::TimeSpan t, std::string_view spec) {
+std::string TimeSpanCustom(Engine::TimeSpan t, std::string_view pattern) {
     std::uint64_t a = Magnitude(t.ms);
-    std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60, seconds = a / 1000 % 60,
-                  frac = a % 1000;
+    std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60,
+                  seconds = a / 1000 % 60, frac = a % 1000;
     std::string out;
-    std::string_view s = spec;
+    std::string_view s = pattern;
     if (s.size() == 2 && s[0] == '%') s = s.substr(1);
     for (std::size_t i = 0; i < s.size();) {
         char c = s[i];
         int n = RunLength(s, i);
         switch (c) {
             case 'd':
-                if (n > 8) Fail("Too many 'd' in the time format \"" + std::string(spec) + "\".");
+                if (n > 8) Fail("Too many 'd' in the time format \"" + std::string(pattern) + "\".");
                 out += Pad(static_cast<std::int64_t>(days), n);
                 i += n;
                 break;
             case 'h':
             case 'm':
             case 's': {
-                if (n > 2) Fail(fmt::format("Too many '{}' in the time format \"{}\".", c, spec));
+                if (n > 2) Fail(fmt::format("Too many '{}' in the time format \"{}\".", c, pattern));
                 std::uint64_t v = c == 'h' ? hours : (c == 'm' ? minutes : seconds);
                 out += Pad(static_cast<std::int64_t>(v), n);
                 i += n;
@@ -425,7 +456,8 @@ std::string TimeSpanCustom(Engine::TimeSpan t, std::string_view spec) {
             }
             case 'f':
             case 'F': {
-                if (n > 7) Fail("Too many fraction digits in the time format \"" + std::string(spec) + "\".");
+                if (n > 7)
+                    Fail("Too many fraction digits in the time format \"" + std::string(pattern) + "\".");
                 std::string digits = fmt::format("{:03}0000", frac).substr(0, n);
                 if (c == 'F') {
                     while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -442,35 +474,39 @@ std::string TimeSpanCustom(Engine::TimeSpan t, std::string_view spec) {
             case '\'':
             case '"': {
                 auto end = s.find(c, i + 1);
-                if (end == std::string_view::npos) Fail("Unterminated quoted text in \"" + std::string(spec) + "\".");
+                if (end == std::string_view::npos)
+                    Fail("Unterminated quoted text in \"" + std::string(pattern) + "\".");
                 out += s.substr(i + 1, end - i - 1);
                 i = end + 1;
                 break;
             }
             default:
-                Fail(fmt::format("The character '{}' in the time format \"{}\" must be escaped with \\ or quoted.",
-                                 c, spec));
+                Fail(fmt::format(
+                    "The character '{}' in the time format \"{}\" must be escaped with \\ or quoted.", c,
+                    pattern));
         }
     }
     return out;
 }
 
-std::string TimeSpanText(Engine::TimeSpan t, std::string_view spec) {
-    if (spec.empty() || spec == "c" || spec == "t" || spec == "T" || spec == "g" || spec == "G") {
+std::string TimeSpanText(Engine::TimeSpan t, std::string_view pattern) {
+    if (pattern.empty() || pattern == "c" || pattern == "t" || pattern == "T" || pattern == "g" ||
+        pattern == "G") {
         return TimeSpanConstant(t);
     }
-    return TimeSpanCustom(t, spec);
+    return TimeSpanCustom(t, pattern);
 }
 
 // ---- DateTime ---------------------------------------------------------------
 
-constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-std::string DateCustom(Engine::DateTime t, std::string_view spec) {
+std::string DateCustom(Engine::DateTime t, std::string_view pattern) {
     std::string out;
-    std::string_view s = spec;
+    std::string_view s = pattern;
     if (s.size() == 2 && s[0] == '%') s = s.substr(1);
     for (std::size_t i = 0; i < s.size();) {
         char c = s[i];
@@ -508,12 +544,22 @@ std::string DateCustom(Engine::DateTime t, std::string_view spec) {
                 i += n;
                 break;
             }
-            case 'H': out += Pad(t.Hour(), std::min(n, 2)); i += n; break;
-            case 'm': out += Pad(t.Minute(), std::min(n, 2)); i += n; break;
-            case 's': out += Pad(t.Second(), std::min(n, 2)); i += n; break;
+            case 'H':
+                out += Pad(t.Hour(), std::min(n, 2));
+                i += n;
+                break;
+            case 'm':
+                out += Pad(t.Minute(), std::min(n, 2));
+                i += n;
+                break;
+            case 's':
+                out += Pad(t.Second(), std::min(n, 2));
+                i += n;
+                break;
             case 'f':
             case 'F': {
-                if (n > 7) Fail("Too many fraction digits in the date format \"" + std::string(spec) + "\".");
+                if (n > 7)
+                    Fail("Too many fraction digits in the date format \"" + std::string(pattern) + "\".");
                 std::string digits = fmt::format("{:03}0000", t.Millisecond()).substr(0, n);
                 if (c == 'F') {
                     while (!digits.empty() && digits.back() == '0') digits.pop_back();
@@ -528,7 +574,10 @@ std::string DateCustom(Engine::DateTime t, std::string_view spec) {
                 i += n;
                 break;
             }
-            case 'K': out += 'Z'; i += n; break;
+            case 'K':
+                out += 'Z';
+                i += n;
+                break;
             case '\\':
                 if (i + 1 >= s.size()) Fail("A date format may not end with a lone \\.");
                 out += s[i + 1];
@@ -537,7 +586,8 @@ std::string DateCustom(Engine::DateTime t, std::string_view spec) {
             case '\'':
             case '"': {
                 auto end = s.find(c, i + 1);
-                if (end == std::string_view::npos) Fail("Unterminated quoted text in \"" + std::string(spec) + "\".");
+                if (end == std::string_view::npos)
+                    Fail("Unterminated quoted text in \"" + std::string(pattern) + "\".");
                 out += s.substr(i + 1, end - i - 1);
                 i = end + 1;
                 break;
@@ -551,40 +601,56 @@ std::string DateCustom(Engine::DateTime t, std::string_view spec) {
     return out;
 }
 
-std::string DateText(Engine::DateTime t, std::string_view spec) {
-    if (spec.size() == 1) {
-        switch (spec[0]) {
+std::string DateText(Engine::DateTime t, std::string_view pattern) {
+    if (pattern.size() == 1) {
+        switch (pattern[0]) {
             case 'O':
-            case 'o': return DateCustom(t, "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff'Z'");
-            case 's': return DateCustom(t, "yyyy'-'MM'-'dd'T'HH':'mm':'ss");
-            case 'u': return DateCustom(t, "yyyy'-'MM'-'dd HH':'mm':'ss'Z'");
-            case 'd': return DateCustom(t, "M/d/yyyy");
-            case 'D': return DateCustom(t, "dddd, MMMM d, yyyy");
-            case 't': return DateCustom(t, "h:mm tt");
-            case 'T': return DateCustom(t, "h:mm:ss tt");
-            case 'g': return DateCustom(t, "M/d/yyyy h:mm tt");
-            case 'G': return DateCustom(t, "M/d/yyyy h:mm:ss tt");
-            default: Fail("Unknown date format specifier \"" + std::string(spec) + "\".");
+            case 'o':
+                return DateCustom(t, "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff'Z'");
+            case 's':
+                return DateCustom(t, "yyyy'-'MM'-'dd'T'HH':'mm':'ss");
+            case 'u':
+                return DateCustom(t, "yyyy'-'MM'-'dd HH':'mm':'ss'Z'");
+            case 'd':
+                return DateCustom(t, "M/d/yyyy");
+            case 'D':
+                return DateCustom(t, "dddd, MMMM d, yyyy");
+            case 't':
+                return DateCustom(t, "h:mm tt");
+            case 'T':
+                return DateCustom(t, "h:mm:ss tt");
+            case 'g':
+                return DateCustom(t, "M/d/yyyy h:mm tt");
+            case 'G':
+                return DateCustom(t, "M/d/yyyy h:mm:ss tt");
+            default:
+                Fail("Unknown date format specifier \"" + std::string(pattern) + "\".");
         }
     }
-    if (spec.empty()) return DateCustom(t, "M/d/yyyy h:mm:ss tt");
-    return DateCustom(t, spec);
+    if (pattern.empty()) return DateCustom(t, "M/d/yyyy h:mm:ss tt");
+    return DateCustom(t, pattern);
 }
 
 }  // namespace
 
-std::string FormatValue(const FormatArg& arg, std::string_view spec) {
+std::string FormatValue(const FormatArg& arg, std::string_view pattern) {
     using K = FormatArg::Kind;
     switch (arg.GetKind()) {
-        case K::Null: return "";
-        case K::Bool: return arg.Int() ? "True" : "False";
-        case K::Text: return std::string(arg.Text());
+        case K::Null:
+            return "";
+        case K::Bool:
+            return arg.Int() ? "True" : "False";
+        case K::Text:
+            return std::string(arg.Text());
         case K::Int:
         case K::UInt:
         case K::Double:
-        case K::Decimal: return Number(arg, spec);
-        case K::TimeSpan: return TimeSpanText(arg.AsTimeSpan(), spec);
-        case K::DateTime: return DateText(arg.AsDateTime(), spec);
+        case K::Decimal:
+            return Number(arg, pattern);
+        case K::TimeSpan:
+            return TimeSpanText(arg.AsTimeSpan(), pattern);
+        case K::DateTime:
+            return DateText(arg.AsDateTime(), pattern);
         case K::Exception: {
             const std::exception& e = *arg.Exception();
             return FullTypeName(typeid(e)) + ": " + e.what();
@@ -616,14 +682,15 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
             ++i;
             continue;
         }
-        // A format item: {index[,alignment][:spec]}
+        // A format item: {index[,alignment][:pattern]}
         std::size_t start = i;
         ++i;
         while (i < n && format[i] == ' ') ++i;
         if (i >= n || format[i] < '0' || format[i] > '9') {
-            Fail(fmt::format("Input string was not in a correct format: '{{' at position {} is not followed by an "
-                             "argument number.",
-                             start));
+            Fail(fmt::format(
+                "Input string was not in a correct format: '{{' at position {} is not followed by an "
+                "argument number.",
+                start));
         }
         std::size_t index = 0;
         while (i < n && format[i] >= '0' && format[i] <= '9') {
@@ -642,23 +709,25 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
                 ++i;
             }
             if (i >= n || format[i] < '0' || format[i] > '9') {
-                Fail(fmt::format("Input string was not in a correct format: bad alignment at position {}.", i));
+                Fail(fmt::format("Input string was not in a correct format: bad alignment at position {}.",
+                                 i));
             }
             while (i < n && format[i] >= '0' && format[i] <= '9') {
                 alignment = alignment * 10 + (format[i] - '0');
-                if (alignment > 100000) Fail("Input string was not in a correct format: alignment too large.");
+                if (alignment > 100000)
+                    Fail("Input string was not in a correct format: alignment too large.");
                 ++i;
             }
             if (neg) alignment = -alignment;
             while (i < n && format[i] == ' ') ++i;
         }
-        std::string spec;
+        std::string pattern;
         if (i < n && format[i] == ':') {
             ++i;
             while (i < n) {
                 if (format[i] == '}') {
                     if (i + 1 < n && format[i + 1] == '}') {
-                        spec += '}';
+                        pattern += '}';
                         i += 2;
                         continue;
                     }
@@ -666,28 +735,31 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
                 }
                 if (format[i] == '{') {
                     if (i + 1 < n && format[i + 1] == '{') {
-                        spec += '{';
+                        pattern += '{';
                         i += 2;
                         continue;
                     }
-                    Fail(fmt::format("Input string was not in a correct format: '{{' inside the format item at "
-                                     "position {}.",
-                                     start));
+                    Fail(fmt::format(
+                        "Input string was not in a correct format: '{{' inside the format item at "
+                        "position {}.",
+                        start));
                 }
-                spec += format[i++];
+                pattern += format[i++];
             }
         }
         if (i >= n || format[i] != '}') {
-            Fail(fmt::format("Input string was not in a correct format: the format item at position {} is not "
-                             "closed with '}}'.",
-                             start));
+            Fail(
+                fmt::format("Input string was not in a correct format: the format item at position {} is not "
+                            "closed with '}}'.",
+                            start));
         }
         if (index >= args.size()) {
-            Fail(fmt::format("Index (zero based) must be greater than or equal to zero and less than the size of "
-                             "the argument list: {{{}}} with {} argument(s).",
-                             index, args.size()));
+            Fail(fmt::format(
+                "Index (zero based) must be greater than or equal to zero and less than the size of "
+                "the argument list: {{{}}} with {} argument(s).",
+                index, args.size()));
         }
-        std::string value = FormatValue(args[index], spec);
+        std::string value = FormatValue(args[index], pattern);
         std::size_t width = static_cast<std::size_t>(std::abs(alignment));
         if (value.size() < width) {
             std::string pad(width - value.size(), ' ');

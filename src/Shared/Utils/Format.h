@@ -1,11 +1,11 @@
 #pragma once
 // Composite formatting with the format texts of the system's designers:
-// numbered placeholders "{0}", "{1,8}" (alignment), "{0:spec}" (a format for
+// numbered placeholders "{0}", "{1,8}" (alignment), "{0:pattern}" (a format for
 // that argument), and "{{" / "}}" for literal braces.
 //
 // Index:
 //   Format(text, args...)            the whole composite text
-//   FormatValue(arg, spec)           one value with one format specifier
+//   FormatValue(arg, pattern)           one value with one format pattern
 //
 // Specifiers, with English culture (comma groups, point decimals):
 //   numbers   standard: D[n] (integers), N[n], F[n], X[n] (integers), G, P[n];
@@ -18,7 +18,7 @@
 //             e.g. "mm\:ss"; an unescaped literal is an error.
 //   DateTime  O, s, u, d, D, t, T, g, G and custom d..dddd M..MMMM y..yyyy
 //             h hh H HH m mm s ss f.. t tt, e.g. "ddd", "h:mmt".
-//   others    texts, bools ("True"/"False"), nulls ("") ignore the specifier;
+//   others    texts, bools ("True"/"False"), nulls ("") ignore the pattern;
 //             an exception shows as "<type>: <message>".
 //
 // Every ill-formed format raises FormatException with the reason; nothing
@@ -36,7 +36,7 @@
 namespace Quorvel::Common::Utils {
 
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args);
-std::string FormatValue(const FormatArg& arg, std::string_view spec);
+std::string FormatValue(const FormatArg& arg, std::string_view pattern);
 
 template <typename... A>
 std::string Format(std::string_view format, const A&... args) {

@@ -1,20 +1,20 @@
 #include "src/Shared/Networking/Requests/RequestEnvironment.h"
 
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/QuorvelClientInfo.h"
 
 namespace Quorvel::Common::Networking::Requests {
 
 namespace {
-int requestTimeoutInSeconds = 0;
 std::optional<bool> developerOverride;
 }  // namespace
 
 int RequestEnvironment::RequestTimeoutInSeconds() {
-    return requestTimeoutInSeconds;
+    return QuorvelClientInfo::RequestTimeoutInSeconds;
 }
 
 void RequestEnvironment::SetRequestTimeoutInSeconds(int seconds) {
-    requestTimeoutInSeconds = seconds;
+    QuorvelClientInfo::RequestTimeoutInSeconds = seconds;
 }
 
 bool RequestEnvironment::DeveloperEndpointsAllowed() {

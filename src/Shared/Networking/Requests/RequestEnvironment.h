@@ -1,9 +1,10 @@
 #pragma once
 // RequestEnvironment: the client facts that every request object reads when
-// it is made or built, in one place so start-up sets them once.
+// it is made or built.
 //
-// - The time-out of each attempt's web request, in seconds; 0 until the
-//   client info sets it (a new request copies the value of that moment).
+// - The time-out of each attempt's web request, in seconds: the client info's
+//   RequestTimeoutInSeconds (0 until its Init; a new request copies the value
+//   of that moment).
 // - Whether developer endpoints may be sent: only when the configured server
 //   stack is known and is not PRODUCTION. Without a loaded configuration the
 //   answer is no.

@@ -38,7 +38,7 @@ using namespace Quorvel::Common::Views;
 // A screen whose state is a text.
 class TextScreen : public ScreenView<std::string> {};
 
-struct ScreenSpec {
+struct ScreenEntry {
     std::string key;
     ViewTransition effect = ViewTransition::Fade;
     float duration = 0.5f;
@@ -83,7 +83,7 @@ protected:
             Services::Lifecycle::Singleton);
 
         ViewTemplates::RegisterDefaults();
-        for (const auto& spec : DefaultScreens()) RegisterScreen(spec);
+        for (const auto& entry : DefaultScreens()) RegisterScreen(entry);
 
         canvasObject = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
         canvasObject->AddComponent<Engine::Canvas>();
@@ -112,47 +112,47 @@ protected:
         return std::make_shared<Services::ResourcesAssetService>();
     }
 
-    static ScreenSpec Spec(std::string key, ViewTransition effect = ViewTransition::Fade,
-                           std::string group = {}) {
-        ScreenSpec spec;
-        spec.key = std::move(key);
-        spec.effect = effect;
-        spec.group = std::move(group);
-        return spec;
+    static ScreenEntry Entry(std::string key, ViewTransition effect = ViewTransition::Fade,
+                             std::string group = {}) {
+        ScreenEntry entry;
+        entry.key = std::move(key);
+        entry.effect = effect;
+        entry.group = std::move(group);
+        return entry;
     }
-    static std::vector<ScreenSpec> DefaultScreens() {
-        std::vector<ScreenSpec> all{
-            Spec("FadeScreen", ViewTransition::Fade),
-            Spec("ScaleScreen", ViewTransition::Scale),
-            Spec("TopScreen", ViewTransition::FromTop),
-            Spec("BottomScreen", ViewTransition::FromBottom),
-            Spec("RightScreen", ViewTransition::FromRight),
-            Spec("LeftScreen", ViewTransition::FromLeft),
-            Spec("NoneScreen", ViewTransition::None),
-            Spec("TextScreen"),
-            Spec("GameSummaryScreen"),
-            Spec("Wizard1", ViewTransition::Fade, "wizard"),
-            Spec("Wizard2", ViewTransition::Fade, "wizard"),
-            Spec("Plain1"),
-            Spec("Plain2"),
-            Spec("BackScreen"),
+    static std::vector<ScreenEntry> DefaultScreens() {
+        std::vector<ScreenEntry> all{
+            Entry("FadeScreen", ViewTransition::Fade),
+            Entry("ScaleScreen", ViewTransition::Scale),
+            Entry("TopScreen", ViewTransition::FromTop),
+            Entry("BottomScreen", ViewTransition::FromBottom),
+            Entry("RightScreen", ViewTransition::FromRight),
+            Entry("LeftScreen", ViewTransition::FromLeft),
+            Entry("NoneScreen", ViewTransition::None),
+            Entry("TextScreen"),
+            Entry("GameSummaryScreen"),
+            Entry("Wizard1", ViewTransition::Fade, "wizard"),
+            Entry("Wizard2", ViewTransition::Fade, "wizard"),
+            Entry("Plain1"),
+            Entry("Plain2"),
+            Entry("BackScreen"),
         };
         all[7].typed = true;
         all[13].backDismiss = true;
         return all;
     }
 
-    static void RegisterScreen(const ScreenSpec& spec) {
-        Engine::Templates::Register(spec.key, [spec](Engine::GameObject* parent) {
-            auto* root = Engine::GameObject::Create<Engine::RectTransform>(spec.key, parent);
+    static void RegisterScreen(const ScreenEntry& entry) {
+        Engine::Templates::Register(entry.key, [entry](Engine::GameObject* parent) {
+            auto* root = Engine::GameObject::Create<Engine::RectTransform>(entry.key, parent);
             root->GetTransformAs<Engine::RectTransform>()->Stretch();
-            root->AddComponent<Engine::Image>()->SetColor(spec.color);
-            ScreenView<>* screen = spec.typed ? static_cast<ScreenView<>*>(root->AddComponent<TextScreen>())
-                                              : root->AddComponent<ScreenView<>>();
-            screen->TransitionEffect = spec.effect;
-            screen->TransitionDuration = spec.duration;
-            screen->Group = spec.group;
-            screen->AllowBackButtonDismissal = spec.backDismiss;
+            root->AddComponent<Engine::Image>()->SetColor(entry.color);
+            ScreenView<>* screen = entry.typed ? static_cast<ScreenView<>*>(root->AddComponent<TextScreen>())
+                                               : root->AddComponent<ScreenView<>>();
+            screen->TransitionEffect = entry.effect;
+            screen->TransitionDuration = entry.duration;
+            screen->Group = entry.group;
+            screen->AllowBackButtonDismissal = entry.backDismiss;
             return root;
         });
     }
