@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -8,11 +9,37 @@
 #include "engine/render/AssetLocator.h"
 
 namespace Engine {
+
+// One open TTF face; a measuring face changes its size on demand.
+struct Font::Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    ~Face() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+};
+
 namespace {
 
-std::map<std::string, std::shared_ptr<Font>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Font>> c;
-    return c;
+struct CacheEntry {
+    std::shared_ptr<Font> font;
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;
+};
+
+struct State {
+    std::map<std::string, CacheEntry, std::less<>> fonts;
+    std::map<std::string, std::shared_ptr<Font::Face>, std::less<>> measureFaces;
+    std::size_t bytes = 0;
+    std::size_t capacity = 24u << 20;
+    std::uint64_t clock = 0;
+    std::uint64_t opened = 0;
+    std::uint64_t nextId = 1;
+};
+
+State& S() {
+    static State s;
+    return s;
 }
 
 std::string FindFile(const std::string& family, const std::string& suffix) {
@@ -24,16 +51,8 @@ std::string FindFile(const std::string& family, const std::string& suffix) {
     return {};
 }
 
-}  // namespace
-
-std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontStyle style) {
-    if (pixelSize < 1) pixelSize = 1;
-    std::string key =
-        family + "|" + std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style));
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (!TTF_WasInit()) TTF_Init();
-
+// The file of a family and style, and the styles SDL2_ttf must synthesise.
+std::string ResolveFile(const std::string& family, FontStyle style, int& synth) {
     std::vector<std::string> suffixes;
     switch (style) {
         case FontStyle::Bold:
@@ -53,50 +72,150 @@ std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontSt
         path = FindFile(family, s);
         if (!path.empty()) break;
     }
-    int synth = TTF_STYLE_NORMAL;
+    synth = TTF_STYLE_NORMAL;
     if (path.empty()) {
         path = FindFile(family, "");
         if (style == FontStyle::Bold || style == FontStyle::BoldItalic) synth |= TTF_STYLE_BOLD;
         if (style == FontStyle::Italic || style == FontStyle::BoldItalic) synth |= TTF_STYLE_ITALIC;
     }
-    if (path.empty()) {
-        Log::WarningF("Font: no font file for the family {}", family);
-        return nullptr;
-    }
+    if (path.empty()) Log::WarningF("Font: no font file for the family {}", family);
+    return path;
+}
+
+std::shared_ptr<Font::Face> OpenFace(const std::string& path, int pixelSize, int synth) {
+    if (!TTF_WasInit()) TTF_Init();
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
         Log::WarningF("Font: cannot open {}: {}", path, TTF_GetError());
         return nullptr;
     }
+    ++S().opened;
     TTF_SetFontStyle(f, synth);
-    auto font = std::shared_ptr<Font>(new Font(f, pixelSize, key));
-    cache[key] = font;
+    auto face = std::make_shared<Font::Face>();
+    face->font = f;
+    face->size = pixelSize;
+    return face;
+}
+
+std::string KeyOf(const std::string& family, int pixelSize, FontStyle style) {
+    return family + "|" + std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style));
+}
+
+// Closes the faces used longest ago that only the cache holds, until the
+// cache is within its bound.
+void Trim(State& s) {
+    if (s.bytes <= s.capacity) return;
+    std::vector<std::pair<std::uint64_t, std::string>> idle;
+    for (auto& [k, e] : s.fonts) {
+        if (e.font.use_count() == 1) idle.emplace_back(e.lastUse, k);
+    }
+    std::sort(idle.begin(), idle.end());
+    for (auto& [use, key] : idle) {
+        if (s.bytes <= s.capacity) break;
+        auto it = s.fonts.find(key);
+        s.bytes -= it->second.bytes;
+        s.fonts.erase(it);
+    }
+}
+
+}  // namespace
+
+Font::Font(std::shared_ptr<Face> face, int size, std::string key)
+    : face_(std::move(face)), size_(size), key_(std::move(key)), id_(S().nextId++) {}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontStyle style) {
+    if (pixelSize < 1) pixelSize = 1;
+    auto& s = S();
+    std::string key = KeyOf(family, pixelSize, style);
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) {
+        it->second.lastUse = ++s.clock;
+        return it->second.font;
+    }
+    int synth = 0;
+    std::string path = ResolveFile(family, style, synth);
+    if (path.empty()) return nullptr;
+    auto face = OpenFace(path, pixelSize, synth);
+    if (!face) return nullptr;
+    auto font = std::shared_ptr<Font>(new Font(std::move(face), pixelSize, key));
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    CacheEntry e{font, ec ? std::size_t{1} << 20 : static_cast<std::size_t>(size), ++s.clock};
+    s.bytes += e.bytes;
+    s.fonts.emplace(key, std::move(e));
+    Trim(s);
     return font;
 }
 
-void Font::ClearCache() {
-    Cache().clear();
+std::shared_ptr<Font> Font::ForMeasure(const std::string& family, int pixelSize, FontStyle style) {
+    if (pixelSize < 1) pixelSize = 1;
+    auto& s = S();
+    std::string faceKey = family + "|" + std::to_string(static_cast<int>(style));
+    std::shared_ptr<Face> face;
+    if (auto it = s.measureFaces.find(faceKey); it != s.measureFaces.end()) {
+        face = it->second;
+    } else {
+        int synth = 0;
+        std::string path = ResolveFile(family, style, synth);
+        if (path.empty()) return nullptr;
+        face = OpenFace(path, pixelSize, synth);
+        if (!face) return nullptr;
+        s.measureFaces.emplace(faceKey, face);
+    }
+    return std::shared_ptr<Font>(new Font(std::move(face), pixelSize, KeyOf(family, pixelSize, style)));
 }
 
-Font::~Font() {
-    if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
+void Font::ClearCache() {
+    auto& s = S();
+    s.fonts.clear();
+    s.measureFaces.clear();
+    s.bytes = 0;
+}
+
+std::size_t Font::CacheBytes() {
+    return S().bytes;
+}
+std::size_t Font::CacheCapacityBytes() {
+    return S().capacity;
+}
+void Font::SetCacheCapacityBytes(std::size_t bytes) {
+    S().capacity = bytes;
+    Trim(S());
+}
+std::size_t Font::CachedCount() {
+    return S().fonts.size();
+}
+std::uint64_t Font::OpenedCount() {
+    return S().opened;
+}
+
+TTF_Font* Font::Native() const {
+    // A measuring face is shared by its sizes: set this one's.
+    if (face_->size != size_) {
+        TTF_SetFontSize(face_->font, size_);
+        face_->size = size_;
+    }
+    return face_->font;
 }
 
 int Font::LineHeight() const {
-    return TTF_FontLineSkip(font_);
+    return TTF_FontLineSkip(Native());
 }
 int Font::Ascent() const {
-    return TTF_FontAscent(font_);
+    return TTF_FontAscent(Native());
 }
 int Font::Descent() const {
-    return TTF_FontDescent(font_);
+    return TTF_FontDescent(Native());
 }
 
 Vector2 Font::Measure(std::string_view utf8) const {
-    if (utf8.empty()) return {0, static_cast<float>(TTF_FontHeight(font_))};
+    if (utf8.empty()) return {0, static_cast<float>(TTF_FontHeight(Native()))};
     int w = 0, h = 0;
-    std::string s(utf8);
-    TTF_SizeUTF8(font_, s.c_str(), &w, &h);
+    // SDL2_ttf wants a terminated string; one buffer serves every call.
+    thread_local std::string buffer;
+    buffer.assign(utf8);
+    TTF_SizeUTF8(Native(), buffer.c_str(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 

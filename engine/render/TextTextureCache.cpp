@@ -4,19 +4,28 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Renderer.h"
+
 namespace Engine {
 namespace {
 
 struct Entry {
     std::shared_ptr<Texture> texture;
     std::uint64_t lastUse = 0;
+    std::size_t bytes = 0;
+};
+
+struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 struct State {
-    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
     std::uint64_t clock = 0;
     std::uint64_t renders = 0;
-    std::size_t capacity = 8192;
+    std::size_t bytes = 0;
+    std::size_t capacity = 32u << 20;
 };
 
 State& S() {
@@ -24,36 +33,65 @@ State& S() {
     return s;
 }
 
+// The bookkeeping of one entry besides its pixels (node, key, texture).
+constexpr std::size_t kEntryOverhead = 160;
+
+void Erase(State& s, std::unordered_map<std::string, Entry, Hash, std::equal_to<>>::iterator it) {
+    s.bytes -= it->second.bytes;
+    s.entries.erase(it);
+}
+
+// Drops the entries used longest ago until the cache is a quarter below its
+// bound, so a text that changes every frame does not sort every frame.
 void Trim(State& s) {
-    if (s.entries.size() <= s.capacity) return;
+    if (s.bytes <= s.capacity) return;
     std::vector<std::pair<std::uint64_t, const std::string*>> ages;
     ages.reserve(s.entries.size());
     for (auto& [k, e] : s.entries) ages.emplace_back(e.lastUse, &k);
     std::sort(ages.begin(), ages.end());
-    std::size_t drop = s.entries.size() - s.capacity * 3 / 4;
-    std::vector<std::string> keys;
-    for (std::size_t i = 0; i < drop; ++i) keys.push_back(*ages[i].second);
-    for (auto& k : keys) s.entries.erase(k);
+    std::size_t target = s.capacity / 4 * 3;
+    for (auto& [use, key] : ages) {
+        if (s.bytes <= target) break;
+        Erase(s, s.entries.find(*key));
+    }
+}
+
+std::shared_ptr<Texture> Render(State& s, const Font& font, const std::string& utf8) {
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font.Native(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    ++s.renders;
+    auto tex = Texture::FromSurface(surf);
+    if (tex) tex->SetKeepsPixels(false);
+    return tex;
 }
 
 }  // namespace
 
-std::shared_ptr<Texture> TextTextureCache::Get(const Font& font, const std::string& utf8) {
+std::shared_ptr<Texture> TextTextureCache::Get(const Font& font, std::string_view utf8) {
     if (utf8.empty()) return nullptr;
     auto& s = S();
-    std::string key;
-    key.reserve(font.Key().size() + 1 + utf8.size());
-    key.append(font.Key()).push_back('\x1f');
+    // The key: the font's id, a separator, the text. One buffer serves every
+    // lookup, so a hit allocates nothing.
+    thread_local std::string key;
+    std::uint64_t id = font.Id();
+    key.assign(reinterpret_cast<const char*>(&id), sizeof id);
+    key.push_back('\x1f');
     key.append(utf8);
-    auto it = s.entries.find(key);
+    std::string_view text(key.data() + sizeof id + 1, utf8.size());
+    auto it = s.entries.find(std::string_view(key));
     if (it != s.entries.end()) {
         it->second.lastUse = ++s.clock;
-        return it->second.texture;
+        auto& tex = it->second.texture;
+        // Its SDL texture died with a renderer and it kept no pixels to make
+        // it again from: render the text again.
+        if (tex && !tex->HasPixels() && Renderer::Native() && !tex->Native()) {
+            tex = Render(s, font, std::string(text));
+        }
+        return tex;
     }
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font.Native(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    ++s.renders;
-    auto tex = Texture::FromSurface(surf);
-    s.entries[key] = Entry{tex, ++s.clock};
+    auto tex = Render(s, font, std::string(text));
+    std::size_t bytes = (tex ? tex->PixelBytes() : 0) + key.size() + kEntryOverhead;
+    s.entries.emplace(key, Entry{tex, ++s.clock, bytes});
+    s.bytes += bytes;
     Trim(s);
     return tex;
 }
@@ -64,11 +102,19 @@ std::uint64_t TextTextureCache::RenderCount() {
 std::size_t TextTextureCache::Size() {
     return S().entries.size();
 }
-void TextTextureCache::SetCapacity(std::size_t entries) {
-    S().capacity = std::max<std::size_t>(entries, 16);
+std::size_t TextTextureCache::Bytes() {
+    return S().bytes;
+}
+std::size_t TextTextureCache::CapacityBytes() {
+    return S().capacity;
+}
+void TextTextureCache::SetCapacityBytes(std::size_t bytes) {
+    S().capacity = bytes;
+    Trim(S());
 }
 void TextTextureCache::Clear() {
     S().entries.clear();
+    S().bytes = 0;
 }
 
 }  // namespace Engine

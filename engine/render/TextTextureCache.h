@@ -1,13 +1,19 @@
 #pragma once
 // Engine::TextTextureCache keeps one white texture per (font, text) so text
 // that does not change is never rendered again; the draw pass tints it with
-// the text's colour. Entries not used for a while are dropped once the cache
-// is over its capacity.
+// the text's colour.
+//
+// The cache is bounded by bytes: each entry counts one copy of its pixels
+// (its texture drops the CPU copy once the SDL texture exists) and its key.
+// Past the bound, the entries used longest ago are dropped (a text still
+// on screen keeps its own handle to its texture). An entry whose SDL
+// texture died with a renderer is rendered again on its next use.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
@@ -17,11 +23,13 @@ namespace Engine {
 class TextTextureCache {
 public:
     // Null for empty text.
-    static std::shared_ptr<Texture> Get(const Font& font, const std::string& utf8);
+    static std::shared_ptr<Texture> Get(const Font& font, std::string_view utf8);
     // Texts rendered by SDL2_ttf so far.
     static std::uint64_t RenderCount();
     static std::size_t Size();
-    static void SetCapacity(std::size_t entries);
+    static std::size_t Bytes();
+    static std::size_t CapacityBytes();
+    static void SetCapacityBytes(std::size_t bytes);
     static void Clear();
 };
 

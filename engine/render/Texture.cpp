@@ -55,29 +55,42 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {
 
 Texture::~Texture() {
     if (native_ && generation_ == Renderer::Generation()) SDL_DestroyTexture(native_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::SetKeepsPixels(bool keep) {
+    keepsPixels_ = keep;
+    if (!keep && native_ && generation_ == Renderer::Generation()) DropPixels();
+}
+
+void Texture::DropPixels() {
+    if (!surface_) return;
     SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    dirty_ = false;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
+    if (!surface_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return {0, 0, 0, 0};
     Color32 c;
     SDL_GetRGBA(*PixelAt(surface_, x, y), surface_->format, &c.r, &c.g, &c.b, &c.a);
     return c;
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    if (!surface_ || x < 0 || y < 0 || x >= Width() || y >= Height()) return;
     *PixelAt(surface_, x, y) = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a);
     dirty_ = true;
 }
 
 void Texture::Fill(Color32 c) {
+    if (!surface_) return;
     SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a));
     dirty_ = true;
 }
 
 void Texture::Apply() {
-    if (native_ && generation_ == Renderer::Generation() && dirty_) {
+    if (surface_ && native_ && generation_ == Renderer::Generation() && dirty_) {
         SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
     }
     dirty_ = false;
@@ -88,12 +101,14 @@ SDL_Texture* Texture::Native() {
     if (!r) return nullptr;
     if (native_ && generation_ != Renderer::Generation()) native_ = nullptr;  // died with its renderer
     if (!native_) {
+        if (!surface_) return nullptr;  // dropped: its owner makes it again
         native_ = SDL_CreateTextureFromSurface(r, surface_);
         if (!native_) return nullptr;
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
         generation_ = Renderer::Generation();
         dirty_ = false;
         ++g_created;
+        if (!keepsPixels_) DropPixels();
     } else if (dirty_) {
         Apply();
     }

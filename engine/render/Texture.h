@@ -4,9 +4,16 @@
 // use with the current renderer and re-made after the renderer changes.
 // Pixels written at run time (SetPixel / Fill) reach the screen after
 // Apply(), which updates the SDL texture in place (no re-creation).
+//
+// A texture whose pixels can be made again from their source (text, which
+// the text texture cache renders again) can drop its CPU copy once its SDL
+// texture exists (SetKeepsPixels(false)): it then holds one copy of its
+// pixels. Such a texture has no pixels to read or write, and after the
+// renderer changes Native() is null until its owner makes it again.
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -28,8 +35,14 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Bytes of one copy of the pixels (what the texture keeps resident once
+    // it has dropped its CPU copy).
+    std::size_t PixelBytes() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+    // Whether the CPU copy is kept after the SDL texture is made (default).
+    void SetKeepsPixels(bool keep);
+    bool HasPixels() const { return surface_ != nullptr; }
     Color32 GetPixel(int x, int y) const;  // (0, 0) top-left
     void SetPixel(int x, int y, Color32 c);
     void Fill(Color32 c);
@@ -37,14 +50,17 @@ public:
 
     // The SDL texture for the current renderer (null without one).
     SDL_Texture* Native();
-    SDL_Surface* Surface() const { return surface_; }
+    SDL_Surface* Surface() const { return surface_; }  // null once dropped
 
     // SDL textures made so far (all textures, all renderers).
     static std::uint64_t CreatedCount();
 
 private:
-    explicit Texture(SDL_Surface* surface) : surface_(surface) {}
+    explicit Texture(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
+    void DropPixels();
     SDL_Surface* surface_;
+    int width_, height_;
+    bool keepsPixels_ = true;
     SDL_Texture* native_ = nullptr;
     std::uint64_t generation_ = 0;
     bool dirty_ = false;

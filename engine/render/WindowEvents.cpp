@@ -73,9 +73,41 @@ Event<bool>& WindowEvents::OnFocusChanged() {
     return S().focus;
 }
 
+namespace {
+
+bool IsMotion(const SDL_Event& e) {
+    return (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) || e.type == SDL_FINGERMOTION;
+}
+
+bool SameSource(const SDL_Event& a, const SDL_Event& b) {
+    if (a.type != b.type) return false;
+    return a.type == SDL_MOUSEMOTION || a.tfinger.fingerId == b.tfinger.fingerId;
+}
+
+}  // namespace
+
 void WindowEvents::Pump() {
+    // Motion is coalesced: a run of moves of the mouse (or of one finger)
+    // reaches the UI as its last position, so a burst of motion costs one
+    // raycast a frame. Any other event sends the held move first, so the
+    // order of downs, moves and ups stays as it was.
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Dispatch(e);
+    SDL_Event held;
+    bool holding = false;
+    while (SDL_PollEvent(&e)) {
+        if (IsMotion(e)) {
+            if (holding && !SameSource(held, e)) Dispatch(held);
+            held = e;
+            holding = true;
+            continue;
+        }
+        if (holding) {
+            Dispatch(held);
+            holding = false;
+        }
+        Dispatch(e);
+    }
+    if (holding) Dispatch(held);
 }
 
 void WindowEvents::Dispatch(const SDL_Event& e) {

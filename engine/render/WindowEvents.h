@@ -50,7 +50,7 @@ public:
     static Event<int, int>& OnResize();
     static Event<bool>& OnFocusChanged();
 
-    // Drains SDL's queue.
+    // Drains SDL's queue; consecutive moves of one pointer arrive as one.
     static void Pump();
     static void Dispatch(const SDL_Event& event);
 };

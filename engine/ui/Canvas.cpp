@@ -21,7 +21,10 @@ namespace {
 
 struct Registry {
     std::vector<Canvas*> canvases;
+    std::vector<Canvas*> active;  // reused by every frame's pass
     Subscription draw;
+    std::uint64_t treeStamp = 1;
+    std::uint64_t graphicsStamp = 1;
 };
 
 Registry& R() {
@@ -48,23 +51,52 @@ Rect Bounds(const Affine2D& m, const Rect& r) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+bool Same(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// Enabled root canvases, lowest SortingOrder first, into the reused list.
+const std::vector<Canvas*>& Active() {
+    auto& r = R();
+    r.active.clear();
+    for (auto* c : r.canvases) {
+        if (!c->IsActiveAndEnabled()) continue;
+        auto* p = c->GetGameObject().Parent();
+        if (p && p->GetComponentInParent<Canvas>()) continue;  // nested: drawn by its root
+        r.active.push_back(c);
+    }
+    // A stable insertion sort: the list is short, and std::stable_sort takes
+    // a buffer from the heap each time.
+    auto& a = r.active;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        Canvas* c = a[i];
+        std::size_t j = i;
+        for (; j > 0 && a[j - 1]->SortingOrder() > c->SortingOrder(); --j) a[j] = a[j - 1];
+        a[j] = c;
+    }
+    return a;
+}
+
 void DrawAll() {
     Canvas::ForceUpdateCanvases();
-    for (auto* c : Canvas::ActiveCanvases()) c->Draw();
+    for (auto* c : Active()) c->Draw();
     Painter::SetClip(std::nullopt);
 }
 
 }  // namespace
 
 struct Canvas::Walk {
-    bool drawing = true;
-    Vector2 point;
-    std::vector<GraphicHit>* hits = nullptr;
-    int depth = 0;
-    float pixelScale = 1;
-    std::optional<Engine::Rect> currentClip;
-    bool clipSet = false;
+    std::vector<Node>& nodes;
+    std::vector<Element>& elements;
 };
+
+void Canvas::MarkTreeChanged() {
+    ++R().treeStamp;
+}
+
+void Canvas::MarkGraphicsChanged() {
+    ++R().graphicsStamp;
+}
 
 float Canvas::ScaleFactor() const {
     if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->ComputeScale(ScreenSize());
@@ -84,33 +116,27 @@ void Canvas::OnEnable() {
     if (std::find(r.canvases.begin(), r.canvases.end(), this) == r.canvases.end()) r.canvases.push_back(this);
     if (!r.draw) r.draw = Renderer::OnDraw().Add([] { DrawAll(); });
     EventSystem::Attach();
+    valid_ = false;
     Refresh();
 }
 
 void Canvas::OnDisable() {
     std::erase(R().canvases, this);
+    valid_ = false;
 }
 
 void Canvas::OnDestroy() {
     std::erase(R().canvases, this);
+    valid_ = false;
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
-    std::vector<Canvas*> out;
-    for (auto* c : R().canvases) {
-        if (!c->IsActiveAndEnabled()) continue;
-        auto* p = c->GetGameObject().Parent();
-        if (p && p->GetComponentInParent<Canvas>()) continue;  // nested: drawn by its root
-        out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
-    return out;
+    return Active();
 }
 
 void Canvas::ForceUpdateCanvases() {
     LayoutRebuilder::RebuildPending();
-    for (auto* c : ActiveCanvases()) c->Refresh();
+    for (auto* c : Active()) c->Refresh();
     LayoutRebuilder::RebuildPending();
 }
 
@@ -129,97 +155,201 @@ void Canvas::Refresh() {
     if (rt->LocalRotation() != 0) rt->SetLocalRotation(0);
 }
 
-void Canvas::WalkFromRoot(Walk& w) {
-    Affine2D parent;
-    Vector2 parentSize{};
-    if (auto* p = GetGameObject().Parent()) {
-        // A canvas placed in the world: start from its parent's transform.
-        auto& t = p->GetTransform();
-        Vector3 o = t.TransformPoint({0, 0, 0});
-        Vector3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o;
-        parent = {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
-        if (auto* prt = p->GetTransformAs<RectTransform>()) parentSize = prt->Size();
-    }
-    WalkNode(&GetGameObject(), parent, parentSize, 1, std::nullopt, w);
+Affine2D Canvas::RootTransform(Vector2& parentSize) const {
+    parentSize = {};
+    auto* p = GetGameObject().Parent();
+    if (!p) return {};
+    // A canvas placed in the world: start from its parent's transform.
+    auto& t = p->GetTransform();
+    Vector3 o = t.TransformPoint({0, 0, 0});
+    Vector3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o;
+    if (auto* prt = p->GetTransformAs<RectTransform>()) parentSize = prt->Size();
+    return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
 }
 
 void Canvas::Draw() {
-    Walk w;
-    w.drawing = true;
-    w.pixelScale = ScaleFactor();
-    WalkFromRoot(w);
+    Update();
+    list_.Draw();
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     auto* rc = GetComponent<GraphicRaycaster>();
     if (!rc || !rc->Enabled()) return;
-    Walk w;
-    w.drawing = false;
-    w.point = screenPoint;
-    w.hits = &hits;
-    w.pixelScale = ScaleFactor();
-    WalkFromRoot(w);
+    Update();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const Element& e = elements_[i];
+        Graphic* g = e.graphic;
+        if (!e.blocksRaycasts || !g->Enabled() || !g->RaycastTarget()) continue;
+        if (e.clip && !e.clip->Contains(screenPoint)) continue;
+        Vector2 local = e.toScreen.Inverse().Apply(screenPoint);
+        if (e.rect.Contains(local) && g->IsRaycastLocationValid(local))
+            hits.push_back({g, static_cast<int>(i)});
+    }
+}
+
+void Canvas::Update() {
+    auto& r = R();
+    Vector2 parentSize;
+    Affine2D root = RootTransform(parentSize);
+    bool current = valid_ && treeStamp_ == r.treeStamp && rendererGeneration_ == Renderer::Generation() &&
+                   rendererHeight_ == Renderer::Height() && Same(root, rootTransform_) && TreeMatches();
+    if (!current) {
+        Rebuild();
+        return;
+    }
+    if (graphicsStamp_ != r.graphicsStamp) UpdateDirtyGraphics();
+}
+
+bool Canvas::TreeMatches() const {
+    std::size_t i = 0;
+    // Depth-first, in the order the walk recorded it.
+    auto match = [&](auto& self, const GameObject* go) -> bool {
+        if (i >= nodes_.size()) return false;
+        const Node& n = nodes_[i++];
+        if (n.object != go) return false;
+        bool active = go->ActiveInHierarchy() && !go->IsPendingDestroy();
+        if (active != n.active) return false;
+        if (!active) return true;
+        const auto& children = go->Children();
+        if (go->GetTransform().Version() != n.version || children.size() != n.children ||
+            go->Components().size() != n.components)
+            return false;
+        for (auto& c : children) {
+            if (!self(self, c.get())) return false;
+        }
+        return true;
+    };
+    return match(match, &GetGameObject()) && i == nodes_.size();
+}
+
+void Canvas::Rebuild() {
+    auto& r = R();
+    ++rebuilds_;
+    treeStamp_ = r.treeStamp;
+    rendererGeneration_ = Renderer::Generation();
+    rendererHeight_ = Renderer::Height();
+    nodes_.clear();
+    elements_.clear();
+    Vector2 parentSize;
+    rootTransform_ = RootTransform(parentSize);
+    Walk w{nodes_, elements_};
+    WalkNode(&GetGameObject(), rootTransform_, parentSize, 1, std::nullopt, true, w);
+    valid_ = true;
+    EmitAll();
 }
 
 void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
-                      std::optional<Engine::Rect> clip, Walk& w) {
+                      std::optional<Rect> clip, bool blocks, Walk& w) {
+    std::size_t index = w.nodes.size();
+    w.nodes.push_back(Node{go, 0, 0, 0, false});
     if (!go->ActiveInHierarchy() || go->IsPendingDestroy()) return;
+    bool hiddenAbove = alpha <= 0;  // a group above hides everything below
     auto& t = go->GetTransform();
     auto* rt = dynamic_cast<RectTransform*>(&t);
-    Engine::Rect rect;
-    if (rt) rect = rt->RectInParent(parentSize);
-    // The parent's rectangle, for the anchors, is centred on its pivot.
+    Rect rect;
     if (rt) {
-        auto* prt = dynamic_cast<RectTransform*>(t.Parent());
-        if (prt) {
+        rect = rt->RectInParent(parentSize);
+        // The parent's rectangle, for the anchors, is centred on its pivot.
+        if (auto* prt = dynamic_cast<RectTransform*>(t.Parent())) {
             Vector2 pp = prt->Pivot();
-            rt->SyncWithParent(
-                Engine::Rect(-pp.x * parentSize.x, -pp.y * parentSize.y, parentSize.x, parentSize.y));
+            rt->SyncWithParent(Rect(-pp.x * parentSize.x, -pp.y * parentSize.y, parentSize.x, parentSize.y));
         } else {
-            rt->SyncWithParent(Engine::Rect());
+            rt->SyncWithParent(Rect());
         }
     }
+    Node& node = w.nodes[index];
+    node.active = true;
+    node.version = t.Version();
+    node.children = static_cast<std::uint32_t>(go->Children().size());
+    node.components = static_cast<std::uint32_t>(go->Components().size());
+
     Vector3 lp = t.LocalPosition(), ls = t.LocalScale();
     Affine2D m = parent * Affine2D::FromTRS(lp.XY(), t.LocalRotation(), ls.XY());
-
-    bool blocks = true;
+    bool masks = false;
+    std::size_t firstElement = w.elements.size();
     for (auto& c : go->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+            if (!g->Enabled()) continue;
             alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
             if (!g->BlocksRaycasts()) blocks = false;
+        } else if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
+            if (!gr->Enabled() || !rt) continue;
+            Element e;
+            e.graphic = gr;
+            e.toScreen = m;
+            e.rect = rect;
+            e.clip = clip;
+            e.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+            w.elements.push_back(e);
+        } else if (auto* mask = dynamic_cast<RectMask*>(c.get())) {
+            if (mask->Enabled() && rt) masks = true;
         }
     }
-    if (!w.drawing && !blocks) return;  // nothing below takes touches
-    if (w.drawing && alpha <= 0) return;
-
-    bool visible = !clip || (clip->width > 0 && clip->height > 0);
-    for (auto& c : go->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->Enabled() || !rt) continue;
-        if (w.drawing) {
-            bool culled = !visible || (clip && !clip->Overlaps(Bounds(m, rect)));
-            g->SetCulled(culled);
-            if (culled) continue;
-            if (!w.clipSet || w.currentClip != clip) {
-                Painter::SetClip(clip);
-                w.currentClip = clip;
-                w.clipSet = true;
-            }
-            g->Draw(UIDrawArgs{m, rect, alpha, std::sqrt(std::fabs(m.a * m.d - m.b * m.c))});
-        } else if (g->RaycastTarget()) {
-            if (clip && !clip->Contains(w.point)) continue;
-            Vector2 local = m.Inverse().Apply(w.point);
-            if (rect.Contains(local) && g->IsRaycastLocationValid(local)) w.hits->push_back({g, w.depth});
-        }
-        ++w.depth;
+    if (hiddenAbove) alpha = 0;
+    // A group anywhere on the object counts for all of its graphics.
+    for (std::size_t k = firstElement; k < w.elements.size(); ++k) {
+        w.elements[k].alpha = alpha;
+        w.elements[k].blocksRaycasts = blocks;
     }
-    for (auto& c : go->Components()) {
-        if (auto* mask = dynamic_cast<RectMask*>(c.get()); mask && mask->Enabled() && rt) {
-            clip = Intersect(clip, Bounds(m, rect));
-        }
-    }
+    if (masks) clip = Intersect(clip, Bounds(m, rect));
     Vector2 size = rt ? rect.Size() : Vector2{};
-    for (auto& child : go->Children()) WalkNode(child.get(), m, size, alpha, clip, w);
+    for (auto& child : go->Children()) WalkNode(child.get(), m, size, alpha, clip, blocks, w);
+}
+
+void Canvas::EmitElement(Element& e, DrawList& into) {
+    e.firstPiece = static_cast<std::uint32_t>(into.PieceCount());
+    into.SetClip(e.clip);
+    e.graphic->AddToDrawList(UIDrawArgs{e.toScreen, e.rect, e.alpha, e.pixelScale}, into);
+    e.pieceCount = static_cast<std::uint32_t>(into.PieceCount()) - e.firstPiece;
+    e.graphic->ClearDrawDirty();
+}
+
+void Canvas::EmitAll() {
+    // Marks made while emitting (a cull handler) are seen next frame.
+    graphicsStamp_ = R().graphicsStamp;
+    list_.Clear();
+    for (auto& e : elements_) {
+        e.drawn = false;
+        e.firstPiece = static_cast<std::uint32_t>(list_.PieceCount());
+        e.pieceCount = 0;
+        if (e.alpha <= 0) {  // a group hides it and all below
+            e.graphic->ClearDrawDirty();
+            continue;
+        }
+        bool visible = !e.clip || (e.clip->width > 0 && e.clip->height > 0);
+        bool culled = !visible || (e.clip && !e.clip->Overlaps(Bounds(e.toScreen, e.rect)));
+        e.graphic->SetCulled(culled);
+        if (culled) {
+            e.graphic->ClearDrawDirty();
+            continue;
+        }
+        e.drawn = true;
+        EmitElement(e, list_);
+    }
+    list_.Finish();
+}
+
+void Canvas::UpdateDirtyGraphics() {
+    graphicsStamp_ = R().graphicsStamp;
+    bool rewritten = true;
+    for (auto& e : elements_) {
+        if (!e.graphic->DrawDirty()) continue;
+        if (!e.drawn) {
+            e.graphic->ClearDrawDirty();
+            continue;
+        }
+        scratch_.Clear();
+        std::uint32_t first = e.firstPiece, count = e.pieceCount;
+        EmitElement(e, scratch_);
+        bool same = e.pieceCount == count && list_.Rewrite(first, scratch_, 0, count);
+        e.firstPiece = first;
+        e.pieceCount = count;
+        if (!same) {
+            rewritten = false;
+            break;
+        }
+    }
+    if (!rewritten) EmitAll();
 }
 
 }  // namespace Engine

@@ -7,15 +7,28 @@
 //
 // Each rendered frame, before drawing, pending layout rebuilds run and every
 // enabled canvas refreshes its size; then canvases draw in SortingOrder
-// (higher on top), each walking its tree in sibling order: a later sibling
-// draws over an earlier one. The same walk answers raycasts, so what is
-// drawn on top is what is touched.
+// (higher on top), each in its tree's sibling order: a later sibling draws
+// over an earlier one. The same order answers raycasts, so what is drawn on
+// top is what is touched.
+//
+// Retained drawing: a canvas keeps a record of its tree (each object's
+// transform version, activity, child and component counts), the graphics
+// found in it with their screen mapping, inherited alpha and clip, and a
+// draw list of their triangles in screen space, batched by texture. Each
+// frame it checks the record against the tree (no casts, no allocation);
+// only when something differs does it walk the tree again. A graphic that is
+// draw-dirty (colour, tint, vertices) is asked again on its own and
+// rewritten in place when it keeps its shape; an unchanged canvas only
+// replays its batches. Canvas groups, masks and graphics that switch on or
+// off call MarkTreeChanged.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Affine2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -56,6 +69,15 @@ public:
     // read of positions made by layout).
     static void ForceUpdateCanvases();
 
+    // Something that changes which graphics draw, how they inherit alpha or
+    // how they are clipped changed: canvases walk their trees again.
+    static void MarkTreeChanged();
+    // Some graphic became draw-dirty: canvases ask their dirty graphics.
+    static void MarkGraphicsChanged();
+    // Times this canvas walked its tree to rebuild its record.
+    std::uint64_t RebuildCount() const { return rebuilds_; }
+    const DrawList& GetDrawList() const { return list_; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -63,15 +85,52 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
+    struct Node {
+        GameObject* object = nullptr;
+        std::uint64_t version = 0;
+        std::uint32_t children = 0;
+        std::uint32_t components = 0;
+        bool active = false;
+    };
+    struct Element {
+        Graphic* graphic = nullptr;
+        Affine2D toScreen;
+        Rect rect;
+        float alpha = 1;
+        float pixelScale = 1;
+        std::optional<Rect> clip;
+        bool blocksRaycasts = true;
+        bool drawn = false;  // visible and not culled at the last emit
+        std::uint32_t firstPiece = 0, pieceCount = 0;
+    };
     struct Walk;
-    // Walks the tree from this canvas, starting from its parent's transform.
-    void WalkFromRoot(Walk& w);
+
+    // Brings the record and the draw list up to date with the tree.
+    void Update();
+    bool TreeMatches() const;
+    void Rebuild();
     void WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
-                  std::optional<Engine::Rect> clip, Walk& walk);
+                  std::optional<Rect> clip, bool blocks, Walk& w);
+    Affine2D RootTransform(Vector2& parentSize) const;
+    void EmitAll();
+    void EmitElement(Element& e, DrawList& into);
+    void UpdateDirtyGraphics();
 
     RenderMode mode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1;
+
+    std::vector<Node> nodes_;
+    std::vector<Element> elements_;
+    DrawList list_;
+    DrawList scratch_;
+    bool valid_ = false;
+    std::uint64_t treeStamp_ = 0;
+    std::uint64_t graphicsStamp_ = 0;
+    std::uint64_t rendererGeneration_ = 0;
+    int rendererHeight_ = 0;
+    Affine2D rootTransform_;
+    std::uint64_t rebuilds_ = 0;
 };
 
 }  // namespace Engine

@@ -14,13 +14,14 @@ class GameObject;
 class CanvasGroup : public Component {
 public:
     float Alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
+    // Changes the vertex colours below; lays nothing out.
+    void SetAlpha(float a);
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+    void SetBlocksRaycasts(bool v);
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+    void SetIgnoreParentGroups(bool v);
 
     // The combined flags of the enabled groups on `go` and its ancestors.
     static bool AllowsInteraction(const GameObject& go);
@@ -28,6 +29,8 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float alpha_ = 1;

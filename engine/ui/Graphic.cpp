@@ -1,6 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/render/Painter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -12,7 +11,21 @@ namespace Engine {
 void Graphic::SetColor(Color c) {
     if (c == color_) return;
     color_ = c;
-    SetVerticesDirty();
+    // The colour is in the vertices: the mesh is made again, nothing is laid
+    // out again.
+    verticesDirty_ = true;
+    SetDrawDirty();
+}
+
+void Graphic::SetTintColor(Color c) {
+    if (c == tint_) return;
+    tint_ = c;
+    SetDrawDirty();
+}
+
+void Graphic::SetDrawDirty() {
+    drawDirty_ = true;
+    Canvas::MarkGraphicsChanged();
 }
 
 RectTransform& Graphic::GetRectTransform() const {
@@ -25,15 +38,18 @@ Canvas* Graphic::GetCanvas() const {
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
+    SetDrawDirty();
 }
 
 void Graphic::OnEnable() {
     SetVerticesDirty();
+    Canvas::MarkTreeChanged();
     if (GetGameObject().GetTransformAs<RectTransform>())
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
 
 void Graphic::OnDisable() {
+    Canvas::MarkTreeChanged();
     if (GetGameObject().GetTransformAs<RectTransform>())
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
 }
@@ -66,9 +82,9 @@ void Graphic::OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect) {
     mesh.AddRect(rect.Min(), rect.Max(), Color32::From(color_));
 }
 
-void Graphic::Draw(const UIDrawArgs& args) {
+void Graphic::AddToDrawList(const UIDrawArgs& args, DrawList& out) {
     const Mesh& m = GetMesh(args.rect);
-    Painter::DrawMesh(m, args.toScreen, MainTexture(), tint_ * Color(1, 1, 1, args.alpha));
+    out.AddMesh(m, args.toScreen, MainTexture(), tint_ * Color(1, 1, 1, args.alpha));
 }
 
 }  // namespace Engine

@@ -2,18 +2,22 @@
 // Engine::Graphic: a component that draws into its RectTransform's
 // rectangle and can catch touches there.
 //
-// Mesh pipeline: when the vertices are dirty (a setting or the rectangle's
-// size changed), OnPopulateMesh fills the mesh in local space, then every
-// enabled MeshEffect on the object modifies it, in component order. The
-// draw pass draws the cached mesh with MainTexture(). Subclasses override
-// OnPopulateMesh (custom meshes; leave it empty to draw nothing and still
-// catch touches), MainTexture, and Draw for graphics of several textures.
+// Mesh pipeline: when the vertices are dirty (a setting, the colour or the
+// rectangle's size changed), OnPopulateMesh fills the mesh in local space,
+// then every enabled MeshEffect on the object modifies it, in component
+// order. The canvas keeps what its graphics add to its draw list and asks a
+// graphic again only when it is draw-dirty (vertices, colour, tint or
+// material changed) or the tree around it changed; a colour or tint change
+// never queues a layout. Subclasses override OnPopulateMesh (custom meshes;
+// leave it empty to draw nothing and still catch touches), MainTexture, and
+// AddToDrawList for graphics of several textures.
 
 #include <memory>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/Affine2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
@@ -37,7 +41,7 @@ public:
     // A colour multiplied in when drawing, apart from the graphic's own
     // colour (selectables' state tints use it).
     Color TintColor() const { return tint_; }
-    void SetTintColor(Color c) { tint_ = c; }
+    void SetTintColor(Color c);
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
@@ -45,8 +49,12 @@ public:
     Canvas* GetCanvas() const;
 
     virtual void SetVerticesDirty();
-    virtual void SetMaterialDirty() {}
+    virtual void SetMaterialDirty() { SetDrawDirty(); }
     bool VerticesDirty() const { return verticesDirty_; }
+    // Whether the canvas must ask this graphic for its draw list entries
+    // again (set by every change that shows; the canvas clears it).
+    bool DrawDirty() const { return drawDirty_; }
+    void ClearDrawDirty() { drawDirty_ = false; }
     virtual Texture* MainTexture() const { return nullptr; }
 
     // The mesh for the current rectangle (rebuilt when dirty).
@@ -55,7 +63,8 @@ public:
     // Whether a touch at this local point counts (default: anywhere in the
     // rectangle).
     virtual bool IsRaycastLocationValid(Vector2 /*localPoint*/) const { return true; }
-    virtual void Draw(const UIDrawArgs& args);
+    // Adds what the graphic draws to the canvas's list.
+    virtual void AddToDrawList(const UIDrawArgs& args, DrawList& out);
 
     // Whether the last draw pass left the graphic out because the masks
     // around it hide all of it; OnCullStateChanged reports each change.
@@ -70,6 +79,8 @@ public:
 protected:
     virtual void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect);
     virtual void OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+    // Marks the graphic for the canvas's next draw (no mesh or layout work).
+    void SetDrawDirty();
     void OnEnable() override;
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
@@ -78,6 +89,7 @@ private:
     void Rebuild(const Engine::Rect& rect);
     Mesh mesh_;
     bool verticesDirty_ = true;
+    bool drawDirty_ = true;
     Engine::Rect lastRect_{0, 0, -1, -1};
     Color color_ = Color::White();
     Color tint_ = Color::White();

@@ -10,6 +10,8 @@
 namespace Engine {
 namespace {
 
+std::uint64_t g_rebuilds = 0;
+
 std::vector<Ref<RectTransform>>& Queue() {
     static std::vector<Ref<RectTransform>> q;
     return q;
@@ -68,6 +70,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    ++g_rebuilds;
     auto& go = rect.GetGameObject();
     rect.SyncChain();
     Calculate(go, true);
@@ -85,6 +88,10 @@ void LayoutRebuilder::RebuildPending() {
             if (r && r->GetGameObject().ActiveInHierarchy()) ForceRebuildLayoutImmediate(*r);
         }
     }
+}
+
+std::uint64_t LayoutRebuilder::RebuildCount() {
+    return g_rebuilds;
 }
 
 bool LayoutRebuilder::HasPending() {

@@ -9,6 +9,8 @@
 // rebuilt before the next draw or raycast); ForceRebuildLayoutImmediate
 // runs at once.
 
+#include <cstdint>
+
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -20,6 +22,8 @@ public:
     // Rebuilds everything queued (the canvases call it before drawing).
     static void RebuildPending();
     static bool HasPending();
+    // Subtree layouts run so far (ForceRebuildLayoutImmediate calls).
+    static std::uint64_t RebuildCount();
 };
 
 }  // namespace Engine

@@ -55,8 +55,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-    for (auto* le : rect.GetGameObject().GetComponents<LayoutElement>()) {
-        if (le->Enabled() && le->IgnoreLayout()) return true;
+    for (auto& c : rect.GetGameObject().Components()) {
+        auto* le = dynamic_cast<LayoutElement*>(c.get());
+        if (le && le->Enabled() && le->IgnoreLayout()) return true;
     }
     return false;
 }

@@ -4,12 +4,15 @@
 // rotated). Its own graphic, if any, is not clipped by it.
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
 
 class RectMask : public Component {
 protected:
     bool WantsUpdate() const override { return false; }
+    void OnEnable() override { Canvas::MarkTreeChanged(); }
+    void OnDisable() override { Canvas::MarkTreeChanged(); }
 };
 
 }  // namespace Engine

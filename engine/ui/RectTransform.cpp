@@ -116,11 +116,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     bool end = edge == RectEdge::Top || edge == RectEdge::Right;
     float anchor = end ? 1.0f : 0.0f;
+    float position = end ? -inset - size * (1 - At(pivot_, axis)) : inset + size * At(pivot_, axis);
+    // A layout pass sets every child again: leave an unchanged one alone, so
+    // what caches its geometry sees no change.
+    if (At(anchorMin_, axis) == anchor && At(anchorMax_, axis) == anchor && At(sizeDelta_, axis) == size &&
+        At(anchoredPosition_, axis) == position)
+        return;
     At(anchorMin_, axis) = anchor;
     At(anchorMax_, axis) = anchor;
     At(sizeDelta_, axis) = size;
-    At(anchoredPosition_, axis) =
-        end ? -inset - size * (1 - At(pivot_, axis)) : inset + size * At(pivot_, axis);
+    At(anchoredPosition_, axis) = position;
     Changed();
 }
 

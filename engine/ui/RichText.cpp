@@ -125,6 +125,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
         TextRun r;
         r.color = st.color;
         if (st.alpha) r.color.a = *st.alpha;
+        r.inheritsColor = st.colors.empty();
+        r.ownAlpha = st.alpha.has_value();
         r.bold = st.bold > 0;
         r.italic = st.italic > 0;
         r.underline = st.underline > 0;
@@ -139,7 +141,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
         pending.clear();
         if (!runs.empty()) {
             auto& last = runs.back();
-            if (!last.isSprite && !last.lineBreak && last.color == r.color && last.bold == r.bold &&
+            if (!last.isSprite && !last.lineBreak && last.color == r.color &&
+                last.inheritsColor == r.inheritsColor && last.ownAlpha == r.ownAlpha && last.bold == r.bold &&
                 last.italic == r.italic && last.underline == r.underline && last.size == r.size &&
                 last.link == r.link) {
                 last.text += r.text;
@@ -277,6 +280,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
                 } else {
                     flush();
                     r.spriteColor = color ? *color : (tint ? r.color : Color::White());
+                    r.spriteInheritsColor = !color && tint && r.inheritsColor;
                     runs.push_back(std::move(r));
                 }
             } else {

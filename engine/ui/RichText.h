@@ -25,6 +25,11 @@ namespace Engine {
 struct TextRun {
     std::string text;
     Color color = Color::White();
+    // The colour is the base colour (no colour tag is open), and whether an
+    // alpha tag set its alpha: a text that resolves runs against its own
+    // colour later (Resolve) parses once for any colour.
+    bool inheritsColor = true;
+    bool ownAlpha = false;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -35,6 +40,13 @@ struct TextRun {
     std::string spriteName;  // by name, or
     int spriteIndex = -1;    // by index
     Color spriteColor = Color::White();
+    bool spriteInheritsColor = false;  // tint=1 with no colour tag open
+
+    // `color` against the base colour `base`, as if parsed with it.
+    static Color Resolve(Color color, bool inherits, bool ownAlpha, Color base) {
+        if (!inherits) return color;
+        return Color(base.r, base.g, base.b, ownAlpha ? color.a : base.a);
+    }
 };
 
 class RichText {

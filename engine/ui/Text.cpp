@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/render/Painter.h"
 #include "engine/render/TextTextureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -34,6 +33,8 @@ void Text::SetVerticesDirty() {
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
     }
     layoutDirty_ = true;
+    runsSize_ = -1;
+    for (auto& l : layouts_) l.used = false;
 }
 
 std::vector<TextRun> Text::Runs() const {
@@ -48,7 +49,16 @@ float Text::PixelScale() const {
     return 1;
 }
 
-TextLayoutResult Text::Build(float fontSize, float wrapPixels, float pixelScale) const {
+const std::vector<TextRun>& Text::ParsedRuns(float fontSize) const {
+    // Parsed against white: the colour is applied when drawing.
+    if (runsSize_ != fontSize) {
+        runs_ = RichText::Parse(text_, Color::White(), fontSize, richText_);
+        runsSize_ = fontSize;
+    }
+    return runs_;
+}
+
+TextLayoutSettings Text::Settings(float fontSize, float wrapPixels, float pixelScale) const {
     TextLayoutSettings st;
     st.fontFamily = family_;
     st.fontSize = fontSize;
@@ -56,7 +66,25 @@ TextLayoutResult Text::Build(float fontSize, float wrapPixels, float pixelScale)
     st.wrapWidth = wrapPixels;
     st.lineSpacing = lineSpacing_ * pixelScale;
     st.sprites = sprites_.get();
-    return TextLayout::Build(RichText::Parse(text_, GetColor(), fontSize, richText_), st);
+    return st;
+}
+
+const TextLayoutResult& Text::Cached(float fontSize, float wrap, float scale) const {
+    CachedLayout* oldest = &layouts_[0];
+    for (auto& l : layouts_) {
+        if (l.used && l.fontSize == fontSize && l.wrap == wrap && l.scale == scale) {
+            l.lastUse = ++layoutClock_;
+            return l.result;
+        }
+        if (!l.used || (oldest->used && l.lastUse < oldest->lastUse)) oldest = &l;
+    }
+    oldest->result = TextLayout::Build(ParsedRuns(fontSize), Settings(fontSize, wrap, scale));
+    oldest->fontSize = fontSize;
+    oldest->wrap = wrap;
+    oldest->scale = scale;
+    oldest->used = true;
+    oldest->lastUse = ++layoutClock_;
+    return oldest->result;
 }
 
 void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
@@ -64,13 +92,15 @@ void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
     layoutDirty_ = false;
     layoutRect_ = rect;
     layoutScale_ = pixelScale;
+    textures_.clear();
     float wrap = wrapping_ ? rect.width * pixelScale : -1;
     if (!autoSize_) {
         renderedSize_ = fontSize_;
-        layout_ = Build(fontSize_, wrap, pixelScale);
+        layout_ = Cached(fontSize_, wrap, pixelScale);
         return;
     }
-    // The largest whole size in range whose text fits the rectangle.
+    // The largest whole size in range whose text fits the rectangle, tried
+    // on the measuring faces.
     int lo = static_cast<int>(std::ceil(sizeMin_)), hi = static_cast<int>(std::floor(sizeMax_));
     if (hi < lo) hi = lo;
     auto fits = [&](const TextLayoutResult& r) {
@@ -79,7 +109,10 @@ void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
     int best = lo;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        if (fits(Build(static_cast<float>(mid), wrap, pixelScale))) {
+        float size = static_cast<float>(mid);
+        TextLayoutSettings st = Settings(size, wrap, pixelScale);
+        st.measureOnly = true;
+        if (fits(TextLayout::Build(ParsedRuns(size), st))) {
             best = mid;
             lo = mid + 1;
         } else {
@@ -87,7 +120,7 @@ void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
         }
     }
     renderedSize_ = static_cast<float>(best);
-    layout_ = Build(renderedSize_, wrap, pixelScale);
+    layout_ = Cached(renderedSize_, wrap, pixelScale);
 }
 
 const TextLayoutResult& Text::Layout() {
@@ -107,13 +140,13 @@ Vector2 Text::RenderedSize() {
 
 float Text::PreferredWidth() const {
     float s = PixelScale();
-    return Build(fontSize_, -1, s).size.x / s;
+    return Cached(fontSize_, -1, s).size.x / s;
 }
 
 float Text::PreferredHeight() const {
     float s = PixelScale();
     float width = GetGameObject().GetTransformAs<RectTransform>()->GetRect().width;
-    return Build(fontSize_, wrapping_ ? width * s : -1, s).size.y / s;
+    return Cached(fontSize_, wrapping_ ? width * s : -1, s).size.y / s;
 }
 
 Vector2 Text::Origin(const Engine::Rect& rect, const TextLine& line, float s) const {
@@ -138,35 +171,41 @@ std::string Text::LinkAt(Vector2 local) {
     return {};
 }
 
-void Text::Draw(const UIDrawArgs& args) {
+void Text::AddToDrawList(const UIDrawArgs& args, DrawList& out) {
     float s = args.pixelScale > 0 ? args.pixelScale : 1;
     EnsureLayout(args.rect, s);
+    if (textures_.size() != layout_.items.size()) textures_.assign(layout_.items.size(), nullptr);
     thread_local Mesh quad;
     Color tint = TintColor() * Color(1, 1, 1, args.alpha);
-    for (auto& it : layout_.items) {
+    Color base = GetColor();
+    for (std::size_t k = 0; k < layout_.items.size(); ++k) {
+        const TextItem& it = layout_.items[k];
         Vector2 o = Origin(args.rect, layout_.lines[it.line], s);
         Vector2 min{o.x + it.position.x / s, o.y - (it.position.y + it.size.y) / s};
         Vector2 max{min.x + it.size.x / s, o.y - it.position.y / s};
         quad.Clear();
-        Color32 c = Color32::From(it.color);
+        Color32 c = Color32::From(TextRun::Resolve(it.color, it.inheritsColor, it.ownAlpha, base));
         if (it.sprite) {
             quad.AddRect(min, max, c, it.sprite->UV({0, 0}), it.sprite->UV(it.sprite->Size()));
-            Painter::DrawMesh(quad, args.toScreen, it.sprite->GetTexture().get(), tint);
+            out.AddMesh(quad, args.toScreen, it.sprite->GetTexture().get(), tint);
             continue;
         }
-        auto tex = TextTextureCache::Get(*it.font, it.text);
+        auto& tex = textures_[k];
+        // Kept with the layout; asked again when its SDL texture died with a
+        // renderer (the cache renders it again).
+        if (!tex || !tex->Native()) tex = TextTextureCache::Get(*it.font, it.text);
         if (!tex) continue;
         // The texture's own size, so glyphs are copied pixel for pixel.
         Vector2 texMax{min.x + tex->Width() / s, max.y};
         Vector2 texMin{min.x, max.y - tex->Height() / s};
         quad.AddRect(texMin, texMax, c);
-        Painter::DrawMesh(quad, args.toScreen, tex.get(), tint);
+        out.AddMesh(quad, args.toScreen, tex.get(), tint);
         if (it.underline) {
             float thickness = std::max(1.0f, it.font->PixelSize() / 14.0f) / s;
             float y = o.y - (it.baseline + 2) / s;
             quad.Clear();
             quad.AddRect({min.x, y - thickness}, {max.x, y}, c);
-            Painter::DrawMesh(quad, args.toScreen, nullptr, tint);
+            out.AddMesh(quad, args.toScreen, nullptr, tint);
         }
     }
 }

@@ -6,11 +6,15 @@
 //
 // Glyphs are rendered at the screen's pixel size (the layout scale of the
 // canvas) and kept in the TextTextureCache, so a text that does not change
-// costs one texture copy per run and frame. The layout is rebuilt only when
-// the text, a setting, the rectangle or the pixel scale changes.
+// costs one texture copy per run and frame. The text is parsed once and its
+// layouts are kept per (font size, wrap width, pixel scale) until the text
+// or a setting changes; the colour is applied when drawing (runs without a
+// colour tag take it then), so a colour change or a fade lays out nothing.
 // As a layout element its preferred width is the unwrapped width and its
 // preferred height the height wrapped to the current width.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,7 +67,7 @@ public:
     float MinWidth() const override { return 0; }
     float MinHeight() const override { return 0; }
 
-    void Draw(const UIDrawArgs& args) override;
+    void AddToDrawList(const UIDrawArgs& args, DrawList& out) override;
     void SetVerticesDirty() override;
 
 protected:
@@ -76,8 +80,17 @@ private:
         field = std::move(v);
         SetVerticesDirty();
     }
+    struct CachedLayout {
+        float fontSize = 0, wrap = 0, scale = 0;
+        std::uint64_t lastUse = 0;
+        bool used = false;
+        TextLayoutResult result;
+    };
     float PixelScale() const;
-    TextLayoutResult Build(float fontSize, float wrapPixels, float pixelScale) const;
+    const std::vector<TextRun>& ParsedRuns(float fontSize) const;
+    TextLayoutSettings Settings(float fontSize, float wrapPixels, float pixelScale) const;
+    // The layout for these settings, from the cache or built into it.
+    const TextLayoutResult& Cached(float fontSize, float wrapPixels, float pixelScale) const;
     void EnsureLayout(const Engine::Rect& rect, float pixelScale);
     Vector2 Origin(const Engine::Rect& rect, const TextLine& line, float pixelScale) const;
 
@@ -92,6 +105,11 @@ private:
     float lineSpacing_ = 0;
     std::shared_ptr<SpriteAtlas> sprites_;
 
+    mutable std::vector<TextRun> runs_;
+    mutable float runsSize_ = -1;  // the base size runs_ was parsed with; -1 none
+    mutable std::array<CachedLayout, 3> layouts_;
+    mutable std::uint64_t layoutClock_ = 0;
+    std::vector<std::shared_ptr<Texture>> textures_;  // per item of layout_
     bool layoutDirty_ = true;
     Engine::Rect layoutRect_{0, 0, -1, -1};
     float layoutScale_ = 0;

@@ -6,6 +6,8 @@
 namespace Engine {
 namespace {
 
+std::uint64_t g_builds = 0;
+
 std::size_t NextCodepoint(const std::string& s, std::size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
@@ -72,6 +74,8 @@ struct Builder {
         it.size = font->Measure(piece);
         it.position.x = x;
         it.color = run.color;
+        it.inheritsColor = run.inheritsColor;
+        it.ownAlpha = run.ownAlpha;
         it.underline = run.underline;
         it.link = run.link;
         x += it.size.x;
@@ -89,10 +93,17 @@ FontStyle StyleOf(const TextRun& r) {
 
 }  // namespace
 
+std::uint64_t TextLayout::BuildCount() {
+    return g_builds;
+}
+
 TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutSettings& st) {
+    ++g_builds;
+    auto getFont = st.measureOnly ? &Font::ForMeasure : &Font::Get;
     Builder b(st);
     auto baseFont =
-        Font::Get(st.fontFamily, std::max(1, static_cast<int>(std::lround(st.fontSize * st.pixelScale))));
+        getFont(st.fontFamily, std::max(1, static_cast<int>(std::lround(st.fontSize * st.pixelScale))),
+                FontStyle::Normal);
     if (!baseFont) return {};
     float lastHeight = static_cast<float>(baseFont->LineHeight());
     float lastAscent = static_cast<float>(baseFont->Ascent());
@@ -101,7 +112,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
         const TextRun& run = runs[ri];
         float units = run.size > 0 ? run.size : st.fontSize;
         int px = std::max(1, static_cast<int>(std::lround(units * st.pixelScale)));
-        auto font = Font::Get(st.fontFamily, px, StyleOf(run));
+        auto font = getFont(st.fontFamily, px, StyleOf(run));
         if (!font) continue;
         lastHeight = static_cast<float>(font->LineHeight());
         lastAscent = static_cast<float>(font->Ascent());
@@ -124,6 +135,8 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
             it.position.x = b.x;
             it.size = {w, h};
             it.color = run.spriteColor;
+            it.inheritsColor = run.spriteInheritsColor;
+            it.ownAlpha = run.ownAlpha;
             it.link = run.link;
             b.x += w;
             b.line.push_back(std::move(it));

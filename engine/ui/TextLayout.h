@@ -5,6 +5,7 @@
 // line height is the tallest font or sprite of the line, runs sit on a
 // common baseline. Sprites are as tall as the font's ascent.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct TextLayoutSettings {
     float wrapWidth = -1;   // pixels; below 0 no wrapping
     float lineSpacing = 0;  // extra pixels between lines
     const SpriteAtlas* sprites = nullptr;
+    // Only the sizes are wanted (auto-size trials): fonts come from the
+    // shared measuring faces, so no face is opened per size tried.
+    bool measureOnly = false;
 };
 
 struct TextItem {
@@ -33,6 +37,8 @@ struct TextItem {
     Vector2 size;        // pixels
     float baseline = 0;  // y of the line's baseline
     Color color;
+    bool inheritsColor = true;  // see TextRun
+    bool ownAlpha = false;
     bool underline = false;
     std::string link;
     int line = 0;
@@ -55,6 +61,8 @@ struct TextLayoutResult {
 class TextLayout {
 public:
     static TextLayoutResult Build(const std::vector<TextRun>& runs, const TextLayoutSettings& settings);
+    // Layouts built so far (what a relayout costs shows here).
+    static std::uint64_t BuildCount();
 };
 
 }  // namespace Engine

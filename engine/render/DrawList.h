@@ -1,0 +1,74 @@
+#pragma once
+// Engine::DrawList: a retained list of screen-space triangles that draws
+// with one SDL_RenderGeometry call per batch, a run of pieces that share a
+// texture and a clip rectangle (all of them blend alike).
+//
+// A piece is what one mesh added: its vertices already in SDL's space
+// (pixels, y down) with their final colours, so drawing the list again
+// costs no transform and no colour work. Pieces can be rewritten in place
+// when their vertex and index counts and their texture stay (a colour
+// change), which keeps the batches as they are.
+//
+//     list.Clear();
+//     list.SetClip(std::nullopt);
+//     list.AddMesh(mesh, toScreen, texture, tint);
+//     list.Finish();
+//     list.Draw();   // every frame, until something changes
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+class DrawList {
+public:
+    struct Piece {
+        Texture* texture = nullptr;
+        int clip = -1;  // index into the clips, -1 for none
+        std::uint32_t firstVertex = 0, vertexCount = 0;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+
+    void Clear();
+    // The clip rectangle (screen pixels, y up) of the pieces added next.
+    void SetClip(std::optional<Rect> screen);
+    // Adds `mesh` mapped by `toScreen`, its colours multiplied by `tint`.
+    void AddMesh(const Mesh& mesh, const Affine2D& toScreen, Texture* texture, Color tint);
+    // Builds the batches after the pieces were added or rewritten.
+    void Finish();
+    void Draw() const;
+
+    std::size_t PieceCount() const { return pieces_.size(); }
+    const Piece& PieceAt(std::size_t i) const { return pieces_[i]; }
+    // Copies the vertices of `from`'s pieces [fromFirst, fromFirst + count)
+    // over this list's pieces starting at `first`; false (and nothing
+    // changed) when the pieces do not match in texture and counts.
+    bool Rewrite(std::size_t first, const DrawList& from, std::size_t fromFirst, std::size_t count);
+    std::size_t BatchCount() const { return batches_.size(); }
+    std::size_t VertexCount() const { return vertices_.size(); }
+
+private:
+    struct Batch {
+        Texture* texture = nullptr;
+        int clip = -1;
+        std::uint32_t firstVertex = 0, vertexCount = 0;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> localIndices_;  // relative to their piece's first vertex
+    std::vector<int> indices_;       // relative to their batch's first vertex
+    std::vector<Piece> pieces_;
+    std::vector<Batch> batches_;
+    std::vector<Rect> clips_;
+    int clip_ = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,352 @@
+// The canvas's retained draw list and text caches: what an unchanged or a
+// fading canvas costs (allocations, layouts, tree walks), that changes to the
+// tree still show, batching, coalesced pointer motion, and the byte bounds
+// of the text texture and font caches.
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "UiFixture.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextTextureCache.h"
+#include "engine/render/WindowEvents.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+// Counts heap allocations while a test asks for it (this test binary only).
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return ::operator new(size, t);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace Engine;
+using UiTest::UiFixture;
+
+namespace {
+
+struct AllocationCount {
+    long start;
+    AllocationCount() : start(g_allocations.load()) { g_counting = true; }
+    long Stop() {
+        g_counting = false;
+        return g_allocations.load() - start;
+    }
+};
+
+// 200 rows in a vertical layout group: an image and a text each.
+struct Rows {
+    std::vector<Text*> texts;
+    std::vector<Image*> images;
+    RectTransform* list = nullptr;
+
+    explicit Rows(GameObject* canvas, int count = 200) {
+        list = UiFixture::Box(canvas, "list", 540, 960, 1000, 1800);
+        auto* group = list->GetGameObject().AddComponent<VerticalLayoutGroup>();
+        group->SetChildControlHeight(true);
+        group->SetChildControlWidth(true);
+        for (int i = 0; i < count; ++i) {
+            auto* row = GameObject::Create<RectTransform>("row", &list->GetGameObject());
+            auto* img = row->AddComponent<Image>();
+            img->SetColor(Color(0.1f, 0.2f, 0.3f));
+            images.push_back(img);
+            auto* label = GameObject::Create<RectTransform>("label", row);
+            label->GetTransformAs<RectTransform>()->Stretch();
+            auto* t = label->AddComponent<Text>();
+            t->SetFontSize(6);
+            t->SetText(fmt::format("row {}", i));
+            texts.push_back(t);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(UiFixture, AnIdleCanvasReplaysItsDrawListWithoutAllocatingOrWalking) {
+    Rows rows(canvasObject);
+    host.RunFrames(3);
+    auto rebuilds = canvas->RebuildCount();
+    auto layouts = TextLayout::BuildCount();
+    auto relayouts = LayoutRebuilder::RebuildCount();
+
+    AllocationCount count;
+    for (int i = 0; i < 10; ++i) Renderer::DrawFrame();
+    EXPECT_EQ(count.Stop(), 0);
+
+    EXPECT_EQ(canvas->RebuildCount(), rebuilds);
+    EXPECT_EQ(TextLayout::BuildCount(), layouts);
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), relayouts);
+    EXPECT_GT(canvas->GetDrawList().VertexCount(), 0u);
+}
+
+TEST_F(UiFixture, AFadeRecoloursVerticesAndLaysNothingOut) {
+    Renderer::SetClearColor(Color::Black());
+    Rows rows(canvasObject, 100);
+    auto* probe = ImageBox(canvasObject, "probe", 100, 25, 40, 40, Color::White());  // below the list
+    auto* group = probe->GetGameObject().AddComponent<CanvasGroup>();
+    host.RunFrames(3);
+    auto layouts = TextLayout::BuildCount();
+    auto relayouts = LayoutRebuilder::RebuildCount();
+    auto rebuilds = canvas->RebuildCount();
+    auto renders = TextTextureCache::RenderCount();
+
+    // Fading the texts' own colours: each rewrites its vertices in place.
+    for (int f = 1; f <= 30; ++f) {
+        for (auto* t : rows.texts) t->SetColor(Color(1, 1, 1, 1.0f - f / 30.0f));
+        probe->SetColor(Color(1, 1, 1, 1.0f - f / 60.0f));
+        host.RunFrames(1);
+    }
+    EXPECT_EQ(TextLayout::BuildCount(), layouts);
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), relayouts);
+    EXPECT_EQ(canvas->RebuildCount(), rebuilds);
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders);
+    // What was drawn follows the colour.
+    Renderer::DrawFrame();
+    EXPECT_NEAR(Renderer::ReadPixel(50, 948).r, 128, 3);
+
+    // A canvas group's fade walks the tree again, still without layout.
+    group->SetAlpha(0.2f);
+    host.RunFrames(1);
+    Renderer::DrawFrame();
+    EXPECT_NEAR(Renderer::ReadPixel(50, 948).r, 26, 3);
+    EXPECT_EQ(TextLayout::BuildCount(), layouts);
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), relayouts);
+}
+
+TEST_F(UiFixture, ChangesToTheTreeShowThroughTheRetainedList) {
+    Renderer::SetClearColor(Color::Black());
+    auto* back = ImageBox(canvasObject, "back", 540, 960, 200, 200, Color::Red());
+    auto* front = ImageBox(canvasObject, "front", 540, 960, 200, 200, Color::Green());
+    auto pixel = [] {
+        Renderer::DrawFrame();
+        return Renderer::ReadPixel(270, 480);
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(pixel(), green);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Color32 want;
+    };
+    std::vector<Case> cases = {
+        {"a sibling moved to the front", [&] { back->GetGameObject().SetSiblingIndex(1); }, red},
+        {"the front object switched off", [&] { back->GetGameObject().SetActive(false); }, green},
+        {"switched on again", [&] { back->GetGameObject().SetActive(true); }, red},
+        {"a graphic disabled", [&] { back->SetEnabled(false); }, green},
+        {"a colour changed", [&] { front->SetColor(Color::Blue()); }, blue},
+        {"scaled to nothing",
+         [&] {
+             front->GetTransform().SetLocalScale({0, 0, 1});
+         },
+         black},
+        {"scaled back",
+         [&] {
+             front->GetTransform().SetLocalScale({1, 1, 1});
+         },
+         blue},
+        {"moved away",
+         [&] {
+             front->GetRectTransform().SetAnchoredPosition({100, 100});
+         },
+         black},
+        {"a tint",
+         [&] {
+             back->SetEnabled(true);
+             back->SetTintColor(Color(0.5f, 1, 1, 1));
+         },
+         Color32{128, 0, 0, 255}},
+        {"reparented under a hidden group",
+         [&] {
+             back->SetTintColor(Color::White());
+             auto* holder = Box(canvasObject, "holder", 540, 960, 10, 10);
+             holder->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0);
+             back->GetGameObject().SetParent(&holder->GetGameObject());
+         },
+         black},
+    };
+    for (auto& c : cases) {
+        c.change();
+        EXPECT_EQ(pixel(), c.want) << c.what;
+    }
+}
+
+TEST_F(UiFixture, QuadsSharingATextureDrawInOneBatch) {
+    auto tex = Texture::Create(8, 8, {255, 255, 255, 255});
+    auto sprite = std::make_shared<Sprite>(tex);
+    for (int i = 0; i < 50; ++i) {
+        auto* img = ImageBox(canvasObject, "cell", 20.0f + i * 20, 500, 16, 16, Color(i / 50.0f, 0, 0));
+        img->SetSprite(sprite);
+    }
+    host.RunFrames(2);
+    EXPECT_EQ(canvas->GetDrawList().PieceCount(), 50u);
+    EXPECT_EQ(canvas->GetDrawList().BatchCount(), 1u);
+    // A plain image between them splits the run.
+    ImageBox(canvasObject, "plain", 540, 800, 16, 16, Color::White())->GetGameObject().SetSiblingIndex(10);
+    host.RunFrames(1);
+    EXPECT_EQ(canvas->GetDrawList().BatchCount(), 3u);
+}
+
+namespace {
+
+// Counts the raycasts that reach it and the moves it sees.
+class CountingImage : public Image, public IPointerEnterHandler {
+public:
+    mutable int raycasts = 0;
+    int enters = 0;
+    bool IsRaycastLocationValid(Vector2) const override {
+        ++raycasts;
+        return true;
+    }
+    void OnPointerEnter(PointerEventData&) override { ++enters; }
+};
+
+void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushButton(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST_F(UiFixture, PointerMotionIsCoalescedToOneRaycastAFrame) {
+    auto* rt = Box(canvasObject, "target", 540, 960, 400, 400);
+    auto* target = rt->GetGameObject().AddComponent<CountingImage>();
+    host.RunFrames(1);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < 40; ++i) PushMotion(250 + i % 5, 470 + i % 3);
+    WindowEvents::Pump();
+    EXPECT_EQ(target->raycasts, 1);
+    EXPECT_EQ(target->enters, 1);
+    const PointerEventData* mouse = EventSystem::Pointer(-1);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->position, Vector2(254, 960 - 470.0f));  // the last of them
+
+    // A press between moves keeps its place: move, down, move, up.
+    target->raycasts = 0;
+    PushMotion(260, 480);
+    PushMotion(261, 480);
+    PushButton(true, 262, 480);
+    PushMotion(263, 480);
+    PushMotion(264, 480);
+    PushButton(false, 265, 480);
+    WindowEvents::Pump();
+    EXPECT_EQ(target->raycasts, 4);
+    EXPECT_FALSE(EventSystem::IsPointerDown(-1));
+}
+
+TEST(TextTextureCacheBound, AChangingCounterStaysUnderTheByteBound) {
+    TestHost host;
+    Renderer::Init({.headless = true, .width = 160, .height = 80});
+    auto* canvasGo = GameObject::Create<RectTransform>("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto* label = GameObject::Create<RectTransform>("counter", canvasGo);
+    label->GetTransformAs<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(20);
+    TextTextureCache::Clear();
+    std::size_t bound = TextTextureCache::CapacityBytes();
+    TextTextureCache::SetCapacityBytes(64 * 1024);
+    std::size_t most = 0;
+    for (int frame = 0; frame < 10000; ++frame) {
+        text->SetText(fmt::format("{} points", frame));
+        host.RunFrames(1);
+        most = std::max(most, TextTextureCache::Bytes());
+    }
+    EXPECT_LE(most, 64u * 1024);
+    EXPECT_GT(most, 32u * 1024);  // it did fill up, and was trimmed
+    // The texture on screen keeps no CPU copy of its pixels.
+    auto tex = TextTextureCache::Get(*Font::Get(Font::DefaultFamily, 20), "9999 points");
+    ASSERT_TRUE(tex);
+    EXPECT_FALSE(tex->HasPixels());
+
+    // A new renderer: the text is rendered again and still shows.
+    auto renders = TextTextureCache::RenderCount();
+    Renderer::Init({.headless = true, .width = 160, .height = 80});
+    Renderer::SetClearColor(Color::Black());
+    host.RunFrames(1);
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders + 1);
+    int lit = 0;
+    for (auto& p : Renderer::ReadPixels()) lit += p.r > 128;
+    EXPECT_GT(lit, 20);
+    TextTextureCache::SetCapacityBytes(bound);
+}
+
+TEST_F(UiFixture, AutoSizeTriesSizesOnOneFaceAndTheFontCacheEvicts) {
+    Font::ClearCache();
+    auto* text = Box(canvasObject, "fit", 540, 960, 300, 80)->GetGameObject().AddComponent<Text>();
+    text->SetText("Fits the box");
+    text->SetAutoSize(true);
+    text->SetFontSizeRange(8, 300);
+    auto opened = Font::OpenedCount();
+    float size = text->RenderedFontSize();
+    EXPECT_GT(size, 8);
+    EXPECT_LT(size, 300);
+    // The measuring face and the face of the size chosen.
+    EXPECT_LE(Font::OpenedCount() - opened, 2u);
+
+    std::size_t capacity = Font::CacheCapacityBytes();
+    Font::SetCacheCapacityBytes(3u << 20);
+    for (int px = 10; px < 60; ++px) ASSERT_TRUE(Font::Get(Font::DefaultFamily, px));
+    EXPECT_LE(Font::CacheBytes(), 3u << 20);
+    EXPECT_LT(Font::CachedCount(), 50u);
+    // A font still held is never closed under its holder.
+    auto held = Font::Get(Font::DefaultFamily, 77);
+    for (int px = 80; px < 120; ++px) Font::Get(Font::DefaultFamily, px);
+    EXPECT_EQ(Font::Get(Font::DefaultFamily, 77), held);
+    Font::SetCacheCapacityBytes(capacity);
+}
