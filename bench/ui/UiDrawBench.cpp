@@ -1,7 +1,20 @@
 // Lays out and draws a canvas of 2,000 elements (images and short texts)
 // headless, and draws the same rectangles and text textures straight with
-// SDL in the same run; prints the ratio of the two and checks that no text
-// texture was made again for unchanged text.
+// SDL in the same run; prints the ratio of each canvas case to the straight
+// draw, the allocations of an idle canvas frame, and the layouts a fade
+// costs.
+//
+//   BM_StraightSdl               the baseline: the same quads, one SDL call each
+//   BM_CanvasFrame               an unchanged canvas: pending layout (none), the
+//                                tree check and the draw list's batches
+//   BM_CanvasFrameChangingText   one text of the grid changes every frame: its
+//                                layout group lays out again, the text is laid
+//                                out, rendered and rewritten in the list
+//   BM_CanvasFrameWithRelayout   the whole grid laid out again every frame
+//   BM_CanvasFrameFade100        100 texts change their colour every frame
+//
+// Each case runs five times, interleaved at random with the others, and the
+// ratios compare medians (pass --benchmark_repetitions=N to choose).
 //
 //     bench_ui [--benchmark_min_time=2]
 
@@ -12,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +42,8 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -35,15 +51,16 @@ namespace {
 
 constexpr int kElements = 2000;
 constexpr int kColumns = 40;
+constexpr int kFading = 100;
 constexpr float kCellW = 1080.0f / kColumns, kCellH = 1920.0f / (kElements / kColumns);
 
 struct Scene {
     std::unique_ptr<TestHost> host;
     RectTransform* grid = nullptr;
+    std::vector<Text*> texts;
     std::vector<SDL_FRect> rects;  // screen rectangles, SDL's y-down
     std::vector<SDL_Color> colors;
-    std::vector<std::shared_ptr<Texture>> texts;  // null for images
-    std::vector<std::string> labels;
+    std::vector<std::shared_ptr<Texture>> textures;  // null for images
 
     Scene() {
         host = std::make_unique<TestHost>();
@@ -68,6 +85,7 @@ struct Scene {
                 t->SetFontSize(16);
                 t->SetWrapping(false);
                 t->SetText(fmt::format("n{}", i % 1000));
+                texts.push_back(t);
             }
         }
         host->RunFrames(2);  // lay out, render the text textures once
@@ -79,19 +97,19 @@ struct Scene {
             rects.push_back({w.x, 960 - w.YMax(), w.width, w.height});
             colors.push_back({static_cast<Uint8>(i * 7), 120, 200, 255});
             if (i % 2 == 0) {
-                texts.push_back(nullptr);
+                textures.push_back(nullptr);
             } else {
                 auto font = Font::Get(Font::DefaultFamily, 8);
                 auto tex = TextTextureCache::Get(*font, fmt::format("n{}", i % 1000));
                 tex->Native();
-                texts.push_back(tex);
+                textures.push_back(tex);
                 rects.back().w = static_cast<float>(tex->Width());
                 rects.back().h = static_cast<float>(tex->Height());
             }
         }
     }
     ~Scene() {
-        texts.clear();
+        textures.clear();
         host.reset();
     }
 };
@@ -101,82 +119,197 @@ Scene& TheScene() {
     return s;
 }
 
-void Report(benchmark::State& state, std::uint64_t renders0, std::uint64_t created0) {
-    state.counters["text_renders"] = static_cast<double>(TextTextureCache::RenderCount() - renders0);
-    state.counters["textures_made"] = static_cast<double>(Texture::CreatedCount() - created0);
-}
+struct Counts {
+    std::uint64_t renders = TextTextureCache::RenderCount();
+    std::uint64_t made = Texture::CreatedCount();
+    std::uint64_t layouts = TextLayout::BuildCount();
+    std::uint64_t relayouts = LayoutRebuilder::RebuildCount();
+    long allocations = AllocationCounter::Now();
 
-// The canvas's frame: pending layout, the canvas walk and every draw.
+    void Report(benchmark::State& state) const {
+        double n = static_cast<double>(state.iterations());
+        if (n <= 0) return;
+        state.counters["text_renders"] = static_cast<double>(TextTextureCache::RenderCount() - renders) / n;
+        state.counters["textures_made"] = static_cast<double>(Texture::CreatedCount() - made) / n;
+        state.counters["text_layouts"] = static_cast<double>(TextLayout::BuildCount() - layouts) / n;
+        state.counters["relayouts"] = static_cast<double>(LayoutRebuilder::RebuildCount() - relayouts) / n;
+        state.counters["allocs"] = static_cast<double>(AllocationCounter::Now() - allocations) / n;
+    }
+};
+
+// The canvas's frame: pending layout, the tree check and the draw.
 void BM_CanvasFrame(benchmark::State& state) {
     TheScene();
-    auto renders0 = TextTextureCache::RenderCount();
-    auto created0 = Texture::CreatedCount();
+    Renderer::DrawFrame();
+    Counts c;
     for (auto _ : state) Renderer::DrawFrame();
-    Report(state, renders0, created0);
+    c.Report(state);
+    // Allocations of 100 idle frames, counted apart from the timing loop
+    // (whose own bookkeeping allocates now and then).
+    long before = AllocationCounter::Now();
+    for (int i = 0; i < 100; ++i) Renderer::DrawFrame();
+    state.counters["idle_allocs"] = static_cast<double>(AllocationCounter::Now() - before) / 100;
+}
+
+// One text of the grid changes every frame (a counter).
+void BM_CanvasFrameChangingText(benchmark::State& state) {
+    auto& s = TheScene();
+    Text* counter = s.texts[s.texts.size() / 2];
+    int n = 0;
+    Counts c;
+    for (auto _ : state) {
+        counter->SetText(fmt::format("{}", n++ % 1000));
+        Renderer::DrawFrame();
+    }
+    c.Report(state);
 }
 
 // The same with the whole grid laid out again every frame.
 void BM_CanvasFrameWithRelayout(benchmark::State& state) {
     auto& s = TheScene();
-    auto renders0 = TextTextureCache::RenderCount();
-    auto created0 = Texture::CreatedCount();
+    Counts c;
     for (auto _ : state) {
         LayoutRebuilder::ForceRebuildLayoutImmediate(*s.grid);
         Renderer::DrawFrame();
     }
-    Report(state, renders0, created0);
+    c.Report(state);
+}
+
+// 100 texts fade: their colour's alpha changes every frame.
+void BM_CanvasFrameFade100(benchmark::State& state) {
+    auto& s = TheScene();
+    int step = 0;
+    Counts c;
+    for (auto _ : state) {
+        float a = 0.5f + 0.5f * static_cast<float>(step++ % 50) / 50.0f;
+        for (int i = 0; i < kFading; ++i) s.texts[i]->SetColor(Color(1, 1, 1, a));
+        Renderer::DrawFrame();
+    }
+    c.Report(state);
+    for (int i = 0; i < kFading; ++i) s.texts[i]->SetColor(Color::White());
+    Renderer::DrawFrame();
 }
 
 // The baseline: the same rectangles and text textures drawn with SDL calls.
-void BM_StraightSdl(benchmark::State& state) {
-    auto& s = TheScene();
+void DrawStraight(Scene& s) {
     SDL_Renderer* r = Renderer::Native();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (std::size_t i = 0; i < s.rects.size(); ++i) {
-            if (auto& t = s.texts[i]) {
-                SDL_Texture* native = t->Native();
-                SDL_SetTextureColorMod(native, 255, 255, 255);
-                SDL_SetTextureAlphaMod(native, 255);
-                SDL_RenderCopyF(r, native, nullptr, &s.rects[i]);
-            } else {
-                auto c = s.colors[i];
-                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(r, &s.rects[i]);
-            }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (std::size_t i = 0; i < s.rects.size(); ++i) {
+        if (auto& t = s.textures[i]) {
+            SDL_Texture* native = t->Native();
+            SDL_SetTextureColorMod(native, 255, 255, 255);
+            SDL_SetTextureAlphaMod(native, 255);
+            SDL_RenderCopyF(r, native, nullptr, &s.rects[i]);
+        } else {
+            auto c = s.colors[i];
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r, &s.rects[i]);
         }
     }
 }
 
+void BM_StraightSdl(benchmark::State& state) {
+    auto& s = TheScene();
+    for (auto _ : state) DrawStraight(s);
+}
+
+// Pixels where the canvas's frame and the straight draw differ (the two
+// must draw the same picture for the ratio to mean anything).
+int DifferingPixels() {
+    auto& s = TheScene();
+    Renderer::SetClearColor(Color::Black());
+    Renderer::DrawFrame();
+    auto canvas = Renderer::ReadPixels();
+    DrawStraight(s);
+    auto straight = Renderer::ReadPixels();
+    int differ = 0;
+    for (std::size_t i = 0; i < canvas.size() && i < straight.size(); ++i) {
+        auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+        if (d(canvas[i].r, straight[i].r) > 8 || d(canvas[i].g, straight[i].g) > 8 ||
+            d(canvas[i].b, straight[i].b) > 8)
+            ++differ;
+    }
+    return differ;
+}
+
 BENCHMARK(BM_StraightSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasFrameChangingText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameWithRelayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasFrameFade100)->Unit(benchmark::kMicrosecond);
 
 // Prints the console report, then the ratios against the straight draw.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions, the median of each case is its figure.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (auto& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (!median && medians_.count(name)) continue;
+            if (median) medians_.insert(name);
+            times_[name] = run.GetAdjustedRealTime();
+            for (auto& [k, v] : run.counters) counters_[name][k] = v.value;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         double base = times_["BM_StraightSdl"];
         if (base <= 0) return;
-        for (const char* n : {"BM_CanvasFrame", "BM_CanvasFrameWithRelayout"}) {
-            std::printf("%s / BM_StraightSdl = %.2fx (goal: at most 2x)\n", n, times_[n] / base);
+        const std::pair<const char*, double> goals[] = {{"BM_CanvasFrame", 1.2},
+                                                        {"BM_CanvasFrameChangingText", 1.3},
+                                                        {"BM_CanvasFrameWithRelayout", 1.6},
+                                                        {"BM_CanvasFrameFade100", 0}};
+        for (auto& [n, goal] : goals) {
+            if (!times_.count(n)) continue;
+            if (goal > 0) {
+                std::printf("%s / BM_StraightSdl = %.2fx (goal: at most %.1fx)\n", n, times_[n] / base, goal);
+            } else {
+                std::printf("%s / BM_StraightSdl = %.2fx\n", n, times_[n] / base);
+            }
+        }
+        if (counters_.count("BM_CanvasFrame"))
+            std::printf("idle canvas frame: %.2f allocations (goal: 0)\n",
+                        counters_["BM_CanvasFrame"]["idle_allocs"]);
+        if (counters_.count("BM_CanvasFrameFade100")) {
+            auto& f = counters_["BM_CanvasFrameFade100"];
+            std::printf("100-text fade frame: %.2f relayouts, %.2f text layouts (goal: 0)\n", f["relayouts"],
+                        f["text_layouts"]);
         }
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    AllocationCounter::Start();
+    // The machine may be busy: unless told otherwise, run every case five
+    // times, interleaved in random order, and compare the medians.
+    std::vector<char*> args(argv, argv + argc);
+    bool repeats = false;
+    for (int i = 1; i < argc; ++i) repeats |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    std::string reps = "--benchmark_repetitions=5",
+                interleave = "--benchmark_enable_random_interleaving=true",
+                aggregates = "--benchmark_report_aggregates_only=true";
+    if (!repeats) {
+        args.push_back(reps.data());
+        args.push_back(interleave.data());
+        args.push_back(aggregates.data());
+    }
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
+    std::printf("pixels where the canvas and the straight draw differ: %d of %d\n", DifferingPixels(),
+                540 * 960);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

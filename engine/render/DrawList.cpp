@@ -15,6 +15,7 @@ void DrawList::Clear() {
     batches_.clear();
     clips_.clear();
     clip_ = -1;
+    batchesStale_ = true;
 }
 
 void DrawList::SetClip(std::optional<Rect> screen) {
@@ -49,6 +50,7 @@ void DrawList::AddMesh(const Mesh& mesh, const Affine2D& m, Texture* texture, Co
     }
     localIndices_.insert(localIndices_.end(), mesh.Indices().begin(), mesh.Indices().end());
     pieces_.push_back(p);
+    batchesStale_ = true;
 }
 
 bool DrawList::Rewrite(std::size_t first, const DrawList& from, std::size_t fromFirst, std::size_t count) {
@@ -56,22 +58,29 @@ bool DrawList::Rewrite(std::size_t first, const DrawList& from, std::size_t from
     for (std::size_t k = 0; k < count; ++k) {
         const Piece& a = pieces_[first + k];
         const Piece& b = from.pieces_[fromFirst + k];
-        if (a.texture != b.texture || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
-            return false;
+        if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
         if (!std::equal(localIndices_.begin() + a.firstIndex,
                         localIndices_.begin() + a.firstIndex + a.indexCount,
                         from.localIndices_.begin() + b.firstIndex))
             return false;
     }
+    bool rebatch = false;
     for (std::size_t k = 0; k < count; ++k) {
-        const Piece& a = pieces_[first + k];
+        Piece& a = pieces_[first + k];
         const Piece& b = from.pieces_[fromFirst + k];
         std::copy_n(from.vertices_.begin() + b.firstVertex, b.vertexCount, vertices_.begin() + a.firstVertex);
+        if (a.texture != b.texture) {
+            a.texture = b.texture;
+            rebatch = true;
+        }
     }
+    if (rebatch) batchesStale_ = true;
     return true;
 }
 
 void DrawList::Finish() {
+    if (!batchesStale_) return;
+    batchesStale_ = false;
     batches_.clear();
     indices_.clear();
     indices_.reserve(localIndices_.size());

@@ -42,15 +42,18 @@ public:
     void SetClip(std::optional<Rect> screen);
     // Adds `mesh` mapped by `toScreen`, its colours multiplied by `tint`.
     void AddMesh(const Mesh& mesh, const Affine2D& toScreen, Texture* texture, Color tint);
-    // Builds the batches after the pieces were added or rewritten.
+    // Builds the batches after pieces were added, or rewritten with another
+    // texture (otherwise the batches stand and it does nothing).
     void Finish();
     void Draw() const;
 
     std::size_t PieceCount() const { return pieces_.size(); }
     const Piece& PieceAt(std::size_t i) const { return pieces_[i]; }
-    // Copies the vertices of `from`'s pieces [fromFirst, fromFirst + count)
-    // over this list's pieces starting at `first`; false (and nothing
-    // changed) when the pieces do not match in texture and counts.
+    // Copies `from`'s pieces [fromFirst, fromFirst + count) over this list's
+    // pieces starting at `first`; false (and nothing changed) when their
+    // vertex or index counts differ. A piece may change its texture (a text
+    // rendered anew): call Finish() after the rewrites, which then builds
+    // the batches again.
     bool Rewrite(std::size_t first, const DrawList& from, std::size_t fromFirst, std::size_t count);
     std::size_t BatchCount() const { return batches_.size(); }
     std::size_t VertexCount() const { return vertices_.size(); }
@@ -69,6 +72,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<Rect> clips_;
     int clip_ = -1;
+    bool batchesStale_ = false;
 };
 
 }  // namespace Engine

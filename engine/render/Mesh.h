@@ -41,15 +41,18 @@ public:
         indices_.push_back(i2);
     }
     // A quad from `min` to `max` with uvs from `uvMin` to `uvMax`: vertices
-    // bottom-left, top-left, top-right, bottom-right.
+    // bottom-left, top-left, top-right, bottom-right. Its two triangles share
+    // the top-left to bottom-right diagonal: SDL's software renderer copies
+    // such an upright quad of one colour as a rectangle instead of
+    // rasterising two triangles.
     void AddRect(Vector2 min, Vector2 max, Color32 color, Vector2 uvMin = {0, 0}, Vector2 uvMax = {1, 1}) {
         int i = VertexCount();
         AddVert(min, color, uvMin);
         AddVert({min.x, max.y}, color, {uvMin.x, uvMax.y});
         AddVert(max, color, uvMax);
         AddVert({max.x, min.y}, color, {uvMax.x, uvMin.y});
-        AddTriangle(i, i + 1, i + 2);
-        AddTriangle(i + 2, i + 3, i);
+        AddTriangle(i, i + 1, i + 3);
+        AddTriangle(i + 1, i + 2, i + 3);
     }
     std::vector<UIVertex>& Vertices() { return vertices_; }
     const std::vector<UIVertex>& Vertices() const { return vertices_; }

@@ -9,6 +9,7 @@
 #include "engine/system/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -268,11 +269,11 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
     bool masks = false;
     std::size_t firstElement = w.elements.size();
     for (auto& c : go->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+        if (auto* g = ComponentCast<CanvasGroup>(c.get())) {
             if (!g->Enabled()) continue;
             alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
             if (!g->BlocksRaycasts()) blocks = false;
-        } else if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
+        } else if (auto* gr = ComponentCast<Graphic>(c.get())) {
             if (!gr->Enabled() || !rt) continue;
             Element e;
             e.graphic = gr;
@@ -281,7 +282,7 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
             e.clip = clip;
             e.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             w.elements.push_back(e);
-        } else if (auto* mask = dynamic_cast<RectMask*>(c.get())) {
+        } else if (auto* mask = ComponentCast<RectMask>(c.get())) {
             if (mask->Enabled() && rt) masks = true;
         }
     }
@@ -349,7 +350,11 @@ void Canvas::UpdateDirtyGraphics() {
             break;
         }
     }
-    if (!rewritten) EmitAll();
+    if (rewritten) {
+        list_.Finish();
+    } else {
+        EmitAll();
+    }
 }
 
 }  // namespace Engine

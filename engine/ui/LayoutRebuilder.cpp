@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -28,7 +29,7 @@ void Calculate(GameObject& go, bool horizontal) {
     if (!go.ActiveInHierarchy()) return;
     for (auto& child : go.Children()) Calculate(*child, horizontal);
     for (auto& c : go.Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = ComponentCast<ILayoutElement>(c.get());
         if (!e || !c->Enabled()) continue;
         if (horizontal) {
             e->CalculateLayoutInputHorizontal();
@@ -42,7 +43,7 @@ void Control(GameObject& go, bool horizontal) {
     if (!go.ActiveInHierarchy()) return;
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& c : go.Components()) {
-            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+            auto* ctl = ComponentCast<ILayoutController>(c.get());
             if (!ctl || !c->Enabled() || ctl->IsSelfController() != (pass == 0)) continue;
             if (horizontal) {
                 ctl->SetLayoutHorizontal();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -14,7 +15,7 @@ float Property(const RectTransform& rect, F get, float fallback) {
     float best = fallback;
     int bestPriority = -(1 << 30);
     for (auto& c : rect.GetGameObject().Components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = ComponentCast<ILayoutElement>(c.get());
         if (!e || !c->Enabled()) continue;
         int priority = e->LayoutPriority();
         if (priority < bestPriority) continue;
@@ -56,7 +57,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (auto& c : rect.GetGameObject().Components()) {
-        auto* le = dynamic_cast<LayoutElement*>(c.get());
+        auto* le = ComponentCast<LayoutElement>(c.get());
         if (le && le->Enabled() && le->IgnoreLayout()) return true;
     }
     return false;

@@ -7,10 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 
 #include "UiFixture.h"
 #include "engine/render/Font.h"
@@ -22,60 +19,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-
-// Counts heap allocations while a test asks for it (this test binary only).
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return ::operator new(size, t);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 using UiTest::UiFixture;
 
 namespace {
-
-struct AllocationCount {
-    long start;
-    AllocationCount() : start(g_allocations.load()) { g_counting = true; }
-    long Stop() {
-        g_counting = false;
-        return g_allocations.load() - start;
-    }
-};
 
 // 200 rows in a vertical layout group: an image and a text each.
 struct Rows {
@@ -112,9 +61,9 @@ TEST_F(UiFixture, AnIdleCanvasReplaysItsDrawListWithoutAllocatingOrWalking) {
     auto layouts = TextLayout::BuildCount();
     auto relayouts = LayoutRebuilder::RebuildCount();
 
-    AllocationCount count;
+    AllocationCounter::Start();
     for (int i = 0; i < 10; ++i) Renderer::DrawFrame();
-    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
 
     EXPECT_EQ(canvas->RebuildCount(), rebuilds);
     EXPECT_EQ(TextLayout::BuildCount(), layouts);
