@@ -14,7 +14,10 @@
 //   BM_CanvasFrameFade100        100 texts change their colour every frame
 //
 // Each case runs five times, interleaved at random with the others, and the
-// ratios compare medians (pass --benchmark_repetitions=N to choose).
+// ratios compare the medians' CPU times (pass --benchmark_repetitions=N to
+// choose). Then each case runs again paired frame by frame with the straight
+// draw, and the median of those ratios is printed: on a busy machine the
+// paired figure is the steadier one.
 //
 //     bench_ui [--benchmark_min_time=2]
 
@@ -22,7 +25,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,59 +142,6 @@ struct Counts {
     }
 };
 
-// The canvas's frame: pending layout, the tree check and the draw.
-void BM_CanvasFrame(benchmark::State& state) {
-    TheScene();
-    Renderer::DrawFrame();
-    Counts c;
-    for (auto _ : state) Renderer::DrawFrame();
-    c.Report(state);
-    // Allocations of 100 idle frames, counted apart from the timing loop
-    // (whose own bookkeeping allocates now and then).
-    long before = AllocationCounter::Now();
-    for (int i = 0; i < 100; ++i) Renderer::DrawFrame();
-    state.counters["idle_allocs"] = static_cast<double>(AllocationCounter::Now() - before) / 100;
-}
-
-// One text of the grid changes every frame (a counter).
-void BM_CanvasFrameChangingText(benchmark::State& state) {
-    auto& s = TheScene();
-    Text* counter = s.texts[s.texts.size() / 2];
-    int n = 0;
-    Counts c;
-    for (auto _ : state) {
-        counter->SetText(fmt::format("{}", n++ % 1000));
-        Renderer::DrawFrame();
-    }
-    c.Report(state);
-}
-
-// The same with the whole grid laid out again every frame.
-void BM_CanvasFrameWithRelayout(benchmark::State& state) {
-    auto& s = TheScene();
-    Counts c;
-    for (auto _ : state) {
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*s.grid);
-        Renderer::DrawFrame();
-    }
-    c.Report(state);
-}
-
-// 100 texts fade: their colour's alpha changes every frame.
-void BM_CanvasFrameFade100(benchmark::State& state) {
-    auto& s = TheScene();
-    int step = 0;
-    Counts c;
-    for (auto _ : state) {
-        float a = 0.5f + 0.5f * static_cast<float>(step++ % 50) / 50.0f;
-        for (int i = 0; i < kFading; ++i) s.texts[i]->SetColor(Color(1, 1, 1, a));
-        Renderer::DrawFrame();
-    }
-    c.Report(state);
-    for (int i = 0; i < kFading; ++i) s.texts[i]->SetColor(Color::White());
-    Renderer::DrawFrame();
-}
-
 // The baseline: the same rectangles and text textures drawn with SDL calls.
 void DrawStraight(Scene& s) {
     SDL_Renderer* r = Renderer::Native();
@@ -209,9 +161,101 @@ void DrawStraight(Scene& s) {
     }
 }
 
+// One frame of each canvas case.
+
+// An unchanged canvas: pending layout (none), the tree check, the batches.
+void IdleFrame(Scene&) {
+    Renderer::DrawFrame();
+}
+
+// One text of the grid changes every frame (a counter).
+void ChangingTextFrame(Scene& s) {
+    static int n = 0;
+    s.texts[s.texts.size() / 2]->SetText(fmt::format("{}", n++ % 1000));
+    Renderer::DrawFrame();
+}
+
+// The whole grid laid out again every frame.
+void RelayoutFrame(Scene& s) {
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*s.grid);
+    Renderer::DrawFrame();
+}
+
+// 100 texts fade: their colour's alpha changes every frame.
+void FadeFrame(Scene& s) {
+    static int step = 0;
+    float a = 0.5f + 0.5f * static_cast<float>(step++ % 50) / 50.0f;
+    for (int i = 0; i < kFading; ++i) s.texts[i]->SetColor(Color(1, 1, 1, a));
+    Renderer::DrawFrame();
+}
+
+struct Case {
+    const char* name;
+    void (*frame)(Scene&);
+    double goal;  // at most this ratio to the straight draw; 0 for none
+};
+const Case kCases[] = {{"BM_CanvasFrame", IdleFrame, 1.2},
+                       {"BM_CanvasFrameChangingText", ChangingTextFrame, 1.3},
+                       {"BM_CanvasFrameWithRelayout", RelayoutFrame, 1.6},
+                       {"BM_CanvasFrameFade100", FadeFrame, 0}};
+
+void RunCase(benchmark::State& state, void (*frame)(Scene&)) {
+    auto& s = TheScene();
+    frame(s);
+    Counts c;
+    for (auto _ : state) frame(s);
+    c.Report(state);
+}
+
+void BM_CanvasFrame(benchmark::State& state) {
+    RunCase(state, IdleFrame);
+    // Allocations of 100 idle frames, counted apart from the timing loop
+    // (whose own bookkeeping allocates now and then).
+    long before = AllocationCounter::Now();
+    for (int i = 0; i < 100; ++i) IdleFrame(TheScene());
+    state.counters["idle_allocs"] = static_cast<double>(AllocationCounter::Now() - before) / 100;
+}
+void BM_CanvasFrameChangingText(benchmark::State& state) {
+    RunCase(state, ChangingTextFrame);
+}
+void BM_CanvasFrameWithRelayout(benchmark::State& state) {
+    RunCase(state, RelayoutFrame);
+}
+void BM_CanvasFrameFade100(benchmark::State& state) {
+    RunCase(state, FadeFrame);
+    for (int i = 0; i < kFading; ++i) TheScene().texts[i]->SetColor(Color::White());
+    Renderer::DrawFrame();
+}
+
 void BM_StraightSdl(benchmark::State& state) {
     auto& s = TheScene();
     for (auto _ : state) DrawStraight(s);
+}
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The median over `rounds` of (a case's frame / the straight draw just
+// before it), both in this thread's CPU time: pairing each frame with a
+// baseline taken a moment before cancels most of what a busy machine adds.
+double PairedRatio(void (*frame)(Scene&), int rounds) {
+    auto& s = TheScene();
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        double t0 = ThreadSeconds();
+        DrawStraight(s);
+        double t1 = ThreadSeconds();
+        frame(s);
+        double t2 = ThreadSeconds();
+        if (t1 > t0) ratios.push_back((t2 - t1) / (t1 - t0));
+    }
+    if (ratios.empty()) return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 // Pixels where the canvas's frame and the straight draw differ (the two
@@ -224,8 +268,8 @@ int DifferingPixels() {
     DrawStraight(s);
     auto straight = Renderer::ReadPixels();
     int differ = 0;
+    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
     for (std::size_t i = 0; i < canvas.size() && i < straight.size(); ++i) {
-        auto d = [](int a, int b) { return a > b ? a - b : b - a; };
         if (d(canvas[i].r, straight[i].r) > 8 || d(canvas[i].g, straight[i].g) > 8 ||
             d(canvas[i].b, straight[i].b) > 8)
             ++differ;
@@ -239,10 +283,11 @@ BENCHMARK(BM_CanvasFrameChangingText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameWithRelayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameFade100)->Unit(benchmark::kMicrosecond);
 
-// Prints the console report, then the ratios against the straight draw.
+// Prints the console report, then each case's ratio to the straight draw
+// (medians of the repetitions, CPU time), its goal and the counters that
+// have goals.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // With repetitions, the median of each case is its figure.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& run : runs) {
@@ -251,7 +296,7 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             if (!median && medians_.count(name)) continue;
             if (median) medians_.insert(name);
-            times_[name] = run.GetAdjustedRealTime();
+            times_[name] = run.GetAdjustedCPUTime();
             for (auto& [k, v] : run.counters) counters_[name][k] = v.value;
         }
     }
@@ -259,17 +304,11 @@ public:
         ConsoleReporter::Finalize();
         double base = times_["BM_StraightSdl"];
         if (base <= 0) return;
-        const std::pair<const char*, double> goals[] = {{"BM_CanvasFrame", 1.2},
-                                                        {"BM_CanvasFrameChangingText", 1.3},
-                                                        {"BM_CanvasFrameWithRelayout", 1.6},
-                                                        {"BM_CanvasFrameFade100", 0}};
-        for (auto& [n, goal] : goals) {
-            if (!times_.count(n)) continue;
-            if (goal > 0) {
-                std::printf("%s / BM_StraightSdl = %.2fx (goal: at most %.1fx)\n", n, times_[n] / base, goal);
-            } else {
-                std::printf("%s / BM_StraightSdl = %.2fx\n", n, times_[n] / base);
-            }
+        for (auto& c : kCases) {
+            if (!times_.count(c.name)) continue;
+            std::printf("%s / BM_StraightSdl = %.2fx", c.name, times_[c.name] / base);
+            if (c.goal > 0) std::printf(" (goal: at most %.1fx)", c.goal);
+            std::printf("\n");
         }
         if (counters_.count("BM_CanvasFrame"))
             std::printf("idle canvas frame: %.2f allocations (goal: 0)\n",
@@ -312,6 +351,14 @@ int main(int argc, char** argv) {
                 540 * 960);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The same cases, each frame paired with a straight draw just before it.
+    constexpr int kRounds = 300;
+    std::printf("paired, median of %d rounds of (case frame / straight draw), thread CPU time:\n", kRounds);
+    for (auto& c : kCases) {
+        std::printf("  %s: %.2fx", c.name, PairedRatio(c.frame, kRounds));
+        if (c.goal > 0) std::printf(" (goal: at most %.1fx)", c.goal);
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
@@ -64,18 +65,33 @@ bool DrawList::Rewrite(std::size_t first, const DrawList& from, std::size_t from
                         from.localIndices_.begin() + b.firstIndex))
             return false;
     }
-    bool rebatch = false;
     for (std::size_t k = 0; k < count; ++k) {
         Piece& a = pieces_[first + k];
         const Piece& b = from.pieces_[fromFirst + k];
         std::copy_n(from.vertices_.begin() + b.firstVertex, b.vertexCount, vertices_.begin() + a.firstVertex);
-        if (a.texture != b.texture) {
-            a.texture = b.texture;
-            rebatch = true;
-        }
+        if (a.texture != b.texture) Retexture(first + k, b.texture);
+        if (!batchesStale_) Prepare(batches_[a.batch]);
     }
-    if (rebatch) batchesStale_ = true;
     return true;
+}
+
+void DrawList::Retexture(std::size_t i, Texture* texture) {
+    Piece& p = pieces_[i];
+    p.texture = texture;
+    if (batchesStale_) return;
+    // Alone in its batch, and no neighbour it would now join: the batches
+    // Finish would build are these with the new texture.
+    Batch& b = batches_[p.batch];
+    auto joins = [&](std::size_t other) {
+        const Batch& o = batches_[other];
+        return o.texture == texture && o.clip == b.clip;
+    };
+    if (b.pieces == 1 && !(p.batch > 0 && joins(p.batch - 1)) &&
+        !(p.batch + 1 < batches_.size() && joins(p.batch + 1))) {
+        b.texture = texture;
+        return;  // Rewrite prepares the batch
+    }
+    batchesStale_ = true;
 }
 
 void DrawList::Finish() {
@@ -95,12 +111,54 @@ void DrawList::Finish() {
             batches_.push_back(b);
         }
         Batch& b = batches_.back();
+        p.batch = static_cast<std::uint32_t>(batches_.size() - 1);
+        ++b.pieces;
         int offset = static_cast<int>(p.firstVertex - b.firstVertex);
         for (std::uint32_t i = 0; i < p.indexCount; ++i)
             indices_.push_back(localIndices_[p.firstIndex + i] + offset);
         b.vertexCount += p.vertexCount;
         b.indexCount += p.indexCount;
     }
+    for (auto& b : batches_) Prepare(b);
+}
+
+void DrawList::Prepare(Batch& b) {
+    b.native = b.texture ? b.texture->Native() : nullptr;
+    b.asRect = false;
+    if (b.pieces != 1 || b.vertexCount != 4 || b.indexCount != 6) return;
+    // Mesh::AddRect's quad: bottom-left, top-left, top-right, bottom-right
+    // (SDL's y down), triangles on the top-left to bottom-right diagonal.
+    static constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+    if (!std::equal(kQuad, kQuad + 6, indices_.begin() + b.firstIndex)) return;
+    const SDL_Vertex* v = vertices_.data() + b.firstVertex;
+    auto same = [](const SDL_Color& x, const SDL_Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    if (!(same(v[0].color, v[1].color) && same(v[0].color, v[2].color) && same(v[0].color, v[3].color)))
+        return;
+    if (!(v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+          v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
+          v[1].position.x < v[3].position.x && v[1].position.y < v[3].position.y))
+        return;
+    b.color = v[0].color;
+    b.dst = {v[1].position.x, v[1].position.y, v[3].position.x - v[1].position.x,
+             v[3].position.y - v[1].position.y};
+    if (!b.texture) {
+        b.asRect = true;
+        return;
+    }
+    if (!(v[0].tex_coord.x == v[1].tex_coord.x && v[2].tex_coord.x == v[3].tex_coord.x &&
+          v[1].tex_coord.y == v[2].tex_coord.y && v[0].tex_coord.y == v[3].tex_coord.y))
+        return;
+    // Only a source of whole texels: anything else is left to the geometry.
+    float W = static_cast<float>(b.texture->Width()), H = static_cast<float>(b.texture->Height());
+    float sx = v[1].tex_coord.x * W, sy = v[1].tex_coord.y * H;
+    float sw = v[3].tex_coord.x * W - sx, sh = v[3].tex_coord.y * H - sy;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    if (sw <= 0 || sh <= 0 || !whole(sx) || !whole(sy) || !whole(sw) || !whole(sh)) return;
+    b.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+             static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    b.asRect = true;
 }
 
 void DrawList::Draw() const {
@@ -112,13 +170,21 @@ void DrawList::Draw() const {
             Painter::SetClip(b.clip >= 0 ? std::optional<Rect>(clips_[b.clip]) : std::nullopt);
             clip = b.clip;
         }
-        SDL_Texture* t = nullptr;
-        if (b.texture) {
-            t = b.texture->Native();
-            if (!t) continue;
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
+        SDL_Texture* t = b.native;
+        if (b.texture && !t) continue;
+        if (b.asRect) {
+            const SDL_Color& c = b.color;
+            if (!t) {
+                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(r, &b.dst);
+            } else {
+                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(t, c.a);
+                SDL_RenderCopyF(r, t, &b.src, &b.dst);
+            }
+            continue;
         }
+        // Vertex colours modulate the texture (its own modulation is not used).
         SDL_RenderGeometry(r, t, vertices_.data() + b.firstVertex, static_cast<int>(b.vertexCount),
                            indices_.data() + b.firstIndex, static_cast<int>(b.indexCount));
     }

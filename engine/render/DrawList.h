@@ -6,8 +6,18 @@
 // A piece is what one mesh added: its vertices already in SDL's space
 // (pixels, y down) with their final colours, so drawing the list again
 // costs no transform and no colour work. Pieces can be rewritten in place
-// when their vertex and index counts and their texture stay (a colour
-// change), which keeps the batches as they are.
+// when their vertex and index counts stay (a colour change, a text rendered
+// anew), which keeps the batches as they are unless the texture change
+// joins or splits a run.
+//
+// A batch that is one upright quad of one colour is drawn as SDL's
+// rectangle copy or fill: SDL's software renderer turns such a quad into
+// that call anyway, and skipping the geometry call's own work matters when
+// neighbours do not share a texture.
+//
+// The list keeps each batch's SDL texture from when it was built: pixels
+// written into a texture reach the screen after Texture::Apply(), and a list
+// is built again for a new renderer (its owner checks Renderer::Generation).
 //
 //     list.Clear();
 //     list.SetClip(std::nullopt);
@@ -35,6 +45,7 @@ public:
         int clip = -1;  // index into the clips, -1 for none
         std::uint32_t firstVertex = 0, vertexCount = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
+        std::uint32_t batch = 0;  // set by Finish
     };
 
     void Clear();
@@ -61,10 +72,21 @@ public:
 private:
     struct Batch {
         Texture* texture = nullptr;
+        SDL_Texture* native = nullptr;  // the texture's, when the batch was built
         int clip = -1;
         std::uint32_t firstVertex = 0, vertexCount = 0;
         std::uint32_t firstIndex = 0, indexCount = 0;
+        std::uint32_t pieces = 0;
+        // One upright quad of one colour, drawn as a rectangle copy or fill.
+        bool asRect = false;
+        SDL_FRect dst{};
+        SDL_Rect src{};
+        SDL_Color color{};
     };
+    // Changes piece `i`'s texture, keeping the batches when they stay valid.
+    void Retexture(std::size_t i, Texture* texture);
+    // Sets the batch's SDL texture and whether it draws as a rectangle.
+    void Prepare(Batch& b);
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> localIndices_;  // relative to their piece's first vertex
     std::vector<int> indices_;       // relative to their batch's first vertex

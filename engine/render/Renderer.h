@@ -15,7 +15,8 @@
 // from the bottom edge, as the UI does; Painter flips to SDL's y-down.
 // Trap: SDL objects (textures) die with the renderer. Engine::Texture keeps
 // its pixels on the CPU and re-creates its SDL texture for a new renderer,
-// so assets may outlive a Shutdown/Init pair.
+// so assets may outlive a Shutdown/Init pair; text textures keep no CPU copy
+// and are rendered again by the text texture cache instead.
 
 #include <SDL.h>
 

@@ -29,12 +29,30 @@ void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
 
 void Text::SetVerticesDirty() {
     Graphic::SetVerticesDirty();
-    if (GetGameObject().GetTransformAs<RectTransform>()) {
-        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
-    }
     layoutDirty_ = true;
     runsSize_ = -1;
     for (auto& l : layouts_) l.used = false;
+    auto* rt = GetGameObject().GetTransformAs<RectTransform>();
+    if (!rt) return;
+    // A layout pass reads nothing of a text but its preferred sizes: when
+    // the last pass over it read none (a grid's cells), or those it read
+    // stay, the layout around the text stands. (Layout groups, fitters and
+    // layout elements queue a pass of their own when they switch on.)
+    if (reported_.passSeen) {
+        Reported last = reported_;
+        bool same =
+            (last.width < 0 || PreferredWidth() == last.width) &&
+            (last.height < 0 || (rt->GetRect().width == last.forWidth && PreferredHeight() == last.height));
+        reported_ = last;
+        if (same) return;
+    }
+    LayoutRebuilder::MarkLayoutForRebuild(*rt);
+}
+
+void Text::CalculateLayoutInputHorizontal() {
+    // A pass begins here (elements first): note what it reads of this text.
+    reported_ = Reported{};
+    reported_.passSeen = true;
 }
 
 std::vector<TextRun> Text::Runs() const {
@@ -140,13 +158,16 @@ Vector2 Text::RenderedSize() {
 
 float Text::PreferredWidth() const {
     float s = PixelScale();
-    return Cached(fontSize_, -1, s).size.x / s;
+    reported_.width = Cached(fontSize_, -1, s).size.x / s;
+    return reported_.width;
 }
 
 float Text::PreferredHeight() const {
     float s = PixelScale();
     float width = GetGameObject().GetTransformAs<RectTransform>()->GetRect().width;
-    return Cached(fontSize_, wrapping_ ? width * s : -1, s).size.y / s;
+    reported_.height = Cached(fontSize_, wrapping_ ? width * s : -1, s).size.y / s;
+    reported_.forWidth = width;
+    return reported_.height;
 }
 
 Vector2 Text::Origin(const Engine::Rect& rect, const TextLine& line, float s) const {

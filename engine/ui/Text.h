@@ -11,7 +11,8 @@
 // or a setting changes; the colour is applied when drawing (runs without a
 // colour tag take it then), so a colour change or a fade lays out nothing.
 // As a layout element its preferred width is the unwrapped width and its
-// preferred height the height wrapped to the current width.
+// preferred height the height wrapped to the current width; a change that
+// keeps both as the last layout pass read them queues no layout.
 
 #include <array>
 #include <cstdint>
@@ -61,7 +62,7 @@ public:
     // The parsed runs of the current text.
     std::vector<TextRun> Runs() const;
 
-    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputHorizontal() override;
     float PreferredWidth() const override;
     float PreferredHeight() const override;
     float MinWidth() const override { return 0; }
@@ -105,6 +106,13 @@ private:
     float lineSpacing_ = 0;
     std::shared_ptr<SpriteAtlas> sprites_;
 
+    // The preferred sizes the last layout pass over the text read (-1: not
+    // read), and the width the height was for.
+    struct Reported {
+        float width = -1, height = -1, forWidth = -1;
+        bool passSeen = false;  // a layout pass went over the text since
+    };
+    mutable Reported reported_;
     mutable std::vector<TextRun> runs_;
     mutable float runsSize_ = -1;  // the base size runs_ was parsed with; -1 none
     mutable std::array<CachedLayout, 3> layouts_;

@@ -15,6 +15,7 @@
 #include "engine/render/WindowEvents.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -63,6 +64,11 @@ TEST_F(UiFixture, AnIdleCanvasReplaysItsDrawListWithoutAllocatingOrWalking) {
 
     AllocationCounter::Start();
     for (int i = 0; i < 10; ++i) Renderer::DrawFrame();
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    // Whole frames of the loop with this canvas, input and layout passes
+    // included.
+    AllocationCounter::Start();
+    host.RunFrames(10);
     EXPECT_EQ(AllocationCounter::Stop(), 0);
 
     EXPECT_EQ(canvas->RebuildCount(), rebuilds);
@@ -174,9 +180,21 @@ TEST_F(UiFixture, QuadsSharingATextureDrawInOneBatch) {
     EXPECT_EQ(canvas->GetDrawList().PieceCount(), 50u);
     EXPECT_EQ(canvas->GetDrawList().BatchCount(), 1u);
     // A plain image between them splits the run.
-    ImageBox(canvasObject, "plain", 540, 800, 16, 16, Color::White())->GetGameObject().SetSiblingIndex(10);
+    auto* plain = ImageBox(canvasObject, "plain", 540, 800, 16, 16, Color::White());
+    plain->GetGameObject().SetSiblingIndex(10);
     host.RunFrames(1);
     EXPECT_EQ(canvas->GetDrawList().BatchCount(), 3u);
+    // The same image switching to the shared texture joins the runs again,
+    // and leaving it splits them (its vertices rewritten in place).
+    plain->SetSprite(sprite);
+    host.RunFrames(1);
+    EXPECT_EQ(canvas->GetDrawList().BatchCount(), 1u);
+    auto other = std::make_shared<Sprite>(Texture::Create(8, 8, {0, 255, 0, 255}));
+    plain->SetSprite(other);
+    host.RunFrames(1);
+    EXPECT_EQ(canvas->GetDrawList().BatchCount(), 3u);
+    Renderer::DrawFrame();
+    EXPECT_EQ(Renderer::ReadPixel(270, 560), (Color32{0, 255, 0, 255}));
 }
 
 namespace {
@@ -298,4 +316,55 @@ TEST_F(UiFixture, AutoSizeTriesSizesOnOneFaceAndTheFontCacheEvicts) {
     for (int px = 80; px < 120; ++px) Font::Get(Font::DefaultFamily, px);
     EXPECT_EQ(Font::Get(Font::DefaultFamily, 77), held);
     Font::SetCacheCapacityBytes(capacity);
+}
+
+TEST_F(UiFixture, ATextChangeQueuesLayoutOnlyWhenALayoutReadsASizeThatChanged) {
+    auto* list = Box(canvasObject, "list", 540, 960, 600, 1800);
+    auto* group = list->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    auto* row = GameObject::Create<RectTransform>("row", &list->GetGameObject());
+    auto* text = row->AddComponent<Text>();
+    text->SetFontSize(40);
+    text->SetText("12 points");
+    auto* below = GameObject::Create<RectTransform>("below", &list->GetGameObject());
+    below->AddComponent<Image>();
+
+    auto* gridGo = Box(canvasObject, "grid", 540, 200, 600, 200);
+    auto* grid = gridGo->GetGameObject().AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({200, 100});
+    auto* cell = GameObject::Create<RectTransform>("cell", &gridGo->GetGameObject())->AddComponent<Text>();
+    cell->SetText("1");
+    host.RunFrames(2);
+    auto* belowRt = below->GetTransformAs<RectTransform>();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool relayout;
+    };
+    std::vector<Case> cases = {
+        {"the same size in the list", [&] { text->SetText("34 points"); }, false},
+        {"a colour", [&] { text->SetColor(Color::Red()); }, false},
+        {"the alignment", [&] { text->SetAlignment(TextAnchor::MiddleCenter); }, false},
+        {"a grid cell, whose size the grid sets", [&] { cell->SetText("a much longer cell text"); }, false},
+        {"wrapped to two lines",
+         [&] { text->SetText("a text that is far too long for one line of the list"); }, true},
+        {"a larger font", [&] { text->SetFontSize(60); }, true},
+    };
+    for (auto& c : cases) {
+        float y = belowRt->AnchoredPosition().y;
+        float height = row->GetTransformAs<RectTransform>()->Size().y;
+        auto relayouts = LayoutRebuilder::RebuildCount();
+        c.change();
+        host.RunFrames(1);
+        EXPECT_EQ(LayoutRebuilder::RebuildCount() != relayouts, c.relayout) << c.what;
+        // What the layout shows follows the text either way.
+        EXPECT_NEAR(row->GetTransformAs<RectTransform>()->Size().y, text->PreferredHeight(), 0.01f) << c.what;
+        if (!c.relayout) {
+            EXPECT_EQ(belowRt->AnchoredPosition().y, y) << c.what;
+            EXPECT_EQ(row->GetTransformAs<RectTransform>()->Size().y, height) << c.what;
+        } else {
+            EXPECT_LT(belowRt->AnchoredPosition().y, y) << c.what;  // pushed down
+        }
+    }
 }
