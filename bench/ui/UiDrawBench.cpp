@@ -12,6 +12,8 @@
 //                                out, rendered and rewritten in the list
 //   BM_CanvasFrameWithRelayout   the whole grid laid out again every frame
 //   BM_CanvasFrameFade100        100 texts change their colour every frame
+//   BM_CanvasFrameMovingImage    one image moves every frame: the canvas walks
+//                                its tree again and rebuilds its list
 //
 // Each case runs five times, interleaved at random with the others, and the
 // ratios compare the medians' CPU times (pass --benchmark_repetitions=N to
@@ -189,6 +191,15 @@ void FadeFrame(Scene& s) {
     Renderer::DrawFrame();
 }
 
+// One image of the grid moves every frame (the canvas walks its tree again).
+void MovingFrame(Scene& s) {
+    static int step = 0;
+    auto* cell = s.grid->GetGameObject().GetChild(0)->GetTransformAs<RectTransform>();
+    Vector2 p = cell->AnchoredPosition();
+    cell->SetAnchoredPosition({p.x + ((step++ % 2) ? 1.0f : -1.0f), p.y});
+    Renderer::DrawFrame();
+}
+
 struct Case {
     const char* name;
     void (*frame)(Scene&);
@@ -197,7 +208,8 @@ struct Case {
 const Case kCases[] = {{"BM_CanvasFrame", IdleFrame, 1.2},
                        {"BM_CanvasFrameChangingText", ChangingTextFrame, 1.3},
                        {"BM_CanvasFrameWithRelayout", RelayoutFrame, 1.6},
-                       {"BM_CanvasFrameFade100", FadeFrame, 0}};
+                       {"BM_CanvasFrameFade100", FadeFrame, 0},
+                       {"BM_CanvasFrameMovingImage", MovingFrame, 0}};
 
 void RunCase(benchmark::State& state, void (*frame)(Scene&)) {
     auto& s = TheScene();
@@ -225,6 +237,10 @@ void BM_CanvasFrameFade100(benchmark::State& state) {
     RunCase(state, FadeFrame);
     for (int i = 0; i < kFading; ++i) TheScene().texts[i]->SetColor(Color::White());
     Renderer::DrawFrame();
+}
+
+void BM_CanvasFrameMovingImage(benchmark::State& state) {
+    RunCase(state, MovingFrame);
 }
 
 void BM_StraightSdl(benchmark::State& state) {
@@ -282,6 +298,7 @@ BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameChangingText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameWithRelayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFrameFade100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasFrameMovingImage)->Unit(benchmark::kMicrosecond);
 
 // Prints the console report, then each case's ratio to the straight draw
 // (medians of the repetitions, CPU time), its goal and the counters that

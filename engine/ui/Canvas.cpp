@@ -86,9 +86,40 @@ void DrawAll() {
 
 }  // namespace
 
+// A walk appends to the record, or (overwrite) writes over a subtree's
+// records from the given positions, failing when the subtree's shape is not
+// the one recorded.
 struct Canvas::Walk {
     std::vector<Node>& nodes;
+    std::vector<Restart>& restarts;
     std::vector<Element>& elements;
+    bool overwrite = false;
+    std::size_t nodeAt = 0, elementAt = 0;
+    bool failed = false;
+
+    std::size_t NextNode() {
+        if (!overwrite) {
+            nodes.emplace_back();
+            restarts.emplace_back();
+            return nodes.size() - 1;
+        }
+        if (nodeAt >= nodes.size()) {
+            failed = true;
+            return nodes.size();
+        }
+        return nodeAt++;
+    }
+    std::size_t ElementCursor() const { return overwrite ? elementAt : elements.size(); }
+    void AddElement(const Element& e) {
+        if (!overwrite) {
+            elements.push_back(e);
+        } else if (elementAt < elements.size()) {
+            elements[elementAt++] = e;
+        } else {
+            failed = true;
+        }
+    }
+    std::size_t NodeCursor() const { return overwrite ? nodeAt : nodes.size(); }
 };
 
 void Canvas::MarkTreeChanged() {
@@ -193,34 +224,78 @@ void Canvas::Update() {
     Vector2 parentSize;
     Affine2D root = RootTransform(parentSize);
     bool current = valid_ && treeStamp_ == r.treeStamp && rendererGeneration_ == Renderer::Generation() &&
-                   rendererHeight_ == Renderer::Height() && Same(root, rootTransform_) && TreeMatches();
-    if (!current) {
+                   rendererHeight_ == Renderer::Height() && Same(root, rootTransform_);
+    TreeState state = current ? CompareTree() : TreeState::Changed;
+    if (state == TreeState::Changed || (state == TreeState::Moved && !RewalkMoved())) {
         Rebuild();
         return;
     }
     if (graphicsStamp_ != r.graphicsStamp) UpdateDirtyGraphics();
 }
 
-bool Canvas::TreeMatches() const {
+Canvas::TreeState Canvas::CompareTree() {
     std::size_t i = 0;
+    moved_.clear();
     // Depth-first, in the order the walk recorded it.
     auto match = [&](auto& self, const GameObject* go) -> bool {
         if (i >= nodes_.size()) return false;
-        const Node& n = nodes_[i++];
+        std::size_t index = i++;
+        const Node& n = nodes_[index];
         if (n.object != go) return false;
         bool active = go->ActiveInHierarchy() && !go->IsPendingDestroy();
         if (active != n.active) return false;
         if (!active) return true;
         const auto& children = go->Children();
-        if (go->GetTransform().Version() != n.version || children.size() != n.children ||
-            go->Components().size() != n.components)
-            return false;
+        if (children.size() != n.children || go->Components().size() != n.components) return false;
+        if (go->GetTransform().Version() != n.version) moved_.push_back(static_cast<std::uint32_t>(index));
         for (auto& c : children) {
             if (!self(self, c.get())) return false;
         }
         return true;
     };
-    return match(match, &GetGameObject()) && i == nodes_.size();
+    if (!match(match, &GetGameObject()) || i != nodes_.size()) return TreeState::Changed;
+    return moved_.empty() ? TreeState::Same : TreeState::Moved;
+}
+
+bool Canvas::RewalkMoved() {
+    bool emitAll = false;
+    std::uint32_t covered = 0;
+    for (std::uint32_t index : moved_) {
+        if (index < covered) continue;  // inside a subtree walked already
+        Restart rs = restarts_[index];
+        oldElements_.assign(elements_.begin() + rs.firstElement, elements_.begin() + rs.endElement);
+        Walk w{nodes_, restarts_, elements_, true, index, rs.firstElement};
+        WalkNode(nodes_[index].object, rs.parent, rs.parentSize, rs.alpha, rs.clip, rs.blocks, w);
+        if (w.failed || w.nodeAt != rs.endNode || w.elementAt != rs.endElement) return false;
+        covered = rs.endNode;
+        for (std::uint32_t k = rs.firstElement; k < rs.endElement; ++k) {
+            Element& e = elements_[k];
+            const Element& old = oldElements_[k - rs.firstElement];
+            e.firstPiece = old.firstPiece;
+            e.pieceCount = old.pieceCount;
+            e.drawn = Drawable(e);
+            // Another clip, or a graphic that starts or stops drawing, changes
+            // the list's shape.
+            if (e.drawn != old.drawn || !(e.clip == old.clip)) emitAll = true;
+            if (!e.drawn || emitAll) {
+                e.graphic->ClearDrawDirty();
+                continue;
+            }
+            scratch_.Clear();
+            EmitElement(e, scratch_);
+            bool same =
+                e.pieceCount == old.pieceCount && list_.Rewrite(old.firstPiece, scratch_, 0, old.pieceCount);
+            e.firstPiece = old.firstPiece;
+            e.pieceCount = old.pieceCount;
+            if (!same) emitAll = true;
+        }
+    }
+    if (emitAll) {
+        EmitAll();
+    } else {
+        list_.Finish();
+    }
+    return true;
 }
 
 void Canvas::Rebuild() {
@@ -230,10 +305,11 @@ void Canvas::Rebuild() {
     rendererGeneration_ = Renderer::Generation();
     rendererHeight_ = Renderer::Height();
     nodes_.clear();
+    restarts_.clear();
     elements_.clear();
     Vector2 parentSize;
     rootTransform_ = RootTransform(parentSize);
-    Walk w{nodes_, elements_};
+    Walk w{nodes_, restarts_, elements_};
     WalkNode(&GetGameObject(), rootTransform_, parentSize, 1, std::nullopt, true, w);
     valid_ = true;
     EmitAll();
@@ -241,8 +317,12 @@ void Canvas::Rebuild() {
 
 void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
                       std::optional<Rect> clip, bool blocks, Walk& w) {
-    std::size_t index = w.nodes.size();
-    w.nodes.push_back(Node{go, 0, 0, 0, false});
+    std::size_t index = w.NextNode();
+    if (w.failed) return;
+    w.nodes[index] = Node{go, 0, 0, 0, false};
+    auto element0 = static_cast<std::uint32_t>(w.ElementCursor());
+    w.restarts[index] = Restart{
+        parent, parentSize, alpha, clip, blocks, static_cast<std::uint32_t>(index + 1), element0, element0};
     if (!go->ActiveInHierarchy() || go->IsPendingDestroy()) return;
     bool hiddenAbove = alpha <= 0;  // a group above hides everything below
     auto& t = go->GetTransform();
@@ -267,7 +347,7 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
     Vector3 lp = t.LocalPosition(), ls = t.LocalScale();
     Affine2D m = parent * Affine2D::FromTRS(lp.XY(), t.LocalRotation(), ls.XY());
     bool masks = false;
-    std::size_t firstElement = w.elements.size();
+    std::size_t firstElement = w.ElementCursor();
     for (auto& c : go->Components()) {
         if (auto* g = ComponentCast<CanvasGroup>(c.get())) {
             if (!g->Enabled()) continue;
@@ -281,20 +361,34 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
             e.rect = rect;
             e.clip = clip;
             e.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-            w.elements.push_back(e);
+            w.AddElement(e);
         } else if (auto* mask = ComponentCast<RectMask>(c.get())) {
             if (mask->Enabled() && rt) masks = true;
         }
     }
     if (hiddenAbove) alpha = 0;
+    if (w.failed) return;
     // A group anywhere on the object counts for all of its graphics.
-    for (std::size_t k = firstElement; k < w.elements.size(); ++k) {
+    for (std::size_t k = firstElement; k < w.ElementCursor(); ++k) {
         w.elements[k].alpha = alpha;
         w.elements[k].blocksRaycasts = blocks;
     }
     if (masks) clip = Intersect(clip, Bounds(m, rect));
     Vector2 size = rt ? rect.Size() : Vector2{};
-    for (auto& child : go->Children()) WalkNode(child.get(), m, size, alpha, clip, blocks, w);
+    for (auto& child : go->Children()) {
+        WalkNode(child.get(), m, size, alpha, clip, blocks, w);
+        if (w.failed) return;
+    }
+    w.restarts[index].endNode = static_cast<std::uint32_t>(w.NodeCursor());
+    w.restarts[index].endElement = static_cast<std::uint32_t>(w.ElementCursor());
+}
+
+bool Canvas::Drawable(Element& e) {
+    if (e.alpha <= 0) return false;  // a group hides it and all below
+    bool visible = !e.clip || (e.clip->width > 0 && e.clip->height > 0);
+    bool culled = !visible || (e.clip && !e.clip->Overlaps(Bounds(e.toScreen, e.rect)));
+    e.graphic->SetCulled(culled);
+    return !culled;
 }
 
 void Canvas::EmitElement(Element& e, DrawList& into) {
@@ -310,21 +404,13 @@ void Canvas::EmitAll() {
     graphicsStamp_ = R().graphicsStamp;
     list_.Clear();
     for (auto& e : elements_) {
-        e.drawn = false;
         e.firstPiece = static_cast<std::uint32_t>(list_.PieceCount());
         e.pieceCount = 0;
-        if (e.alpha <= 0) {  // a group hides it and all below
+        e.drawn = Drawable(e);
+        if (!e.drawn) {
             e.graphic->ClearDrawDirty();
             continue;
         }
-        bool visible = !e.clip || (e.clip->width > 0 && e.clip->height > 0);
-        bool culled = !visible || (e.clip && !e.clip->Overlaps(Bounds(e.toScreen, e.rect)));
-        e.graphic->SetCulled(culled);
-        if (culled) {
-            e.graphic->ClearDrawDirty();
-            continue;
-        }
-        e.drawn = true;
         EmitElement(e, list_);
     }
     list_.Finish();

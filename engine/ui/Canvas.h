@@ -16,7 +16,9 @@
 // found in it with their screen mapping, inherited alpha and clip, and a
 // draw list of their triangles in screen space, batched by texture. Each
 // frame it checks the record against the tree (no casts, no allocation);
-// only when something differs does it walk the tree again. A graphic that is
+// when only transforms changed it walks just those subtrees again and
+// rewrites their graphics in place, and only when the tree's shape or what
+// draws changed does it walk the whole tree again. A graphic that is
 // draw-dirty (colour, tint, vertices) is asked again on its own and
 // rewritten in place when it keeps its shape; an unchanged canvas only
 // replays its batches. Canvas groups, masks and graphics that switch on or
@@ -103,12 +105,32 @@ private:
         bool drawn = false;  // visible and not culled at the last emit
         std::uint32_t firstPiece = 0, pieceCount = 0;
     };
+    // What a walk needs to start again at a node: its parent's state, and
+    // the extent of its subtree in the record.
+    struct Restart {
+        Affine2D parent;
+        Vector2 parentSize;
+        float alpha = 1;
+        std::optional<Rect> clip;
+        bool blocks = true;
+        std::uint32_t endNode = 0;  // past the subtree's last node
+        std::uint32_t firstElement = 0, endElement = 0;
+    };
     struct Walk;
+    enum class TreeState { Same, Moved, Changed };
 
     // Brings the record and the draw list up to date with the tree.
     void Update();
-    bool TreeMatches() const;
+    // Compares the record with the tree; Moved when only transforms changed
+    // (the nodes are in moved_).
+    TreeState CompareTree();
     void Rebuild();
+    // Walks the moved subtrees again in place and rewrites their graphics;
+    // false when the tree must be walked whole.
+    bool RewalkMoved();
+    // Whether an element draws (a group hides it, or masks cull it); tells
+    // the graphic its cull state.
+    static bool Drawable(Element& e);
     void WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
                   std::optional<Rect> clip, bool blocks, Walk& w);
     Affine2D RootTransform(Vector2& parentSize) const;
@@ -121,7 +143,10 @@ private:
     float scaleFactor_ = 1;
 
     std::vector<Node> nodes_;
+    std::vector<Restart> restarts_;  // one per node
+    std::vector<std::uint32_t> moved_;
     std::vector<Element> elements_;
+    std::vector<Element> oldElements_;
     DrawList list_;
     DrawList scratch_;
     bool valid_ = false;

@@ -368,3 +368,37 @@ TEST_F(UiFixture, ATextChangeQueuesLayoutOnlyWhenALayoutReadsASizeThatChanged) {
         }
     }
 }
+
+TEST_F(UiFixture, MovingAnObjectRewalksItsSubtreeOnly) {
+    Renderer::SetClearColor(Color::Black());
+    auto* holder = Box(canvasObject, "holder", 300, 300, 200, 200);
+    auto* child = ImageBox(&holder->GetGameObject(), "child", 0, 0, 0, 0, Color::Red());
+    child->GetRectTransform().Stretch();
+    auto* other = ImageBox(canvasObject, "other", 900, 1500, 100, 100, Color::Blue());
+    (void)other;
+    host.RunFrames(2);
+    auto rebuilds = canvas->RebuildCount();
+    auto at = [&](float x, float y) {
+        Renderer::DrawFrame();
+        SDL_Point p{static_cast<int>(x * 0.5f), static_cast<int>(960 - y * 0.5f)};
+        return Renderer::ReadPixel(p.x, p.y);
+    };
+    const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(at(300, 300), red);
+
+    holder->SetAnchoredPosition({700, 300});
+    EXPECT_EQ(at(700, 300), red);
+    EXPECT_EQ(at(300, 300), black);
+    holder->SetSizeDelta({400, 400});  // the stretched child follows its parent's size
+    EXPECT_EQ(at(880, 300), red);
+    holder->SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(at(880, 300), black);
+    EXPECT_EQ(at(750, 300), red);
+    EXPECT_EQ(at(900, 1500), blue);  // the rest of the list stands
+    EXPECT_EQ(canvas->RebuildCount(), rebuilds);
+
+    // A new object changes the tree's shape: the whole tree is walked.
+    ImageBox(canvasObject, "new", 100, 100, 50, 50, Color::Green());
+    EXPECT_EQ(at(100, 100), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(canvas->RebuildCount(), rebuilds + 1);
+}
