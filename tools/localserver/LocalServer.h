@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/localserver/FaultInjector.h"
+#include "tools/localserver/IdentityProvider.h"
 #include "tools/localserver/Routes.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
@@ -31,12 +32,16 @@ public:
     // Safe from any thread.
     void Stop();
 
+    // The identity double served under /idp.
+    IdentityProvider& Identity() { return *identity; }
+
 private:
     void Dispatch(const httplib::Request& req, httplib::Response& res);
 
     ServerOptions options;
     WorldState world;
     FaultInjector faults;
+    std::unique_ptr<IdentityProvider> identity;
     Routes routes;
     httplib::Server http;
     std::atomic<int> boundPort = -1;
