@@ -96,9 +96,16 @@ void ReplyOAuthError(httplib::Response& res, int status, const std::string& erro
     res.set_content(json::serialize(json::object{{"error", error}}), "application/json");
 }
 
-// Applies a held answer or an injected failure of `key`; true when it answered.
-bool Faulted(FaultInjector& faults, const std::string& key, const httplib::Request& req, httplib::Response& res,
-             bool oauth) {
+}  // namespace
+
+// Counts the call, applies a held answer or an injected failure of `key`;
+// true when it answered.
+bool IdentityProvider::Faulted(FaultInjector& faults, const std::string& key, const httplib::Request& req,
+                               httplib::Response& res, bool oauth) {
+    {
+        std::lock_guard lock(mutex);
+        ++calls[key];
+    }
     faults.HoldIfDelayed(key);
     auto status = faults.TakeFailure(key);
     if (!status) return false;
@@ -122,6 +129,8 @@ bool Faulted(FaultInjector& faults, const std::string& key, const httplib::Reque
     }
     return true;
 }
+
+namespace {
 
 bool IsPasswordAcceptable(const std::string& p) {
     bool upper = false, lower = false, digit = false, symbol = false;
@@ -272,7 +281,23 @@ const IdentityProvider::Account* IdentityProvider::FindAccount(const std::string
 
 // ---- tokens ----------------------------------------------------------------
 
+int IdentityProvider::Calls(const std::string& faultPath) const {
+    std::lock_guard lock(mutex);
+    auto it = calls.find(faultPath);
+    return it == calls.end() ? 0 : it->second;
+}
+
+std::string IdentityProvider::CurrentKeyId() const {
+    std::lock_guard lock(mutex);
+    return keys.back()->kid;
+}
+
 std::string IdentityProvider::Sign(const json::object& payload) {
+    std::lock_guard lock(mutex);
+    return SignLocked(payload);
+}
+
+std::string IdentityProvider::SignLocked(const json::object& payload) {
     const SigningKey& key = *keys.back();
     json::object header{{"alg", "RS256"}, {"kid", key.kid}, {"typ", "JWT"}};
     const std::string input = Base64Url(json::serialize(header)) + "." + Base64Url(json::serialize(payload));
@@ -292,7 +317,7 @@ json::object IdentityProvider::IssueTokens(const Account& account, bool withRefr
                     {"exp", exp},         {"cognito:username", account.username}};
     if (account.phoneNumber) id["phone_number"] = *account.phoneNumber;
     if (account.email) id["email"] = *account.email;
-    json::object result{{"AccessToken", Sign(access)}, {"IdToken", Sign(id)},
+    json::object result{{"AccessToken", SignLocked(access)}, {"IdToken", SignLocked(id)},
                         {"ExpiresIn", settings.accessTokenSeconds}, {"TokenType", "Bearer"}};
     std::string refresh;
     if (withRefresh) {

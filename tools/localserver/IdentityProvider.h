@@ -74,6 +74,12 @@ public:
     // A new signing key for the tokens issued from now on.
     void RotateKey();
     int KeySetFetches() const;
+    // How often a call was asked for, by its fault path ("/idp/InitiateAuth", "/idp/oauth2/token" ...).
+    int Calls(const std::string& faultPath) const;
+    // A token with these claims, signed with the current key (tests).
+    std::string Sign(const boost::json::object& payload);
+    // The current key's id.
+    std::string CurrentKeyId() const;
     // The code of the latest challenge (tests that run the double in-process).
     std::string LastSmsCode() const;
 
@@ -113,7 +119,9 @@ private:
 
     // Tokens for the account; a refresh token only when `withRefresh`.
     boost::json::object IssueTokens(const Account& account, bool withRefresh);
-    std::string Sign(const boost::json::object& payload);
+    std::string SignLocked(const boost::json::object& payload);
+    bool Faulted(FaultInjector& faults, const std::string& key, const httplib::Request& req,
+                 httplib::Response& res, bool oauth);
     std::string NewSecret(std::size_t bytes) const;
     const Account* FindAccount(const std::string& username) const;
 
@@ -130,6 +138,7 @@ private:
     std::map<std::string, std::pair<std::int64_t, std::string>> accessTokens;  // token -> (expiry, refresh token)
     std::string lastSmsCode;
     int keySetFetches = 0;
+    std::map<std::string, int> calls;
     int nextKey = 1;
 };
 

@@ -31,9 +31,12 @@ public:
     bool Listen();
     // Safe from any thread.
     void Stop();
+    // Whether Listen() is serving (a Stop() before that is lost).
+    bool IsListening() const { return http.is_running(); }
 
     // The identity double served under /idp.
     IdentityProvider& Identity() { return *identity; }
+    FaultInjector& Faults() { return faults; }
 
 private:
     void Dispatch(const httplib::Request& req, httplib::Response& res);
