@@ -8,7 +8,8 @@
 namespace Platform::Identity {
 namespace {
 void Fill(unsigned char* out, std::size_t n) {
-    if (RAND_bytes(out, static_cast<int>(n)) != 1) throw std::runtime_error("the cryptographic random source failed");
+    if (RAND_bytes(out, static_cast<int>(n)) != 1)
+        throw std::runtime_error("the cryptographic random source failed");
 }
 }  // namespace
 

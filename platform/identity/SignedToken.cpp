@@ -30,8 +30,10 @@ boost::json::object ParseObject(std::string_view part, const char* what) {
         throw TokenException(std::string("the token's ") + what + " is not base64url: " + e.what());
     }
     boost::system::error_code ec;
-    auto v = boost::json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ec);
-    if (ec || !v.is_object()) throw TokenException(std::string("the token's ") + what + " is not a JSON object");
+    auto v =
+        boost::json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ec);
+    if (ec || !v.is_object())
+        throw TokenException(std::string("the token's ") + what + " is not a JSON object");
     return std::move(v.as_object());
 }
 
@@ -137,7 +139,8 @@ bool SignedToken::VerifyRs256(const Bytes& modulus, const Bytes& exponent) const
     DigestContext ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) <= 0) return false;
     return EVP_DigestVerify(ctx.get(), Signature.data(), Signature.size(),
-                            reinterpret_cast<const unsigned char*>(SigningInput.data()), SigningInput.size()) == 1;
+                            reinterpret_cast<const unsigned char*>(SigningInput.data()),
+                            SigningInput.size()) == 1;
 }
 
 }  // namespace Platform::Identity

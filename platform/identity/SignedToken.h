@@ -8,13 +8,12 @@
 // Only the signature is checked here; what the claims must say (expiry,
 // issuer, audience, use) is the caller's business.
 
+#include <boost/json.hpp>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/json.hpp>
 
 namespace Platform::Identity {
 

@@ -55,7 +55,8 @@ std::string UserPoolClient::EndpointFor(const std::string& endpointSetting, cons
     std::string url = endpointSetting.empty() ? std::string(DEFAULT_ENDPOINT) : endpointSetting;
     const std::string region = RegionOf(userPoolId);
     const std::string placeholder = REGION_PLACEHOLDER;
-    for (auto at = url.find(placeholder); at != std::string::npos; at = url.find(placeholder, at + region.size()))
+    for (auto at = url.find(placeholder); at != std::string::npos;
+         at = url.find(placeholder, at + region.size()))
         url.replace(at, placeholder.size(), region);
     return url;
 }
@@ -68,11 +69,12 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
     const int status = static_cast<int>(reply.status);
     if (status == 0) {
         throw UserPoolException(Kind::Unavailable, "",
-                                operation + ": no answer from the identity provider (" + reply.error + ")", 0);
+                                operation + ": no answer from the identity provider (" + reply.error + ")",
+                                0);
     }
     if (reply.body.size() > MAX_ANSWER_BYTES) {
-        throw UserPoolException(Kind::Unavailable, "", operation + ": the identity provider's answer is too large",
-                                status);
+        throw UserPoolException(Kind::Unavailable, "",
+                                operation + ": the identity provider's answer is too large", status);
     }
     boost::system::error_code ec;
     json::value parsed = json::parse(reply.body, ec);
@@ -81,7 +83,8 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
     if (reply.IsSuccess()) {
         if (!answer) {
             throw UserPoolException(Kind::Unavailable, "",
-                                    operation + ": the identity provider's answer is not a JSON object", status);
+                                    operation + ": the identity provider's answer is not a JSON object",
+                                    status);
         }
         co_return *answer;
     }
@@ -92,8 +95,8 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
         if (message.empty()) message = Text(*answer, "Message");
     }
     if (message.empty()) message = reply.error.empty() ? "HTTP " + std::to_string(status) : reply.error;
-    const bool refused =
-        status >= 400 && status < 500 && status != 408 && status != 429 && !type.empty() && !IsTransientType(type);
+    const bool refused = status >= 400 && status < 500 && status != 408 && status != 429 && !type.empty() &&
+                         !IsTransientType(type);
     throw UserPoolException(refused ? Kind::Refused : Kind::Unavailable, type,
                             operation + (type.empty() ? "" : " " + type) + ": " + message, status);
 }
@@ -125,13 +128,17 @@ AuthResponse UserPoolClient::ReadAuthResponse(const json::object& answer) {
 Engine::Task<void> UserPoolClient::SignUp(const std::string& clientId, const std::string& username,
                                           const std::string& password, const Attributes& attributes) {
     json::array attrs;
-    for (const auto& [name, value] : attributes) attrs.push_back(json::object{{"Name", name}, {"Value", value}});
-    json::object body{{"ClientId", clientId}, {"Username", username}, {"Password", password},
+    for (const auto& [name, value] : attributes)
+        attrs.push_back(json::object{{"Name", name}, {"Value", value}});
+    json::object body{{"ClientId", clientId},
+                      {"Username", username},
+                      {"Password", password},
                       {"UserAttributes", std::move(attrs)}};
     co_await Call("SignUp", body);
 }
 
-Engine::Task<AuthResponse> UserPoolClient::InitiateAuth(const std::string& authFlow, const std::string& clientId,
+Engine::Task<AuthResponse> UserPoolClient::InitiateAuth(const std::string& authFlow,
+                                                        const std::string& clientId,
                                                         const Parameters& authParameters,
                                                         const Parameters& clientMetadata) {
     json::object body{{"AuthFlow", authFlow},

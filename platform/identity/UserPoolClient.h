@@ -10,13 +10,12 @@
 // Nothing of a request or an answer is logged here: both carry phone numbers,
 // codes and tokens.
 
+#include <boost/json.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/json.hpp>
 
 #include "engine/core/Task.h"
 

@@ -18,7 +18,10 @@ public:
     enum class Kind { Refused, Unavailable };
 
     UserPoolException(Kind kind, std::string type, std::string message, int statusCode)
-        : std::runtime_error(std::move(message)), kind_(kind), type_(std::move(type)), statusCode_(statusCode) {}
+        : std::runtime_error(std::move(message)),
+          kind_(kind),
+          type_(std::move(type)),
+          statusCode_(statusCode) {}
 
     Kind GetKind() const { return kind_; }
     bool IsRefusal() const { return kind_ == Kind::Refused; }

@@ -29,7 +29,8 @@ constexpr int MAX_CODE_ATTEMPTS = 3;
 constexpr std::size_t MAX_ISSUED_TOKENS = 10000;
 
 std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -110,7 +111,8 @@ bool IdentityProvider::Faulted(FaultInjector& faults, const std::string& key, co
     auto status = faults.TakeFailure(key);
     if (!status) return false;
     if (*status == 0) {
-        if (!ConnectionDropper::Drop(req)) std::fprintf(stderr, "could not drop the connection of %s\n", key.c_str());
+        if (!ConnectionDropper::Drop(req))
+            std::fprintf(stderr, "could not drop the connection of %s\n", key.c_str());
         res.status = 500;
         return true;
     }
@@ -118,14 +120,16 @@ bool IdentityProvider::Faulted(FaultInjector& faults, const std::string& key, co
         ReplyOAuthError(res, *status, *status < 500 ? "invalid_grant" : "server_error");
     } else if (*status < 500) {
         res.status = *status;
-        res.set_content(json::serialize(json::object{{"__type", "NotAuthorizedException"},
-                                                     {"message", fmt::format("Injected refusal {}.", *status)}}),
-                        JSON_TYPE);
+        res.set_content(
+            json::serialize(json::object{{"__type", "NotAuthorizedException"},
+                                         {"message", fmt::format("Injected refusal {}.", *status)}}),
+            JSON_TYPE);
     } else {
         res.status = *status;
-        res.set_content(json::serialize(json::object{{"__type", "InternalErrorException"},
-                                                     {"message", fmt::format("Injected failure {}.", *status)}}),
-                        JSON_TYPE);
+        res.set_content(
+            json::serialize(json::object{{"__type", "InternalErrorException"},
+                                         {"message", fmt::format("Injected failure {}.", *status)}}),
+            JSON_TYPE);
     }
     return true;
 }
@@ -308,17 +312,25 @@ json::object IdentityProvider::IssueTokens(const Account& account, bool withRefr
     const std::int64_t now = Now();
     const std::int64_t exp = now + settings.accessTokenSeconds;
     const std::string iss = Issuer();
-    json::object access{{"sub", account.sub},          {"iss", iss},         {"client_id", clientId},
-                        {"token_use", "access"},       {"scope", "aws.cognito.signin.user.admin"},
-                        {"auth_time", now},            {"iat", now},         {"exp", exp},
-                        {"jti", NewSecret(12)},        {"username", account.username}};
-    json::object id{{"sub", account.sub}, {"iss", iss},        {"aud", clientId},
-                    {"token_use", "id"},  {"auth_time", now}, {"iat", now},
-                    {"exp", exp},         {"cognito:username", account.username}};
+    json::object access{{"sub", account.sub},
+                        {"iss", iss},
+                        {"client_id", clientId},
+                        {"token_use", "access"},
+                        {"scope", "aws.cognito.signin.user.admin"},
+                        {"auth_time", now},
+                        {"iat", now},
+                        {"exp", exp},
+                        {"jti", NewSecret(12)},
+                        {"username", account.username}};
+    json::object id{
+        {"sub", account.sub}, {"iss", iss}, {"aud", clientId}, {"token_use", "id"},
+        {"auth_time", now},   {"iat", now}, {"exp", exp},      {"cognito:username", account.username}};
     if (account.phoneNumber) id["phone_number"] = *account.phoneNumber;
     if (account.email) id["email"] = *account.email;
-    json::object result{{"AccessToken", SignLocked(access)}, {"IdToken", SignLocked(id)},
-                        {"ExpiresIn", settings.accessTokenSeconds}, {"TokenType", "Bearer"}};
+    json::object result{{"AccessToken", SignLocked(access)},
+                        {"IdToken", SignLocked(id)},
+                        {"ExpiresIn", settings.accessTokenSeconds},
+                        {"TokenType", "Bearer"}};
     std::string refresh;
     if (withRefresh) {
         refresh = NewSecret(32);
@@ -346,13 +358,15 @@ void IdentityProvider::Handle(const httplib::Request& req, httplib::Response& re
             req.method == "GET")
             return HandleKeySet(req, res, faults);
         if (req.method == "POST" && req.has_header("X-Amz-Target")) return HandleUserPool(req, res, faults);
-        ReplyJson(res, 404, json::object{{"__type", "ResourceNotFoundException"}, {"message", "No such endpoint."}});
+        ReplyJson(res, 404,
+                  json::object{{"__type", "ResourceNotFoundException"}, {"message", "No such endpoint."}});
     } catch (const std::exception& e) {
         ReplyJson(res, 500, json::object{{"__type", "InternalErrorException"}, {"message", e.what()}});
     }
 }
 
-void IdentityProvider::HandleKeySet(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
+void IdentityProvider::HandleKeySet(const httplib::Request& req, httplib::Response& res,
+                                    FaultInjector& faults) {
     if (Faulted(faults, std::string(PREFIX) + "/jwks", req, res, true)) return;
     std::lock_guard lock(mutex);
     ++keySetFetches;
@@ -362,7 +376,8 @@ void IdentityProvider::HandleKeySet(const httplib::Request& req, httplib::Respon
     res.set_content(json::serialize(json::object{{"keys", std::move(set)}}), "application/json");
 }
 
-void IdentityProvider::HandleUserPool(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
+void IdentityProvider::HandleUserPool(const httplib::Request& req, httplib::Response& res,
+                                      FaultInjector& faults) {
     std::string target = req.get_header_value("X-Amz-Target");
     if (target.rfind(TARGET_PREFIX, 0) != 0)
         return ReplyRefusal(res, {"UnknownOperationException", "Unknown operation."});
@@ -372,7 +387,8 @@ void IdentityProvider::HandleUserPool(const httplib::Request& req, httplib::Resp
         return ReplyRefusal(res, {"SerializationException", "Expected " + std::string(JSON_TYPE) + "."});
     boost::system::error_code ec;
     auto parsed = json::parse(req.body, ec);
-    if (ec || !parsed.is_object()) return ReplyRefusal(res, {"SerializationException", "The body is not an object."});
+    if (ec || !parsed.is_object())
+        return ReplyRefusal(res, {"SerializationException", "The body is not an object."});
     const auto& body = parsed.as_object();
     if (Text(body, "ClientId") != clientId)
         return ReplyRefusal(res, {"ResourceNotFoundException", "User pool client does not exist."});
@@ -407,7 +423,8 @@ json::object IdentityProvider::SignUp(const json::object& body) {
     std::optional<std::string> phone;
     if (const auto* attrs = body.if_contains("UserAttributes"); attrs && attrs->is_array()) {
         for (const auto& a : attrs->as_array())
-            if (a.is_object() && Text(a.as_object(), "Name") == "phone_number") phone = Text(a.as_object(), "Value");
+            if (a.is_object() && Text(a.as_object(), "Name") == "phone_number")
+                phone = Text(a.as_object(), "Value");
     }
     const std::string sub = NewSecret(12);
     accounts[username] = Account{sub, username, phone, std::nullopt};
@@ -468,7 +485,8 @@ json::object IdentityProvider::RespondToAuthChallenge(const json::object& body) 
     const Account account = *FindAccount(challenge.username);
     challenges.erase(it);
     json::object result = IssueTokens(account, true);
-    result["NewDeviceMetadata"] = json::object{{"DeviceKey", "local_" + NewSecret(9)}, {"DeviceGroupKey", "local"}};
+    result["NewDeviceMetadata"] =
+        json::object{{"DeviceKey", "local_" + NewSecret(9)}, {"DeviceGroupKey", "local"}};
     return {{"AuthenticationResult", std::move(result)}, {"ChallengeParameters", json::object()}};
 }
 
@@ -480,7 +498,8 @@ json::object IdentityProvider::RevokeToken(const json::object& body) {
 
 // ---- the hosted login and the token endpoint ---------------------------------
 
-void IdentityProvider::HandleAuthorize(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
+void IdentityProvider::HandleAuthorize(const httplib::Request& req, httplib::Response& res,
+                                       FaultInjector& faults) {
     if (Faulted(faults, std::string(PREFIX) + "/oauth2/authorize", req, res, true)) return;
     const std::string provider = req.get_param_value("identity_provider");
     const std::string redirect = req.get_param_value("redirect_uri");
@@ -491,20 +510,24 @@ void IdentityProvider::HandleAuthorize(const httplib::Request& req, httplib::Res
     {
         std::lock_guard lock(mutex);
         std::string lower;
-        for (char c : provider) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        for (char c : provider)
+            lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         const std::string username = provider + "_player";
         if (!accounts.count(username))
-            accounts[username] = Account{NewSecret(12), username, std::nullopt, "player." + lower + "@example.org"};
+            accounts[username] =
+                Account{NewSecret(12), username, std::nullopt, "player." + lower + "@example.org"};
         code = NewSecret(16);
         codes[code] = AuthCode{username, redirect, Now() + CODE_SECONDS};
     }
-    std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + QueryEscape(code);
+    std::string location =
+        redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + "code=" + QueryEscape(code);
     if (req.has_param("state")) location += "&state=" + QueryEscape(req.get_param_value("state"));
     res.status = 302;
     res.set_header("Location", location);
 }
 
-void IdentityProvider::HandleToken(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
+void IdentityProvider::HandleToken(const httplib::Request& req, httplib::Response& res,
+                                   FaultInjector& faults) {
     if (Faulted(faults, std::string(PREFIX) + "/oauth2/token", req, res, true)) return;
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
         return ReplyOAuthError(res, 400, "invalid_request");

@@ -135,7 +135,8 @@ private:
     std::map<std::string, Challenge> challenges;    // by session
     std::map<std::string, Grant> grants;            // by refresh token
     std::map<std::string, AuthCode> codes;          // by authorization code
-    std::map<std::string, std::pair<std::int64_t, std::string>> accessTokens;  // token -> (expiry, refresh token)
+    std::map<std::string, std::pair<std::int64_t, std::string>>
+        accessTokens;  // token -> (expiry, refresh token)
     std::string lastSmsCode;
     int keySetFetches = 0;
     std::map<std::string, int> calls;

@@ -49,7 +49,8 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
       faults(WithoutPrefix(options.failures, options.apiVersion),
              WithoutPrefix(options.delays, options.apiVersion)),
       identity(std::make_unique<IdentityProvider>(
-          options.dataDir, IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession})),
+          options.dataDir,
+          IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession})),
       routes(this->world) {
     routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);

@@ -83,8 +83,8 @@ bool IsRefusal(std::exception_ptr failure) {
 // What CheckAndRefreshTokens throws for a failed refresh.
 [[noreturn]] void ThrowRefreshFailure(std::exception_ptr failure) {
     if (IsRefusal(failure)) throw ReAuthRequiredException(REAUTH_MESSAGE, failure);
-    throw AuthUnavailableException("The sign-in could not be refreshed: " + MessageOf(failure), StatusOf(failure),
-                                   failure);
+    throw AuthUnavailableException("The sign-in could not be refreshed: " + MessageOf(failure),
+                                   StatusOf(failure), failure);
 }
 
 const char* AuthTypeName(AuthType type) {
@@ -166,10 +166,9 @@ auto SendBounded(std::shared_ptr<TRequest> request, int timeoutSeconds, const ch
         timedOut = true;
     }
     if (timedOut) request->CancelRequest();
-    throw AuthUnavailableException(
-        std::string(member) + ": no answer from the identity provider within " + std::to_string(timeoutSeconds) +
-            " s",
-        0);
+    throw AuthUnavailableException(std::string(member) + ": no answer from the identity provider within " +
+                                       std::to_string(timeoutSeconds) + " s",
+                                   0);
 }
 
 }  // namespace
@@ -194,7 +193,8 @@ void CognitoAPI::Init(const ApplicationConfigData& configData) {
         Networking::Requests::OAuthGetKeys::SetKeySetHost(endpoint.substr(0, at),
                                                           endpoint.substr(at + region.size()));
     } else {
-        logger.Error("The identity provider's address does not name the pool's region; its key set cannot be found");
+        logger.Error(
+            "The identity provider's address does not name the pool's region; its key set cannot be found");
     }
 
     try {
@@ -221,16 +221,20 @@ UserPoolClient CognitoAPI::Client() const {
 
 CognitoAPI::CognitoUser* CognitoAPI::UpdateCognitoUser(const std::string& phoneNumber) {
     const std::string number = phoneNumber.empty() ? user.PhoneNumber.value_or("") : phoneNumber;
-    if (!number.empty() && (!cognitoUser || cognitoUser->UserName != number)) cognitoUser = GetCognitoUser(number);
+    if (!number.empty() && (!cognitoUser || cognitoUser->UserName != number))
+        cognitoUser = GetCognitoUser(number);
     return cognitoUser ? &*cognitoUser : nullptr;
 }
 
 std::string CognitoAPI::GenerateRandomPassword() {
     using Platform::Identity::SecureRandom;
-    auto pick = [](std::string_view set) { return set[SecureRandom::Below(static_cast<std::uint32_t>(set.size()))]; };
+    auto pick = [](std::string_view set) {
+        return set[SecureRandom::Below(static_cast<std::uint32_t>(set.size()))];
+    };
     std::string password;
     for (const auto& set : randomCharSets) password.push_back(pick(set));
-    for (int i = 0; i < 4; ++i) password.push_back(pick(randomCharSets[SecureRandom::Below(randomCharSets.size())]));
+    for (int i = 0; i < 4; ++i)
+        password.push_back(pick(randomCharSets[SecureRandom::Below(randomCharSets.size())]));
     return password;
 }
 
@@ -273,7 +277,8 @@ Engine::Task<void> CognitoAPI::StartLoginAsync(std::string phoneNumber) {
     logger.Info("StartWithCustomAuthAsync completed");
     cognitoUser = std::move(next);
     if (response.ChallengeName.value_or("") != CUSTOM_CHALLENGE || !response.Session) {
-        logger.Error("Error in StartLoginAsync: ChallengeName={0}", response.ChallengeName.value_or("(none)"));
+        logger.Error("Error in StartLoginAsync: ChallengeName={0}",
+                     response.ChallengeName.value_or("(none)"));
         throw std::runtime_error("Unexpected result for custom authentication");
     }
     user = UserAuthData(number);
@@ -284,15 +289,16 @@ Engine::Task<void> CognitoAPI::StartLoginAsync(std::string phoneNumber) {
 }
 
 Engine::Task<std::optional<std::string>> CognitoAPI::FinishLoginAsync(std::string code) {
-    if (!user.IsAuthenticating() || !user.PhoneNumber) throw std::logic_error("No sign-in is waiting for a code");
+    if (!user.IsAuthenticating() || !user.PhoneNumber)
+        throw std::logic_error("No sign-in is waiting for a code");
     const std::string number = *user.PhoneNumber;
     UpdateCognitoUser(number);
     UserPoolClient::Parameters answer;
     answer["USERNAME"] = number;
     answer["ANSWER"] = code;
     auto client = Client();
-    auto response =
-        co_await client.RespondToAuthChallenge(appClientId, CUSTOM_CHALLENGE, *user.AuthenticatingSessionId, answer);
+    auto response = co_await client.RespondToAuthChallenge(appClientId, CUSTOM_CHALLENGE,
+                                                           *user.AuthenticatingSessionId, answer);
     logger.Info("RespondToCustomAuthAsync completed");
     if (!response.Result) {
         logger.Error("Error in response to auth challenge process");
@@ -308,7 +314,8 @@ Engine::Task<std::optional<std::string>> CognitoAPI::FinishLoginAsync(std::strin
 }
 
 Engine::Task<void> CognitoAPI::UpdateIfAuthenticated(const Platform::Identity::AuthResponse& response,
-                                                     bool refreshing, std::optional<std::string> phoneNumber) {
+                                                     bool refreshing,
+                                                     std::optional<std::string> phoneNumber) {
     if (!response.Result) co_return;
     const auto& r = *response.Result;
     AuthSession session = co_await VerifiedSession(r.AccessToken, r.IdToken, r.RefreshToken, nullptr);
@@ -316,7 +323,8 @@ Engine::Task<void> CognitoAPI::UpdateIfAuthenticated(const Platform::Identity::A
     UpdateUser(session, refreshing, phoneNumber, r.NewDeviceKey);
 }
 
-void CognitoAPI::UpdateUser(const AuthSession& session, bool refreshing, const std::optional<std::string>& userId,
+void CognitoAPI::UpdateUser(const AuthSession& session, bool refreshing,
+                            const std::optional<std::string>& userId,
                             const std::optional<std::string>& deviceKey) {
     const bool registered = user.IsRegistered;
     const Engine::DateTime refreshExpiry = user.RefreshExpirationTime;
@@ -383,17 +391,19 @@ Engine::Task<void> CognitoAPI::RefreshTokensPhone() {
     if (!user.NeedsRefresh() || !user.PhoneNumber || user.PhoneNumber->empty()) co_return;
     CognitoUser* provider = UpdateCognitoUser(*user.PhoneNumber);
     if (provider && !provider->Session) {
-        provider->Session = AuthSession{user.IdToken.value_or(""), user.AccessToken.value_or(""),
-                                        user.RefreshToken.value_or(""), user.AccessExpirationTime(), user.IssuedTime};
+        provider->Session =
+            AuthSession{user.IdToken.value_or(""), user.AccessToken.value_or(""),
+                        user.RefreshToken.value_or(""), user.AccessExpirationTime(), user.IssuedTime};
     }
     const std::string storedRefreshToken = user.RefreshToken.value_or("");
     if (storedRefreshToken.empty()) {
         // Neither the number nor a token goes into the line.
-        logger.Error("Error in RefreshTokensPhone",
-                     std::runtime_error("Refresh token is null:\nUser.AccessToken present: " +
-                                        std::string(user.AccessToken ? "True" : "False") +
-                                        "\nIssuedTime: " + user.IssuedTime.ToIso8601() +
-                                        "\nAccessExpirationTime: " + user.AccessExpirationTime().ToIso8601()));
+        logger.Error(
+            "Error in RefreshTokensPhone",
+            std::runtime_error("Refresh token is null:\nUser.AccessToken present: " +
+                               std::string(user.AccessToken ? "True" : "False") +
+                               "\nIssuedTime: " + user.IssuedTime.ToIso8601() +
+                               "\nAccessExpirationTime: " + user.AccessExpirationTime().ToIso8601()));
         throw ReAuthRequiredException(REAUTH_MESSAGE);
     }
     UserPoolClient::Parameters parameters;
@@ -495,8 +505,8 @@ Engine::Task<void> CognitoAPI::FinishFederatedAuthAsync(std::string code) {
         const auto tokenUrl = UserPoolTokenUrl();
         if (!tokenUrl) throw std::runtime_error("The app data names no token endpoint");
         CheckTransport(*tokenUrl);
-        auto request =
-            std::make_shared<Networking::Requests::OAuthCodeToTokenRequest>(*tokenUrl, code, appClientId, URLScheme);
+        auto request = std::make_shared<Networking::Requests::OAuthCodeToTokenRequest>(
+            *tokenUrl, code, appClientId, URLScheme);
         // A code is good for one exchange: a second try could only fail.
         request->SetMaxAttempts(1);
         auto reply = co_await SendBounded(request, timeoutSeconds, "FinishFederatedAuthAsync");
@@ -521,8 +531,8 @@ Engine::Task<void> CognitoAPI::RefreshTokensOAuth() {
         if (!tokenUrl) throw std::runtime_error("The app data names no token endpoint");
         CheckTransport(*tokenUrl);
         const std::string storedRefreshToken = user.RefreshToken.value_or("");
-        auto request = std::make_shared<Networking::Requests::OAuthRefreshTokenRequest>(*tokenUrl, storedRefreshToken,
-                                                                                       appClientId);
+        auto request = std::make_shared<Networking::Requests::OAuthRefreshTokenRequest>(
+            *tokenUrl, storedRefreshToken, appClientId);
         auto reply = co_await SendBounded(request, timeoutSeconds, "RefreshTokensOAuth");
         if (!reply.RefreshToken || reply.RefreshToken->empty()) reply.RefreshToken = storedRefreshToken;
         co_await UpdateUserFromOAuthTokens(reply, true, user.Type);
@@ -537,11 +547,12 @@ Engine::Task<void> CognitoAPI::RefreshTokensOAuth() {
     ThrowRefreshFailure(failure);
 }
 
-Engine::Task<void> CognitoAPI::UpdateUserFromOAuthTokens(Networking::NWOAuthTokenResponse response, bool refreshing,
-                                                         AuthType authType) {
+Engine::Task<void> CognitoAPI::UpdateUserFromOAuthTokens(Networking::NWOAuthTokenResponse response,
+                                                         bool refreshing, AuthType authType) {
     json::object idClaims;
-    AuthSession session = co_await VerifiedSession(response.AccessToken.value_or(""), response.IdToken.value_or(""),
-                                                   response.RefreshToken.value_or(""), &idClaims);
+    AuthSession session =
+        co_await VerifiedSession(response.AccessToken.value_or(""), response.IdToken.value_or(""),
+                                 response.RefreshToken.value_or(""), &idClaims);
     UpdateUser(session, refreshing, std::nullopt, std::nullopt);
     if (!IsFederated(authType)) {
         logger.Error("UpdateUserFromOAuthTokens error! ",

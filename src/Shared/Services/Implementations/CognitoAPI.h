@@ -24,12 +24,11 @@
 // request time-out.
 
 #include <array>
+#include <boost/json.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <boost/json.hpp>
 
 #include "platform/identity/SignedToken.h"
 #include "platform/identity/UserPoolClient.h"
@@ -106,8 +105,8 @@ private:
     Engine::Task<void> RunRefresh();
     Engine::Task<void> RefreshTokensPhone();
     Engine::Task<void> RefreshTokensOAuth();
-    Engine::Task<void> UpdateIfAuthenticated(const Platform::Identity::AuthResponse& response, bool refreshing,
-                                             std::optional<std::string> phoneNumber);
+    Engine::Task<void> UpdateIfAuthenticated(const Platform::Identity::AuthResponse& response,
+                                             bool refreshing, std::optional<std::string> phoneNumber);
     Engine::Task<void> UpdateUserFromOAuthTokens(Networking::NWOAuthTokenResponse response, bool refreshing,
                                                  UserAuthData::AuthType authType);
     // Both tokens checked; times from the access token's "iat" and "exp".

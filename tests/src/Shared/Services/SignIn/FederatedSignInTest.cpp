@@ -31,7 +31,8 @@ bool Is(std::exception_ptr e) {
 }
 
 std::int64_t UnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -65,8 +66,8 @@ protected:
     // Valid id-token claims of the double's pool.
     json::object IdClaims() {
         const auto now = UnixNow();
-        return {{"sub", "s-1"},         {"iss", Idp().Issuer()}, {"aud", "local-client"},
-                {"token_use", "id"},    {"iat", now},           {"exp", now + 3600}};
+        return {{"sub", "s-1"}, {"iss", Idp().Issuer()}, {"aud", "local-client"}, {"token_use", "id"},
+                {"iat", now},   {"exp", now + 3600}};
     }
 
     std::exception_ptr DecodeFailure(const std::string& token) {
@@ -82,9 +83,10 @@ protected:
 TEST_F(FederatedTest, HostedLoginUrlNamesTheProviderTheRedirectAndAState) {
     auto url = auth->GetFederatedAuthURL(AuthType::SignInWithApple);
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->rfind(Origin() + "/idp/oauth2/authorize?identity_provider=SignInWithApple&redirect_uri=quorvel://"
-                                    "&response_type=code&client_id=local-client&scope=aws.cognito.signin.user.admin"
-                                    "%20email%20openid%20profile&state=",
+    EXPECT_EQ(url->rfind(Origin() +
+                             "/idp/oauth2/authorize?identity_provider=SignInWithApple&redirect_uri=quorvel://"
+                             "&response_type=code&client_id=local-client&scope=aws.cognito.signin.user.admin"
+                             "%20email%20openid%20profile&state=",
                          0),
               0u)
         << *url;
@@ -214,7 +216,8 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
     auto unsignedToken = [&] {
         const std::string header = R"({"alg":"none","kid":")" + Idp().CurrentKeyId() + R"("})";
         const std::string body = json::serialize(IdClaims());
-        return Platform::Identity::Base64UrlEncode(Platform::Identity::Bytes(header.begin(), header.end())) + "." +
+        return Platform::Identity::Base64UrlEncode(Platform::Identity::Bytes(header.begin(), header.end())) +
+               "." +
                Platform::Identity::Base64UrlEncode(Platform::Identity::Bytes(body.begin(), body.end())) + ".";
     };
     struct Case {
@@ -283,8 +286,9 @@ TEST(SignInEndpointTest, RegionComesFromThePoolIdAndHttpsIsRequiredOffTheLocalSt
     StateData::AppData.UserPoolOAuthUrl = "http://127.0.0.1:9/idp";
     EXPECT_THROW(auth.GetFederatedAuthURL(AuthType::Google), std::runtime_error);
     StateData::AppData.UserPoolOAuthUrl.reset();
-    Networking::Requests::OAuthGetKeys::SetKeySetHost(Networking::Requests::OAuthGetKeys::DEFAULT_HOST_PREFIX,
-                                                      Networking::Requests::OAuthGetKeys::DEFAULT_HOST_SUFFIX);
+    Networking::Requests::OAuthGetKeys::SetKeySetHost(
+        Networking::Requests::OAuthGetKeys::DEFAULT_HOST_PREFIX,
+        Networking::Requests::OAuthGetKeys::DEFAULT_HOST_SUFFIX);
     Config::ApplicationConfig::ResetForTests();
     Platform::ProtectedStorage::Override(nullptr);
 }
@@ -301,8 +305,8 @@ TEST(SignInBase64Test, Base64UrlIsPaddedByItsLength) {
         return std::string(b.begin(), b.end());
     };
     EXPECT_EQ(text("QUJD"), "ABC");
-    EXPECT_EQ(text("QUI"), "AB");   // 4k+3: one "="
-    EXPECT_EQ(text("QQ"), "A");     // 4k+2: "=="
+    EXPECT_EQ(text("QUI"), "AB");  // 4k+3: one "="
+    EXPECT_EQ(text("QQ"), "A");    // 4k+2: "=="
     EXPECT_EQ(text("-_8"), "\xfb\xff");
     EXPECT_THROW(CognitoAPI::Base64UrlDecode("QU!D"), std::invalid_argument);
 }
