@@ -18,11 +18,30 @@ TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
 
 TEST(ServerOptionsTest, ParsesEveryOption) {
     std::string error;
-    auto o =
-        ServerOptions::Parse({"--port", "8123", "--data", "/tmp/w", "--api-version", "/v2", "--token", "t",
-                              "--no-session", "--client-min-version", "1.2", "--server-version", "3.4.5.6",
-                              "--fail", "/startup=0", "--fail", "/users=503,2", "--delay", "/users=250"},
-                             error);
+    auto o = ServerOptions::Parse({"--port",
+                                   "8123",
+                                   "--data",
+                                   "/tmp/w",
+                                   "--api-version",
+                                   "/v2",
+                                   "--token",
+                                   "t",
+                                   "--no-session",
+                                   "--client-min-version",
+                                   "1.2",
+                                   "--server-version",
+                                   "3.4.5.6",
+                                   "--fail",
+                                   "/startup=0",
+                                   "--fail",
+                                   "/users=503,2",
+                                   "--delay",
+                                   "/users=250",
+                                   "--sms-code",
+                                   "123456",
+                                   "--access-token-seconds",
+                                   "90"},
+                                  error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->port, 8123);
     EXPECT_EQ(o->dataDir, "/tmp/w");
@@ -39,6 +58,8 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->failures[1].count, 2);
     ASSERT_EQ(o->delays.size(), 1u);
     EXPECT_EQ(o->delays[0].milliseconds, 250);
+    EXPECT_EQ(o->smsCode, "123456");
+    EXPECT_EQ(o->accessTokenSeconds, 90);
 }
 
 TEST(ServerOptionsTest, RejectsBadOptions) {
@@ -58,6 +79,9 @@ TEST(ServerOptionsTest, RejectsBadOptions) {
         {{"--fail", "/startup=503,0"}, "COUNT"},
         {{"--fail", "/startup=503,"}, "COUNT"},
         {{"--delay", "/startup=-5"}, "milliseconds"},
+        {{"--sms-code", "12a4"}, "--sms-code"},
+        {{"--sms-code", ""}, "--sms-code"},
+        {{"--access-token-seconds", "0"}, "--access-token-seconds"},
         {{"--delay", "/startup"}, "PATH=..."},
         {{"--client-min-version", "1"}, "version"},
         {{"--client-min-version", "1.2.3.4.5"}, "version"},
