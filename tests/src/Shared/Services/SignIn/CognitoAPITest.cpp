@@ -79,6 +79,14 @@ TEST_F(SignInTest, SignUpThenCustomChallengeStoresVerifiedTokensInProtectedStora
     ExpectLogFreeOf(log, {"5555550123", *token, *user.RefreshToken, *user.IdToken});
 }
 
+TEST_F(SignInTest, NumberThatCannotBeNormalisedIsRefusedBeforeAnyCall) {
+    auth->Init(config);
+    auto failure = Failure(auth->SignUpAsync("12345"));
+    EXPECT_EQ(Message(failure), "10-digit phone number required!");
+    EXPECT_EQ(Idp().Calls("/idp/SignUp"), 0);
+    EXPECT_FALSE(auth->User().IsAuthenticating());
+}
+
 TEST_F(SignInTest, SigningUpAnExistingNumberGoesOnToTheChallenge) {
     auth->Init(config);
     Run(auth->SignUpAsync(SEED_PHONE));
