@@ -542,8 +542,21 @@ Engine::Task<void> CognitoAPI::RefreshTokensOAuth() {
     if (!failure) co_return;
     LogError(logger, "Could not Refresh OAuth Token: ", failure);
     // The alert is not awaited: the request that asked fails now instead of
-    // waiting for the player to close it.
-    Engine::Spawn(ShowOAuthErrorAsync("refresh"));
+    // waiting for the player to close it. One alert at a time, however many
+    // requests fail meanwhile.
+    if (!refreshAlertShowing) {
+        refreshAlertShowing = true;
+        Engine::Spawn([](CognitoAPI* self) -> Engine::Task<void> {
+            std::exception_ptr failure;
+            try {
+                co_await self->ShowOAuthErrorAsync("refresh");
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            self->refreshAlertShowing = false;
+            if (failure) std::rethrow_exception(failure);
+        }(this));
+    }
     ThrowRefreshFailure(failure);
 }
 

@@ -127,6 +127,7 @@ private:
     std::string pendingState;
     std::optional<Networking::NWOAuthGetKeysResponse> jwks;
     std::optional<Engine::TaskCompletionSource<>> refreshInFlight;
+    bool refreshAlertShowing = false;
     Utils::Logger logger{std::string("Quorvel.Common.Services.CognitoAPI")};
 };
 
