@@ -18,30 +18,11 @@ TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
 
 TEST(ServerOptionsTest, ParsesEveryOption) {
     std::string error;
-    auto o = ServerOptions::Parse({"--port",
-                                   "8123",
-                                   "--data",
-                                   "/tmp/w",
-                                   "--api-version",
-                                   "/v2",
-                                   "--token",
-                                   "t",
-                                   "--no-session",
-                                   "--client-min-version",
-                                   "1.2",
-                                   "--server-version",
-                                   "3.4.5.6",
-                                   "--fail",
-                                   "/startup=0",
-                                   "--fail",
-                                   "/users=503,2",
-                                   "--delay",
-                                   "/users=250",
-                                   "--sms-code",
-                                   "123456",
-                                   "--access-token-seconds",
-                                   "90"},
-                                  error);
+    auto o =
+        ServerOptions::Parse({"--port", "8123", "--data", "/tmp/w", "--api-version", "/v2", "--token", "t",
+                              "--no-session", "--client-min-version", "1.2", "--server-version", "3.4.5.6",
+                              "--fail", "/startup=0", "--fail", "/users=503,2", "--delay", "/users=250"},
+                             error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->port, 8123);
     EXPECT_EQ(o->dataDir, "/tmp/w");
@@ -58,8 +39,18 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->failures[1].count, 2);
     ASSERT_EQ(o->delays.size(), 1u);
     EXPECT_EQ(o->delays[0].milliseconds, 250);
+}
+
+TEST(ServerOptionsTest, ParsesTheIdentityDoublesOptions) {
+    std::string error;
+    auto o = ServerOptions::Parse({"--sms-code", "123456", "--access-token-seconds", "90"}, error);
+    ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->smsCode, "123456");
     EXPECT_EQ(o->accessTokenSeconds, 90);
+    auto defaults = ServerOptions::Parse({}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_FALSE(defaults->smsCode);
+    EXPECT_EQ(defaults->accessTokenSeconds, 3600);
 }
 
 TEST(ServerOptionsTest, RejectsBadOptions) {

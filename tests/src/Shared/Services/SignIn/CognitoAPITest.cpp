@@ -46,7 +46,7 @@ void ExpectLogFreeOf(const TestSupport::LogCapture& log, const std::vector<std::
     }
 }
 
-TEST_F(SignInTest, SignUpThenCustomChallengeStoresVerifiedTokensInProtectedStorage) {
+TEST_F(IdentityDoubleTest, SignUpThenCustomChallengeStoresVerifiedTokensInProtectedStorage) {
     auth->Init(config);
     Run(auth->SignUpAsync("(555) 555-0123"));
     // Signed up and waiting for the code, which the double sent by "SMS".
@@ -79,7 +79,7 @@ TEST_F(SignInTest, SignUpThenCustomChallengeStoresVerifiedTokensInProtectedStora
     ExpectLogFreeOf(log, {"5555550123", *token, *user.RefreshToken, *user.IdToken});
 }
 
-TEST_F(SignInTest, NumberThatCannotBeNormalisedIsRefusedBeforeAnyCall) {
+TEST_F(IdentityDoubleTest, NumberThatCannotBeNormalisedIsRefusedBeforeAnyCall) {
     auth->Init(config);
     auto failure = Failure(auth->SignUpAsync("12345"));
     EXPECT_EQ(Message(failure), "10-digit phone number required!");
@@ -87,14 +87,14 @@ TEST_F(SignInTest, NumberThatCannotBeNormalisedIsRefusedBeforeAnyCall) {
     EXPECT_FALSE(auth->User().IsAuthenticating());
 }
 
-TEST_F(SignInTest, SigningUpAnExistingNumberGoesOnToTheChallenge) {
+TEST_F(IdentityDoubleTest, SigningUpAnExistingNumberGoesOnToTheChallenge) {
     auth->Init(config);
     Run(auth->SignUpAsync(SEED_PHONE));
     EXPECT_TRUE(auth->User().IsAuthenticating());
     EXPECT_TRUE(Run(auth->FinishLoginAsync(SMS_CODE)));
 }
 
-TEST_F(SignInTest, WrongCodeIsRefusedAndTheCodeIsStillAwaited) {
+TEST_F(IdentityDoubleTest, WrongCodeIsRefusedAndTheCodeIsStillAwaited) {
     auth->Init(config);
     Run(auth->StartLoginAsync(SEED_PHONE));
     const auto session = auth->User().AuthenticatingSessionId;
@@ -115,7 +115,7 @@ TEST_F(SignInTest, WrongCodeIsRefusedAndTheCodeIsStillAwaited) {
     EXPECT_TRUE(Run(auth->FinishLoginAsync(SMS_CODE)));
 }
 
-TEST_F(SignInTest, RestartWhileTheCodeIsAwaitedNeedsNoNewStart) {
+TEST_F(IdentityDoubleTest, RestartWhileTheCodeIsAwaitedNeedsNoNewStart) {
     auth->Init(config);
     Run(auth->StartLoginAsync(SEED_PHONE));
     auto restarted = std::make_shared<CognitoAPI>();
@@ -125,7 +125,7 @@ TEST_F(SignInTest, RestartWhileTheCodeIsAwaitedNeedsNoNewStart) {
     EXPECT_EQ(Idp().Calls("/idp/InitiateAuth"), 1);
 }
 
-TEST_F(SignInTest, RefreshRunsThirtySecondsBeforeExpiryAndNotBefore) {
+TEST_F(IdentityDoubleTest, RefreshRunsThirtySecondsBeforeExpiryAndNotBefore) {
     SignInByPhone();
     const UserAuthData before = auth->User();
     const int calls = Idp().Calls("/idp/InitiateAuth");
@@ -150,7 +150,7 @@ TEST_F(SignInTest, RefreshRunsThirtySecondsBeforeExpiryAndNotBefore) {
     ExpectLogFreeOf(log, {"5555550123", *after.AccessToken, *after.RefreshToken, *before.AccessToken});
 }
 
-TEST_F(SignInTest, ConcurrentRefreshesShareOneCall) {
+TEST_F(IdentityDoubleTest, ConcurrentRefreshesShareOneCall) {
     StoreSeededPlayerWithExpiredAccess();
     auto a = Engine::Start(auth->CheckAndRefreshTokens());
     auto b = Engine::Start(auth->CheckAndRefreshTokens());
@@ -161,7 +161,7 @@ TEST_F(SignInTest, ConcurrentRefreshesShareOneCall) {
     EXPECT_TRUE(Idp().IsValidAccessToken(auth->User().AccessToken.value_or("")));
 }
 
-TEST_F(SignInTest, LogoutRevokesTheRefreshTokenAndClearsTheRecord) {
+TEST_F(IdentityDoubleTest, LogoutRevokesTheRefreshTokenAndClearsTheRecord) {
     SignInByPhone();
     const std::string access = *auth->User().AccessToken;
     Run(auth->LogoutAsync());
@@ -172,7 +172,7 @@ TEST_F(SignInTest, LogoutRevokesTheRefreshTokenAndClearsTheRecord) {
     EXPECT_FALSE(Stored().RefreshToken);
 }
 
-TEST_F(SignInTest, LogoutWithAnExpiredRefreshWindowRevokesNothing) {
+TEST_F(IdentityDoubleTest, LogoutWithAnExpiredRefreshWindowRevokesNothing) {
     StoreSeededPlayerWithExpiredAccess();
     DateTime::SetNowOverride(DateTime::UtcNow() + TimeSpan::FromDays(11));
     Run(auth->LogoutAsync());
@@ -180,7 +180,7 @@ TEST_F(SignInTest, LogoutWithAnExpiredRefreshWindowRevokesNothing) {
     EXPECT_FALSE(Stored().RefreshToken);
 }
 
-TEST_F(SignInTest, RefusedRefreshAsksToSignInAgain) {
+TEST_F(IdentityDoubleTest, RefusedRefreshAsksToSignInAgain) {
     StoreSeededPlayerWithExpiredAccess();
     server->Faults().AddFailure({"/idp/InitiateAuth", 400, std::nullopt});
     auto failure = Failure(auth->CheckAndRefreshTokens());
@@ -201,7 +201,7 @@ TEST_F(SignInTest, RefusedRefreshAsksToSignInAgain) {
 }
 
 // No answer or a 5xx: the provider could not decide.
-TEST_F(SignInTest, ProviderFailuresKeepThePlayerSignedIn) {
+TEST_F(IdentityDoubleTest, ProviderFailuresKeepThePlayerSignedIn) {
     struct Case {
         const char* what;
         int status;  // 0: the connection is dropped
@@ -229,9 +229,9 @@ TEST_F(SignInTest, ProviderFailuresKeepThePlayerSignedIn) {
     }
 }
 
-class ProviderTimeOutTest : public SignInTest {
+class ProviderTimeOutTest : public IdentityDoubleTest {
 protected:
-    ProviderTimeOutTest() : SignInTest({"--delay", "/idp/InitiateAuth=2500"}) {}
+    ProviderTimeOutTest() : IdentityDoubleTest({"--delay", "/idp/InitiateAuth=2500"}) {}
 };
 
 TEST_F(ProviderTimeOutTest, ProviderTimeOutKeepsThePlayerSignedIn) {
@@ -244,7 +244,7 @@ TEST_F(ProviderTimeOutTest, ProviderTimeOutKeepsThePlayerSignedIn) {
     EXPECT_EQ(storage->items[UserAuthData::SAVE_KEY], storedBefore);
 }
 
-TEST_F(SignInTest, A503FromTheProviderFailsTheRequestAndKeepsTheStoredSignIn) {
+TEST_F(IdentityDoubleTest, A503FromTheProviderFailsTheRequestAndKeepsTheStoredSignIn) {
     StoreSeededPlayerWithExpiredAccess();
     const std::string storedBefore = storage->items[UserAuthData::SAVE_KEY];
     server->Faults().AddFailure({"/idp/InitiateAuth", 503, std::nullopt});
@@ -268,7 +268,7 @@ TEST_F(SignInTest, A503FromTheProviderFailsTheRequestAndKeepsTheStoredSignIn) {
     EXPECT_GE(Idp().Calls("/idp/InitiateAuth"), 1);
 }
 
-TEST_F(SignInTest, ExpiredAccessTokenIsRefreshedBeforeTheRequestGoesOut) {
+TEST_F(IdentityDoubleTest, ExpiredAccessTokenIsRefreshedBeforeTheRequestGoesOut) {
     StoreSeededPlayerWithExpiredAccess();
     auto user = Run([](std::shared_ptr<Networking::QuorvelApi> a) -> Engine::Task<Networking::NWUser> {
         co_return co_await a->ExecuteRequest(
@@ -278,7 +278,7 @@ TEST_F(SignInTest, ExpiredAccessTokenIsRefreshedBeforeTheRequestGoesOut) {
     EXPECT_TRUE(Idp().IsValidAccessToken(Stored().AccessToken.value_or("")));
 }
 
-TEST_F(SignInTest, SignedOutRecordAsksToSignInAgainAtOnce) {
+TEST_F(IdentityDoubleTest, SignedOutRecordAsksToSignInAgainAtOnce) {
     auth->Init(config);
     EXPECT_TRUE(Is<ReAuthRequiredException>(Failure(auth->CheckAndRefreshTokens())));
     EXPECT_EQ(Idp().Calls("/idp/InitiateAuth"), 0);

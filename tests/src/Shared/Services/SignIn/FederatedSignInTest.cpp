@@ -36,7 +36,7 @@ std::int64_t UnixNow() {
         .count();
 }
 
-class FederatedTest : public SignInTest {
+class FederatedTest : public IdentityDoubleTest {
 protected:
     FederatedTest() {
         auth->Init(config);

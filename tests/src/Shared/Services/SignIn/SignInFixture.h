@@ -56,9 +56,9 @@ inline const std::string SEED_PHONE = "+15555550100";
 inline const std::string SEED_REFRESH = "local-refresh-seeded-player";
 inline const std::string SMS_CODE = "424242";
 
-class SignInTest : public ::testing::Test {
+class IdentityDoubleTest : public ::testing::Test {
 protected:
-    explicit SignInTest(std::vector<std::string> serverArgs = {}) {
+    explicit IdentityDoubleTest(std::vector<std::string> serverArgs = {}) {
         ::setenv("TZ", "UTC", 1);
         auto s = std::make_unique<MemoryStorage>();
         storage = s.get();
@@ -100,7 +100,7 @@ protected:
         ServiceLocator::Bind<Networking::INetworkApi>(std::static_pointer_cast<Networking::INetworkApi>(api));
         log.lines.clear();
     }
-    ~SignInTest() override {
+    ~IdentityDoubleTest() override {
         ServiceLocator::Clear();
         server->Stop();
         listener.join();
