@@ -70,6 +70,7 @@ ApplicationConfigData ApplicationConfigData::FromJsonText(const std::string& tex
     Read(o, "UserPoolId", d.UserPoolId);
     Read(o, "AppClientId", d.AppClientId);
     Read(o, "UrlScheme", d.UrlScheme);
+    Read(o, "IdentityProviderUrl", d.IdentityProviderUrl);
     Read(o, "RecoveryRetries", d.RecoveryRetries);
     Read(o, "RecoveryRetryDelay", d.RecoveryRetryDelay);
     Read(o, "MaxRecoveryRetryDelay", d.MaxRecoveryRetryDelay);

@@ -23,6 +23,9 @@ struct ApplicationConfigData {
     std::string UserPoolId;
     std::string AppClientId;
     std::string UrlScheme;
+    // The identity provider's user-pool endpoint; "{region}" stands for the
+    // pool's region (the pool id up to its first "_").
+    std::string IdentityProviderUrl = "https://cognito-idp.{region}.amazonaws.com/";
     int RecoveryRetries = 10;
     int RecoveryRetryDelay = 400;       // ms
     int MaxRecoveryRetryDelay = 10000;  // ms

@@ -29,6 +29,11 @@ void FaultInjector::HoldIfDelayed(const std::string& path) {
     }
 }
 
+void FaultInjector::AddFailure(FailRule rule) {
+    std::lock_guard lock(mutex);
+    failures.push_back(std::move(rule));
+}
+
 void FaultInjector::Stop() {
     {
         std::lock_guard lock(mutex);

@@ -27,6 +27,9 @@ public:
     // Holds the calling thread for the delay of `path`, if any, or until Stop().
     void HoldIfDelayed(const std::string& path);
 
+    // Adds a failure rule while serving.
+    void AddFailure(FailRule rule);
+
     // Ends every hold, now and later.
     void Stop();
 

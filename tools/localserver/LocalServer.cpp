@@ -48,7 +48,11 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
       world(std::move(world)),
       faults(WithoutPrefix(options.failures, options.apiVersion),
              WithoutPrefix(options.delays, options.apiVersion)),
+      identity(std::make_unique<IdentityProvider>(
+          options.dataDir,
+          IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession})),
       routes(this->world) {
+    routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);
     if (options.noSession) this->world.SetHasPlayer(false);
 
@@ -95,6 +99,12 @@ int LocalServer::Bind() {
     } else {
         boundPort = http.bind_to_port(HOST, options.port) ? options.port : -1;
     }
+    if (boundPort > 0) {
+        const std::string origin = fmt::format("http://{}:{}", HOST, boundPort.load());
+        identity->SetOrigin(origin);
+        // The hosted login and token endpoint of the app data are the double's.
+        world.SetAppDataText("userPoolOAuthUrl", origin + IdentityProvider::PREFIX);
+    }
     return boundPort;
 }
 
@@ -111,6 +121,10 @@ void LocalServer::Stop() {
 void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) {
     const std::string& prefix = options.apiVersion;
     const std::string& full = req.path;
+    if (IdentityProvider::Handles(full)) {
+        identity->Handle(req, res, faults);
+        return;
+    }
     if (full.compare(0, prefix.size(), prefix) != 0 ||
         (full.size() > prefix.size() && full[prefix.size()] != '/') || full.size() == prefix.size()) {
         ApiReply::Failure(res, 404, ErrCode::Error, fmt::format("No endpoint {}.", full));

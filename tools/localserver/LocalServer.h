@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/localserver/FaultInjector.h"
+#include "tools/localserver/IdentityProvider.h"
 #include "tools/localserver/Routes.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
@@ -30,6 +31,12 @@ public:
     bool Listen();
     // Safe from any thread.
     void Stop();
+    // Whether Listen() is serving (a Stop() before that is lost).
+    bool IsListening() const { return http.is_running(); }
+
+    // The identity double served under /idp.
+    IdentityProvider& Identity() { return *identity; }
+    FaultInjector& Faults() { return faults; }
 
 private:
     void Dispatch(const httplib::Request& req, httplib::Response& res);
@@ -37,6 +44,7 @@ private:
     ServerOptions options;
     WorldState world;
     FaultInjector faults;
+    std::unique_ptr<IdentityProvider> identity;
     Routes routes;
     httplib::Server http;
     std::atomic<int> boundPort = -1;

@@ -76,7 +76,8 @@ void Routes::Add(std::string method, std::string path, Access access, Handler ha
 bool Routes::IsAuthorised(const httplib::Request& req) const {
     const std::string header = req.get_header_value("Authorization");
     if (header.size() <= BEARER.size() || header.compare(0, BEARER.size(), BEARER) != 0) return false;
-    return world.IsPlayerToken(std::string_view(header).substr(BEARER.size()));
+    const std::string_view token = std::string_view(header).substr(BEARER.size());
+    return world.IsPlayerToken(token) || (tokenCheck && tokenCheck(token));
 }
 
 void Routes::ReplyUser(const httplib::Request& req, httplib::Response& res) const {

@@ -22,6 +22,9 @@ class Routes {
 public:
     explicit Routes(WorldState& world);
 
+    // Another source of accepted access tokens (the identity double's).
+    void SetTokenCheck(std::function<bool(std::string_view)> check) { tokenCheck = std::move(check); }
+
     // Answers one request; `path` is relative to the API prefix.
     void Handle(const std::string& method, const std::string& path, const httplib::Request& req,
                 httplib::Response& res) const;
@@ -43,6 +46,7 @@ private:
 
     WorldState& world;
     std::vector<Route> routes;
+    std::function<bool(std::string_view)> tokenCheck;
 };
 
 }  // namespace Quorvel::LocalServer

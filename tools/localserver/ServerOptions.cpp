@@ -111,6 +111,23 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             (a == "--server-version" ? o.serverVersion : o.clientMinVersion) = *v;
+        } else if (a == "--sms-code") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty() || v->size() > 32 || v->find_first_not_of("0123456789") != std::string::npos) {
+                error = "--sms-code takes a code of digits, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.smsCode = *v;
+        } else if (a == "--access-token-seconds") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            auto seconds = ParseInt(*v, 1, 86400);
+            if (!seconds) {
+                error = "--access-token-seconds takes 1 to 86400, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.accessTokenSeconds = *seconds;
         } else if (a == "--token") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -174,14 +191,21 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --api-version PREFIX     API version prefix of every path (default: /v1)\n"
            "  --token TOKEN            access token of the signed-in player (default: world.json's)\n"
            "  --no-session             the player has no session: session start answers 401\n"
-           "                           UserNotFound until the player registers\n"
+           "                           UserNotFound until the player registers, and the identity\n"
+           "                           double has no signed-up player\n"
+           "  --sms-code CODE          the identity double's SMS code (default: a new code for each\n"
+           "                           sign-in, printed to the log)\n"
+           "  --access-token-seconds N lifetime of the identity double's access tokens (default 3600)\n"
            "  --client-min-version V   lowest client version accepted (default: 0.1.0)\n"
            "  --server-version V       this server's version (default: " +
            DefaultServerVersion() +
            ")\n"
            "  --fail PATH=STATUS[,COUNT]\n"
            "                           answer PATH with STATUS (0: close the connection without\n"
-           "                           an answer), COUNT times or always; may be repeated\n"
+           "                           an answer), COUNT times or always; may be repeated. The\n"
+           "                           identity double's calls are /idp/SignUp, /idp/InitiateAuth,\n"
+           "                           /idp/RespondToAuthChallenge, /idp/RevokeToken, /idp/jwks,\n"
+           "                           /idp/oauth2/authorize and /idp/oauth2/token\n"
            "  --delay PATH=MS          hold answers to PATH for MS milliseconds; may be repeated\n"
            "  --help                   show this text\n";
 }

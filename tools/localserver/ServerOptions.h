@@ -32,6 +32,8 @@ struct ServerOptions {
     std::string serverVersion;
     std::optional<std::string> token;
     bool noSession = false;
+    std::optional<std::string> smsCode;  // the identity double's SMS code
+    int accessTokenSeconds = 3600;       // lifetime of the identity double's access tokens
     std::vector<FailRule> failures;
     std::vector<DelayRule> delays;
     bool help = false;

@@ -144,6 +144,11 @@ bool WorldState::IsPlayerToken(std::string_view token) const {
     return diff == 0;
 }
 
+void WorldState::SetAppDataText(const std::string& key, std::string value) {
+    std::lock_guard lock(mutex);
+    if (appData.is_object()) appData.as_object()[key] = std::move(value);
+}
+
 bool WorldState::HasPlayer() const {
     std::lock_guard lock(mutex);
     return hasPlayer;

@@ -41,6 +41,8 @@ public:
     void SetHasPlayer(bool has);
 
     boost::json::value AppData() const;
+    // Sets one text field of the app data.
+    void SetAppDataText(const std::string& key, std::string value);
     boost::json::value TowerData() const;
     boost::json::value CharityData() const;
     int QueueRank() const;

@@ -12,6 +12,7 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Services/AuthUnavailableException.h"
 #include "src/Shared/Services/ReAuthRequiredException.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/Extensions.h"
@@ -50,6 +51,8 @@ bool IsNoAnswer(std::exception_ptr failure) {
             failure = ne.InnerException();
         } catch (const Services::ReAuthRequiredException& e) {
             failure = e.Inner();
+        } catch (const Services::AuthUnavailableException&) {
+            return true;  // the identity provider could not decide: keep the sign-in
         } catch (...) {
             return false;
         }

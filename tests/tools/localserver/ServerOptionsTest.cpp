@@ -41,6 +41,18 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->delays[0].milliseconds, 250);
 }
 
+TEST(ServerOptionsTest, ParsesTheIdentityDoublesOptions) {
+    std::string error;
+    auto o = ServerOptions::Parse({"--sms-code", "123456", "--access-token-seconds", "90"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->smsCode, "123456");
+    EXPECT_EQ(o->accessTokenSeconds, 90);
+    auto defaults = ServerOptions::Parse({}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_FALSE(defaults->smsCode);
+    EXPECT_EQ(defaults->accessTokenSeconds, 3600);
+}
+
 TEST(ServerOptionsTest, RejectsBadOptions) {
     struct Case {
         std::vector<std::string> args;
@@ -58,6 +70,9 @@ TEST(ServerOptionsTest, RejectsBadOptions) {
         {{"--fail", "/startup=503,0"}, "COUNT"},
         {{"--fail", "/startup=503,"}, "COUNT"},
         {{"--delay", "/startup=-5"}, "milliseconds"},
+        {{"--sms-code", "12a4"}, "--sms-code"},
+        {{"--sms-code", ""}, "--sms-code"},
+        {{"--access-token-seconds", "0"}, "--access-token-seconds"},
         {{"--delay", "/startup"}, "PATH=..."},
         {{"--client-min-version", "1"}, "version"},
         {{"--client-min-version", "1.2.3.4.5"}, "version"},
