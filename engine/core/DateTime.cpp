@@ -56,15 +56,15 @@ int DaysInMonth(int y, int m) {
 }
 
 bool ValidParts(int y, int mo, int d, int h, int mi, int s) {
-    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 && h <= 23 &&
-           mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    return y >= 1 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= DaysInMonth(y, mo) && h >= 0 &&
+           h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
 }
 
 // Ticks of a valid civil date and time of day.
 std::int64_t TicksOf(int y, int mo, int d, int h, int mi, int s, std::int64_t fractionTicks) {
     std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) + kEpochDays;
-    return days * kDay + h * TimeSpan::TicksPerHour + mi * TimeSpan::TicksPerMinute + s * TimeSpan::TicksPerSecond +
-           fractionTicks;
+    return days * kDay + h * TimeSpan::TicksPerHour + mi * TimeSpan::TicksPerMinute +
+           s * TimeSpan::TicksPerSecond + fractionTicks;
 }
 
 Civil CivilOf(std::int64_t ticks) {
@@ -174,8 +174,9 @@ bool ReadTime(Reader& r, int& h, int& mi, int& s, std::int64_t& frac) {
 }
 
 int MonthFromName(const std::string& w) {
-    static constexpr const char* kNames[] = {"january", "february", "march",     "april",   "may",      "june",
-                                             "july",    "august",   "september", "october", "november", "december"};
+    static constexpr const char* kNames[] = {"january",   "february", "march",    "april",
+                                             "may",       "june",     "july",     "august",
+                                             "september", "october",  "november", "december"};
     if (w.size() < 3) return 0;
     for (int m = 0; m < 12; ++m) {
         std::string_view name = kNames[m];
@@ -185,8 +186,8 @@ int MonthFromName(const std::string& w) {
 }
 
 bool IsDayName(const std::string& w) {
-    static constexpr const char* kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday",
-                                             "saturday"};
+    static constexpr const char* kNames[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                             "thursday", "friday", "saturday"};
     for (std::string_view name : kNames) {
         if (w == name || (w.size() == 3 && name.substr(0, 3) == w)) return true;
     }
@@ -254,11 +255,13 @@ void ThrowSpanOverflow() {
 }
 
 void ThrowDateOutOfRange() {
-    throw std::out_of_range("The date is outside the range of representable dates (0001-01-01 to 9999-12-31).");
+    throw std::out_of_range(
+        "The date is outside the range of representable dates (0001-01-01 to 9999-12-31).");
 }
 
 std::int64_t TicksFromDouble(double value, double ticksPerUnit) {
-    if (std::isnan(value)) throw std::overflow_error("TimeSpan does not accept a value that is not a number.");
+    if (std::isnan(value))
+        throw std::overflow_error("TimeSpan does not accept a value that is not a number.");
     double ticks = value * ticksPerUnit;
     // 2^63 is exactly representable; everything at or past it does not fit.
     constexpr double kLimit = 9223372036854775808.0;
@@ -279,13 +282,16 @@ void DateTime::SetNowOverride(std::optional<DateTime> now) {
     NowOverride() = now;
 }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             int millisecond) {
     if (!ValidParts(year, month, day, hour, minute, second) || millisecond < 0 || millisecond > 999) {
-        throw std::out_of_range(fmt::format("DateTime::FromParts: {:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a "
-                                            "date and time of day",
-                                            year, month, day, hour, minute, second, millisecond));
+        throw std::out_of_range(
+            fmt::format("DateTime::FromParts: {:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} is not a "
+                        "date and time of day",
+                        year, month, day, hour, minute, second, millisecond));
     }
-    return FromTicks(TicksOf(year, month, day, hour, minute, second, millisecond * TimeSpan::TicksPerMillisecond));
+    return FromTicks(
+        TicksOf(year, month, day, hour, minute, second, millisecond * TimeSpan::TicksPerMillisecond));
 }
 
 int DateTime::Year() const {
@@ -317,7 +323,8 @@ std::string DateTime::ToIso8601(bool alwaysMillis) const {
     auto c = CivilOf(ticks_);
     int f = Millisecond();
     if (f != 0 || alwaysMillis) {
-        return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", c.y, c.m, c.d, Hour(), Minute(), Second(), f);
+        return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", c.y, c.m, c.d, Hour(), Minute(),
+                           Second(), f);
     }
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", c.y, c.m, c.d, Hour(), Minute(), Second());
 }
@@ -325,7 +332,8 @@ std::string DateTime::ToIso8601(bool alwaysMillis) const {
 std::string DateTime::ToIso8601Ticks() const {
     auto c = CivilOf(ticks_);
     std::int64_t frac = ticks_ % TimeSpan::TicksPerSecond;
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z", c.y, c.m, c.d, Hour(), Minute(), Second(), frac);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z", c.y, c.m, c.d, Hour(), Minute(),
+                       Second(), frac);
 }
 
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {

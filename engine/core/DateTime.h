@@ -54,7 +54,9 @@ public:
     constexpr TimeSpan() = default;
 
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
-    static TimeSpan FromMilliseconds(double v) { return TimeSpan(detail::TicksFromDouble(v, TicksPerMillisecond)); }
+    static TimeSpan FromMilliseconds(double v) {
+        return TimeSpan(detail::TicksFromDouble(v, TicksPerMillisecond));
+    }
     static TimeSpan FromSeconds(double v) { return TimeSpan(detail::TicksFromDouble(v, TicksPerSecond)); }
     static TimeSpan FromMinutes(double v) { return TimeSpan(detail::TicksFromDouble(v, TicksPerMinute)); }
     static TimeSpan FromHours(double v) { return TimeSpan(detail::TicksFromDouble(v, TicksPerHour)); }
@@ -130,7 +132,9 @@ public:
     constexpr std::int64_t UnixMilliseconds() const {
         return FloorDiv(ticks_ - UnixEpochTicks, TimeSpan::TicksPerMillisecond);
     }
-    constexpr std::int64_t UnixSeconds() const { return FloorDiv(ticks_ - UnixEpochTicks, TimeSpan::TicksPerSecond); }
+    constexpr std::int64_t UnixSeconds() const {
+        return FloorDiv(ticks_ - UnixEpochTicks, TimeSpan::TicksPerSecond);
+    }
 
     int Year() const;
     int Month() const;

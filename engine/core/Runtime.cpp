@@ -70,9 +70,9 @@ void FireTimers() {
 }
 
 const char* PhaseName(Phase p) {
-    static constexpr const char* kNames[] = {"FrameBegin", "Input",      "Network",           "Update",
-                                             "UpdateRoutines", "LateUpdate", "LateUpdateRoutines", "SlowUpdate",
-                                             "Render",     "EndOfFrame"};
+    static constexpr const char* kNames[] = {
+        "FrameBegin",         "Input",      "Network", "Update",    "UpdateRoutines", "LateUpdate",
+        "LateUpdateRoutines", "SlowUpdate", "Render",  "EndOfFrame"};
     return kNames[static_cast<std::size_t>(p)];
 }
 

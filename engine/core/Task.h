@@ -63,8 +63,8 @@ struct PromiseBase;
 
 // The owner of the outermost coroutine of a chain.
 struct RootContext {
-    std::uint64_t rootId = 0;  // set by RegisterRoot's caller
-    bool running = false;      // the chain is executing (not suspended)
+    std::uint64_t rootId = 0;    // set by RegisterRoot's caller
+    bool running = false;        // the chain is executing (not suspended)
     bool stopRequested = false;  // destroy the chain when it next suspends
     bool abandonPosted = false;
     virtual ~RootContext() = default;
@@ -148,7 +148,8 @@ struct TrackedAwaiter {
         }
     }
     decltype(auto) await_resume() {
-        ChainResumed(root ? root : promise->ChainRoot());
+        // Only after a suspension: a ready await never stopped the chain.
+        if (root) ChainResumed(root);
         return inner.await_resume();
     }
 };
@@ -333,7 +334,8 @@ Task<T> FromResult(T value) {
 void Spawn(Task<void> task, std::source_location where = std::source_location::current());
 // The same, and the task ends (is destroyed where it waits) when `owner` is
 // destroyed; a task that destroys its own owner finishes its current step.
-void Spawn(Task<void> task, const Object& owner, std::source_location where = std::source_location::current());
+void Spawn(Task<void> task, const Object& owner,
+           std::source_location where = std::source_location::current());
 
 // Destroys every spawned task still pending (Runtime::Shutdown calls it).
 void DestroyAllSpawned();

@@ -146,7 +146,8 @@ void Tick(Segment seg) {
             if (it == t.routines.end()) break;
             Routine& r = *it->second;
             if (r.done || r.paused || r.root.stopRequested) break;
-            auto w = std::find_if(r.waits.begin(), r.waits.end(), [waitId](auto& x) { return x.id == waitId; });
+            auto w =
+                std::find_if(r.waits.begin(), r.waits.end(), [waitId](auto& x) { return x.id == waitId; });
             if (w == r.waits.end()) continue;
             auto h = w->resumeAt;
             r.waits.erase(w);
@@ -193,7 +194,7 @@ void RoutineRoot::Abandon() {
     if (routine->executing == 0) PostErase(routine->id);
 }
 
-CoroutineHandle Start(Task<void> routine, Segment segment, std::string tag, const Object* owner) {
+CoroutineHandle StartRoutine(Task<void> routine, Segment segment, std::string tag, const Object* owner) {
     if (!routine.Valid()) return {};
     if (owner && !owner->IsAlive()) return {};
     Hook();
@@ -214,7 +215,8 @@ CoroutineHandle Start(Task<void> routine, Segment segment, std::string tag, cons
     }
     auto* raw = t.routines.emplace(id, std::move(r)).first->second.get();
     ResumeRoutine(id, raw->frame);
-    if (auto it = t.routines.find(id); it != t.routines.end() && it->second->done && it->second->executing == 0) {
+    if (auto it = t.routines.find(id);
+        it != t.routines.end() && it->second->done && it->second->executing == 0) {
         t.routines.erase(it);
     }
     return CoroutineHandle(id);
@@ -227,11 +229,12 @@ bool CoroutineHandle::IsRunning() const {
 }
 
 CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::string tag) {
-    return Start(std::move(routine), segment, std::move(tag), nullptr);
+    return StartRoutine(std::move(routine), segment, std::move(tag), nullptr);
 }
 
-CoroutineHandle Timing::RunCoroutine(Task<void> routine, const Object& owner, Segment segment, std::string tag) {
-    return Start(std::move(routine), segment, std::move(tag), &owner);
+CoroutineHandle Timing::RunCoroutine(Task<void> routine, const Object& owner, Segment segment,
+                                     std::string tag) {
+    return StartRoutine(std::move(routine), segment, std::move(tag), &owner);
 }
 
 bool Timing::IsRunning(CoroutineHandle h) {

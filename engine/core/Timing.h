@@ -86,7 +86,7 @@ public:
         Kind kind_;
         double seconds_;
         CoroutineHandle other_;
-        std::uint64_t routine_ = 0;        // set when suspended inside a routine
+        std::uint64_t routine_ = 0;  // set when suspended inside a routine
         std::uint64_t waitId_ = 0;
         std::uint64_t fallbackTimer_ = 0;  // outside a routine
         std::shared_ptr<detail::WaitNode> node_;

@@ -21,9 +21,10 @@ GameObject::~GameObject() {
 
 bool GameObject::RefuseChange(const char* what) const {
     if (!IsBeingDestroyed()) return false;
-    Log::Error(fmt::format("{}: '{}' is being destroyed and takes no more changes; make the change before "
-                           "destroying it, or on another object",
-                           what, name_));
+    Log::Error(
+        fmt::format("{}: '{}' is being destroyed and takes no more changes; make the change before "
+                    "destroying it, or on another object",
+                    what, name_));
     return true;
 }
 

@@ -84,7 +84,8 @@ public:
             std::unique_ptr<Scene> old = std::move(s.active);
             if (old) {
                 old->loaded_ = false;
-                for (std::size_t i = 0; i < old->roots_.size(); ++i) old->roots_[i]->UpdateActiveInHierarchy();
+                for (std::size_t i = 0; i < old->roots_.size(); ++i)
+                    old->roots_[i]->UpdateActiveInHierarchy();
                 s.retired.push_back(std::move(old));
             }
             s.active = std::move(op->pending);
@@ -95,7 +96,9 @@ public:
             op->done = true;
             Log::Info("Scene activated: " + s.active->Name());
             s.activated.InvokeCatching(
-                [](std::exception_ptr ex) { ReportException(ex, "a handler of SceneManager::SceneActivated"); },
+                [](std::exception_ptr ex) {
+                    ReportException(ex, "a handler of SceneManager::SceneActivated");
+                },
                 *s.active);
             op->completion.TrySetResult();
         }
@@ -295,7 +298,8 @@ void SceneManager::SendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < n && i < s.registry.size(); ++i) {
         Component* c = s.registry[i];
         if (c && c->IsActiveAndEnabled()) {
-            scene_detail::CallGuarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            scene_detail::CallGuarded(*c, "OnApplicationPause",
+                                      [c, paused] { c->OnApplicationPause(paused); });
         }
     }
 }

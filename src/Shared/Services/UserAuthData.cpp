@@ -1,7 +1,7 @@
 #include "src/Shared/Services/UserAuthData.h"
 
-#include <boost/json.hpp>
 #include <algorithm>
+#include <boost/json.hpp>
 #include <ctime>
 #include <stdexcept>
 

@@ -52,7 +52,8 @@ std::vector<KillCase> KillCases(TaskCompletionSource<void>& tcs, TaskCompletionS
              return [](TaskCompletionSource<int> r) -> Task<void> { (void)co_await ReplyShaped(r); }(reply);
          }},
         {"WaitForOneFrame", [] { return [](int) -> Task<void> { co_await Timing::WaitForOneFrame(); }(0); }},
-        {"WaitForSeconds", [] { return [](int) -> Task<void> { co_await Timing::WaitForSeconds(0.05); }(0); }},
+        {"WaitForSeconds",
+         [] { return [](int) -> Task<void> { co_await Timing::WaitForSeconds(0.05); }(0); }},
     };
 }
 

@@ -25,7 +25,8 @@ struct LogCapture {
     LogListenerHandle handle;
     LogCapture() {
         Log::SetEchoToStderr(false);
-        handle = Log::AddListener([this](const LogEntry& e) { lines.emplace_back(e.level, std::string(e.text)); });
+        handle =
+            Log::AddListener([this](const LogEntry& e) { lines.emplace_back(e.level, std::string(e.text)); });
     }
     ~LogCapture() { Log::SetEchoToStderr(true); }
     bool Has(LogLevel level, const std::string& part) const {
@@ -34,7 +35,9 @@ struct LogCapture {
         }
         return false;
     }
-    bool HasError(const std::string& part) const { return Has(LogLevel::Error, part) || Has(LogLevel::Exception, part); }
+    bool HasError(const std::string& part) const {
+        return Has(LogLevel::Error, part) || Has(LogLevel::Exception, part);
+    }
 };
 
 class Hook : public Component {
@@ -109,7 +112,9 @@ TEST(SceneSoundnessTest, ThrowingEnableHandlerRoutineAndPostedWorkDoNotEndTheFra
     auto r = Runtime::OnPhase(Phase::Render).Add([&] { ++renders; });
     // An event handler of a frame phase.
     auto handler = Runtime::OnPhase(Phase::Input).Add([] { throw std::runtime_error("handler failed"); });
-    auto later = Runtime::OnPhase(Phase::Input).Add([&] { Runtime::Post([] { throw std::runtime_error("posted failed"); }); });
+    auto later = Runtime::OnPhase(Phase::Input).Add([&] {
+        Runtime::Post([] { throw std::runtime_error("posted failed"); });
+    });
     // A component whose OnEnable throws, added inside Update and added to an
     // object that is then activated.
     auto* spawner = GameObject::Create("Spawner")->AddComponent<Hook>();

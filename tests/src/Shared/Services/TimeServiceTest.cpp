@@ -75,7 +75,8 @@ TEST_F(TimeFixture, TimeAgoTexts) {
         {Span(6, 23, 0, 0), "6d"},  {Span(7, 0, 0, 0), "1w"},    {Span(15, 0, 0, 0), "2w"},
         {Span(0, 0, 0, -5), "-5s"},
     };
-    for (const auto& [ago, text] : cases) EXPECT_EQ(time.ConvertToTimeAgoString(now - ago), text) << ago.WholeMilliseconds();
+    for (const auto& [ago, text] : cases)
+        EXPECT_EQ(time.ConvertToTimeAgoString(now - ago), text) << ago.WholeMilliseconds();
 }
 
 TEST_F(TimeFixture, DurationTexts) {
