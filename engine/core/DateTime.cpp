@@ -274,8 +274,10 @@ std::int64_t TicksFromDouble(double value, double ticksPerUnit) {
 DateTime DateTime::UtcNow() {
     if (NowOverride()) return *NowOverride();
     using namespace std::chrono;
-    auto ns = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return FromTicks(UnixEpochTicks + ns / 100);
+    // To the millisecond: the precision dates are stored and sent with, so a
+    // time written out and read back compares equal to the one in memory.
+    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return FromUnixMilliseconds(ms);
 }
 
 void DateTime::SetNowOverride(std::optional<DateTime> now) {

@@ -101,7 +101,7 @@ public:
 
     constexpr DateTime() = default;  // MinValue
 
-    // The wall clock (UTC). Tests can pin it with SetNowOverride.
+    // The wall clock (UTC), to the millisecond; tests pin it with SetNowOverride.
     static DateTime UtcNow();
     static void SetNowOverride(std::optional<DateTime> now);
 
