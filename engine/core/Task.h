@@ -135,16 +135,32 @@ struct TrackedAwaiter {
         root = promise->ChainRoot();
         // False: stopped while it ran; never resumed, the root destroys it.
         bool go = ChainSuspended(root);
+        // An await_suspend that throws resumes the coroutine with the error:
+        // the chain runs again.
+        struct Rethrow {
+            RootContext* root;
+            bool armed = true;
+            ~Rethrow() {
+                if (armed) ChainResumed(root);
+            }
+        };
         if constexpr (std::is_same_v<R, bool>) {
             if (!go) return true;
+            Rethrow guard{root};
             bool suspended = inner.await_suspend(h);
-            if (!suspended) ChainResumed(root);
+            guard.armed = !suspended;  // not suspended: the coroutine goes on
             return suspended;
         } else if constexpr (std::is_void_v<R>) {
-            if (go) inner.await_suspend(h);
+            if (!go) return;
+            Rethrow guard{root};
+            inner.await_suspend(h);
+            guard.armed = false;
         } else {
             if (!go) return std::coroutine_handle<>(std::noop_coroutine());
-            return std::coroutine_handle<>(inner.await_suspend(h));
+            Rethrow guard{root};
+            auto next = std::coroutine_handle<>(inner.await_suspend(h));
+            guard.armed = false;
+            return next;
         }
     }
     decltype(auto) await_resume() {

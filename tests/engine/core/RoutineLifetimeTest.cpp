@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,21 @@ struct Never {
     void await_resume() {}
 };
 
+// An await whose suspension fails: the coroutine goes on with the error.
+struct FailingSuspend {
+    bool await_ready() { return false; }
+    void await_suspend(std::coroutine_handle<>) { throw std::runtime_error("could not wait"); }
+    void await_resume() {}
+};
+
+Task<void> SwallowFailedSuspend() {
+    co_await NextFrame();  // resumed from the main loop, not by Timing
+    try {
+        co_await FailingSuspend{};
+    } catch (const std::runtime_error&) {
+    }
+}
+
 Task<int> ReplyShaped(TaskCompletionSource<int> reply) {
     // A request's reply: a nested task that awaits a completion set later.
     co_return co_await reply;
@@ -54,6 +70,7 @@ std::vector<KillCase> KillCases(TaskCompletionSource<void>& tcs, TaskCompletionS
         {"WaitForOneFrame", [] { return [](int) -> Task<void> { co_await Timing::WaitForOneFrame(); }(0); }},
         {"WaitForSeconds",
          [] { return [](int) -> Task<void> { co_await Timing::WaitForSeconds(0.05); }(0); }},
+        {"AwaitSuspendThrows", [] { return SwallowFailedSuspend(); }},
     };
 }
 
