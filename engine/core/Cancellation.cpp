@@ -14,15 +14,38 @@ void CancelState::Remove(std::uint64_t id) {
 void CancelState::Cancel() {
     if (cancelled) return;
     cancelled = true;
-    // Run each callback once; one that unregisters another is honoured.
+    // Run each callback once; one that unregisters another is honoured. The
+    // caller holds this state alive for the whole loop.
+    std::vector<std::exception_ptr> failures;
     while (!callbacks.empty()) {
         auto cb = std::move(callbacks.front().second);
         callbacks.erase(callbacks.begin());
-        cb();
+        try {
+            cb();
+        } catch (const AggregateException& nested) {
+            // A linked source's failures join this list instead of nesting.
+            for (const auto& e : nested.InnerExceptions()) failures.push_back(e);
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
     }
+    if (!failures.empty()) throw AggregateException(std::move(failures));
 }
 
 }  // namespace detail
+
+AggregateException::AggregateException(std::vector<std::exception_ptr> inner) : inner_(std::move(inner)) {
+    message_ = "One or more errors occurred.";
+    for (const auto& e : inner_) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            message_ += std::string(" (") + x.what() + ")";
+        } catch (...) {
+            message_ += " (a non-standard error)";
+        }
+    }
+}
 
 CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
     if (!state_) return {};

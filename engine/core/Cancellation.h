@@ -7,6 +7,10 @@
 // guarantees that its callback will not run afterwards. Callbacks run
 // synchronously inside Cancel(), in the order they were registered; engine
 // awaiters only post their resumption from there, they never resume inline.
+//
+// Every callback runs even when an earlier one throws; Cancel() then raises
+// an AggregateException holding every failure, in order. A callback may
+// destroy the source it is running under: the shared state outlives the call.
 
 #include <cstdint>
 #include <exception>
@@ -25,6 +29,18 @@ public:
 
 private:
     std::string message_ = "The operation was canceled.";
+};
+
+// Several failures raised together (by Cancel(), say).
+class AggregateException : public std::exception {
+public:
+    explicit AggregateException(std::vector<std::exception_ptr> inner);
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::vector<std::exception_ptr>& InnerExceptions() const { return inner_; }
+
+private:
+    std::vector<std::exception_ptr> inner_;
+    std::string message_;
 };
 
 namespace detail {
@@ -104,7 +120,11 @@ public:
 
     CancellationToken Token() const { return CancellationToken(state_); }
     bool IsCancellationRequested() const { return state_->cancelled; }
-    void Cancel() { state_->Cancel(); }
+    // Throws AggregateException when callbacks failed (all of them still ran).
+    void Cancel() {
+        auto keep = state_;  // a callback may destroy this source
+        keep->Cancel();
+    }
     // Cancels after the given real-time milliseconds (on the main loop).
     void CancelAfter(int milliseconds);
 

@@ -4,6 +4,9 @@
 // when it is destroyed (or Reset). Invoking works over a snapshot, so a
 // handler may add or remove handlers while the event runs; a handler removed
 // during an invocation is not called later in that invocation.
+// Invoke lets a handler's exception end the invocation and reach the caller;
+// InvokeCatching hands each handler's exception to a callback and goes on
+// with the next handler (the frame loop invokes its phases so).
 
 #include <algorithm>
 #include <cstdint>
@@ -65,12 +68,36 @@ public:
     }
 
     void Invoke(Args... args) const {
+        Run([&](const Handler& h) { h(args...); });
+    }
+    template <typename OnError>
+    void InvokeCatching(OnError&& onError, Args... args) const {
+        Run([&](const Handler& h) {
+            try {
+                h(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
+        });
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    void Clear() {
+        for (auto& e : state_->entries) e->alive = false;
+        state_->entries.clear();
+    }
+    std::size_t Count() const { return state_->entries.size(); }
+    bool Empty() const { return state_->entries.empty(); }
+
+private:
+    template <typename Call>
+    void Run(Call&& call) const {
         // The state is held for the whole call: a handler may destroy the event.
         std::shared_ptr<State> keep = state_;
         if (keep->invoking) {  // a nested invocation takes its own snapshot
             auto snapshot = keep->entries;
             for (auto& e : snapshot) {
-                if (e->alive) e->handler(args...);
+                if (e->alive) call(e->handler);
             }
             return;
         }
@@ -86,19 +113,9 @@ public:
         keep->invoking = true;
         keep->snapshot.assign(keep->entries.begin(), keep->entries.end());
         for (auto& e : keep->snapshot) {
-            if (e->alive) e->handler(args...);
+            if (e->alive) call(e->handler);
         }
     }
-    void operator()(Args... args) const { Invoke(args...); }
-
-    void Clear() {
-        for (auto& e : state_->entries) e->alive = false;
-        state_->entries.clear();
-    }
-    std::size_t Count() const { return state_->entries.size(); }
-    bool Empty() const { return state_->entries.empty(); }
-
-private:
     struct Entry {
         std::uint64_t id;
         Handler handler;

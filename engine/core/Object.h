@@ -10,15 +10,50 @@
 //     if (button) button->SetInteractable(true);   // safe even if destroyed
 //
 // Trap: a Ref does not keep its target alive; it only tells whether it is.
+//
+// Things bound to an object's life (its routines) hang a DeathHook on it: the
+// hook's callback runs once, when the object starts being destroyed, unless
+// the hook was dropped first.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
 struct ObjectControl {
     bool alive = true;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> deathHooks;
+    std::uint64_t nextHookId = 1;
+    // Marks the object dead and runs the hooks, once.
+    void Die();
+};
+
+// Runs a callback when an object dies; dropping the hook cancels it.
+class DeathHook {
+public:
+    DeathHook() = default;
+    DeathHook(const std::shared_ptr<ObjectControl>& control, std::function<void()> onDeath);
+    DeathHook(DeathHook&& o) noexcept : control_(std::move(o.control_)), id_(std::exchange(o.id_, 0)) {}
+    DeathHook& operator=(DeathHook&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            control_ = std::move(o.control_);
+            id_ = std::exchange(o.id_, 0);
+        }
+        return *this;
+    }
+    DeathHook(const DeathHook&) = delete;
+    DeathHook& operator=(const DeathHook&) = delete;
+    ~DeathHook() { Reset(); }
+    void Reset();
+
+private:
+    std::weak_ptr<ObjectControl> control_;
+    std::uint64_t id_ = 0;
 };
 
 class Object {
@@ -34,9 +69,9 @@ public:
     bool IsAlive() const { return control_->alive; }
 
 protected:
-    // Called by owners when destruction begins, before callbacks like
-    // OnDestroy run, so every Ref reads null from then on.
-    void MarkDead() { control_->alive = false; }
+    // Called by owners when destruction begins, so every Ref reads null
+    // from then on; runs the object's death hooks.
+    void MarkDead() { control_->Die(); }
 
 private:
     std::int64_t instanceId_;

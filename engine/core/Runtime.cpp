@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/core/Fault.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
 
@@ -64,12 +65,22 @@ void FireTimers() {
         if (it == s.timers.end()) continue;  // cancelled by an earlier callback
         auto cb = std::move(it->second.callback);
         s.timers.erase(it);
-        cb();
+        RunGuarded("a timer callback", cb);
     }
 }
 
+const char* PhaseName(Phase p) {
+    static constexpr const char* kNames[] = {
+        "FrameBegin",         "Input",      "Network", "Update",    "UpdateRoutines", "LateUpdate",
+        "LateUpdateRoutines", "SlowUpdate", "Render",  "EndOfFrame"};
+    return kNames[static_cast<std::size_t>(p)];
+}
+
+// A handler that throws is logged and the phase (and the frame) goes on.
 void RunPhase(Phase p) {
-    S().phases[static_cast<std::size_t>(p)].Invoke();
+    S().phases[static_cast<std::size_t>(p)].InvokeCatching([p](std::exception_ptr ex) {
+        ReportException(ex, fmt::format("a handler of the frame's {} phase", PhaseName(p)));
+    });
     Runtime::DrainPosted();
 }
 
@@ -150,7 +161,7 @@ void Runtime::RunFrame() {
     // ---- update: next-frame work, timers, then the phase's subscribers
     auto nf = std::move(s.nextFrame);
     s.nextFrame.clear();
-    for (auto& w : nf) w();
+    for (auto& w : nf) RunGuarded("work queued for the next frame", w);
     DrainPosted();
     FireTimers();
     DrainPosted();
@@ -181,7 +192,7 @@ void Runtime::DrainPosted() {
     for (int i = 0; i < 1000000 && !q.empty(); ++i) {
         auto w = std::move(q.front());
         q.pop_front();
-        w();
+        RunGuarded("work posted to the main loop", w);
     }
 }
 

@@ -14,9 +14,9 @@
 //   SlowUpdate   Timing's SlowUpdate routines, once every SlowUpdateInterval
 //   Render       drawing (the render layer)
 //   EndOfFrame   objects destroyed during the frame are torn down
-// After every phase the posted-continuation queue is drained, so work posted
-// in a phase runs in that phase. The queue is also drained to exhaustion, so a
-// chain of continuations completes within one frame.
+// After every phase the posted-continuation queue is drained, so work posted in a phase runs in that phase.
+// The queue is also drained to exhaustion, so a chain of continuations completes within one frame. A phase
+// handler, posted work or a timer that throws is logged (Engine::ReportException) and the frame goes on.
 //
 // Clocks: the virtual clock advances by exactly 1/TargetFrameRate per frame
 // and never sleeps (tests run ten seconds of app time in milliseconds); the

@@ -47,6 +47,7 @@ struct SpawnRoot final : RootContext {
     std::coroutine_handle<> handle;
     std::string where;
     std::uint64_t id = 0;
+    DeathHook owner;
 
     void Finished(PromiseBase& top) override {
         auto ex = top.exception;
@@ -54,7 +55,13 @@ struct SpawnRoot final : RootContext {
         Destroy();
         if (ex) ReportUnhandled(ex, w);
     }
-    void Abandon() override { Destroy(); }
+    void Abandon() override {
+        if (running) {
+            stopRequested = true;  // destroyed when it next suspends
+            return;
+        }
+        Destroy();
+    }
     void Destroy() {
         UnregisterRoot(id);
         auto h = handle;
@@ -62,6 +69,76 @@ struct SpawnRoot final : RootContext {
         h.destroy();
     }
 };
+
+bool ChainSuspended(RootContext* root) {
+    if (!root) return true;
+    root->running = false;
+    if (!root->stopRequested) return true;
+    if (!root->abandonPosted) {
+        root->abandonPosted = true;
+        auto id = root->rootId;
+        Runtime::Post([id] {
+            if (auto* r = FindRoot(id)) r->Abandon();
+        });
+    }
+    return false;
+}
+
+void ThrowAwaitedTwice() {
+    throw std::logic_error("Task: a task can be awaited only once; this one was awaited already");
+}
+
+void ThrowAwaitedEmpty() {
+    throw std::logic_error("Task: awaiting an empty task (moved from or never made)");
+}
+
+void WhenAllLatch::Arrive() {
+    --remaining;
+    if (!started) return;  // still inside the start: it sees the count itself
+    if (remaining == 0 && parent) parent->Fire(false);
+    // The child ran from outside the chain; the rest of the chain is suspended.
+    ChainSuspended(root);
+}
+
+bool WhenAllStart::Suspend(std::coroutine_handle<> h, PromiseBase* p) {
+    node = std::make_shared<WaitNode>();
+    node->handle = h;
+    node->promise = p;
+    latch.parent = node;
+    latch.root = p ? p->ChainRoot() : nullptr;
+    for (auto& r : runners) {
+        // The child is part of this chain: its waits, kills and abandons
+        // reach this chain's root.
+        r.h.promise().parent = p;
+        ChainResumed(latch.root);
+        r.h.resume();
+        // The child suspended or ended; stop starting more if the chain was
+        // stopped meanwhile (it is destroyed from the main loop).
+        if (!ChainSuspended(latch.root)) return true;
+    }
+    latch.started = true;
+    if (latch.remaining == 0) {
+        latch.parent.reset();
+        return false;  // every child ended in its first step
+    }
+    return true;
+}
+
+Task<void> RunWhenAllChild(Task<void> task, std::exception_ptr& error, WhenAllLatch& latch) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    latch.Arrive();
+}
+
+std::vector<FrameOwner> ReleaseRunners(std::vector<Task<void>>& runners) {
+    std::vector<FrameOwner> out;
+    out.reserve(runners.size());
+    for (auto& r : runners) out.emplace_back(r.Release());
+    return out;
+}
 
 void ReportUnhandled(std::exception_ptr ex, const std::string& where) {
     try {
@@ -116,8 +193,8 @@ void Abandon(detail::PromiseBase* awaiting) {
     });
 }
 
-void Spawn(Task<void> task, std::source_location where) {
-    if (!task.Valid()) return;
+namespace {
+detail::SpawnRoot* MakeSpawnRoot(Task<void>& task, std::source_location where) {
     auto h = task.Release();
     auto* root = new detail::SpawnRoot();
     root->handle = h;
@@ -125,7 +202,30 @@ void Spawn(Task<void> task, std::source_location where) {
     root->id = detail::RegisterRoot(root);
     root->rootId = root->id;
     h.promise().root = root;
-    h.resume();
+    return root;
+}
+
+void StartRoot(detail::SpawnRoot* root) {
+    // The root may be gone when resume returns (the chain ended).
+    root->running = true;
+    root->handle.resume();
+}
+}  // namespace
+
+void Spawn(Task<void> task, std::source_location where) {
+    if (!task.Valid()) return;
+    StartRoot(MakeSpawnRoot(task, where));
+}
+
+void Spawn(Task<void> task, const Object& owner, std::source_location where) {
+    if (!task.Valid()) return;
+    if (!owner.IsAlive()) return;  // a dead owner's work never starts
+    auto* root = MakeSpawnRoot(task, where);
+    auto id = root->id;
+    root->owner = DeathHook(owner.Control(), [id] {
+        if (auto* r = detail::FindRoot(id)) r->Abandon();
+    });
+    StartRoot(root);
 }
 
 void DestroyAllSpawned() {
@@ -147,18 +247,19 @@ Task<void> CompletedTask() {
 }
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
-    std::vector<TaskCompletionSource<void>> started;
-    started.reserve(tasks.size());
-    for (auto& t : tasks) started.push_back(Start(std::move(t)));
-    std::exception_ptr first;
-    for (auto& s : started) {
-        try {
-            co_await s;
-        } catch (...) {
-            if (!first) first = std::current_exception();
-        }
+    detail::WhenAllLatch latch;
+    latch.remaining = tasks.size();
+    std::vector<std::exception_ptr> errors(tasks.size());
+    std::vector<Task<void>> made;
+    made.reserve(tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        made.push_back(detail::RunWhenAllChild(std::move(tasks[i]), errors[i], latch));
     }
-    if (first) std::rethrow_exception(first);
+    auto runners = detail::ReleaseRunners(made);
+    co_await detail::WhenAllStart(runners, latch);
+    for (auto& e : errors) {
+        if (e) std::rethrow_exception(e);
+    }
 }
 
 // ---- Delay ------------------------------------------------------------------

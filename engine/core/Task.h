@@ -3,6 +3,8 @@
 //
 // Model (after cppcoro's task):
 //  - lazy: nothing runs until the task is awaited, spawned or run by Timing;
+//    the type is [[nodiscard]], so a task that is made and dropped (and so
+//    never runs) does not compile in our build; a task is awaited once;
 //  - move-only; the Task object owns the coroutine frame and destroys it in
 //    its destructor, so destroying the outermost task of a chain releases the
 //    whole chain (each awaited child lives in its parent's frame);
@@ -21,6 +23,16 @@
 //
 // Every engine awaiter unregisters itself in its destructor, so destroying a
 // suspended chain leaves no dangling resumption behind.
+//
+// Running or suspended: every await inside a Task passes through the
+// promise's await_transform, which tells the chain's root whether the chain
+// is running. Killing a chain that is suspended destroys it at once; killing
+// one that is running (it killed itself, or its owner, after any kind of
+// await) only marks it, and the chain is destroyed as soon as it suspends, so
+// a running frame is never freed under its own feet.
+//
+// Owners: Spawn(task, owner) and Timing::RunCoroutine(task, owner) end the
+// chain when the owner object is destroyed, as scene-bound routines do.
 
 #include <coroutine>
 #include <cstdint>
@@ -37,12 +49,13 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 
 template <typename T = void>
-class Task;
+class [[nodiscard]] Task;
 
 namespace detail {
 
@@ -50,7 +63,10 @@ struct PromiseBase;
 
 // The owner of the outermost coroutine of a chain.
 struct RootContext {
-    std::uint64_t rootId = 0;  // set by RegisterRoot's caller
+    std::uint64_t rootId = 0;    // set by RegisterRoot's caller
+    bool running = false;        // the chain is executing (not suspended)
+    bool stopRequested = false;  // destroy the chain when it next suspends
+    bool abandonPosted = false;
     virtual ~RootContext() = default;
     // The chain ran to its end (result or exception in `top`).
     virtual void Finished(PromiseBase& top) = 0;
@@ -58,16 +74,99 @@ struct RootContext {
     virtual void Abandon() = 0;
 };
 
+template <typename Aw>
+struct TrackedAwaiter;
+template <typename A>
+struct IsTask : std::false_type {};
+template <typename U>
+struct IsTask<Task<U>> : std::true_type {};
+
 struct PromiseBase {
     std::coroutine_handle<> continuation;
     PromiseBase* parent = nullptr;  // the awaiting coroutine's promise, when it is a Task
     RootContext* root = nullptr;    // set on the outermost promise only
     std::exception_ptr exception;
+    bool awaited = false;  // a task is awaited at most once
 
     PromiseBase* Top() {
         PromiseBase* p = this;
         while (p->parent) p = p->parent;
         return p;
+    }
+    RootContext* ChainRoot() { return Top()->root; }
+
+    // Awaiting another task keeps the chain running (symmetric transfer);
+    // every other await suspends it, which the chain's root is told about.
+    template <typename A>
+    decltype(auto) await_transform(A&& a) {
+        if constexpr (IsTask<std::remove_cvref_t<A>>::value) {
+            return std::forward<A>(a).operator co_await();
+        } else if constexpr (requires { std::forward<A>(a).operator co_await(); }) {
+            using Aw = decltype(std::forward<A>(a).operator co_await());
+            return TrackedAwaiter<Aw>{std::forward<A>(a).operator co_await(), this};
+        } else if constexpr (requires { operator co_await(std::forward<A>(a)); }) {
+            using Aw = decltype(operator co_await(std::forward<A>(a)));
+            return TrackedAwaiter<Aw>{operator co_await(std::forward<A>(a)), this};
+        } else {
+            return TrackedAwaiter<A&&>{std::forward<A>(a), this};
+        }
+    }
+};
+
+// The chain under `root` stopped executing: it suspended, or a part of it
+// that runs on its own (a WhenAll child) ended. Returns false when a stop was
+// requested meanwhile; the chain is then destroyed from the main loop and
+// must not arrange to be resumed.
+bool ChainSuspended(RootContext* root);
+inline void ChainResumed(RootContext* root) {
+    if (root) root->running = true;
+}
+
+template <typename Aw>
+struct TrackedAwaiter {
+    Aw inner;
+    PromiseBase* promise;
+    RootContext* root = nullptr;
+
+    bool await_ready() { return inner.await_ready(); }
+    template <typename P>
+    auto await_suspend(std::coroutine_handle<P> h) {
+        using R = decltype(inner.await_suspend(h));
+        root = promise->ChainRoot();
+        // False: stopped while it ran; never resumed, the root destroys it.
+        bool go = ChainSuspended(root);
+        // An await_suspend that throws resumes the coroutine with the error:
+        // the chain runs again.
+        struct Rethrow {
+            RootContext* root;
+            bool armed = true;
+            ~Rethrow() {
+                if (armed) ChainResumed(root);
+            }
+        };
+        if constexpr (std::is_same_v<R, bool>) {
+            if (!go) return true;
+            Rethrow guard{root};
+            bool suspended = inner.await_suspend(h);
+            guard.armed = !suspended;  // not suspended: the coroutine goes on
+            return suspended;
+        } else if constexpr (std::is_void_v<R>) {
+            if (!go) return;
+            Rethrow guard{root};
+            inner.await_suspend(h);
+            guard.armed = false;
+        } else {
+            if (!go) return std::coroutine_handle<>(std::noop_coroutine());
+            Rethrow guard{root};
+            auto next = std::coroutine_handle<>(inner.await_suspend(h));
+            guard.armed = false;
+            return next;
+        }
+    }
+    decltype(auto) await_resume() {
+        // Only after a suspension: a ready await never stopped the chain.
+        if (root) ChainResumed(root);
+        return inner.await_resume();
     }
 };
 
@@ -97,6 +196,8 @@ struct SpawnRoot;
 void RegisterSpawn(SpawnRoot* root);
 void UnregisterSpawn(SpawnRoot* root);
 void ReportUnhandled(std::exception_ptr ex, const std::string& where);
+[[noreturn]] void ThrowAwaitedTwice();
+[[noreturn]] void ThrowAwaitedEmpty();
 
 }  // namespace detail
 
@@ -106,7 +207,7 @@ void ReportUnhandled(std::exception_ptr ex, const std::string& where);
 void Abandon(detail::PromiseBase* awaiting);
 
 template <typename T>
-class Task {
+class [[nodiscard]] Task {
 public:
     struct promise_type : detail::PromiseBase {
         std::optional<T> value;
@@ -142,7 +243,8 @@ public:
 
     struct Awaiter {
         Handle h;
-        bool await_ready() const noexcept { return !h || h.done(); }
+        bool refused = false;
+        bool await_ready() const noexcept { return refused || !h || h.done(); }
         template <typename P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
             h.promise().continuation = awaiting;
@@ -150,23 +252,32 @@ public:
             return h;
         }
         T await_resume() {
+            if (refused) detail::ThrowAwaitedTwice();
+            if (!h) detail::ThrowAwaitedEmpty();
             auto& p = h.promise();
             if (p.exception) std::rethrow_exception(p.exception);
             return std::move(*p.value);
         }
     };
-    Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
-    Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
+    Awaiter operator co_await() && noexcept { return MakeAwaiter(); }
+    Awaiter operator co_await() & noexcept { return MakeAwaiter(); }
 
     // For roots (Spawn, Timing): hands the frame over to the caller.
     Handle Release() { return std::exchange(h_, {}); }
 
 private:
+    // A second await of one task would resume two continuations from one
+    // frame (and read a moved-from result): it is refused with a logic_error.
+    Awaiter MakeAwaiter() noexcept {
+        if (h_ && h_.promise().awaited) return Awaiter{h_, true};
+        if (h_) h_.promise().awaited = true;
+        return Awaiter{h_, false};
+    }
     Handle h_;
 };
 
 template <>
-class Task<void> {
+class [[nodiscard]] Task<void> {
 public:
     struct promise_type : detail::PromiseBase {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -198,7 +309,8 @@ public:
 
     struct Awaiter {
         Handle h;
-        bool await_ready() const noexcept { return !h || h.done(); }
+        bool refused = false;
+        bool await_ready() const noexcept { return refused || !h || h.done(); }
         template <typename P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
             h.promise().continuation = awaiting;
@@ -206,15 +318,23 @@ public:
             return h;
         }
         void await_resume() {
+            if (refused) detail::ThrowAwaitedTwice();
             if (h && h.promise().exception) std::rethrow_exception(h.promise().exception);
         }
     };
-    Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
-    Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
+    Awaiter operator co_await() && noexcept { return MakeAwaiter(); }
+    Awaiter operator co_await() & noexcept { return MakeAwaiter(); }
 
     Handle Release() { return std::exchange(h_, {}); }
 
 private:
+    // A second await of one task would resume two continuations from one
+    // frame (and read a moved-from result): it is refused with a logic_error.
+    Awaiter MakeAwaiter() noexcept {
+        if (h_ && h_.promise().awaited) return Awaiter{h_, true};
+        if (h_) h_.promise().awaited = true;
+        return Awaiter{h_, false};
+    }
     Handle h_;
 };
 
@@ -228,6 +348,10 @@ Task<T> FromResult(T value) {
 // Starts a task that nobody awaits. The engine owns it until it ends; an
 // exception other than a cancellation is logged with `where`.
 void Spawn(Task<void> task, std::source_location where = std::source_location::current());
+// The same, and the task ends (is destroyed where it waits) when `owner` is
+// destroyed; a task that destroys its own owner finishes its current step.
+void Spawn(Task<void> task, const Object& owner,
+           std::source_location where = std::source_location::current());
 
 // Destroys every spawned task still pending (Runtime::Shutdown calls it).
 void DestroyAllSpawned();
@@ -443,25 +567,98 @@ TaskCompletionSource<T> Start(Task<T> task, std::source_location where = std::so
     return tcs;
 }
 
-// Waits for every task; rethrows the first failure after all have ended.
+// ---- WhenAll ------------------------------------------------------------------
+//
+// Structured: the children run as part of the awaiting chain. Their frames
+// live in the WhenAll frame, so killing, abandoning or destroying the chain
+// that awaits WhenAll ends the children with it (a child that refers into the
+// parent's frame never outlives it). A child's own waits belong to the same
+// chain: a Timing wait inside a child of a routine is that routine's wait.
+
+namespace detail {
+
+// Owns one child's runner frame (suspended at its end once it has run).
+struct FrameOwner {
+    Task<void>::Handle h;
+    explicit FrameOwner(Task<void>::Handle f) : h(f) {}
+    FrameOwner(FrameOwner&& o) noexcept : h(std::exchange(o.h, {})) {}
+    FrameOwner& operator=(FrameOwner&&) = delete;
+    ~FrameOwner() {
+        if (h) h.destroy();
+    }
+};
+
+struct WhenAllLatch {
+    std::size_t remaining = 0;
+    bool started = false;  // every child had its first step
+    std::shared_ptr<WaitNode> parent;
+    RootContext* root = nullptr;
+    // A child ended. Children that end after the start resumed from outside
+    // the chain: they hand the chain back as suspended.
+    void Arrive();
+};
+
+// Starts every child inside the awaiting coroutine's chain and suspends it
+// until the last one ends.
+struct WhenAllStart {
+    std::vector<FrameOwner>& runners;
+    WhenAllLatch& latch;
+    std::shared_ptr<WaitNode> node;
+    WhenAllStart(std::vector<FrameOwner>& r, WhenAllLatch& l) : runners(r), latch(l) {}
+    WhenAllStart(WhenAllStart&&) = default;
+    ~WhenAllStart() {
+        if (node) node->detached = true;
+    }
+    bool await_ready() const { return runners.empty(); }
+    template <typename P>
+    bool await_suspend(std::coroutine_handle<P> h) {
+        return Suspend(h, PromiseOf(h));
+    }
+    void await_resume() {}
+
+private:
+    bool Suspend(std::coroutine_handle<> h, PromiseBase* p);
+};
+
+template <typename T>
+Task<void> RunWhenAllChild(Task<T> task, std::optional<T>& result, std::exception_ptr& error,
+                           WhenAllLatch& latch) {
+    try {
+        result.emplace(co_await std::move(task));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    latch.Arrive();
+}
+Task<void> RunWhenAllChild(Task<void> task, std::exception_ptr& error, WhenAllLatch& latch);
+
+std::vector<FrameOwner> ReleaseRunners(std::vector<Task<void>>& runners);
+
+}  // namespace detail
+
+// Waits for every task; rethrows the first failure (in the order of the
+// tasks) after all have ended.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
 template <typename T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-    std::vector<TaskCompletionSource<T>> started;
-    started.reserve(tasks.size());
-    for (auto& t : tasks) started.push_back(Start(std::move(t)));
-    std::exception_ptr first;
-    std::vector<T> out;
-    out.reserve(started.size());
-    for (auto& s : started) {
-        try {
-            out.push_back(co_await s);
-        } catch (...) {
-            if (!first) first = std::current_exception();
-        }
+    detail::WhenAllLatch latch;
+    latch.remaining = tasks.size();
+    std::vector<std::optional<T>> results(tasks.size());
+    std::vector<std::exception_ptr> errors(tasks.size());
+    std::vector<Task<void>> made;
+    made.reserve(tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        made.push_back(detail::RunWhenAllChild<T>(std::move(tasks[i]), results[i], errors[i], latch));
     }
-    if (first) std::rethrow_exception(first);
+    auto runners = detail::ReleaseRunners(made);
+    co_await detail::WhenAllStart(runners, latch);
+    for (auto& e : errors) {
+        if (e) std::rethrow_exception(e);
+    }
+    std::vector<T> out;
+    out.reserve(results.size());
+    for (auto& r : results) out.push_back(std::move(*r));
     co_return out;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Timing.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,16 @@ struct RoutineRoot final : detail::RootContext {
     void Abandon() override;
 };
 
+// One Timing wait of a routine's chain.
+struct PendingWait {
+    std::uint64_t id = 0;
+    Timing::WaitAwaiter::Kind kind = Timing::WaitAwaiter::Kind::Frame;
+    double due = 0;
+    std::int64_t tick = 0;
+    std::uint64_t other = 0;
+    std::coroutine_handle<> resumeAt;
+};
+
 struct Routine {
     std::uint64_t id = 0;
     Task<void>::Handle frame;
@@ -25,16 +36,12 @@ struct Routine {
     std::string tag;
     bool paused = false;
     bool done = false;
-    bool executing = false;
-    bool killRequested = false;
-    // Current Timing wait, if any.
-    bool waiting = false;
-    Timing::WaitAwaiter::Kind waitKind = Timing::WaitAwaiter::Kind::Frame;
-    double due = 0;
-    std::int64_t waitTick = 0;
-    std::uint64_t waitOther = 0;
-    std::coroutine_handle<> resumeAt;
+    // Timing itself is inside a resume of this routine: the record stays.
+    int executing = 0;
+    std::vector<PendingWait> waits;
+    std::uint64_t nextWaitId = 1;
     RoutineRoot root;
+    DeathHook owner;
 };
 
 struct TimingState {
@@ -54,55 +61,100 @@ double SegmentNow(Segment s) {
     return s == Segment::SlowUpdate ? Time::RealtimeSinceStartup() : Time::GameTime();
 }
 
+void PostErase(std::uint64_t id) {
+    Runtime::Post([id] {
+        auto& t = T();
+        auto it = t.routines.find(id);
+        if (it != t.routines.end() && it->second->done && it->second->executing == 0) t.routines.erase(it);
+    });
+}
+
+// Destroys the chain; only while it is suspended (or at its final point).
 void DestroyFrame(Routine& r) {
+    r.done = true;
+    r.waits.clear();
+    r.owner.Reset();
+    detail::UnregisterRoot(r.root.rootId);
     if (r.frame) {
         auto f = r.frame;
         r.frame = {};
         f.destroy();
     }
-    detail::UnregisterRoot(r.root.rootId);
-    r.done = true;
-    r.waiting = false;
 }
 
-// Steps the routines of one segment whose wait has ended.
+// Ends a routine: at once when its chain is suspended, else when it next
+// suspends.
+bool Stop(Routine& r) {
+    if (r.done || r.root.stopRequested) return false;
+    if (r.root.running) {
+        r.root.stopRequested = true;
+        return true;
+    }
+    DestroyFrame(r);
+    if (r.executing == 0) PostErase(r.id);
+    return true;
+}
+
+void ResumeRoutine(std::uint64_t id, std::coroutine_handle<> h) {
+    auto& t = T();
+    auto it = t.routines.find(id);
+    if (it == t.routines.end()) return;
+    Routine& r = *it->second;
+    ++r.executing;
+    r.root.running = true;
+    h.resume();
+    // The record outlives the resume (only Tick and posted work erase it).
+    --r.executing;
+    if (!r.done && r.root.stopRequested && !r.root.running) DestroyFrame(r);
+}
+
+// Steps the routines of one segment whose waits have ended.
 void Tick(Segment seg) {
     auto& t = T();
     auto tick = ++t.ticks[static_cast<int>(seg)];
     std::vector<std::uint64_t> ids;
     for (auto& [id, r] : t.routines) {
-        if (r->segment == seg) ids.push_back(id);
+        if (r->segment == seg && !r->waits.empty()) ids.push_back(id);
     }
     for (auto id : ids) {
-        auto it = t.routines.find(id);
-        if (it == t.routines.end()) continue;
-        Routine& r = *it->second;
-        if (r.done || r.paused || !r.waiting) continue;
-        bool ready = false;
-        switch (r.waitKind) {
-            case Timing::WaitAwaiter::Kind::Seconds:
-                ready = SegmentNow(seg) + 1e-9 >= r.due;
-                break;
-            case Timing::WaitAwaiter::Kind::Frame:
-                ready = tick > r.waitTick;
-                break;
-            case Timing::WaitAwaiter::Kind::Done:
-                ready = !Timing::IsRunning(CoroutineHandle(r.waitOther));
-                break;
+        // Ready waits of this routine, in the order they were made; each is
+        // looked up again, since resuming one may end the others.
+        std::vector<std::uint64_t> ready;
+        {
+            auto it = t.routines.find(id);
+            if (it == t.routines.end()) continue;
+            Routine& r = *it->second;
+            if (r.done || r.paused || r.root.stopRequested) continue;
+            for (auto& w : r.waits) {
+                bool ok = false;
+                switch (w.kind) {
+                    case Timing::WaitAwaiter::Kind::Seconds:
+                        ok = SegmentNow(seg) + 1e-9 >= w.due;
+                        break;
+                    case Timing::WaitAwaiter::Kind::Frame:
+                        ok = tick > w.tick;
+                        break;
+                    case Timing::WaitAwaiter::Kind::Done:
+                        ok = !Timing::IsRunning(CoroutineHandle(w.other));
+                        break;
+                }
+                if (ok) ready.push_back(w.id);
+            }
         }
-        if (!ready) continue;
-        r.waiting = false;
-        auto h = r.resumeAt;
-        r.resumeAt = {};
-        r.executing = true;
-        h.resume();
-        // `r` may have finished inside resume; the record stays until below.
-        auto again = t.routines.find(id);
-        if (again == t.routines.end()) continue;
-        again->second->executing = false;
-        if (again->second->killRequested && !again->second->done) DestroyFrame(*again->second);
+        for (auto waitId : ready) {
+            auto it = t.routines.find(id);
+            if (it == t.routines.end()) break;
+            Routine& r = *it->second;
+            if (r.done || r.paused || r.root.stopRequested) break;
+            auto w =
+                std::find_if(r.waits.begin(), r.waits.end(), [waitId](auto& x) { return x.id == waitId; });
+            if (w == r.waits.end()) continue;
+            auto h = w->resumeAt;
+            r.waits.erase(w);
+            ResumeRoutine(id, h);
+        }
     }
-    std::erase_if(t.routines, [](auto& p) { return p.second->done && !p.second->executing; });
+    std::erase_if(t.routines, [](auto& p) { return p.second->done && p.second->executing == 0; });
 }
 
 void Hook() {
@@ -128,29 +180,23 @@ void RoutineRoot::Finished(detail::PromiseBase& top) {
     std::string tag = r->tag;
     DestroyFrame(*r);  // the frame is at its final suspend point: safe
     if (ex) detail::ReportUnhandled(ex, tag.empty() ? "a Timing routine" : "Timing routine " + tag);
-    if (!r->executing) {
-        // Ended by a resumption from outside Timing (a Delay, say).
-        auto id = r->id;
-        Runtime::Post([id] {
-            auto& t = T();
-            auto it = t.routines.find(id);
-            if (it != t.routines.end() && it->second->done && !it->second->executing) t.routines.erase(it);
-        });
-    }
+    if (r->executing == 0) PostErase(r->id);  // ended by a resumption from outside Timing
 }
 
 void RoutineRoot::Abandon() {
-    Timing::KillCoroutine(CoroutineHandle(routine->id));
+    // Also reached when a stop was requested and the chain has suspended.
+    if (routine->done) return;
+    if (running) {
+        stopRequested = true;
+        return;
+    }
+    DestroyFrame(*routine);
+    if (routine->executing == 0) PostErase(routine->id);
 }
 
-}  // namespace
-
-bool CoroutineHandle::IsRunning() const {
-    return Timing::IsRunning(*this);
-}
-
-CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::string tag) {
+CoroutineHandle StartRoutine(Task<void> routine, Segment segment, std::string tag, const Object* owner) {
     if (!routine.Valid()) return {};
+    if (owner && !owner->IsAlive()) return {};
     Hook();
     auto& t = T();
     auto r = std::make_unique<Routine>();
@@ -162,19 +208,38 @@ CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::s
     r->root.rootId = detail::RegisterRoot(&r->root);
     r->frame.promise().root = &r->root;
     auto id = r->id;
+    if (owner) {
+        r->owner = DeathHook(owner->Control(), [id] {
+            if (auto* routine = Find(id)) Stop(*routine);
+        });
+    }
     auto* raw = t.routines.emplace(id, std::move(r)).first->second.get();
-    raw->executing = true;
-    raw->frame.resume();
-    if (auto it = t.routines.find(id); it != t.routines.end()) {
-        it->second->executing = false;
-        if (it->second->killRequested && !it->second->done) DestroyFrame(*it->second);
-        if (it->second->done) t.routines.erase(it);
+    ResumeRoutine(id, raw->frame);
+    if (auto it = t.routines.find(id);
+        it != t.routines.end() && it->second->done && it->second->executing == 0) {
+        t.routines.erase(it);
     }
     return CoroutineHandle(id);
 }
 
+}  // namespace
+
+bool CoroutineHandle::IsRunning() const {
+    return Timing::IsRunning(*this);
+}
+
+CoroutineHandle Timing::RunCoroutine(Task<void> routine, Segment segment, std::string tag) {
+    return StartRoutine(std::move(routine), segment, std::move(tag), nullptr);
+}
+
+CoroutineHandle Timing::RunCoroutine(Task<void> routine, const Object& owner, Segment segment,
+                                     std::string tag) {
+    return StartRoutine(std::move(routine), segment, std::move(tag), &owner);
+}
+
 bool Timing::IsRunning(CoroutineHandle h) {
-    return Find(h.Id()) != nullptr && !Find(h.Id())->killRequested;
+    auto* r = Find(h.Id());
+    return r != nullptr && !r->root.stopRequested;
 }
 
 bool Timing::IsAliveAndPaused(CoroutineHandle h) {
@@ -192,19 +257,7 @@ void Timing::ResumeCoroutine(CoroutineHandle h) {
 
 bool Timing::KillCoroutine(CoroutineHandle h) {
     auto* r = Find(h.Id());
-    if (!r || r->killRequested) return false;
-    if (r->executing) {
-        r->killRequested = true;  // torn down when it next suspends
-        return true;
-    }
-    DestroyFrame(*r);
-    auto id = h.Id();
-    Runtime::Post([id] {
-        auto& t = T();
-        auto it = t.routines.find(id);
-        if (it != t.routines.end() && it->second->done && !it->second->executing) t.routines.erase(it);
-    });
-    return true;
+    return r && Stop(*r);
 }
 
 int Timing::KillCoroutines(const std::string& tag) {
@@ -229,7 +282,7 @@ int Timing::KillAllCoroutines() {
 
 std::size_t Timing::RunningCount() {
     std::size_t n = 0;
-    for (auto& [id, r] : T().routines) n += (!r->done && !r->killRequested) ? 1 : 0;
+    for (auto& [id, r] : T().routines) n += (!r->done && !r->root.stopRequested) ? 1 : 0;
     return n;
 }
 
@@ -263,12 +316,15 @@ void Timing::WaitAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase
     if (root) {
         Routine& r = *root->routine;
         routine_ = r.id;
-        r.waiting = true;
-        r.waitKind = kind_;
-        r.due = SegmentNow(r.segment) + seconds_;
-        r.waitTick = T().ticks[static_cast<int>(r.segment)];
-        r.waitOther = other_.Id();
-        r.resumeAt = h;
+        waitId_ = r.nextWaitId++;
+        PendingWait w;
+        w.id = waitId_;
+        w.kind = kind_;
+        w.due = SegmentNow(r.segment) + seconds_;
+        w.tick = T().ticks[static_cast<int>(r.segment)];
+        w.other = other_.Id();
+        w.resumeAt = h;
+        r.waits.push_back(w);
         return;
     }
     // Outside a routine: behave like a wait on the main loop.
@@ -309,9 +365,9 @@ Timing::WaitAwaiter::~WaitAwaiter() {
     if (fallbackTimer_) Runtime::CancelTimer(fallbackTimer_);
     if (routine_) {
         // The chain was destroyed while waiting: forget the resumption point.
-        if (auto* r = Find(routine_); r && r->waiting) {
-            r->waiting = false;
-            r->resumeAt = {};
+        auto& t = T();
+        if (auto it = t.routines.find(routine_); it != t.routines.end()) {
+            std::erase_if(it->second->waits, [id = waitId_](auto& w) { return w.id == id; });
         }
     }
 }

@@ -16,6 +16,11 @@
 // resumed. Killing a routine destroys its coroutine chain: code after its
 // current await never runs. Other awaits inside a routine (Engine::Delay, a
 // TaskCompletionSource) resume on the main loop as usual.
+//
+// A routine that kills itself (after any kind of await) finishes its current
+// step and is destroyed when it next suspends. A routine run with an owner
+// object ends when the owner is destroyed. A routine may wait on several
+// Timing waits at once (the children of a WhenAll each wait on their own).
 
 #include <coroutine>
 #include <cstdint>
@@ -45,6 +50,10 @@ class Timing {
 public:
     static CoroutineHandle RunCoroutine(Task<void> routine, Segment segment = Segment::Update,
                                         std::string tag = {});
+    // Bound to `owner`: killed when the owner is destroyed (not started when
+    // it is dead already).
+    static CoroutineHandle RunCoroutine(Task<void> routine, const Object& owner,
+                                        Segment segment = Segment::Update, std::string tag = {});
     static bool IsRunning(CoroutineHandle h);
     static bool IsAliveAndPaused(CoroutineHandle h);
     static void PauseCoroutine(CoroutineHandle h);
@@ -77,7 +86,8 @@ public:
         Kind kind_;
         double seconds_;
         CoroutineHandle other_;
-        std::uint64_t routine_ = 0;        // set when suspended inside a routine
+        std::uint64_t routine_ = 0;  // set when suspended inside a routine
+        std::uint64_t waitId_ = 0;
         std::uint64_t fallbackTimer_ = 0;  // outside a routine
         std::shared_ptr<detail::WaitNode> node_;
     };

@@ -1,7 +1,15 @@
 #include "engine/scene/Component.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneInternal.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -29,17 +37,35 @@ void Component::RefreshActiveState() {
     bool active = gameObject_->ActiveInHierarchy();
     if (active && !awoken_) {
         awoken_ = true;
-        Awake();
+        scene_detail::CallGuarded(*this, "Awake", [this] { Awake(); });
         if (destroyed_) return;
     }
     bool shouldBeEnabled = active && enabled_ && gameObject_->ActiveInHierarchy();
     if (shouldBeEnabled && !enabledCalled_) {
         enabledCalled_ = true;
-        OnEnable();
+        scene_detail::CallGuarded(*this, "OnEnable", [this] { OnEnable(); });
     } else if (!shouldBeEnabled && enabledCalled_) {
         enabledCalled_ = false;
-        OnDisable();
+        scene_detail::CallGuarded(*this, "OnDisable", [this] { OnDisable(); });
     }
 }
+
+namespace scene_detail {
+
+std::string Describe(const Component& c) {
+    const char* mangled = typeid(c).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    const char* type = status == 0 && plain ? plain.get() : mangled;
+    if (!c.gameObject_) return type;
+    return fmt::format("{} on object '{}'", type, c.Name());
+}
+
+void ReportCallbackFault(const Component& c, const char* callback, std::exception_ptr ex) {
+    ReportException(ex, fmt::format("{} of {}", callback, Describe(c)));
+}
+
+}  // namespace scene_detail
 
 }  // namespace Engine

@@ -22,6 +22,10 @@ namespace Engine {
 
 class GameObject;
 class Transform;
+class Component;
+namespace scene_detail {
+std::string Describe(const Component& c);
+}
 
 class Component : public Object {
 public:
@@ -57,6 +61,7 @@ private:
     friend class SceneManager;
     friend class SceneCore;
     friend class ComponentRegistry;
+    friend std::string scene_detail::Describe(const Component& c);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -17,8 +19,18 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+bool GameObject::RefuseChange(const char* what) const {
+    if (!IsBeingDestroyed()) return false;
+    Log::Error(
+        fmt::format("{}: '{}' is being destroyed and takes no more changes; make the change before "
+                    "destroying it, or on another object",
+                    what, name_));
+    return true;
+}
+
 GameObject* GameObject::Attach(std::unique_ptr<GameObject> go, GameObject* parent) {
     GameObject* raw = go.get();
+    if (parent && parent->RefuseChange("GameObject::Create (as its child)")) return nullptr;
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(go));
@@ -33,12 +45,15 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> go, GameObject* paren
     return raw;
 }
 
-void GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
+bool GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
+    // Checked again: the component's constructor may have started a teardown.
+    if (RefuseChange("AddComponent")) return false;
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     scene_detail::RegisterComponent(raw);
     raw->RefreshActiveState();
+    return true;
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {
@@ -106,6 +121,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::SetParent(GameObject* parent, int index) {
     if (parent == parent_ && index < 0) return;
+    if (RefuseChange("GameObject::SetParent")) return;
+    if (parent && parent->RefuseChange("GameObject::SetParent (as the new parent)")) return;
     for (GameObject* p = parent; p; p = p->parent_) {
         if (p == this) {
             Log::Error("GameObject::SetParent: '" + name_ + "' cannot become a child of its own descendant");
@@ -152,20 +169,28 @@ void GameObject::Destroy(Object* target) {
 }
 
 void GameObject::Teardown() {
+    // From here the object refuses changes, so the lists below keep their
+    // size; they are still walked by index, since a callback may move or
+    // destroy a child.
+    tearingDown_ = true;
     // Depth-first: children are disabled and destroyed before their parent.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->Teardown();
-    for (auto& c : components_) {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i]->IsAlive()) children_[i]->Teardown();
+    }
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
         if (c->destroyed_) continue;
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
-            c->OnDisable();
+            scene_detail::CallGuarded(*c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
-    for (auto& c : components_) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
-        scene_detail::UnregisterComponent(c.get());
+        if (c->awoken_) scene_detail::CallGuarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        scene_detail::UnregisterComponent(c);
         c->MarkDead();
     }
     activeInHierarchy_ = false;

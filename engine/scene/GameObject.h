@@ -2,7 +2,10 @@
 // Engine::GameObject: a named node of a scene with components and children.
 //
 // Ownership: a scene owns its root objects, an object owns its children and
-// its components. Create() puts a new object under `parent`, or at the root
+// its components. An object whose teardown has begun (its OnDisable and
+// OnDestroy callbacks are running) refuses changes: AddComponent returns
+// null, Create under it returns null, SetParent onto it does nothing, each
+// with an error line naming the object. Create() puts a new object under `parent`, or at the root
 // of the active scene. Destroy() only marks: the object (with its children
 // and components) is torn down at the end of the frame, after which every
 // Ref to it reads null. Use Ref<T> (never raw pointers) in callbacks and
@@ -74,6 +77,9 @@ public:
     GameObject* Find(const std::string& path) const;
     Scene* GetScene() const { return scene_; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
+    // True from the start of its teardown: it then refuses new components,
+    // new children and reparenting (each refusal is an error in the log).
+    bool IsBeingDestroyed() const { return tearingDown_ || !IsAlive(); }
 
     // Marks an object or a component for teardown at the end of the frame.
     static void Destroy(Object* target);
@@ -94,9 +100,11 @@ private:
     friend class Component;
     GameObject(std::string name);
     static GameObject* Attach(std::unique_ptr<GameObject> go, GameObject* parent);
-    void AddComponentInternal(std::unique_ptr<Component> c);
+    bool AddComponentInternal(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy();
     void Teardown();
+    // Logs the refusal and returns true when this object is being destroyed.
+    bool RefuseChange(const char* what) const;
     std::unique_ptr<GameObject> DetachFromOwner();
     void SetSceneRecursive(Scene* s);
     template <typename T>
@@ -107,6 +115,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
+    bool tearingDown_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
@@ -135,9 +144,10 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+    if (RefuseChange("AddComponent")) return nullptr;
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    AddComponentInternal(std::move(c));
+    if (!AddComponentInternal(std::move(c))) return nullptr;
     return raw;
 }
 

@@ -15,6 +15,9 @@ struct SceneState {
     std::map<std::string, SceneManager::Builder> builders;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
+    // Scenes replaced during this frame: disabled at once, torn down and
+    // freed at the end of the frame, so pointers into them stay valid.
+    std::vector<std::unique_ptr<Scene>> retired;
     Scene* building = nullptr;
     std::vector<Component*> registry;
     bool registryHasHoles = false;
@@ -76,9 +79,15 @@ public:
                 continue;
             }
             if (!op->allowActivation) continue;
-            // Activation.
+            // Activation. The old scene's objects stop being active now and
+            // are torn down and freed at the end of the frame.
             std::unique_ptr<Scene> old = std::move(s.active);
-            if (old) TearDownScene(*old);
+            if (old) {
+                old->loaded_ = false;
+                for (std::size_t i = 0; i < old->roots_.size(); ++i)
+                    old->roots_[i]->UpdateActiveInHierarchy();
+                s.retired.push_back(std::move(old));
+            }
             s.active = std::move(op->pending);
             s.active->loaded_ = true;
             for (std::size_t i = 0; i < s.active->roots_.size(); ++i)
@@ -86,7 +95,11 @@ public:
             op->progress = 1.0f;
             op->done = true;
             Log::Info("Scene activated: " + s.active->Name());
-            s.activated.Invoke(*s.active);
+            s.activated.InvokeCatching(
+                [](std::exception_ptr ex) {
+                    ReportException(ex, "a handler of SceneManager::SceneActivated");
+                },
+                *s.active);
             op->completion.TrySetResult();
         }
         std::erase_if(s.loads, [](auto& op) { return op->done; });
@@ -100,7 +113,7 @@ public:
                 Component* c = s.registry[i];
                 if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
                     c->started_ = true;
-                    c->Start();
+                    scene_detail::CallGuarded(*c, "Start", [c] { c->Start(); });
                 }
             }
         }
@@ -108,9 +121,9 @@ public:
             Component* c = s.registry[i];
             if (!c || !c->started_ || !c->WantsUpdate() || !c->IsActiveAndEnabled()) continue;
             if (late) {
-                c->LateUpdate();
+                scene_detail::CallGuarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
             } else {
-                c->Update();
+                scene_detail::CallGuarded(*c, "Update", [c] { c->Update(); });
             }
         }
     }
@@ -137,10 +150,10 @@ public:
                     }
                     if (c->enabledCalled_) {
                         c->enabledCalled_ = false;
-                        c->OnDisable();
+                        scene_detail::CallGuarded(*c, "OnDisable", [c] { c->OnDisable(); });
                     }
                     c->destroyed_ = true;
-                    if (c->awoken_) c->OnDestroy();
+                    if (c->awoken_) scene_detail::CallGuarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
                     scene_detail::UnregisterComponent(c);
                     // Find it again: OnDestroy may have changed the list.
                     auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(go.Components());
@@ -148,6 +161,12 @@ public:
                 }
             }
         }
+        // Scenes replaced in this frame go last; their teardown may queue
+        // more destruction, which the next frame handles.
+        auto retired = std::move(s.retired);
+        s.retired.clear();
+        for (auto& scene : retired) TearDownScene(*scene);
+        retired.clear();
         if (s.registryHasHoles) {
             std::erase(s.registry, nullptr);
             for (std::size_t i = 0; i < s.registry.size(); ++i) s.registry[i]->registryIndex_ = i;
@@ -278,7 +297,10 @@ void SceneManager::SendApplicationPause(bool paused) {
     std::size_t n = s.registry.size();
     for (std::size_t i = 0; i < n && i < s.registry.size(); ++i) {
         Component* c = s.registry[i];
-        if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c && c->IsActiveAndEnabled()) {
+            scene_detail::CallGuarded(*c, "OnApplicationPause",
+                                      [c, paused] { c->OnApplicationPause(paused); });
+        }
     }
 }
 
@@ -286,6 +308,8 @@ void SceneManager::Reset() {
     auto& s = S();
     s.loads.clear();
     s.destroyQueue.clear();
+    for (auto& scene : s.retired) SceneCore::TearDownScene(*scene);
+    s.retired.clear();
     if (s.active) SceneCore::TearDownScene(*s.active);
     if (s.persistent) SceneCore::TearDownScene(*s.persistent);
     s.active.reset();

@@ -12,9 +12,9 @@
 // The builder runs on the frame after the load starts, into a scene that is
 // not active yet, so a failing builder (an exception) leaves the current
 // scene untouched and the operation reports Failed(). Activation (on the
-// frame after it is allowed) tears down the old scene's objects except those
-// kept with DontDestroyOnLoad, then wakes the new scene's objects (Awake,
-// OnEnable) and writes "Scene activated: NAME" to the engine log.
+// frame after it is allowed) disables the old scene's objects (torn down and freed at the end of that
+// frame, so pointers into them stay valid until then; DontDestroyOnLoad ones are kept), then wakes the
+// new scene's objects (Awake, OnEnable) and writes "Scene activated: NAME" to the engine log.
 
 #include <functional>
 #include <memory>

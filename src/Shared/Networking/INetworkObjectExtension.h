@@ -31,8 +31,10 @@ namespace Quorvel::Common::Networking {
 class INetworkObjectExtension {
 public:
     // One second before the latest date: a date at or after it reads as the latest date.
-    static constexpr Engine::DateTime MAX_DATE_THRESHOLD{Engine::DateTime{253402300799999LL}.ms - 1000};
-    static constexpr Engine::DateTime LATEST_DATE{253402300799999LL};  // 9999-12-31T23:59:59.999Z
+    static constexpr Engine::DateTime MAX_DATE_THRESHOLD = Engine::DateTime::FromTicks(
+        Engine::DateTime::MaxTicks - Engine::TimeSpan::TicksPerSecond);  // 9999-12-31T23:59:58.9999999Z
+    static constexpr Engine::DateTime LATEST_DATE =
+        Engine::DateTime::MaxValue;  // 9999-12-31T23:59:59.9999999Z
 
     // ---- Scalar readers. `token` must be an object (an absent token or any other
     // kind is a failure).

@@ -178,8 +178,9 @@ std::optional<std::string> JsonConvert::ToText(const boost::json::value& v) {
 
 Engine::DateTime JsonConvert::ToDateTime(const boost::json::value& v) {
     if (!v.is_string()) throw JsonReadException("expected a date, got " + KindOf(v));
-    auto d = Engine::DateTime::ParseIso8601(v.get_string());
-    if (!d) throw JsonReadException(KindOf(v) + " is not an ISO 8601 date");
+    // ISO 8601 first, then the other texts of the invariant culture's parser.
+    auto d = Engine::DateTime::Parse(v.get_string());
+    if (!d) throw JsonReadException(KindOf(v) + " is not a date");
     return *d;
 }
 

@@ -18,7 +18,7 @@ struct NWNulls {
     static inline const std::optional<std::string> STRING = std::nullopt;
     static constexpr bool BOOL = false;
     // The earliest date, 0001-01-01T00:00:00Z (Engine::DateTime::MinValue).
-    static constexpr Engine::DateTime DATETIME{-62135596800000LL};
+    static constexpr Engine::DateTime DATETIME = Engine::DateTime::MinValue;
 
     static bool IsNull(std::int32_t v) { return v == INT; }
     static bool IsNull(std::int64_t v) { return v == LONG; }

@@ -44,8 +44,10 @@ public:
     using UpdateFn = std::function<Engine::Task<T>(bool force)>;
     using OnDataModified = std::function<void(const T&)>;
 
-    static constexpr Engine::TimeSpan DEFAULT_LIFETIME{10000};
-    static constexpr Engine::TimeSpan HOLD_BACK{3000};  // the fixed part after a failed fetch
+    static constexpr Engine::TimeSpan DEFAULT_LIFETIME =
+        Engine::TimeSpan::FromTicks(10000 * Engine::TimeSpan::TicksPerMillisecond);
+    static constexpr Engine::TimeSpan HOLD_BACK = Engine::TimeSpan::FromTicks(
+        3000 * Engine::TimeSpan::TicksPerMillisecond);  // the fixed part after a failed fetch
     static constexpr double HOLD_BACK_SPREAD_SECONDS = 2.0;
     static constexpr int POLL_MS = 100;
     static constexpr int FETCH_TIMEOUT_MS = 30000;

@@ -49,7 +49,7 @@ std::string TimeService::FormatTimerFor(DateTime dateTime, TimeFormat timeFormat
         case TimeFormat::Events:
             return dateTime > now + TimeSpan::FromSeconds(5) ? ConvertTimeSpanToString(span, 2) : "a few moments";
         case TimeFormat::Standard:
-        default: return future ? Format("{0}:{1:mm\\:ss}", span.ms / 3600000, span) : "";
+        default: return future ? Format("{0}:{1:mm\\:ss}", span.WholeMilliseconds() / 3600000, span) : "";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "src/Shared/Services/UserAuthData.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <ctime>
 #include <stdexcept>
@@ -30,15 +31,15 @@ std::int64_t LocalOffsetMs(DateTime at) {
     return static_cast<std::int64_t>(local.tm_gmtoff) * 1000;
 }
 
-DateTime Clamp(DateTime t) {
-    if (t < DateTime::MinValue) return DateTime::MinValue;
-    if (t > DateTime::MaxValue) return DateTime::MaxValue;
-    return t;
+// `t` moved by `ms` milliseconds, held within MinValue..MaxValue.
+DateTime Shift(DateTime t, std::int64_t ms) {
+    std::int64_t ticks = t.Ticks() + ms * TimeSpan::TicksPerMillisecond;
+    return DateTime::FromTicks(std::clamp<std::int64_t>(ticks, 0, DateTime::MaxTicks));
 }
 
 // A wall time of this machine's zone as a UTC instant.
 DateTime LocalToUtc(DateTime wall) {
-    return Clamp(wall - TimeSpan{LocalOffsetMs(wall)});
+    return Shift(wall, -LocalOffsetMs(wall));
 }
 
 std::string FormatTime(DateTime t, Kind kind) {
@@ -46,7 +47,7 @@ std::string FormatTime(DateTime t, Kind kind) {
     std::string utc = t.ToIso8601();  // "...Z"
     if (kind == Kind::Utc) return utc;
     std::int64_t offset = kind == Kind::Local ? LocalOffsetMs(t) : 0;
-    DateTime wall = Clamp(t + TimeSpan{offset});
+    DateTime wall = Shift(t, offset);
     std::string text = wall.ToIso8601();
     text.pop_back();  // drop "Z"
     if (kind == Kind::Unspecified) return text;

@@ -418,7 +418,7 @@ std::string Pad(std::int64_t v, int width) {
 }
 
 std::string TimeSpanConstant(Engine::TimeSpan t) {
-    std::int64_t ms = t.ms;
+    std::int64_t ms = t.WholeMilliseconds();
     std::string out = ms < 0 ? "-" : "";
     std::uint64_t a = Magnitude(ms);
     std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60,
@@ -430,7 +430,7 @@ std::string TimeSpanConstant(Engine::TimeSpan t) {
 }
 
 std::string TimeSpanCustom(Engine::TimeSpan t, std::string_view pattern) {
-    std::uint64_t a = Magnitude(t.ms);
+    std::uint64_t a = Magnitude(t.WholeMilliseconds());
     std::uint64_t days = a / 86400000, hours = a / 3600000 % 24, minutes = a / 60000 % 60,
                   seconds = a / 1000 % 60, frac = a % 1000;
     std::string out;

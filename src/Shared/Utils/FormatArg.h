@@ -48,8 +48,8 @@ public:
     FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
     FormatArg(const char* v) : kind_(v ? Kind::Text : Kind::Null), text_(v ? v : "") {}
     FormatArg(char v) = delete;  // a char is ambiguous: pass a text
-    FormatArg(Engine::TimeSpan v) : kind_(Kind::TimeSpan), i_(v.ms) {}
-    FormatArg(Engine::DateTime v) : kind_(Kind::DateTime), i_(v.ms) {}
+    FormatArg(Engine::TimeSpan v) : kind_(Kind::TimeSpan), i_(v.Ticks()) {}
+    FormatArg(Engine::DateTime v) : kind_(Kind::DateTime), i_(v.Ticks()) {}
     FormatArg(const std::exception& e) : kind_(Kind::Exception), ex_(&e) {}
 
     Kind GetKind() const { return kind_; }
@@ -60,8 +60,8 @@ public:
     double Double() const { return d_; }
     DecimalValue Decimal() const { return {i_, scale_}; }
     std::string_view Text() const { return text_; }
-    Engine::TimeSpan AsTimeSpan() const { return Engine::TimeSpan{i_}; }
-    Engine::DateTime AsDateTime() const { return Engine::DateTime{i_}; }
+    Engine::TimeSpan AsTimeSpan() const { return Engine::TimeSpan::FromTicks(i_); }
+    Engine::DateTime AsDateTime() const { return Engine::DateTime::FromTicks(i_); }
 
 private:
     Kind kind_ = Kind::Null;

@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
              DateTime::MaxValue},
         Case{"DateBelowThresholdStays", R"({"a":"9999-12-31T23:59:58.000Z"})", ReadDate("a"),
              DateTime::FromParts(9999, 12, 31, 23, 59, 58)},
+        Case{"DateJustBelowThresholdStays", R"({"a":"9999-12-31T23:59:58.9999998Z"})", ReadDate("a"),
+             DateTime::MaxValue - Engine::TimeSpan::FromTicks(Engine::TimeSpan::TicksPerSecond + 1)},
+        Case{"DateOneTickAfterEarliest", R"({"a":"0001-01-01T00:00:00.0000001Z"})", ReadDate("a"),
+             DateTime::FromTicks(1)},
+        Case{"DateInvariantText", R"({"a":"07/04/2031 12:00:00"})", ReadDate("a"),
+             DateTime::FromParts(2031, 7, 4, 12, 0, 0)},
         Case{"DateNotADate", R"({"a":"yesterday"})", ReadDate("a"), std::nullopt},
         Case{"DateFromNumber", R"({"a":1700000000})", ReadDate("a"), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -64,7 +64,7 @@ TEST_F(TimeFixture, CountdownTextsByFormat) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(time.FormatTimerFor(now + c.ahead, c.format, c.dayOverride), c.expected)
-            << c.ahead.ms << " ms, format " << static_cast<int>(c.format);
+            << c.ahead.WholeMilliseconds() << " ms, format " << static_cast<int>(c.format);
     }
 }
 
@@ -75,7 +75,8 @@ TEST_F(TimeFixture, TimeAgoTexts) {
         {Span(6, 23, 0, 0), "6d"},  {Span(7, 0, 0, 0), "1w"},    {Span(15, 0, 0, 0), "2w"},
         {Span(0, 0, 0, -5), "-5s"},
     };
-    for (const auto& [ago, text] : cases) EXPECT_EQ(time.ConvertToTimeAgoString(now - ago), text) << ago.ms;
+    for (const auto& [ago, text] : cases)
+        EXPECT_EQ(time.ConvertToTimeAgoString(now - ago), text) << ago.WholeMilliseconds();
 }
 
 TEST_F(TimeFixture, DurationTexts) {
@@ -91,7 +92,7 @@ TEST_F(TimeFixture, DurationTexts) {
         {Span(1, 0, 0, 10), 4, "1d 10s"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(time.ConvertTimeSpanToString(c.span, c.units), c.expected) << c.span.ms;
+        EXPECT_EQ(time.ConvertTimeSpanToString(c.span, c.units), c.expected) << c.span.WholeMilliseconds();
 }
 
 TEST_F(TimeFixture, DayAndTimeAndClock) {
