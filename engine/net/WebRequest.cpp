@@ -284,6 +284,12 @@ Task<WebResponse> WebRequest::SendAsync(CancellationToken token) {
     if (sent_) throw std::logic_error("WebRequest: a request is sent only once");
     sent_ = true;
     transfer_ = Prepare();
+    if (token.IsCancellationRequested()) {
+        // Cancelled before it went: nothing is sent.
+        transfer_->Release();
+        transfer_->done.TrySetCanceled();
+        return AwaitTransfer(transfer_, {});
+    }
     NetworkPump::Add(transfer_);  // starts it now
     std::weak_ptr<detail::Transfer> weak = transfer_;
     auto registration = token.Register([weak] {
