@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/net/NetworkPump.h"
@@ -54,7 +55,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t->response.headers.Clear();
         t->statusLine = TrimWhitespace(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        t->response.headers.Add(std::string(line.substr(0, colon)), TrimWhitespace(line.substr(colon + 1)));
+        std::string name(line.substr(0, colon));
+        std::string value = TrimWhitespace(line.substr(colon + 1));
+        // An announced size within the bound is taken at once, so the body
+        // grows in one allocation instead of doubling its way up.
+        if (name.size() == 14 && std::equal(name.begin(), name.end(), "content-length",
+                                            [](char a, char b) { return std::tolower(a) == b; })) {
+            char* end = nullptr;
+            const unsigned long long size = std::strtoull(value.c_str(), &end, 10);
+            if (end && *end == '\0' && size > 0 && (t->maxReplyBytes == 0 || size <= t->maxReplyBytes))
+                t->response.body.reserve(static_cast<std::size_t>(size));
+        }
+        t->response.headers.Add(std::move(name), std::move(value));
     }
     return size * count;
 }
