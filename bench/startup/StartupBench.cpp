@@ -1,7 +1,9 @@
 // Times the real client from exec to "Scene activated: Shell": the local game
 // server runs, and `quorvel --headless` starts ten times, each in a fresh data
 // folder, signed in as the seeded player. Prints each run, the median (goal:
-// at most 150 ms) and the peak resident size of the client.
+// at most 150 ms) and the peak resident size of the client. With --lines it
+// also prints the first run's log lines with the time each arrived (a
+// profile of the start-up).
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/LocalServerProcess.h"
@@ -23,11 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Run {
-    double ms = -1;     // exec to the line; -1 when it never came
-    long peakKb = 0;    // the child's peak resident size
+    double ms = -1;   // exec to the line; -1 when it never came
+    long peakKb = 0;  // the child's peak resident size
 };
 
-Run StartOnce(const std::string& host, int index) {
+Run StartOnce(const std::string& host, int index, bool printLines = false) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("quorvel-startup-" + std::to_string(::getpid()) + "-" + std::to_string(index));
     std::filesystem::create_directories(data);
@@ -54,7 +57,19 @@ Run StartOnce(const std::string& host, int index) {
     for (;;) {
         ssize_t n = ::read(out[0], buf, sizeof buf);
         if (n <= 0) break;
+        const std::size_t before = text.size();
         text.append(buf, static_cast<std::size_t>(n));
+        if (printLines) {
+            const double at = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            std::string_view fresh(text.data() + before, static_cast<std::size_t>(n));
+            while (!fresh.empty()) {
+                auto end = fresh.find('\n');
+                std::printf("%8.1f ms  %.*s\n", at, static_cast<int>(std::min(end, fresh.size())),
+                            fresh.data());
+                if (end == std::string_view::npos) break;
+                fresh.remove_prefix(end + 1);
+            }
+        }
         if (text.find(needle) != std::string::npos) {
             run.ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
             break;
@@ -73,11 +88,13 @@ Run StartOnce(const std::string& host, int index) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool lines = false;
+    for (int i = 1; i < argc; ++i) lines = lines || std::string_view(argv[i]) == "--lines";
     Quorvel::TestSupport::LocalServerProcess server;
     std::vector<double> times;
     long peakKb = 0;
-    StartOnce(server.Host(), -1);  // warms the file cache; not counted
+    StartOnce(server.Host(), -1, lines);  // warms the file cache; not counted
     for (int i = 0; i < 10; ++i) {
         Run run = StartOnce(server.Host(), i);
         if (run.ms < 0) return 1;
@@ -87,8 +104,9 @@ int main() {
     }
     std::sort(times.begin(), times.end());
     const double median = (times[4] + times[5]) / 2;
-    std::printf("exec to \"Scene activated: Shell\" over %zu runs: median %.1f ms (goal <= 150 ms, %.2fx of it), "
-                "min %.1f ms, max %.1f ms; peak resident size %.1f MB\n",
-                times.size(), median, median / 150.0, times.front(), times.back(), peakKb / 1024.0);
+    std::printf(
+        "exec to \"Scene activated: Shell\" over %zu runs: median %.1f ms (goal <= 150 ms, %.2fx of it), "
+        "min %.1f ms, max %.1f ms; peak resident size %.1f MB\n",
+        times.size(), median, median / 150.0, times.front(), times.back(), peakKb / 1024.0);
     return 0;
 }

@@ -259,3 +259,24 @@ TEST(TransferBounds, AnEmptyPostCarriesNoContentType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransferBounds, ARequestCancelledBeforeItsSendNeverConnects) {
+    TestHost host;
+    RawHttpServer server([](int fd, RawHttpServer& s) {
+        if (s.ReadRequest(fd)) RawHttpServer::Write(fd, RawHttpServer::Answer(200, "{}"));
+    });
+    CancellationTokenSource cts;
+    cts.Cancel();
+    auto request = WebRequest::Post(server.Url("/pay"), R"({"amount":5})", "application/json");
+    auto done = Start(request.SendAsync(cts.Token()));
+    host.RunFrames(10);
+    ASSERT_TRUE(done.IsCompleted());
+    EXPECT_THROW(done.Result(), OperationCanceledException);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(NetworkPump::InFlightCount(), 0u);
+}
+
+}  // namespace
