@@ -144,7 +144,7 @@ BENCHMARK(BM_Pipeline)->Unit(benchmark::kMicrosecond);
 // The pipeline's headers, as a bare client would send them.
 curl_slist* PipelineHeaders() {
     curl_slist* list = nullptr;
-    for (const std::string line :
+    for (const std::string& line :
          {std::string("X-QV-Device-Id: bench-device"), std::string("X-QV-Client-Version: 1.4.2"),
           std::string("X-QV-Server-Version: 3.0"),
           "X-QV-OS-Version: " + Engine::Application::OperatingSystem()}) {
