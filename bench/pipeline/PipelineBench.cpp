@@ -198,6 +198,21 @@ void BM_TenBareBlockingGets(benchmark::State& state) {
 }
 BENCHMARK(BM_TenBareBlockingGets)->Unit(benchmark::kMicrosecond);
 
+// The baseline as the frame loop meets it: each GET after the thread slept
+// the rest of a 60 fps frame, as a client between frames does (a thread and
+// a server woken from a sleep answer later than ones that never slept).
+void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
+    BareClient client;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const auto started = Clock::now();
+        if (!client.Get()) state.SkipWithError("the GET failed");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+    }
+}
+BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 // The shipped loop: the real clock at 60 fps, frames run until the chain of
 // `count` dependent GETs is done; the time is from the first send to the
 // moment the caller resumes after the last.
@@ -241,12 +256,12 @@ void RunRealClockChain(benchmark::State& state, int count) {
 void BM_PipelineRealClock(benchmark::State& state) {
     RunRealClockChain(state, 1);
 }
-BENCHMARK(BM_PipelineRealClock)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PipelineRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_TenDependentGetsRealClock(benchmark::State& state) {
     RunRealClockChain(state, 10);
 }
-BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
