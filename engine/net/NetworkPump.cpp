@@ -153,12 +153,17 @@ void Finish(CURL* easy, CURLcode code) {
     transfer->done.TrySetResult();
 }
 
-void ReadFinished() {
+// Ends the transfers that are done; answers how many.
+int ReadFinished() {
     auto& p = P();
-    int left = 0;
+    int left = 0, finished = 0;
     while (CURLMsg* msg = curl_multi_info_read(p.multi, &left)) {
-        if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+        if (msg->msg == CURLMSG_DONE) {
+            Finish(msg->easy_handle, msg->data.result);
+            ++finished;
+        }
     }
+    return finished;
 }
 
 void CancelAll() {
@@ -185,11 +190,11 @@ void Hook() {
         [](std::chrono::steady_clock::time_point deadline) { NetworkPump::IdleUntil(deadline); });
 }
 
-void Perform() {
+int Perform() {
     auto& p = P();
     int running = 0;
     curl_multi_perform(p.multi, &running);
-    ReadFinished();
+    return ReadFinished();
 }
 
 }  // namespace
@@ -208,11 +213,12 @@ void NetworkPump::Add(std::shared_ptr<detail::Transfer> transfer) {
     transfer->inMulti = true;
     p.inFlight.emplace(transfer->easy, std::move(transfer));
     // Start it now (connect, send what can be sent), not at the next frame;
-    // what ends here is read by the next pump. The wake-up ends a wait on the
-    // sockets that is under way, so the new transfer's socket joins it.
+    // what ends here is read by the next pump. No wake-up is needed: a
+    // request is only added on the main thread, never while it waits on the
+    // sockets, and the idle wait polls again, this socket included, as soon
+    // as the continuation that added it returns.
     int running = 0;
     curl_multi_perform(p.multi, &running);
-    curl_multi_wakeup(p.multi);
 }
 
 void NetworkPump::Abort(detail::Transfer& transfer) {
@@ -243,8 +249,11 @@ void NetworkPump::IdleUntil(std::chrono::steady_clock::time_point deadline) {
     using Clock = std::chrono::steady_clock;
     auto& p = P();
     for (;;) {
-        // Work queued outside a frame may be about to send a request.
+        // Resume what finished (and work queued outside a frame); a
+        // continuation may send the next request. Then drive what they sent
+        // as far as it goes before waiting on the sockets.
         Runtime::DrainPosted();
+        if (p.multi && !p.inFlight.empty() && Perform() > 0) continue;
         const auto now = Clock::now();
         if (now >= deadline) return;
         if (p.inFlight.empty() || !p.multi) {
@@ -259,8 +268,6 @@ void NetworkPump::IdleUntil(std::chrono::steady_clock::time_point deadline) {
         // Returns at socket activity, at the transport's own next time-out,
         // or when the time is up.
         curl_multi_poll(p.multi, nullptr, 0, static_cast<int>(left), nullptr);
-        // What finished resumes its coroutine at the top of the loop; a
-        // continuation may send the next request, which the loop then waits on.
         Perform();
     }
 }

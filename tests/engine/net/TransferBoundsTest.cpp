@@ -69,7 +69,11 @@ TEST(TransferBounds, StalledTricklingAndUnreachableServersEndWithinTheirBounds) 
         EXPECT_EQ(reply.status, 0) << c.name;
         EXPECT_EQ(reply.result, WebResult::ConnectionError) << c.name;
         EXPECT_EQ(reply.transportCode, CURLE_OPERATION_TIMEDOUT) << c.name;
-        EXPECT_EQ(reply.error.rfind(c.errorStart, 0), 0u) << c.name << ": " << reply.error;
+        // The transport words a connect time-out in one of two ways,
+        // depending on where in the connect it fell.
+        const bool worded = reply.error.rfind(c.errorStart, 0) == 0 ||
+                            (!c.connected && reply.error.rfind("Connection timeout after ", 0) == 0);
+        EXPECT_TRUE(worded) << c.name << ": " << reply.error;
         EXPECT_EQ(reply.connected, c.connected) << c.name;
     }
     EXPECT_EQ(NetworkPump::InFlightCount(), 0u);
