@@ -2,18 +2,34 @@
 // QuorvelApi (token check, headers, send on the engine's transfer pump,
 // version check, reading the reply into its record, hooks) against the same
 // GET with bare libcurl on one reused handle, to the same loopback server in
-// the same run. Compare the two times: BM_Pipeline / BM_BareLibcurl.
+// the same run.
+//
+// Two clocks:
+//  - the virtual clock of the tests (BM_Pipeline, BM_EngineWebRequest), where
+//    frames do not sleep and the pump polls the sockets;
+//  - the shipped real-clock loop at 60 fps (BM_PipelineRealClock,
+//    BM_TenDependentGetsRealClock), where the frame's idle time waits on the
+//    sockets. Their times are from the send to the caller's resumption
+//    (manual time), the latency a player sees.
+// The baseline of both is bare libcurl with the same headers and NOSIGNAL,
+// plus a Boost.JSON parse of the reply (BM_BareLibcurlWithParse, and
+// BM_TenBareBlockingGets for ten in a row).
+// Ratios: BM_PipelineRealClock / BM_BareLibcurlWithParse (goal <= 1.15) and
+// BM_TenDependentGetsRealClock / BM_TenBareBlockingGets (goal <= 1.2).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <boost/json.hpp>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
+#include "engine/system/Application.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
 #include "src/Shared/Networking/QuorvelApi.h"
 #include "src/Shared/Networking/Requests/GetRequest.h"
@@ -124,6 +140,128 @@ void BM_Pipeline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Pipeline)->Unit(benchmark::kMicrosecond);
+
+// The pipeline's headers, as a bare client would send them.
+curl_slist* PipelineHeaders() {
+    curl_slist* list = nullptr;
+    for (const std::string& line :
+         {std::string("X-QV-Device-Id: bench-device"), std::string("X-QV-Client-Version: 1.4.2"),
+          std::string("X-QV-Server-Version: 3.0"),
+          "X-QV-OS-Version: " + Engine::Application::OperatingSystem()}) {
+        list = curl_slist_append(list, line.c_str());
+    }
+    return list;
+}
+
+// One blocking GET with the pipeline's headers and a parse of its reply.
+struct BareClient {
+    BareClient() : url(Server().Host() + "/v1/probe"), headers(PipelineHeaders()) {
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    }
+    ~BareClient() {
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+    bool Get() {
+        body.clear();
+        if (curl_easy_perform(easy) != CURLE_OK || body.size() < 2000) return false;
+        boost::json::value parsed = boost::json::parse(body);
+        benchmark::DoNotOptimize(parsed);
+        return parsed.is_object();
+    }
+    std::string url;
+    curl_slist* headers;
+    CURL* easy;
+    std::string body;
+};
+
+void BM_BareLibcurlWithParse(benchmark::State& state) {
+    BareClient client;
+    for (auto _ : state) {
+        if (!client.Get()) state.SkipWithError("the GET failed");
+    }
+}
+BENCHMARK(BM_BareLibcurlWithParse)->Unit(benchmark::kMicrosecond);
+
+void BM_TenBareBlockingGets(benchmark::State& state) {
+    BareClient client;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            if (!client.Get()) state.SkipWithError("the GET failed");
+        }
+    }
+}
+BENCHMARK(BM_TenBareBlockingGets)->Unit(benchmark::kMicrosecond);
+
+// The baseline as the frame loop meets it: each GET after the thread slept
+// the rest of a 60 fps frame, as a client between frames does (a thread and
+// a server woken from a sleep answer later than ones that never slept).
+void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
+    BareClient client;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const auto started = Clock::now();
+        if (!client.Get()) state.SkipWithError("the GET failed");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+    }
+}
+BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The shipped loop: the real clock at 60 fps, frames run until the chain of
+// `count` dependent GETs is done; the time is from the first send to the
+// moment the caller resumes after the last.
+void RunRealClockChain(benchmark::State& state, int count) {
+    Engine::RuntimeOptions options;
+    options.virtualClock = false;
+    options.targetFrameRate = 60;
+    Engine::Runtime::Init(options);
+    ApplicationConfigData config;
+    config.ServerHostUrl = Server().Host();
+    config.ApiVersion = "/v1";
+    config.MinServerVersion = "3.0";
+    auto api = std::make_shared<QuorvelApi>(config, nullptr, std::make_shared<Services::FakeAuthService>());
+    QuorvelClientInfo::CurrentClientVersion = "1.4.2";
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        Clock::time_point finished{};
+        bool failed = false;
+        auto chain = [](std::shared_ptr<QuorvelApi> c, int n, Clock::time_point& end,
+                        bool& fail) -> Engine::Task<void> {
+            try {
+                for (int i = 0; i < n; ++i)
+                    co_await c->ExecuteRequest(std::make_shared<ProbeRequest>(), "Bench", "bench", 1);
+            } catch (...) {
+                fail = true;
+            }
+            end = Clock::now();
+        };
+        const auto started = Clock::now();
+        auto done = Engine::Start(chain(api, count, finished, failed));
+        for (int frames = 0; !done.IsCompleted() && frames < 600; ++frames) Engine::Runtime::RunFrame();
+        if (!done.IsCompleted() || failed) {
+            state.SkipWithError("the requests failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(finished - started).count());
+    }
+    Engine::Runtime::Shutdown();
+}
+
+void BM_PipelineRealClock(benchmark::State& state) {
+    RunRealClockChain(state, 1);
+}
+BENCHMARK(BM_PipelineRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_TenDependentGetsRealClock(benchmark::State& state) {
+    RunRealClockChain(state, 10);
+}
+BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

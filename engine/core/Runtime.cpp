@@ -41,6 +41,7 @@ struct RuntimeState {
     std::uint64_t nextTimerId = 1;
     std::array<Event<>, static_cast<std::size_t>(Phase::Count)> phases;
     Event<> shutdown;
+    Runtime::IdleWait idleWait;
 };
 
 RuntimeState& S() {
@@ -139,7 +140,13 @@ void Runtime::RunFrame() {
             auto frame = std::chrono::duration<double>(1.0 / s.options.targetFrameRate);
             auto target = s.lastFrameReal + std::chrono::duration_cast<SteadyClock::duration>(frame);
             if (nowReal < target) {
-                std::this_thread::sleep_until(target);
+                // The idle time serves the network: a reply that arrives
+                // before the next frame resumes its coroutine at once.
+                if (s.idleWait) {
+                    s.idleWait(target);
+                } else {
+                    std::this_thread::sleep_until(target);
+                }
                 nowReal = SteadyClock::now();
             }
         }
@@ -210,6 +217,10 @@ void Runtime::CancelTimer(std::uint64_t id) {
 Event<>& Runtime::OnPhase(Phase phase) {
     return S().phases[static_cast<std::size_t>(phase)];
 }
+void Runtime::SetIdleWait(IdleWait wait) {
+    S().idleWait = std::move(wait);
+}
+
 Event<>& Runtime::OnShutdown() {
     return S().shutdown;
 }

@@ -22,6 +22,7 @@
 // and never sleeps (tests run ten seconds of app time in milliseconds); the
 // real clock measures, and RunFrame paces frames to the target frame rate.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -86,6 +87,13 @@ public:
 
     // Runs the posted-continuation queue until it is empty.
     static void DrainPosted();
+
+    // On the real clock the frame waits for its start time through this
+    // function (the network layer's wait on its sockets); without one it
+    // sleeps. The wait may run posted continuations; it must return by the
+    // deadline.
+    using IdleWait = std::function<void(std::chrono::steady_clock::time_point deadline)>;
+    static void SetIdleWait(IdleWait wait);
 
 private:
     static inline bool quitRequested_ = false;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -11,12 +13,37 @@
 
 namespace Engine {
 
+namespace {
+
+// Easy handles of ended transfers, reset, for the next ones.
+constexpr std::size_t kKeptHandles = 8;
+
+struct HandlePool {
+    std::vector<CURL*> handles;
+    ~HandlePool() {
+        for (CURL* e : handles) curl_easy_cleanup(e);
+    }
+};
+
+HandlePool& Handles() {
+    static HandlePool pool;
+    return pool;
+}
+
+}  // namespace
+
 namespace detail {
 
 Transfer::Transfer() {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     if (!initialised) throw std::runtime_error("WebRequest: the transport library failed to initialise");
-    easy = curl_easy_init();
+    auto& pool = Handles().handles;
+    if (!pool.empty()) {
+        easy = pool.back();
+        pool.pop_back();
+    } else {
+        easy = curl_easy_init();
+    }
     if (!easy) throw std::runtime_error("WebRequest: cannot create a transfer");
 }
 
@@ -26,7 +53,15 @@ Transfer::~Transfer() {
 
 void Transfer::Release() {
     if (mime) curl_mime_free(mime);
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) {
+        auto& pool = Handles().handles;
+        if (pool.size() < kKeptHandles) {
+            curl_easy_reset(easy);
+            pool.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
+    }
     if (headers) curl_slist_free_all(headers);
     mime = nullptr;
     easy = nullptr;
@@ -75,16 +110,37 @@ void Finish(CURL* easy, CURLcode code) {
     char* effective = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         r.url = effective;
+    long redirects = 0;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    r.redirects = static_cast<int>(redirects);
+    // Whether any of the request can have reached the server: a connection
+    // was made, or request bytes went out.
+    curl_off_t connectTime = 0;
+    long requestSize = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
+    r.connected = connectTime > 0 || requestSize > 0 || redirects > 0;
     if (code != CURLE_OK) {
         // No complete reply: whatever arrived of one is not an answer.
         r.status = 0;
         r.result = WebResult::ConnectionError;
-        r.error = curl_easy_strerror(code);
+        if (transfer->replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = fmt::format("The reply is larger than the limit of {} bytes", transfer->maxReplyBytes);
+            r.body.clear();
+            r.body.shrink_to_fit();
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer->httpsOrigin && r.connected) {
+            // The https URL itself is allowed: what was refused is where a
+            // reply redirected to.
+            r.error = "Refused a redirect from https to http";
+        } else {
+            // The transport's detailed text says more than its code's name.
+            r.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+        }
     } else {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
-        if (status >= 400) {
+        if (status >= 300) {
             r.result = WebResult::ProtocolError;
             r.error =
                 transfer->statusLine.empty() ? fmt::format("HTTP/1.1 {}", status) : transfer->statusLine;
@@ -94,15 +150,20 @@ void Finish(CURL* easy, CURLcode code) {
         }
     }
     Detach(*transfer);
-    transfer->done.TrySetResult(r);
+    transfer->done.TrySetResult();
 }
 
-void ReadFinished() {
+// Ends the transfers that are done; answers how many.
+int ReadFinished() {
     auto& p = P();
-    int left = 0;
+    int left = 0, finished = 0;
     while (CURLMsg* msg = curl_multi_info_read(p.multi, &left)) {
-        if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+        if (msg->msg == CURLMSG_DONE) {
+            Finish(msg->easy_handle, msg->data.result);
+            ++finished;
+        }
     }
+    return finished;
 }
 
 void CancelAll() {
@@ -125,6 +186,15 @@ void Hook() {
     p.hooked = true;
     p.subs.push_back(Runtime::OnPhase(Phase::Network).Add([] { NetworkPump::Pump(); }));
     p.subs.push_back(Runtime::OnShutdown().Add([] { CancelAll(); }));
+    Runtime::SetIdleWait(
+        [](std::chrono::steady_clock::time_point deadline) { NetworkPump::IdleUntil(deadline); });
+}
+
+int Perform() {
+    auto& p = P();
+    int running = 0;
+    curl_multi_perform(p.multi, &running);
+    return ReadFinished();
 }
 
 }  // namespace
@@ -142,6 +212,13 @@ void NetworkPump::Add(std::shared_ptr<detail::Transfer> transfer) {
     }
     transfer->inMulti = true;
     p.inFlight.emplace(transfer->easy, std::move(transfer));
+    // Start it now (connect, send what can be sent), not at the next frame;
+    // what ends here is read by the next pump. No wake-up is needed: a
+    // request is only added on the main thread, never while it waits on the
+    // sockets, and the idle wait polls again, this socket included, as soon
+    // as the continuation that added it returns.
+    int running = 0;
+    curl_multi_perform(p.multi, &running);
 }
 
 void NetworkPump::Abort(detail::Transfer& transfer) {
@@ -161,13 +238,37 @@ std::size_t NetworkPump::InFlightCount() {
 void NetworkPump::Pump() {
     auto& p = P();
     if (p.inFlight.empty() || !p.multi) return;
-    int running = 0;
-    curl_multi_perform(p.multi, &running);
-    ReadFinished();
+    Perform();
     if (!p.inFlight.empty() && Runtime::UsesVirtualClock()) {
         curl_multi_poll(p.multi, nullptr, 0, kVirtualClockPollMs, nullptr);
-        curl_multi_perform(p.multi, &running);
-        ReadFinished();
+        Perform();
+    }
+}
+
+void NetworkPump::IdleUntil(std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    auto& p = P();
+    for (;;) {
+        // Resume what finished (and work queued outside a frame); a
+        // continuation may send the next request. Then drive what they sent
+        // as far as it goes before waiting on the sockets.
+        Runtime::DrainPosted();
+        if (p.multi && !p.inFlight.empty() && Perform() > 0) continue;
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        if (p.inFlight.empty() || !p.multi) {
+            std::this_thread::sleep_until(deadline);
+            return;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        if (left < 1) {
+            std::this_thread::sleep_until(deadline);
+            return;
+        }
+        // Returns at socket activity, at the transport's own next time-out,
+        // or when the time is up.
+        curl_multi_poll(p.multi, nullptr, 0, static_cast<int>(left), nullptr);
+        Perform();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/net/NetworkPump.h"
@@ -25,8 +26,25 @@ std::string TrimWhitespace(std::string_view s) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<detail::Transfer*>(user);
-    t->response.body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    // Counted here: a reply without an announced size (chunked, or one that
+    // lies) would otherwise grow without limit.
+    if (t->maxReplyBytes > 0 && t->response.body.size() + n > t->maxReplyBytes) {
+        t->replyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    t->response.body.append(data, n);
+    return n;
+}
+
+TransferLimits& DefaultLimitsSlot() {
+    static TransferLimits limits;
+    return limits;
+}
+
+std::string& TrustedCertificatesSlot() {
+    static std::string path;
+    return path;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -37,7 +55,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t->response.headers.Clear();
         t->statusLine = TrimWhitespace(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        t->response.headers.Add(std::string(line.substr(0, colon)), TrimWhitespace(line.substr(colon + 1)));
+        std::string name(line.substr(0, colon));
+        std::string value = TrimWhitespace(line.substr(colon + 1));
+        // An announced size within the bound is taken at once, so the body
+        // grows in one allocation instead of doubling its way up.
+        if (name.size() == 14 && std::equal(name.begin(), name.end(), "content-length",
+                                            [](char a, char b) { return std::tolower(a) == b; })) {
+            char* end = nullptr;
+            const unsigned long long size = std::strtoull(value.c_str(), &end, 10);
+            if (end && *end == '\0' && size > 0 && (t->maxReplyBytes == 0 || size <= t->maxReplyBytes))
+                t->response.body.reserve(static_cast<std::size_t>(size));
+        }
+        t->response.headers.Add(std::move(name), std::move(value));
     }
     return size * count;
 }
@@ -51,9 +80,10 @@ void Check(CURLcode rc, const char* what) {
 Task<WebResponse> AwaitTransfer(std::shared_ptr<detail::Transfer> transfer,
                                 CancellationRegistration registration) {
     auto done = transfer->done;
-    WebResponse response = co_await done;
+    co_await done;
     registration.Dispose();
-    co_return response;
+    // The body is moved, never copied: a large download is held once.
+    co_return std::move(transfer->response);
 }
 
 }  // namespace
@@ -76,6 +106,9 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
         headers_ = std::move(other.headers_);
         body_ = std::move(other.body_);
         timeoutSeconds_ = other.timeoutSeconds_;
+        maxRedirects_ = other.maxRedirects_;
+        freshConnection_ = other.freshConnection_;
+        limits_ = other.limits_;
         sent_ = other.sent_;
         transfer_ = std::move(other.transfer_);
     }
@@ -170,10 +203,32 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     CURL* e = t->easy;
     Check(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()), "the URL");
     Check(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"), "the protocols");
-    Check(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "the redirect protocols");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // From https only https: no redirect may send this request in cleartext.
+    t->httpsOrigin = url_.size() >= 8 && std::equal(url_.begin(), url_.begin() + 8, "https://",
+                                                    [](char a, char b) { return std::tolower(a) == b; });
+    Check(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->httpsOrigin ? "https" : "http,https"),
+          "the redirect protocols");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, maxRedirects_ > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects_));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    if (freshConnection_) {
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    }
+    if (limits_.connectTimeoutSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::ceil(limits_.connectTimeoutSeconds * 1000.0)));
+    }
+    if (limits_.lowSpeedSeconds > 0 && limits_.lowSpeedBytesPerSecond > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+    }
+    if (!TrustedCertificatesSlot().empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, TrustedCertificatesSlot().c_str());
+    t->maxReplyBytes = limits_.maxReplyBytes;
+    if (limits_.maxReplyBytes > 0) {
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxReplyBytes));
+    }
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -220,11 +275,15 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     // No "100 continue" round trip before a body.
     if (hasBody || method_ == "POST") {
         if (!headers.Contains("Expect")) headers.Add("Expect", "");
+        // No body type of the transport's own (it would say a form): an empty
+        // POST carries no Content-Type, a raw body only the one it was given.
+        if (!std::holds_alternative<MultipartForm>(body_) && !headers.Contains("Content-Type"))
+            headers.Add("Content-Type", "");
     }
     for (const auto& [name, value] : headers) {
         // "Name:" would remove a header; "Name;" sends it empty.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        if (name == "Expect" && value.empty()) line = "Expect:";
+        if ((name == "Expect" || name == "Content-Type") && value.empty()) line = name + ":";
         curl_slist* next = curl_slist_append(t->headers, line.c_str());
         if (!next) throw std::runtime_error("WebRequest: out of memory for headers");
         t->headers = next;
@@ -237,12 +296,30 @@ Task<WebResponse> WebRequest::SendAsync(CancellationToken token) {
     if (sent_) throw std::logic_error("WebRequest: a request is sent only once");
     sent_ = true;
     transfer_ = Prepare();
-    NetworkPump::Add(transfer_);
+    if (token.IsCancellationRequested()) {
+        // Cancelled before it went: nothing is sent.
+        transfer_->Release();
+        transfer_->done.TrySetCanceled();
+        return AwaitTransfer(transfer_, {});
+    }
+    NetworkPump::Add(transfer_);  // starts it now
     std::weak_ptr<detail::Transfer> weak = transfer_;
     auto registration = token.Register([weak] {
         if (auto t = weak.lock()) NetworkPump::Abort(*t);
     });
     return AwaitTransfer(transfer_, std::move(registration));
+}
+
+TransferLimits WebRequest::DefaultLimits() {
+    return DefaultLimitsSlot();
+}
+
+void WebRequest::SetDefaultLimits(const TransferLimits& limits) {
+    DefaultLimitsSlot() = limits;
+}
+
+void WebRequest::SetTrustedCertificatesFile(std::string path) {
+    TrustedCertificatesSlot() = std::move(path);
 }
 
 void WebRequest::Abort() {

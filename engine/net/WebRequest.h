@@ -13,10 +13,24 @@
 // A reply that is an HTTP error is not an exception: look at the response.
 //
 // Transfers run through NetworkPump on the main thread. Only http and https
-// URLs are fetched, redirects included. Header names must be HTTP tokens and
-// values must not hold line breaks; anything else is refused with
+// URLs are fetched, redirects included; a redirect never goes from https to
+// http (the body and every custom header would follow in cleartext). Up to
+// MaxRedirects() redirects are followed (SetMaxRedirects(0): none, and a 3xx
+// reply is a ProtocolError with its status). Header names must be HTTP tokens
+// and values must not hold line breaks; anything else is refused with
 // std::invalid_argument, so outside text cannot add header lines.
+//
+// Every transfer is bounded: a connect time-out, a low-speed abort (a server
+// that accepts and then stalls or trickles) and a largest reply, from
+// TransferLimits (DefaultLimits() unless set per request), besides the
+// optional overall time-out.
+//
+// SetFreshConnection(true) sends the request on a new connection that is
+// closed after the reply. A request that must reach the server at most once
+// needs it: on a reused connection that the server closes after reading the
+// request, the transport would silently send it again on a new one.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +51,23 @@ namespace detail {
 struct Transfer;
 }
 
+// The bounds of one transfer besides its overall time-out.
+struct TransferLimits {
+    // Time to set up the connection (and TLS); 0 leaves the transport's own 300 s.
+    double connectTimeoutSeconds = 10;
+    // A transfer slower than this many bytes a second for lowSpeedSeconds is
+    // aborted (time-out); 0 seconds turns the check off.
+    long lowSpeedBytesPerSecond = 64;
+    long lowSpeedSeconds = 15;
+    // The largest reply body accepted, in bytes; a larger one ends the
+    // request as a ConnectionError saying so.
+    std::size_t maxReplyBytes = 64u * 1024 * 1024;
+};
+
 class WebRequest {
 public:
+    static constexpr int DEFAULT_MAX_REDIRECTS = 5;
+
     using FormFields = std::vector<std::pair<std::string, std::string>>;
 
     explicit WebRequest(std::string url = {}, std::string method = "GET");
@@ -78,6 +107,19 @@ public:
     double TimeoutSeconds() const { return timeoutSeconds_; }
     void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds > 0 ? seconds : 0; }
 
+    int MaxRedirects() const { return maxRedirects_; }
+    void SetMaxRedirects(int count) { maxRedirects_ = count > 0 ? count : 0; }
+    bool FreshConnection() const { return freshConnection_; }
+    void SetFreshConnection(bool fresh) { freshConnection_ = fresh; }
+    const TransferLimits& Limits() const { return limits_; }
+    void SetLimits(const TransferLimits& limits) { limits_ = limits; }
+    // The certificate authorities trusted for https: a PEM file, or empty
+    // for the system's (the default). For a private server stack and tests.
+    static void SetTrustedCertificatesFile(std::string path);
+    // The limits a new request starts with (a setting of the app).
+    static TransferLimits DefaultLimits();
+    static void SetDefaultLimits(const TransferLimits& limits);
+
     Task<WebResponse> SendAsync(CancellationToken token = {});
     void Abort();
     bool IsSent() const { return sent_; }
@@ -101,6 +143,9 @@ private:
     HttpHeaders headers_;
     std::variant<std::monostate, RawBody, MultipartForm> body_;
     double timeoutSeconds_ = 0;
+    int maxRedirects_ = DEFAULT_MAX_REDIRECTS;
+    bool freshConnection_ = false;
+    TransferLimits limits_ = DefaultLimits();
     bool sent_ = false;
     std::shared_ptr<detail::Transfer> transfer_;
 };

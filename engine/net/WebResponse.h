@@ -3,11 +3,16 @@
 //
 //   status   the HTTP status code of the final reply; 0 when no complete
 //            reply arrived (refused, unreachable, timed out, cut off)
-//   result   Success for a reply below 400, ProtocolError for 400 and up,
-//            ConnectionError when no complete reply came
-//   error    empty on success; the transport's message when no reply came
-//            ("Timeout was reached", "Couldn't connect to server" ...); the
-//            status line ("HTTP/1.1 404 Not Found") for an error reply
+//   result   Success for a reply below 300, ProtocolError for 300 and up (a
+//            3xx here is a redirect that was not followed), ConnectionError
+//            when no complete reply came
+//   error    empty on success; the transport's detailed message when no
+//            reply came ("Failed to connect to 127.0.0.1 port 9 after 0 ms:
+//            Couldn't connect to server", "Operation timed out after ...");
+//            the status line ("HTTP/1.1 404 Not Found") for an error reply,
+//            or for a redirect that was not followed
+//   connected  a connection to the server was made, so the request may have
+//            reached it (false: refused, unresolved, or timed out connecting)
 //   headers  the final reply's header fields, in order
 //   body     the reply's body bytes
 
@@ -27,6 +32,8 @@ struct WebResponse {
     long status = 0;
     std::string error;
     int transportCode = 0;  // the transport's own error number, 0 when it succeeded
+    bool connected = false;
+    int redirects = 0;  // redirects followed
     WebResult result = WebResult::ConnectionError;
     HttpHeaders headers;
     std::string body;

@@ -1,7 +1,9 @@
 #include "src/Shared/Networking/NetworkApi.h"
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/Cancellation.h"
 #include "src/Shared/Networking/NetworkException.h"
@@ -81,9 +83,11 @@ std::shared_ptr<IApplicationUnloader> NetworkApi::ApplicationUnloader() {
 
 std::string NetworkApi::SafeUrl(const std::string& url) {
     auto query = url.find('?');
-    if (query == std::string::npos) return url;
+    const std::size_t pathEnd = std::min(query, url.find('#'));
+    std::string out = MaskPathSecrets(url.substr(0, pathEnd == std::string::npos ? url.size() : pathEnd));
+    if (query == std::string::npos) return out;
     auto fragment = url.find('#', query);
-    std::string out = url.substr(0, query + 1);
+    out += '?';
     std::string_view rest(url.data() + query + 1,
                           (fragment == std::string::npos ? url.size() : fragment) - query - 1);
     bool first = true;
@@ -99,6 +103,20 @@ std::string NetworkApi::SafeUrl(const std::string& url) {
         rest.remove_prefix(amp + 1);
     }
     return out;
+}
+
+std::string NetworkApi::MaskPathSecrets(std::string path) {
+    // A path segment that is itself a secret: the access code of an
+    // invite-only event.
+    static constexpr std::string_view kSecretAfter[] = {"/invite_only/"};
+    for (std::string_view marker : kSecretAfter) {
+        for (auto at = path.find(marker); at != std::string::npos; at = path.find(marker, at + 1)) {
+            const auto begin = at + marker.size();
+            const auto end = std::min(path.find('/', begin), path.size());
+            if (end > begin) path.replace(begin, end - begin, "***");
+        }
+    }
+    return path;
 }
 
 std::string NetworkApi::SafeUrl(const Requests::IApiRequest<>& request) {

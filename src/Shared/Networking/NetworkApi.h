@@ -20,8 +20,9 @@
 // that start-up set; the unload's own failure never reaches the caller.
 //
 // URLs that go into error records, exceptions and log lines keep their query
-// keys but not their values (SafeUrl), so no secret in a query string reaches
-// the log or crash metadata. Main thread only; nothing is locked.
+// keys but not their values, and path segments that are secrets (an
+// invite-only event's access code) are masked (SafeUrl), so no secret in a
+// URL reaches the log or crash metadata. Main thread only; nothing is locked.
 
 #include <functional>
 #include <memory>
@@ -53,8 +54,11 @@ public:
     static void SetApplicationUnloader(std::shared_ptr<IApplicationUnloader> unloader);
     static std::shared_ptr<IApplicationUnloader> ApplicationUnloader();
 
-    // The URL without the values of its query: "https://h/v1/users?phone=***".
+    // The URL without the values of its query and with its secret path
+    // segments masked: "https://h/v1/users?phone=***",
+    // "https://h/v1/special_events/invite_only/***".
     static std::string SafeUrl(const std::string& url);
+    static std::string MaskPathSecrets(std::string path);
     static std::string SafeUrl(const Requests::IApiRequest<>& request);
 
 protected:

@@ -40,14 +40,18 @@ const std::string& OperatingSystemDescription() {
     return description;
 }
 
-// True when the failure chain holds a NetworkException for a send that got no
-// answer at all (status 0 and nothing wrapped inside it).
-bool IsNoAnswer(std::exception_ptr failure) {
+// True when the failure chain holds a NetworkException for a send to the
+// identity provider that got no answer of its own: none at all (status 0),
+// a time-out (408), a rate limit (429) or a server error (5xx). None of these
+// says that the tokens are bad, so none of them may sign the player out.
+bool IsProviderUnavailable(std::exception_ptr failure) {
     for (int depth = 0; failure && depth < 16; ++depth) {
         try {
             std::rethrow_exception(failure);
         } catch (const NetworkException& ne) {
-            if (ne.StatusCode() == 0 && !ne.InnerException()) return true;
+            const int status = ne.StatusCode();
+            if (!ne.InnerException() && (status == 0 || status == 408 || status == 429 || status >= 500))
+                return true;
             failure = ne.InnerException();
         } catch (const Services::ReAuthRequiredException& e) {
             failure = e.Inner();
@@ -112,6 +116,7 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
         std::exception_ptr failure;
         int replyStatus = 0;
         try {
+            ThrowIfCancelled(request);
             www = request.CreateWebRequest(host);
             AttemptResult result = co_await HandleSingleRequest(request, *www);
             if (result.success) {
@@ -165,6 +170,8 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
 Engine::Task<QuorvelApi::AttemptResult> QuorvelApi::HandleSingleRequest(Requests::IApiRequest<>& request,
                                                                         Engine::WebRequest& www) {
     std::optional<NWError> authError = co_await CheckAndTryReAuth(request);
+    // Cancelled while the refresh ran: nothing is sent (its body is gone).
+    ThrowIfCancelled(request);
     if (authError && authError->StatusCode != 0) {
         throw NetworkException(*authError, request, Common::ApplicationError::LoginRequired, true);
     }
@@ -172,16 +179,18 @@ Engine::Task<QuorvelApi::AttemptResult> QuorvelApi::HandleSingleRequest(Requests
     NWError error;
     Common::ApplicationError verdict = Common::ApplicationError::None;
     if (authError) {
-        // The refresh got no answer: this attempt failed without a reply.
+        // The refresh got no answer: this attempt failed without sending
+        // anything, so even a request that moves money may go again.
         error = std::move(*authError);
-        verdict =
-            request.ShouldRetry(error) ? Common::ApplicationError::None : Common::ApplicationError::Unknown;
+        verdict = request.ShouldRetry(error, Requests::Delivery::NotSent) ? Common::ApplicationError::None
+                                                                          : Common::ApplicationError::Unknown;
     } else {
         SetRequestHeaders(request, www);
+        SetTransportOptions(request, www);
         request.SetAdditionalRequestData(www);
         Engine::WebResponse reply;
         try {
-            reply = co_await www.SendAsync();
+            reply = co_await www.SendAsync(request.CancelToken());
         } catch (const Engine::OperationCanceledException&) {
             // Aborted (the request was cancelled): a send without an answer.
             reply = Engine::WebResponse{};
@@ -213,6 +222,20 @@ Engine::Task<QuorvelApi::AttemptResult> QuorvelApi::HandleSingleRequest(Requests
 }
 
 // ---- headers and versions --------------------------------------------------
+
+void QuorvelApi::ThrowIfCancelled(const Requests::IApiRequest<>& request) {
+    if (request.IsCancelled()) throw Engine::OperationCanceledException();
+}
+
+void QuorvelApi::SetTransportOptions(Requests::IApiRequest<>& request, Engine::WebRequest& www) {
+    // Our own server is never left for another host: a 3xx is an error with
+    // its status, and the body and headers go nowhere else.
+    if (!Requests::IsRequestOfKind<Requests::INonQuorvelApiRequest>(request)) www.SetMaxRedirects(0);
+    // At most once: on a connection of its own, which the transport cannot
+    // silently replace by another and send the request again.
+    if (request.GetRetrySafety() == Requests::RetrySafety::NotAfterPossibleDelivery)
+        www.SetFreshConnection(true);
+}
 
 void QuorvelApi::SetRequestHeaders(Requests::IApiRequest<>& request, Engine::WebRequest& www) {
     // The engine keeps every reply body in memory: no download handler to set.
@@ -294,9 +317,9 @@ Engine::Task<QuorvelApi::RefreshOutcome> QuorvelApi::RefreshTokens() {
     if (!failure) co_return RefreshOutcome{};
 
     const std::string message = MessageOf(failure);
-    if (IsNoAnswer(failure)) {
-        // No connection to the identity provider: the tokens may still be
-        // good, so the player stays signed in.
+    if (IsProviderUnavailable(failure)) {
+        // No answer from the identity provider (or only its own trouble):
+        // the tokens may still be good, so the player stays signed in.
         logger.Warn("Could not refresh the sign-in, no answer: {0}", message);
         co_return RefreshOutcome{RefreshOutcome::Kind::NoAnswer, message};
     }
@@ -320,11 +343,19 @@ Engine::Task<void> QuorvelApi::AwaitAuthentication(Requests::IApiRequest<>& requ
     // checks of the wait read the expiry quietly, so the wait logs once.
     if (authService->User().IsAuthenticated()) co_return;
     logger.Info("Waiting for sign-in before sending {0}", request.ClassName());
-    for (;;) {
+    // Bounded: a player who never signs in does not hold the request for ever.
+    for (int waited = 0; waited < signInWaitLimitSeconds; ++waited) {
         // Cancelling the request ends the wait.
         co_await Engine::Delay(1000, request.CancelToken());
         if (Engine::DateTime::UtcNow() < authService->User().RefreshExpirationTime) co_return;
     }
+    throw NetworkException(
+        NWError("Please log in again.", SafeUrl(request), 401, ErrCode::AuthError, request.CalledFrom()),
+        request, Common::ApplicationError::LoginRequired, false);
+}
+
+void QuorvelApi::SetSignInWaitLimitSeconds(int seconds) {
+    signInWaitLimitSeconds = seconds > 0 ? seconds : 0;
 }
 
 Engine::Task<void> QuorvelApi::HandleIneligibleUserAsync() {

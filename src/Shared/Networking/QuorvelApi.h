@@ -17,10 +17,23 @@
 // ("Exception performing request: ..."), keeping the reply's status.
 //
 // Sign-in: a refresh that is due is shared by every request that asks while
-// it runs. Only a refusal signs the player out (fatal LoginRequired); a
-// refresh that got no answer counts as an attempt without a reply (status 0),
-// which the request may retry. The wait for sign-in checks once a second,
-// logs once and ends when the request is cancelled.
+// it runs. Only a refusal signs the player out (fatal LoginRequired). A
+// refresh whose call to the identity provider got no answer, timed out, was
+// rate-limited or met a server error (a NetworkException of status 0, 408,
+// 429 or 5xx in the failure's chain) keeps the player signed in and counts as
+// an attempt that sent nothing (status 0), which the request may retry, a
+// request that moves money included. The wait for sign-in checks once a
+// second, logs once, ends when the request is cancelled and gives up after
+// SignInWaitLimitSeconds with the sign-in error (401, AuthError, "Please log
+// in again.", not fatal).
+//
+// Cancellation: a request cancelled during any wait of an attempt (the
+// refresh, the sign-in wait, the back-off) is not sent: the attempt ends with
+// OperationCanceledException, reported as the request's failure.
+//
+// Transport: requests to our own server follow no redirect (a 3xx is an
+// error with its status); a request that must not go twice after possible
+// delivery goes on a fresh connection that is not reused.
 //
 // Requests marked INonQuorvelApiRequest (foreign hosts) get no token check,
 // none of the headers, no time-out and no version check.
@@ -55,6 +68,10 @@ public:
 
     const std::string& Host() const { return host; }
 
+    static constexpr int DEFAULT_SIGN_IN_WAIT_SECONDS = 300;
+    int SignInWaitLimitSeconds() const { return signInWaitLimitSeconds; }
+    void SetSignInWaitLimitSeconds(int seconds);
+
     static bool IsSnapshotClientBuild(int major, int minor, int build);
     static bool IsSnapshotServerBuild(int revision);
 
@@ -74,6 +91,9 @@ protected:
     // No value: the attempt goes on. Status 401 (AuthError): the refresh was
     // refused and the player signed out. Status 0: no answer came.
     Engine::Task<std::optional<NWError>> CheckAndTryReAuth(Requests::IApiRequest<>& request);
+    // The transport's rules for this request: redirects and connection reuse.
+    static void SetTransportOptions(Requests::IApiRequest<>& request, Engine::WebRequest& www);
+    static void ThrowIfCancelled(const Requests::IApiRequest<>& request);
     static void SetVersionData(const Engine::WebResponse& reply);
     static std::pair<std::optional<NWError>, Common::ApplicationError> CheckAppVersionData(
         const Requests::IApiRequest<>& request);
@@ -95,6 +115,7 @@ private:
     std::string host;
     std::shared_ptr<Services::IAuthService> authService;
     RandomRange random;
+    int signInWaitLimitSeconds = DEFAULT_SIGN_IN_WAIT_SECONDS;
     std::optional<Engine::TaskCompletionSource<RefreshOutcome>> refreshInFlight;
 };
 

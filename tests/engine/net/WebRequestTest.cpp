@@ -198,7 +198,8 @@ TEST_F(WebRequestTest, NoAnswerGivesStatusZeroWithTheTransportsMessage) {
     EXPECT_EQ(timedOut.status, 0);
     EXPECT_EQ(timedOut.result, WebResult::ConnectionError);
     EXPECT_EQ(timedOut.transportCode, CURLE_OPERATION_TIMEDOUT);
-    EXPECT_EQ(timedOut.error, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+    // The transport's detailed text, not only its code's name.
+    EXPECT_EQ(timedOut.error.rfind("Operation timed out after ", 0), 0u) << timedOut.error;
 
     auto refused = WebRequest::Get("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/");
     auto noServer = host.Run(refused.SendAsync());

@@ -15,6 +15,9 @@ public:
         SetMockDataKeys(MakeMockKeys(sessionId));
     }
 
+    // Takes the entry fee into escrow: sent twice it would charge twice.
+    RetrySafety GetRetrySafety() const override { return RetrySafety::NotAfterPossibleDelivery; }
+
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::ACCEPT_MATCH; }
 };

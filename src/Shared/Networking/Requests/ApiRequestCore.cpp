@@ -74,7 +74,10 @@ bool ApiRequestCore::ShouldRetry(const NWError& error, Delivery delivery) {
     const int status = error.StatusCode;
     if (GetRetrySafety() == RetrySafety::NotAfterPossibleDelivery) {
         if (status == 0) return delivery == Delivery::NotSent;
-        for (int gateway : {502, 503, 504, 522, 524}) {
+        // A gateway that got no answer from the origin or could not reach it.
+        // Not 504 and 524: those are upstream time-outs, after which the
+        // origin may have applied the request.
+        for (int gateway : {502, 503, 522}) {
             if (status == gateway) return true;
         }
         return false;
@@ -86,7 +89,11 @@ bool ApiRequestCore::ShouldRetry(const NWError& error, Delivery delivery) {
 }
 
 Delivery ApiRequestCore::DeliveryOf(const Engine::WebResponse& reply) {
-    if (reply.status != 0) return Delivery::MayHaveArrived;
+    // Any answer, a connection that was made, or a redirect: some of the
+    // request may have reached the server.
+    if (reply.status != 0 || reply.connected || reply.redirects > 0) return Delivery::MayHaveArrived;
+    // Only failures that end before any byte of the request goes out; a
+    // time-out counts only when no connection was made (above).
     switch (reply.transportCode) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
@@ -95,6 +102,7 @@ Delivery ApiRequestCore::DeliveryOf(const Engine::WebResponse& reply) {
         case CURLE_COULDNT_CONNECT:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_OPERATION_TIMEDOUT:
             return Delivery::NotSent;
         default:
             return Delivery::MayHaveArrived;

@@ -12,6 +12,9 @@ class FinishAdRequest : public PostRequest<NWUser, NullNetworkObject> {
 public:
     FinishAdRequest() { requestData = std::make_shared<NullNetworkObject>(); }
 
+    // Credits the ad's reward: sent twice it would credit twice.
+    RetrySafety GetRetrySafety() const override { return RetrySafety::NotAfterPossibleDelivery; }
+
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::FINISH_AD; }
 };

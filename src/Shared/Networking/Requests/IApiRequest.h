@@ -58,8 +58,9 @@ enum class RetrySafety {
     Repeatable,
     // The request moves money or prizes: once the body may have reached the
     // server (a 2xx, a time-out or a cut-off after sending) it is not sent
-    // again. A connection that failed before sending, and the gateway
-    // statuses 502, 503, 504, 522 and 524, still repeat.
+    // again, and it goes on a fresh connection that is never reused. A
+    // connection that failed before sending, and the gateway statuses 502,
+    // 503 and 522, still repeat; the upstream time-outs 504 and 524 do not.
     NotAfterPossibleDelivery,
 };
 

@@ -17,6 +17,9 @@ public:
                                      matchRequest.BotsOnly));
     }
 
+    // Takes the entry fee into escrow: sent twice it would queue and charge twice.
+    RetrySafety GetRetrySafety() const override { return RetrySafety::NotAfterPossibleDelivery; }
+
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::REQUEST_MATCH; }
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/io/Resources.h"
+#include "src/Shared/Networking/NetworkApi.h"
 #include "src/Shared/Services/Implementations/WebImageSource.h"
 
 namespace Quorvel::Common::Services {
@@ -120,9 +121,10 @@ Engine::Task<RemoteAsset> ResourcesAssetService::GetRemoteSpritePlain(std::strin
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            logger.Error("Could not get sprite for url '" + url + "': ", e);
+            logger.Error("Could not get sprite for url '" + Networking::NetworkApi::SafeUrl(url) + "': ", e);
         } catch (...) {
-            logger.Error("Could not get sprite for url '" + url + "': unknown failure");
+            logger.Error("Could not get sprite for url '" + Networking::NetworkApi::SafeUrl(url) +
+                         "': unknown failure");
         }
     }
     co_return RemoteAsset{url, nullptr};

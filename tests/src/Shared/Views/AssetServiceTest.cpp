@@ -130,6 +130,14 @@ TEST_F(AssetServiceTest, RemotePicturesAreFetchedOnceAndCountedForCallerAndCache
     EXPECT_EQ(Get(missing).Sprite, nullptr);
     EXPECT_EQ(Count(missing), 0);
     EXPECT_EQ(CountLines("Could not get sprite for url '" + missing + "': "), 1);
+
+    // The line holds the URL in its safe form: no query values, no access code.
+    const auto secret = server.Url("/special_events/invite_only/CODE9/x.png?sig=abc");
+    EXPECT_EQ(Get(secret).Sprite, nullptr);
+    EXPECT_EQ(CountLines("Could not get sprite for url '" +
+                         server.Url("/special_events/invite_only/***/x.png?sig=***") + "': "),
+              1);
+    EXPECT_EQ(CountLines("CODE9"), 0);
 }
 
 TEST_F(AssetServiceTest, TheCacheKeepsTheThirtyMostRecentUrls) {

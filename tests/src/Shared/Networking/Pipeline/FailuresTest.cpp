@@ -165,6 +165,11 @@ TEST(SafeUrlTest, KeepsKeysAndDropsValues) {
     EXPECT_EQ(NetworkApi::SafeUrl("https://h/p?a=1&b=&c"), "https://h/p?a=***&b=***&c");
     EXPECT_EQ(NetworkApi::SafeUrl("https://h/p?sig=abc#frag"), "https://h/p?sig=***");
     EXPECT_EQ(NetworkApi::SafeUrl("https://h/p?"), "https://h/p?");
+    // An invite-only event's access code is a secret in the path.
+    EXPECT_EQ(NetworkApi::SafeUrl("https://h/v1/special_events/invite_only/SECRET42"),
+              "https://h/v1/special_events/invite_only/***");
+    EXPECT_EQ(NetworkApi::SafeUrl("https://h/v1/special_events/invite_only/SECRET42/x?k=v"),
+              "https://h/v1/special_events/invite_only/***/x?k=***");
 }
 
 }  // namespace

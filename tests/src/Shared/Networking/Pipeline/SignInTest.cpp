@@ -2,6 +2,8 @@
 // an answer, and the wait for sign-in.
 
 #include "PipelineFixture.h"
+#include "src/Shared/Networking/Requests/AcceptMatchRequest.h"
+#include "src/Shared/Networking/Requests/OAuthRefreshTokenRequest.h"
 #include "src/Shared/Services/ReAuthRequiredException.h"
 
 namespace PipelineTests {
@@ -167,6 +169,85 @@ TEST_F(SignInTest, CancellingAnAwaitingRequestEndsTheWait) {
         EXPECT_FALSE(e.IsFatal());
     }
     EXPECT_TRUE(server.SeenRequests().empty());
+}
+
+TEST_F(SignInTest, ARequestCancelledDuringTheRefreshIsNeverSentAndFails) {
+    auth->refresh = [this]() -> Engine::Task<void> {
+        co_await Engine::Delay(1000);
+        auth->user.AccessToken = "fresh";
+    };
+    auto request = std::make_shared<Requests::AcceptMatchRequest>(std::optional<std::string>("session-42"));
+    Outcome outcome;
+    auto done = Engine::Start(
+        [](std::shared_ptr<QuorvelApi> c, decltype(request) r, Outcome& out) -> Engine::Task<void> {
+            try {
+                co_await c->ExecuteRequest(r, "Accept", "SignInTest.cpp", 1);
+                out.completed = true;
+            } catch (...) {
+                out.error = std::current_exception();
+            }
+        }(api, request, outcome));
+    host.RunFor(0.3);
+    ASSERT_FALSE(done.IsCompleted());
+    request->CancelRequest();
+    ASSERT_TRUE(host.RunUntil([&] { return done.IsCompleted(); }, 5));
+    EXPECT_FALSE(outcome.completed);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_FALSE(outcome.Network().IsFatal());
+    EXPECT_TRUE(server.SeenRequests().empty());
+    EXPECT_TRUE(unloader->calls.empty());
+}
+
+// The identity provider's token endpoint on the scripted server, reached the
+// way the sign-in service reaches it: a refresh request through the
+// pipeline, whose failure becomes "Please log in again." with the cause inside.
+class ProviderRefreshTest : public SignInTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(ProviderRefreshTest, OnlyARefusalSignsThePlayerOut) {
+    const auto [status, signsOut] = GetParam();
+    server.Script("/oauth2/token", {Reply{status, R"({"error":"x"})"}});
+    auth->user.SetAccessExpirationTime(Engine::DateTime::UtcNow());  // a refresh is due
+    auth->refresh = [this]() -> Engine::Task<void> {
+        auto refresh = std::make_shared<Requests::OAuthRefreshTokenRequest>(server.Host() + "/oauth2/token",
+                                                                            "refresh-1", "client-1");
+        std::exception_ptr failure;
+        try {
+            co_await api->ExecuteRequest(refresh, "Refresh", "SignInTest.cpp", 1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) throw Services::ReAuthRequiredException("Please log in again.", failure);
+    };
+    auto outcome = Run(std::make_shared<ProbeRequest>("/probe", 1));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.Network().IsFatal(), signsOut) << status;
+    EXPECT_EQ(auth->logouts, signsOut ? 1 : 0) << status;
+    EXPECT_EQ(auth->user.IsAuthenticated(), !signsOut) << status;
+    EXPECT_EQ(unloader->calls.size(), signsOut ? 1u : 0u) << status;
+    EXPECT_EQ(outcome.Network().StatusCode(), signsOut ? 401 : 0) << status;
+    for (const auto& seen : server.SeenRequests()) EXPECT_NE(seen.path, "/v1/probe");  // never sent
+}
+
+INSTANTIATE_TEST_SUITE_P(ProviderAnswers, ProviderRefreshTest,
+                         ::testing::Values(std::pair{503, false}, std::pair{500, false},
+                                           std::pair{504, false}, std::pair{429, false}, std::pair{400, true},
+                                           std::pair{401, true}));
+
+TEST_F(SignInTest, TheWaitForSignInIsBoundedAndFailsWithTheSignInError) {
+    auth->SignOut();
+    api->SetSignInWaitLimitSeconds(5);
+    auto request = std::make_shared<AwaitingProbeRequest>();
+    auto outcome = Run(request, 30);
+    ASSERT_TRUE(outcome.error);
+    auto e = outcome.Network();
+    EXPECT_EQ(e.Message(), "Please log in again.");
+    EXPECT_EQ(e.StatusCode(), 401);
+    EXPECT_EQ(e.ErrCode(), ErrCode::AuthError);
+    EXPECT_EQ(e.ApplicationError(), ApplicationError::LoginRequired);
+    EXPECT_FALSE(e.IsFatal());
+    EXPECT_GE(Engine::Time::UnscaledTime(), 5.0);
+    EXPECT_TRUE(server.SeenRequests().empty());
+    EXPECT_EQ(request->failureHooks, 1);
 }
 
 }  // namespace

@@ -126,7 +126,10 @@ TEST(ApiRequest, DeliveryFromTheTransport) {
     EXPECT_EQ(ApiRequestCore::DeliveryOf(refused), Delivery::NotSent);
     Engine::WebResponse timedOut;
     timedOut.transportCode = 28;
+    timedOut.connected = true;  // timed out once the request could go out
     EXPECT_EQ(ApiRequestCore::DeliveryOf(timedOut), Delivery::MayHaveArrived);
+    timedOut.connected = false;  // timed out connecting: nothing went out
+    EXPECT_EQ(ApiRequestCore::DeliveryOf(timedOut), Delivery::NotSent);
     Engine::WebResponse answered;
     answered.status = 502;
     EXPECT_EQ(ApiRequestCore::DeliveryOf(answered), Delivery::MayHaveArrived);

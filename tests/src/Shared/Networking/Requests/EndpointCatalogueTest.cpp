@@ -434,7 +434,8 @@ TEST_F(EndpointCatalogue, MoneyMovingPostsAreMarked) {
     EXPECT_EQ(marked,
               (std::set<std::string>{"AWARD_TOKENS", "USE_ITEM", "CASH_OUT_FINISH", "CLAIM_WEEK_1_PRIZE",
                                      "CLAIM_PROGRESS_TRACKER_REWARD", "JOIN_SPECIAL_EVENT",
-                                     "REJOIN_SPECIAL_EVENT", "CLAIM_SPECIAL_EVENT", "TEST_AWARD_PRIZE"}));
+                                     "REJOIN_SPECIAL_EVENT", "CLAIM_SPECIAL_EVENT", "TEST_AWARD_PRIZE",
+                                     "REQUEST_MATCH", "ACCEPT_MATCH", "FINISH_AD"}));
 }
 
 TEST(EndpointSettings, DeviationsFromTheBaseDefaults) {
