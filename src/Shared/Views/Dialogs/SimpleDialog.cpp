@@ -71,8 +71,13 @@ void SimpleDialog::InitWithExtra(const std::string& title, const std::string& bo
 
 void SimpleDialog::FitBody() {
     if (!bodyLayout) return;
-    // The text's height at its full size, wrapped to the body's width.
-    bodyLayout->SetPreferredHeight(std::min(bodyField->PreferredHeight(), MaxBodyHeight));
+    // The text's height at its full size, wrapped to the body's width. It
+    // shrinks only past the limit: auto-size also rejects a size whose
+    // wrapped lines end a trailing blank past the edge, which would shrink a
+    // text that fits.
+    const float wanted = bodyField->PreferredHeight();
+    bodyField->SetAutoSize(wanted > MaxBodyHeight);
+    bodyLayout->SetPreferredHeight(std::min(wanted, MaxBodyHeight));
 }
 
 void SimpleDialog::SetChild(Engine::GameObject* child) {
