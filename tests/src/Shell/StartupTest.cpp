@@ -153,8 +153,11 @@ std::string UserJson(const std::string& queueStatus, const std::string& playStat
 }
 
 struct StartupFixture : ::testing::Test {
-    Engine::TestHost host;
+    // The server outlives the host: the host's shutdown closes the client's
+    // kept-alive connections, so the server stops at once instead of
+    // waiting out their time-out.
     FakeGameServer server;
+    Engine::TestHost host;
     std::vector<std::pair<Engine::LogLevel, std::string>> lines;
     Engine::LogListenerHandle sub;
     std::string previousHost;
@@ -523,8 +526,10 @@ TEST_F(StartupFixture, ServerTextInAStartupAlertShowsAsWritten) {
         EXPECT_EQ(run.color, alert->bodyField->GetColor()) << run.text;
     }
     // Closed, the start-up goes on with the user-state retries.
+    EXPECT_EQ(server.Count("/v1/users"), 0);
     alert->DismissWithButton(0);
-    ASSERT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
+    EXPECT_TRUE(host.RunUntil([this] { return server.Count("/v1/users") >= 1; }, 20));
+    EXPECT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
 }
 
 TEST_F(StartupFixture, AStackWithoutItsServerEndsOnTheNetworkPage) {
