@@ -88,15 +88,6 @@ void View::TrackTransition(Sequencing::Future* transition, Sequencing::Future* s
     transitions.push_back({transition, sequence});
 }
 
-int View::RunningTransitionCount() const {
-    int n = 0;
-    for (const auto& t : transitions) {
-        const Sequencing::Future* f = t.transition.Get();
-        n += f && !f->IsComplete() ? 1 : 0;
-    }
-    return n;
-}
-
 void View::EndTransitions() {
     auto running = std::move(transitions);
     transitions.clear();

@@ -74,7 +74,6 @@ public:
     // Ends the recorded transitions that still run (without completing or
     // notifying them).
     void EndTransitions();
-    int RunningTransitionCount() const;
 
     bool InputEnabled() const { return inputEnabled; }
     bool IsBackButtonListener() const { return listening; }
