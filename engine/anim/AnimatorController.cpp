@@ -209,7 +209,14 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byKey;
 };
 Cache& C() {
-    static Cache c;
+    static Cache c = [] {
+        // Controllers only the cache still holds go at a scene change.
+        Resources::AddUnusedAssetReleaser([] {
+            return static_cast<std::size_t>(
+                std::erase_if(C().byKey, [](const auto& entry) { return entry.second.use_count() == 1; }));
+        });
+        return Cache{};
+    }();
     return c;
 }
 

@@ -13,8 +13,17 @@
 namespace Engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> c;
+using ClipCache = std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>;
+
+ClipCache& Cache() {
+    static ClipCache c = [] {
+        // Clips only the cache still holds go at a scene change.
+        Resources::AddUnusedAssetReleaser([] {
+            return static_cast<std::size_t>(
+                std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; }));
+        });
+        return ClipCache{};
+    }();
     return c;
 }
 

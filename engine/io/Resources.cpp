@@ -48,4 +48,21 @@ bool Resources::Exists(std::string_view key) {
     return Resolve(key).has_value();
 }
 
+namespace {
+std::vector<std::function<std::size_t()>>& Releasers() {
+    static std::vector<std::function<std::size_t()>> releasers;
+    return releasers;
+}
+}  // namespace
+
+void Resources::AddUnusedAssetReleaser(std::function<std::size_t()> releaser) {
+    if (releaser) Releasers().push_back(std::move(releaser));
+}
+
+std::size_t Resources::UnloadUnusedAssets() {
+    std::size_t released = 0;
+    for (auto& releaser : Releasers()) released += releaser();
+    return released;
+}
+
 }  // namespace Engine

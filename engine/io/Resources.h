@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,13 @@ public:
     // The file a key stands for, when there is one.
     static std::optional<std::filesystem::path> Resolve(std::string_view key);
     static std::span<const std::string_view> KnownExtensions();
+
+    // The caches of loaded assets (audio clips, animator controllers ...)
+    // each add a releaser that drops the entries no one else holds and
+    // says how many it dropped. UnloadUnusedAssets runs them all (the app
+    // does at every scene change) and returns the total.
+    static void AddUnusedAssetReleaser(std::function<std::size_t()> releaser);
+    static std::size_t UnloadUnusedAssets();
 };
 
 }  // namespace Engine

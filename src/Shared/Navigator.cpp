@@ -2,6 +2,7 @@
 
 #include "engine/core/Timing.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/Resources.h"
 #include "engine/system/Application.h"
 #include "engine/system/Screen.h"
 #include "src/Games/Shared/GameExitTransitionData.h"
@@ -37,8 +38,8 @@ const Utils::Logger& Log() {
 
 using Config = Navigator::NavConfig;
 
-const std::vector<std::pair<NavLocations, Config>>& Map() {
-    static const std::vector<std::pair<NavLocations, Config>> map = {
+std::vector<std::pair<NavLocations, Config>> DefaultMap() {
+    return {
         {NavLocations::LandingPage, {"LandingPage", -2, false, false}},
         {NavLocations::AppEntry, {"AppEntry", -2, false, false}},
         {NavLocations::ErrorPage, {"ErrorPage", -2, false, false}},
@@ -51,6 +52,10 @@ const std::vector<std::pair<NavLocations, Config>>& Map() {
         {NavLocations::OmbritGame, {"Game", -1, false, true}},
         {NavLocations::TestGameScene, {"TestGameScene", -1, false, false}},
     };
+}
+
+std::vector<std::pair<NavLocations, Config>>& Map() {
+    static std::vector<std::pair<NavLocations, Config>> map = DefaultMap();
     return map;
 }
 
@@ -194,7 +199,14 @@ Engine::Task<void> Navigator::HandleEventJoinLink() {
     Engine::Preferences::DeleteKey(ACCESS_CODE_KEY);
 }
 
+void Navigator::ReplaceNavConfig(NavLocations location, NavConfig config) {
+    for (auto& [loc, entry] : Map()) {
+        if (loc == location) entry = std::move(config);
+    }
+}
+
 void Navigator::Reset() {
+    Map() = DefaultMap();
     prevNavLocation = currentNavLocation = currentLoadedScene = currentLoadingScene = NavLocations::None;
     currentSceneHandle.reset();
     transitionData.reset();
@@ -248,9 +260,16 @@ void Navigator::TransitionScene() {
     }
     prevNavLocation = currentNavLocation;
     currentNavLocation = currentLoadedScene;
-    if (const Config* config = Find(currentNavLocation)) {
-        Engine::Screen::SetSleepTimeout(config->Timeout);
-        // No location needs the loading screen before its activation.
+    const Config* config = Find(currentNavLocation);
+    if (config) Engine::Screen::SetSleepTimeout(config->Timeout);
+    Engine::Resources::UnloadUnusedAssets();
+    if (config && config->RequiresLoadingScreen) {
+        if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
+            // The scene comes up behind the loading screen, once it shows.
+            Engine::AsyncOperation handle = *currentSceneHandle;
+            screens->ShowLoading(LOADING_TEXT, [handle]() mutable { handle.SetAllowSceneActivation(true); });
+            return;
+        }
     }
     currentSceneHandle->SetAllowSceneActivation(true);
 }

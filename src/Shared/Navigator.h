@@ -6,7 +6,9 @@
 //
 //     if (co_await Navigator::LoadSceneAsync(NavLocations::Shell, data)) Navigator::TransitionScene();
 //
-// Each location applies its screen-sleep setting. A state object is handed
+// Each location applies its screen-sleep setting; each transition lets go of
+// the assets nothing uses any more, and a location that requires it comes up
+// behind the loading screen. A state object is handed
 // from the scene that leaves to the scene that comes (GetStateTransitionData,
 // taken once). UnloadApplication is the one way out of a running app state,
 // to the landing page, the sign-in scene or the error page.
@@ -43,6 +45,9 @@ public:
         virtual ~StateTransitionData() = default;
     };
 
+    // The loading screen's text while a scene comes up behind it.
+    static constexpr const char* LOADING_TEXT = "Quorveling...";
+
     static void Init();
     static Engine::Task<bool> LoadSceneAsync(NavLocations navToLoad,
                                              std::shared_ptr<StateTransitionData> transitionData = nullptr);
@@ -78,8 +83,11 @@ public:
     static NavLocations PrevNavLocation() { return prevNavLocation; }
     static NavLocations CurrentLoadingScene() { return currentLoadingScene; }
 
-    // Tests: back to the state of a new process.
+    // Tests: back to the state of a new process (and the scene map's own
+    // entries).
     static void Reset();
+    // Tests: replaces the entry of one location until the next Reset.
+    static void ReplaceNavConfig(NavLocations location, NavConfig config);
 
 private:
     static Engine::Task<bool> LoadSceneDataAsync(NavLocations navToLoad);

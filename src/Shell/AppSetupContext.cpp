@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/system/Application.h"
+#include "engine/ui/RichText.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
@@ -30,6 +31,7 @@
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 #include "src/Shared/Networking/Requests/StartupRequest.h"
 #include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BackButtonService.h"
 #include "src/Shared/Services/BottomBarService.h"
@@ -63,10 +65,10 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
 #include "src/Shared/Services/TimeService.h"
-#include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
 #include "src/Shell/StateMockDataContext.h"
@@ -104,6 +106,12 @@ void AppSetupContext::RuntimeInitialization() {
     // callbacks on the desktop. Animator controllers may name the app's own
     // state behaviour.
     Common::Components::SimpleStateBehavior::RegisterType();
+    // A match runs while the game session framework holds an active runner
+    // (made when a match is prepared, dropped when it is left); the loading
+    // screen's freeze line is a warning then.
+    Views::LoadingScreen::IsMatchRunning = [] {
+        return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
+    };
 }
 
 void AppSetupContext::Start() {
@@ -133,7 +141,8 @@ bool AppSetupContext::Bootstrap() {
     } catch (const std::exception& e) {
         logger.Error("There was a problem bootstraping the application: ", e);
         if (auto dialogs = ServiceLocator::Get<Views::DialogManager>()) {
-            dialogs->ShowAlert("Problem bootstrapping the app!", Utils::Extensions::GetMessage(e));
+            dialogs->ShowAlert("Problem bootstrapping the app!",
+                               Engine::RichText::Escape(Utils::Extensions::GetMessage(e)));
         }
         Engine::Spawn([](std::exception_ptr failure) -> Engine::Task<void> {
             co_await Navigator::UnloadApplication(ApplicationError::Unknown, true, failure);
@@ -340,7 +349,8 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
             message = "unknown error";
         }
         if (auto dialogs = ServiceLocator::Get<Views::DialogManager>()) {
-            dialogs->ShowAlert("Problem determining the initial load location of the app! ", message);
+            dialogs->ShowAlert("Problem determining the initial load location of the app! ",
+                               Engine::RichText::Escape(message));
         }
         co_await SetupComplete(ApplicationError::TransientClient, false, failure);
     }
@@ -403,14 +413,15 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
             finishSession = true;
         } else {
             alertTitle = "NW error occured while retrieving user data.";
-            alertBody =
-                fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
-                            Networking::EnumToString(ne.ErrCode()), Utils::Extensions::GetMessage(ne));
+            // The message is the server's text: escaped where it enters the alert.
+            alertBody = fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
+                                    Networking::EnumToString(ne.ErrCode()),
+                                    Engine::RichText::Escape(Utils::Extensions::GetMessage(ne)));
         }
     } catch (const std::exception& e) {
         logger.Error("Error occurred in session start: ", e);
         alertTitle = "Error occured while attempting to retrieve user data.";
-        alertBody = "Error: " + Utils::Extensions::GetMessage(e);
+        alertBody = "Error: " + Engine::RichText::Escape(Utils::Extensions::GetMessage(e));
     }
     if (!finishSession) {
         if (dialogs) co_await dialogs->ShowAlertAsync(alertTitle, alertBody, {});

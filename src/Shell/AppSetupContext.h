@@ -68,8 +68,8 @@ public:
     // unless a test records the waits).
     static inline std::function<Engine::Task<void>(int milliseconds)> RetryWait;
 
-    // The alert texts of the initial load.
-    static constexpr const char* LOADING_TEXT = "Quorveling...";
+    // The loading screen's text during the start-up.
+    static constexpr const char* LOADING_TEXT = Common::Navigator::LOADING_TEXT;
 
 protected:
     void Start() override;

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchScreenKeyboard.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
@@ -76,10 +77,10 @@ std::string ErrorPageContext::TextFromException(const std::exception_ptr& record
                                Common::Networking::NetworkLocalization::StatusName(ne.StatusCode()));
         }
         return fmt::format("A network error has occured!\n\"{}\"\nCheck your connection and try again\u2026",
-                           Common::Utils::Extensions::GetMessage(ne));
+                           Engine::RichText::Escape(Common::Utils::Extensions::GetMessage(ne)));
     } catch (const std::exception& e) {
         return fmt::format("An unexpected error has occured!\n\"{}\"\nPlease try again later.",
-                           Common::Utils::Extensions::GetMessage(e));
+                           Engine::RichText::Escape(Common::Utils::Extensions::GetMessage(e)));
     } catch (...) {
         return "An unexpected error has occured!\nPlease try again later.";
     }
@@ -87,12 +88,14 @@ std::string ErrorPageContext::TextFromException(const std::exception_ptr& record
 
 ErrorPageContext::VersionTexts ErrorPageContext::Versions() {
     using Common::QuorvelClientInfo;
+    using Engine::RichText;
     VersionTexts v;
+    // The server's versions come from its reply headers: shown as written.
     v.serverVersion = QuorvelClientInfo::CurrentServerVersion
-                          ? "Server Version: " + *QuorvelClientInfo::CurrentServerVersion
+                          ? "Server Version: " + RichText::Escape(*QuorvelClientInfo::CurrentServerVersion)
                           : "Server Version: no response from server yet";
     v.minClientVersion = QuorvelClientInfo::MinClientVersion
-                             ? "Min Client Version: " + *QuorvelClientInfo::MinClientVersion
+                             ? "Min Client Version: " + RichText::Escape(*QuorvelClientInfo::MinClientVersion)
                              : "Min Client Version: no response from server yet";
     v.minServerVersion = "Min Server Version: " + QuorvelClientInfo::MinServerVersion.value_or("");
     v.clientVersion = "Client Version: " + QuorvelClientInfo::CurrentClientVersion.value_or("");

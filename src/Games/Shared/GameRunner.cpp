@@ -59,6 +59,9 @@ void GameRunner::Leave() {
     if (auto meta = Quorvel::Common::Services::ServiceLocator::Get<MetaDataService>()) {
         meta->ClearCategory(MetaDataCategory::Game);
     }
+    // No longer the running match (kept alive to the end of this call).
+    std::shared_ptr<GameRunner> self = ActiveGameRunner();
+    if (self.get() == this) ActiveGameRunner().reset();
 }
 
 }  // namespace Quorvel::Games::Common

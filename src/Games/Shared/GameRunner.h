@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<GameRunner> Create();
 
     void HandleLoggedError(const std::string& message, bool containedException) override;
-    // Ends the match's session: the logger's handler and the match's keys go.
+    // Ends the match's session: the logger's handler, the match's keys and
+    // (when it is this one) the active runner go.
     void Leave();
 
     std::optional<std::string> LoadedGameId;

@@ -19,6 +19,41 @@ const Utils::Logger& Log() {
     return logger;
 }
 
+// JSON text indented by two spaces per level, one member or element a line.
+void WriteIndented(const boost::json::value& v, int depth, std::string& out) {
+    const auto newline = [&out](int level) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    if (v.is_object() && !v.as_object().empty()) {
+        out += '{';
+        bool first = true;
+        for (const auto& member : v.as_object()) {
+            if (!first) out += ',';
+            first = false;
+            newline(depth + 1);
+            out += boost::json::serialize(boost::json::value(member.key()));
+            out += ": ";
+            WriteIndented(member.value(), depth + 1, out);
+        }
+        newline(depth);
+        out += '}';
+    } else if (v.is_array() && !v.as_array().empty()) {
+        out += '[';
+        bool first = true;
+        for (const auto& element : v.as_array()) {
+            if (!first) out += ',';
+            first = false;
+            newline(depth + 1);
+            WriteIndented(element, depth + 1, out);
+        }
+        newline(depth);
+        out += ']';
+    } else {
+        out += boost::json::serialize(v);
+    }
+}
+
 std::string& CachedFile() {
     static std::string s;
     return s;
@@ -87,7 +122,9 @@ Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData)
     try {
         boost::json::object root;
         root["data"] = newConfigData.ToJson();
-        std::string text = boost::json::serialize(root);
+        std::string text;
+        WriteIndented(root, 0, text);
+        text += '\n';
         try {
             co_await Engine::FileStore::WriteAllTextAsync(CACHED_APP_CONFIG_FILE_NAME, std::move(text));
         } catch (const Engine::FileStoreException&) {

@@ -143,10 +143,10 @@ bool ParseStandard(std::string_view pattern, char& letter, int& precision) {
 std::string FixedText(Digits d, int decimals, bool group) {
     RoundTo(d, decimals);
     std::string ip = IntegerPart(d);
-    if (ip.empty()) ip = "0";
+    if (ip.empty()) ip.push_back('0');  // not = "0": a false -Wrestrict of GCC 12 at -O3
     std::string out = (d.negative && !d.IsZero()) ? "-" : "";
     out += group ? Group(ip) : ip;
-    if (decimals > 0) out += "." + FractionPart(d, decimals);
+    if (decimals > 0) out.append(".").append(FractionPart(d, decimals));
     return out;
 }
 

@@ -76,7 +76,34 @@ void View::CancelInstanceScope() {
     if (scopes) scopes->CancelScope(Services::TaskScope::Instance, GetInstanceID());
 }
 
+void View::TrackTransition(Sequencing::Future* transition, Sequencing::Future* sequence) {
+    if (!transition) return;
+    std::erase_if(transitions, [](const RunningTransition& t) { return !t.transition; });
+    for (auto& t : transitions) {
+        if (t.transition.Raw() == transition && t.transition.UseId() == transition->UseId()) {
+            if (sequence) t.sequence = sequence;
+            return;
+        }
+    }
+    transitions.push_back({transition, sequence});
+}
+
+void View::EndTransitions() {
+    auto running = std::move(transitions);
+    transitions.clear();
+    for (auto& t : running) {
+        Sequencing::Future* transition = t.transition.Get();
+        if (!transition || transition->IsComplete()) continue;
+        if (Sequencing::Future* sequence = t.sequence.Get()) {
+            sequence->Cancel(false, false);
+        } else {
+            transition->Cancel(false, false);
+        }
+    }
+}
+
 void View::Destroy(bool wasDismissed) {
+    EndTransitions();
     CancelInstanceScope();
     Cleanup();
     LifetimeTaskSource.TrySetResult(wasDismissed);
@@ -87,6 +114,7 @@ void View::Destroy(bool wasDismissed) {
 }
 
 void View::OnDestroy() {
+    EndTransitions();
     Cleanup();
     LifetimeTaskSource.TrySetResult(false);
 }

@@ -17,6 +17,10 @@
 // LifetimeTask completes once: true on a dismissal, the value given to
 // Destroy otherwise, and false when the object is torn down without either,
 // so nothing waiting for a view can hang.
+//
+// Transitions: the stack records each transition it runs on the view
+// (TrackTransition); those still running when the view is destroyed end
+// there, without completing, so no tween outlives the view it moves.
 
 #include <functional>
 #include <memory>
@@ -28,6 +32,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
+#include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Services/BackButtonService.h"
 #include "src/Shared/Services/IBackButtonDelegate.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
@@ -63,6 +68,13 @@ public:
     // Completes LifetimeTask when it has not completed yet.
     void CompleteLifetime(bool value) { LifetimeTaskSource.TrySetResult(value); }
 
+    // A transition running on this view, and the sequence it runs in (when
+    // it is one step of a longer one: the sequence ends with it).
+    void TrackTransition(Sequencing::Future* transition, Sequencing::Future* sequence = nullptr);
+    // Ends the recorded transitions that still run (without completing or
+    // notifying them).
+    void EndTransitions();
+
     bool InputEnabled() const { return inputEnabled; }
     bool IsBackButtonListener() const { return listening; }
 
@@ -84,6 +96,11 @@ protected:
 private:
     void CancelInstanceScope();
 
+    struct RunningTransition {
+        Sequencing::FutureRef<> transition;
+        Sequencing::FutureRef<> sequence;
+    };
+    std::vector<RunningTransition> transitions;
     std::vector<std::function<void()>> dismissHandlers;
     bool initialized = false;
     bool listening = false;

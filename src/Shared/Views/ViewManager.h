@@ -261,6 +261,9 @@ public:
         leaving->SetInputEnabled(false);
         leaving->Cleanup();
         Sequencing::Future* hide = HideView(*leaving);
+        // Destroyed before its leave transition ends (the stack cleared):
+        // the whole dismissal ends with it.
+        leaving->TrackTransition(hide, sequence);
         hide->Then([view] {
             if (view) Engine::GameObject::Destroy(&view->GetGameObject());
         });
@@ -343,6 +346,7 @@ public:
                 break;
         }
         tween->SetEase(TransitionEase);
+        view.TrackTransition(tween);
         return tween;
     }
 

@@ -7,10 +7,14 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
@@ -68,23 +72,61 @@ GameObject* BuildButton(GameObject* parent, const std::string& name, bool primar
     return root;
 }
 
+// Pinned to a corner or edge of the parent (anchor and pivot at `corner`),
+// left out of the parent's layout group.
+GameObject* Pinned(const std::string& name, GameObject* parent, Engine::Vector2 corner, Engine::Vector2 at,
+                   Engine::Vector2 size) {
+    auto* go = Node(name, parent);
+    auto& rt = RectOf(go);
+    rt.SetAnchors(corner, corner);
+    rt.SetPivot(corner);
+    rt.SetAnchoredPosition(at);
+    rt.SetSizeDelta(size);
+    go->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
+    return go;
+}
+
 GameObject* BuildDialog(GameObject* parent) {
     auto* root = Node(ViewTemplates::SIMPLE_DIALOG, parent);
     RectOf(root).Stretch();
     // The backdrop takes every touch meant for what lies below.
     Fill(root, Color{0, 0, 0, 0.6f});
+    // The panel is a column (title, body, extra line, child, buttons) as
+    // tall as its content; the body grows with its text up to the dialog's
+    // MaxBodyHeight, so nothing runs over the title.
     auto* panel = Box("Panel", root, {0, 0}, {920, 760});
     Fill(panel, Color::FromRgba32(32, 36, 58));
+    auto* column = panel->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetPadding({.left = 50, .right = 50, .top = 60, .bottom = 50});
+    column->SetSpacing(30);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+    panel->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
 
-    auto* title = Box("Title", panel, {0, 270}, {820, 110});
+    auto* title = Box("Title", panel, {0, 0}, {820, 110});
     auto* titleText = Label(title, 60, Color::White(), Engine::TextAnchor::MiddleCenter);
-    auto* body = Box("Body", panel, {0, 90}, {820, 250});
-    auto* bodyText = Label(body, 42, Color::FromRgba32(210, 214, 230), Engine::TextAnchor::MiddleCenter);
-    auto* extra = Box("Extra", panel, {0, -60}, {820, 60});
+    // The body's viewport clips a text that does not fit even at its
+    // smallest size; the text shrinks (auto-size) before that.
+    auto* body = Box("Body", panel, {0, 0}, {820, 250});
+    body->AddComponent<Engine::RectMask>();
+    auto* bodyLayout = body->AddComponent<Engine::LayoutElement>();
+    auto* bodyTextObject = Node("Text", body);
+    RectOf(bodyTextObject).Stretch();
+    auto* bodyText =
+        Label(bodyTextObject, 42, Color::FromRgba32(210, 214, 230), Engine::TextAnchor::MiddleCenter);
+    bodyText->SetAutoSize(true);
+    bodyText->SetFontSizeRange(26, 42);
+    auto* extra = Box("Extra", panel, {0, 0}, {820, 60});
     auto* extraText = Label(extra, 36, Color::FromRgba32(255, 210, 90), Engine::TextAnchor::MiddleCenter);
-    auto* child = Box("Child", panel, {0, -60}, {820, 60});
+    auto* child = Box("Child", panel, {0, 0}, {820, 0});
+    child->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(0);
+    child->SetActive(false);
 
-    auto* group = Box("Buttons", panel, {0, -270}, {840, 140});
+    auto* group = Box("Buttons", panel, {0, 0}, {840, 140});
+    group->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(140);
     auto* groupAlpha = group->AddComponent<Engine::CanvasGroup>();
     auto* row = group->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(40);
@@ -94,11 +136,14 @@ GameObject* BuildDialog(GameObject* parent) {
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
 
-    auto* waiting = Box("Waiting", panel, {0, -270}, {840, 140});
+    // Over the button row (the last of the column).
+    auto* waiting = Pinned("Waiting", panel, {0.5f, 0}, {0, 50}, {840, 140});
     auto* waitingText = Label(waiting, 42, Color{1, 1, 1, 0}, Engine::TextAnchor::MiddleCenter);
+    waitingText->SetAutoSize(true);
+    waitingText->SetFontSizeRange(24, 42);
     waiting->SetActive(false);
 
-    auto* close = Box("Close", panel, {410, 330}, {90, 90});
+    auto* close = Pinned("Close", panel, {1, 1}, {-5, -5}, {90, 90});
     auto* closeBackground = Fill(close, Color::FromRgba32(70, 74, 96));
     auto* closeButton = close->AddComponent<Engine::Button>();
     closeButton->SetTargetGraphic(closeBackground);
@@ -120,6 +165,7 @@ GameObject* BuildDialog(GameObject* parent) {
     dialog->SecondaryButtonTemplate = ViewTemplates::SECONDARY_BUTTON;
     dialog->titleField = titleText;
     dialog->bodyField = bodyText;
+    dialog->bodyLayout = bodyLayout;
     dialog->extra = extra;
     dialog->extraField = extraText;
     dialog->childContainer = child;

@@ -31,7 +31,7 @@ TEST(RecordingCrashReporter, KeepsOnlyTheNewestReports) {
     Engine::Log::SetEchoToStderr(false);
     RecordingCrashReporter reporter;
     for (std::size_t i = 0; i < RecordingCrashReporter::MAX_REPORTS + 5; ++i) {
-        Engine::Log::Exception(std::runtime_error("e" + std::to_string(i)));
+        Engine::Log::Exception(std::runtime_error(std::string("e").append(std::to_string(i))));
     }
     EXPECT_EQ(reporter.Reports().size(), RecordingCrashReporter::MAX_REPORTS);
     EXPECT_EQ(reporter.Reports().front().message, "e5");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RichText.h"
 #include "src/Shared/Networking/IRequestIdentity.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/QuorvelClientInfo.h"
@@ -72,6 +73,13 @@ TEST(ErrorPageTextTest, TextFromTheRecordedException) {
          "again\u2026"},
         {std::make_exception_ptr(std::runtime_error("disk full")),
          "An unexpected error has occured!\n\"disk full\"\nPlease try again later."},
+        // Text of an exception shows as written on the page.
+        {std::make_exception_ptr(std::runtime_error("<size=300>big</size>")),
+         "An unexpected error has occured!\n\"" + Engine::RichText::Escape("<size=300>big</size>") +
+             "\"\nPlease try again later."},
+        {Network(0, ErrCode::None, "<link=\"x\">tap</link>"),
+         "A network error has occured!\n\"" + Engine::RichText::Escape("<link=\"x\">tap</link>") +
+             "\"\nCheck your connection and try again\u2026"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(ErrorPageContext::ChooseText(ApplicationError::Unknown, r.e).text, r.text);
@@ -92,5 +100,11 @@ TEST(ErrorPageTextTest, VersionLabelsBeforeAndAfterAServerReply) {
     v = ErrorPageContext::Versions();
     EXPECT_EQ(v.serverVersion, "Server Version: 1.4.2");
     EXPECT_EQ(v.minClientVersion, "Min Client Version: 0.0.9");
+    // The server's versions come from its reply headers: shown as written.
+    QuorvelClientInfo::CurrentServerVersion = "<color=red>9</color>";
+    QuorvelClientInfo::MinClientVersion = "<b>1</b>";
+    v = ErrorPageContext::Versions();
+    EXPECT_EQ(Engine::RichText::StripTags(v.serverVersion), "Server Version: <color=red>9</color>");
+    EXPECT_EQ(Engine::RichText::StripTags(v.minClientVersion), "Min Client Version: <b>1</b>");
     QuorvelClientInfo::Reset();
 }

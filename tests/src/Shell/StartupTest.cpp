@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <boost/json.hpp>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
@@ -53,6 +55,7 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/ShellTransitionData.h"
@@ -103,6 +106,16 @@ public:
         std::lock_guard lock(mutex_);
         handlers_[path] = [status, body] { return std::make_pair(status, body); };
     }
+    // Answers in turn; the last one stays.
+    void SetSequence(const std::string& path, std::vector<std::pair<int, std::string>> replies) {
+        std::lock_guard lock(mutex_);
+        auto next = std::make_shared<std::size_t>(0);
+        handlers_[path] = [replies = std::move(replies), next] {
+            auto reply = replies[std::min(*next, replies.size() - 1)];
+            ++*next;
+            return reply;
+        };
+    }
     int Count(const std::string& path) {
         std::lock_guard lock(mutex_);
         return counts_[path];
@@ -140,8 +153,11 @@ std::string UserJson(const std::string& queueStatus, const std::string& playStat
 }
 
 struct StartupFixture : ::testing::Test {
-    Engine::TestHost host;
+    // The server outlives the host: the host's shutdown closes the client's
+    // kept-alive connections, so the server stops at once instead of
+    // waiting out their time-out.
     FakeGameServer server;
+    Engine::TestHost host;
     std::vector<std::pair<Engine::LogLevel, std::string>> lines;
     Engine::LogListenerHandle sub;
     std::string previousHost;
@@ -178,13 +194,18 @@ struct StartupFixture : ::testing::Test {
         Engine::Log::SetEchoToStderr(true);
     }
 
-    // Starts the app as the executable does and runs until a first scene is active.
-    std::string Start() {
+    // Starts the app as the executable does and runs until a first scene is
+    // active; with `closeAlerts` a player closes every alert that shows.
+    std::string Start(bool closeAlerts = false) {
         Common::Config::ApplicationConfig::Init();
         AppSetupContext::RuntimeInitialization();
         Engine::SceneManager::LoadSceneAsync("AppEntry");
         host.RunUntil(
-            [] {
+            [closeAlerts] {
+                if (closeAlerts) {
+                    if (auto* alert = Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>())
+                        alert->DismissWithButton(0);
+                }
                 auto loc = Common::Navigator::CurrentNavLocation();
                 return loc != NavLocations::None && loc != NavLocations::LandingPage
                            ? true
@@ -193,6 +214,20 @@ struct StartupFixture : ::testing::Test {
             60);
         host.RunFrames(3);
         return Engine::SceneManager::ActiveScene()->Name();
+    }
+    // Back to a fresh process for the next run of the start-up.
+    void Restart() {
+        Engine::Runtime::Shutdown();
+        ServiceLocator::Clear();
+        Engine::Runtime::Init({.virtualClock = true});
+        StateData::DidBootstrapApp = false;
+        StateData::ActiveGameData.reset();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        Common::Navigator::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        Engine::EventSystem::Reset();
+        App::ClientHost::RegisterScenes();
     }
     bool Logged(Engine::LogLevel level, const std::string& start) const {
         for (auto& [l, t] : lines) {
@@ -209,49 +244,71 @@ struct StartupFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(StartupFixture, FirstSceneFollowsTheServersAnswers) {
+    using Reply = std::pair<int, std::string>;
+    const Reply userNotFound{401, R"({"error":{"code":5,"msg":"User not found"}})"};
+    const Reply failure{500, R"({"error":{"code":22,"msg":"boom"}})"};
+    const Reply notQueued{400, R"({"error":{"code":16,"msg":"not queued"}})"};
+    const Reply forbidden{403, R"({"error":{"code":22,"msg":"forbidden"}})"};
+    const Reply idle{200, UserJson("playing")};
+    const Reply inGame{200, UserJson("playing", "playing")};
+    const Reply waiting{200, UserJson("playing", "waiting_opponent")};
+    const Reply confirmed{200, UserJson("playing", "confirmed")};
     struct Case {
         const char* what;
-        int sessionStatus;
-        std::string sessionBody, userBody;
+        Reply sessionStart;
+        std::vector<Reply> userChecks;  // "/users", in turn (the shell's own load fetches it once more)
+        Reply cancel;                   // "/games/cancel_request_level"
         std::string scene;
+        int userRequests, cancelRequests;
     };
     const Case cases[] = {
-        {"no session", 401, R"({"error":{"code":5,"msg":"User not found"}})", "", "LandingPage"},
-        {"wait-listed", 200, UserJson("waitlisted"), "", "SignUpOrLogIn"},
-        {"queued", 200, UserJson("queued"), "", "SignUpOrLogIn"},
-        {"temp-queued", 200, UserJson("temp-queued"), "", "SignUpOrLogIn"},
-        {"admitted", 200, UserJson("admitted"), "", "SignUpOrLogIn"},
-        {"no queue status", 200, UserJson("none"), "", "LandingPage"},
-        {"playing, idle", 200, UserJson("playing"), UserJson("playing"), "Shell"},
-        {"playing, in a running game", 200, UserJson("playing", "playing"), UserJson("playing", "playing"),
-         "Game"},
+        {"no session", userNotFound, {idle}, idle, "LandingPage", 0, 0},
+        {"wait-listed", {200, UserJson("waitlisted")}, {idle}, idle, "SignUpOrLogIn", 0, 0},
+        {"queued", {200, UserJson("queued")}, {idle}, idle, "SignUpOrLogIn", 0, 0},
+        {"temp-queued", {200, UserJson("temp-queued")}, {idle}, idle, "SignUpOrLogIn", 0, 0},
+        {"admitted", {200, UserJson("admitted")}, {idle}, idle, "SignUpOrLogIn", 0, 0},
+        {"no queue status", {200, UserJson("none")}, {idle}, idle, "LandingPage", 0, 0},
+        {"playing, idle", idle, {idle}, idle, "Shell", 1, 0},
+        {"playing, in a running game", idle, {inGame}, idle, "Game", 1, 0},
+        {"waiting for an opponent, the queue is left", idle, {waiting}, idle, "Shell", 1, 1},
+        {"confirmed match, the queue is left", idle, {confirmed}, idle, "Shell", 1, 1},
+        {"confirmed match, the queue cannot be left: retried until idle",
+         idle,
+         {confirmed, idle},
+         notQueued,
+         "Shell",
+         2,
+         1},
+        {"waiting, the queue cannot be left: retried until the game runs",
+         idle,
+         {waiting, waiting, inGame},
+         notQueued,
+         "Game",
+         3,
+         1},
+        {"session start fails: an alert, then the retries", failure, {idle}, idle, "Shell", 1, 0},
+        {"session start forbidden: an alert, then the retries", forbidden, {idle}, idle, "Shell", 1, 0},
     };
+    AppSetupContext::RetryWait = [](int) -> Engine::Task<void> { co_return; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeGameServer& s = server;
-        s.Set("/v1/users/session_start", c.sessionStatus, c.sessionBody);
-        s.Set("/v1/users", 200, c.userBody.empty() ? UserJson("playing") : c.userBody);
-        EXPECT_EQ(Start(), c.scene);
+        s.Set("/v1/users/session_start", c.sessionStart.first, c.sessionStart.second);
+        s.SetSequence("/v1/users", c.userChecks);
+        s.Set("/v1/games/cancel_request_level", c.cancel.first, c.cancel.second);
+        const int users = s.Count("/v1/users"), cancels = s.Count("/v1/games/cancel_request_level");
+        EXPECT_EQ(Start(/*closeAlerts=*/true), c.scene);
+        EXPECT_EQ(s.Count("/v1/users") - users, c.userRequests + (c.scene == "Shell" ? 1 : 0));
+        EXPECT_EQ(s.Count("/v1/games/cancel_request_level") - cancels, c.cancelRequests);
         if (c.scene == "Game") {
             ASSERT_TRUE(StateData::ActiveGameData);
             EXPECT_EQ(StateData::ActiveGameData->SessionId, std::optional<std::string>("s1"));
             EXPECT_TRUE(Games::Common::GameRunner::ActiveGameRunner());
         }
-        if (c.sessionStatus == 401) {
+        if (c.sessionStart.first == 401) {
             EXPECT_EQ(s.Count("/v1/users/session_finish"), 1);
         }
-        // Back to a fresh process for the next case.
-        Engine::Runtime::Shutdown();
-        ServiceLocator::Clear();
-        Engine::Runtime::Init({.virtualClock = true});
-        StateData::DidBootstrapApp = false;
-        StateData::ActiveGameData.reset();
-        Games::Common::GameRunner::ActiveGameRunner().reset();
-        Common::Navigator::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        Engine::EventSystem::Reset();
-        App::ClientHost::RegisterScenes();
+        Restart();
     }
 }
 
@@ -334,15 +391,7 @@ TEST_F(StartupFixture, StartupFailuresMapToTheirErrors) {
         EXPECT_EQ(Start(), "ErrorPage");
         EXPECT_EQ(StateData::ApplicationError, c.error);
         EXPECT_EQ(ErrorText().rfind(c.textStart, 0), 0u) << "[" << ErrorText() << "]";
-        Engine::Runtime::Shutdown();
-        ServiceLocator::Clear();
-        Engine::Runtime::Init({.virtualClock = true});
-        StateData::DidBootstrapApp = false;
-        Common::Navigator::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        Engine::EventSystem::Reset();
-        App::ClientHost::RegisterScenes();
+        Restart();
     }
 }
 
@@ -353,6 +402,13 @@ TEST_F(StartupFixture, NoAnswerFromTheServerShowsTheNetworkPage) {
     EXPECT_EQ(ErrorText(), Shell::ErrorPageContext::NETWORK_UNAVAILABLE_TEXT);
     EXPECT_TRUE(Logged(Engine::LogLevel::Error,
                        "[Quorvel.Common.AppSetupContext] Had a problem pinging the server on app startup: "));
+    // The fast road to the error page leaves nothing behind to warn about
+    // (no tween on a loading screen destroyed mid-fade); the one warning is
+    // the pipeline's note of its retry.
+    for (const auto& [level, text] : lines) {
+        if (text.rfind("[Quorvel.Common.Networking.QuorvelApi] Retrying request", 0) == 0) continue;
+        EXPECT_NE(level, Engine::LogLevel::Warning) << text;
+    }
 }
 
 TEST_F(StartupFixture, StartupAnswerWithoutTosLinkFallsBackToTheStoredCopy) {
@@ -442,4 +498,57 @@ TEST_F(StartupFixture, AJoinLinkInTheShellOpensItsEventOnceAndForgetsTheCode) {
     Engine::Preferences::SetString("accessCode", "CODE2");
     host.Run(Common::Navigator::HandleEventJoinLink(), 20);
     EXPECT_TRUE(Engine::Preferences::HasKey("accessCode"));
+}
+
+TEST_F(StartupFixture, ServerTextInAStartupAlertShowsAsWritten) {
+    const std::string message =
+        R"(<color=#ff0000><size=150>Huge red text</size></color> and a <link="evil">tappable link</link>)";
+    boost::json::object error{{"code", 22}, {"msg", message}};
+    server.Set("/v1/users/session_start", 400, boost::json::serialize(boost::json::object{{"error", error}}));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    ASSERT_TRUE(host.RunUntil(
+        [] { return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>(); }, 20));
+    auto* alert = Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
+    ASSERT_TRUE(alert->titleField && alert->bodyField);
+    EXPECT_EQ(alert->titleField->GetText(), "NW error occured while retrieving user data.");
+    // The body reads as the server wrote it, in the body's own style: no
+    // colour, size or link of the server's.
+    const std::string shown = Engine::RichText::StripTags(alert->bodyField->GetText());
+    EXPECT_EQ(shown.rfind("HTTP Status: 400, Error Code: InternalError, Message: ", 0), 0u) << shown;
+    ASSERT_GE(shown.size(), message.size());
+    EXPECT_EQ(shown.substr(shown.size() - message.size()), message) << shown;
+    for (const auto& run : alert->bodyField->Runs()) {
+        EXPECT_TRUE(run.link.empty()) << run.text;
+        EXPECT_EQ(run.size, 0.0f) << run.text;
+        EXPECT_EQ(run.color, alert->bodyField->GetColor()) << run.text;
+    }
+    // Closed, the start-up goes on with the user-state retries.
+    EXPECT_EQ(server.Count("/v1/users"), 0);
+    alert->DismissWithButton(0);
+    EXPECT_TRUE(host.RunUntil([this] { return server.Count("/v1/users") >= 1; }, 20));
+    EXPECT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
+}
+
+TEST_F(StartupFixture, AStackWithoutItsServerEndsOnTheNetworkPage) {
+    // The shipped settings of a stack whose host is a placeholder.
+    Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::PRODUCTION);
+    ::unsetenv("QUORVEL_SERVER_HOST_URL");
+    EXPECT_EQ(Start(), "ErrorPage");
+    EXPECT_TRUE(StateData::DidBootstrapApp) << "the stack's configuration was found";
+    EXPECT_EQ(StateData::ApplicationError, Common::ApplicationError::NetworkConnectionUnavailable);
+    EXPECT_EQ(ErrorText(), Shell::ErrorPageContext::NETWORK_UNAVAILABLE_TEXT);
+}
+
+TEST_F(StartupFixture, TheLoadingScreenKnowsWhenAMatchRuns) {
+    AppSetupContext::RuntimeInitialization();
+    ASSERT_TRUE(Common::Views::LoadingScreen::IsMatchRunning);
+    EXPECT_FALSE(Common::Views::LoadingScreen::IsMatchRunning());
+    StateData::ActiveGameData = std::make_shared<Common::Networking::ActiveGameData>();
+    auto runner = Games::Common::GameRunner::Create();
+    EXPECT_TRUE(Common::Views::LoadingScreen::IsMatchRunning()) << "from the match's start";
+    runner->Leave();
+    EXPECT_FALSE(Common::Views::LoadingScreen::IsMatchRunning()) << "until it is left";
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/RichText.h"
 #include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/ExceptionExtensions.h"
+#include "src/Shared/Utils/Extensions.h"
 
 namespace Quorvel::Common::Views {
 
@@ -88,6 +89,8 @@ Engine::Task<void> DialogManager::ShowErrorTexts(const std::string& title, const
 
 Engine::Task<void> DialogManager::ShowError(std::exception_ptr exception,
                                             std::optional<std::string> context) {
+    // A cancelled operation is no error to show.
+    if (Utils::Extensions::IsCancellation(exception)) return Engine::CompletedTask();
     if (context && context->empty()) context.reset();
     auto text = Utils::ErrorDialogTexts::Choose(exception, context);
     return ShowErrorTexts(text.title, text.body);
@@ -95,6 +98,7 @@ Engine::Task<void> DialogManager::ShowError(std::exception_ptr exception,
 
 Engine::Task<void> DialogManager::ShowError(const std::exception& exception,
                                             std::optional<std::string> context) {
+    if (Utils::Extensions::IsCancellation(exception)) return Engine::CompletedTask();
     if (context && context->empty()) context.reset();
     auto text = Utils::ErrorDialogTexts::Choose(exception, context);
     return ShowErrorTexts(text.title, text.body);

@@ -7,8 +7,12 @@
 // Alerts built from labels show a close button exactly when they have two or
 // more labels. ShowError shows the error dialog for an exception (texts by
 // ErrorDialogTexts, escaped: they may come from the server) with a single
-// "OK"; it is also the error dialog of the standard exception handling,
-// installed when the manager is created.
+// "OK", and shows nothing for a cancellation; it is also the error dialog of
+// the standard exception handling, installed when the manager is created.
+//
+// Trap: the title, body and extra text of ShowAlert are rich text (amounts
+// carry their currency sprites). Text from the server, the player or an
+// exception goes in through Engine::RichText::Escape at the call.
 
 #include <exception>
 #include <functional>

@@ -1,5 +1,8 @@
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -31,10 +34,13 @@ void SimpleDialog::Init(const std::string& title, const std::string& body, bool 
     if (extra) extra->SetActive(false);
     if (titleField) titleField->SetText(title);
     if (bodyField) {
+        Engine::GameObject& bodyObject =
+            bodyLayout ? bodyLayout->GetGameObject() : bodyField->GetGameObject();
         if (body.empty()) {
-            bodyField->GetGameObject().SetActive(false);
+            bodyObject.SetActive(false);
         } else {
             bodyField->SetText(body);
+            FitBody();
         }
     }
     buttons.clear();
@@ -63,9 +69,27 @@ void SimpleDialog::InitWithExtra(const std::string& title, const std::string& bo
     if (extraField) extraField->SetText(extraText);
 }
 
+void SimpleDialog::FitBody() {
+    if (!bodyLayout) return;
+    // The text's height at its full size, wrapped to the body's width. It
+    // shrinks only past the limit: auto-size also rejects a size whose
+    // wrapped lines end a trailing blank past the edge, which would shrink a
+    // text that fits.
+    const float wanted = bodyField->PreferredHeight();
+    bodyField->SetAutoSize(wanted > MaxBodyHeight);
+    bodyLayout->SetPreferredHeight(std::min(wanted, MaxBodyHeight));
+}
+
 void SimpleDialog::SetChild(Engine::GameObject* child) {
     if (!child) return;
-    child->SetParent(childContainer ? childContainer.Get() : &GetGameObject());
+    Engine::GameObject* container = childContainer ? childContainer.Get() : &GetGameObject();
+    child->SetParent(container);
+    if (!childContainer) return;
+    // The child's area takes the child's height in the dialog's column.
+    childContainer->SetActive(true);
+    auto* area = childContainer->GetComponent<Engine::LayoutElement>();
+    auto* rect = child->GetTransformAs<Engine::RectTransform>();
+    if (area && rect) area->SetPreferredHeight(rect->Size().y);
 }
 
 void SimpleDialog::AddButtonAction(const ButtonData& data, DialogButton& button) {

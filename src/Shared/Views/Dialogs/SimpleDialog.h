@@ -13,6 +13,11 @@
 // it may come from the server) stays for ErrorWaitTime seconds and the
 // buttons come back, so the player can try again.
 //
+// Size: the body is as tall as its text, up to MaxBodyHeight (layout
+// units); past that its text shrinks to fit (the body text's auto-size) and
+// the body's viewport clips what still does not. The template's panel
+// follows its content, so a long body never runs over the title.
+//
 // Buttons: with two or more, the last is made from the secondary template
 // and every new button is placed before the earlier ones, so ["Yes", "No"]
 // shows "No" first; useSecondaryForFirstButton makes the first one secondary.
@@ -23,6 +28,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/ButtonData.h"
@@ -51,6 +57,9 @@ public:
     std::string SecondaryButtonTemplate;
     Engine::Ref<Engine::Text> titleField;
     Engine::Ref<Engine::Text> bodyField;
+    // The body's place in the dialog's column (its viewport); sized by Init.
+    Engine::Ref<Engine::LayoutElement> bodyLayout;
+    float MaxBodyHeight = 900;
     Engine::Ref<Engine::GameObject> extra;
     Engine::Ref<Engine::Text> extraField;
     Engine::Ref<Engine::GameObject> childContainer;
@@ -82,6 +91,7 @@ protected:
 
 private:
     void AddButtonAction(const ButtonData& data, DialogButton& button);
+    void FitBody();
     static Engine::Task<void> DoClick(Engine::Ref<SimpleDialog> self, int buttonIndex,
                                       std::function<void()> callback,
                                       std::function<Engine::Task<void>()> callbackAsync,

@@ -4,6 +4,8 @@
 // destroys its own object. GetObjectPool makes a new pool on every call
 // (with a container named after T under the provider), so two lists that ask
 // for the same type with different templates each get their own template.
+// Each pool owns its one container and destroys it when the last holder of
+// the pool lets it go; the provider itself keeps no pool.
 
 #include <memory>
 #include <string>

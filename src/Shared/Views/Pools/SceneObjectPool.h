@@ -3,6 +3,10 @@
 // hold pooled cards. Instances are never handed back (a list destroys the
 // container with its card), so every GetInstance makes a new one from the
 // template under the given parent.
+//
+// The pool owns its instance container: the object is destroyed with the
+// pool, so the containers a scene-independent provider makes go when the
+// lists that hold their pools do.
 
 #include <string>
 #include <type_traits>
@@ -21,6 +25,11 @@ public:
     // `objTemplate`: the template's key.
     SceneObjectPool(std::string objTemplate, Engine::GameObject* instanceContainer)
         : objTemplate(std::move(objTemplate)), instanceContainer(instanceContainer) {}
+    ~SceneObjectPool() override {
+        if (auto* container = instanceContainer.Get()) Engine::GameObject::Destroy(container);
+    }
+    SceneObjectPool(const SceneObjectPool&) = delete;
+    SceneObjectPool& operator=(const SceneObjectPool&) = delete;
 
     T* GetInstance(Engine::GameObject* parent) override {
         auto* made = Services::TemplateAsset::Instantiate(objTemplate, parent);

@@ -19,7 +19,8 @@ class LoadingScreen : public ScreenView<> {
 public:
     static constexpr float DISMISS_TRANSITION_DURATION = 0.3f;
 
-    // Whether a match is running; the game session framework sets it.
+    // Whether a match is running: the start-up's engine-load hook points it
+    // at the game session's active runner (the views cannot see the games).
     static inline std::function<bool()> IsMatchRunning;
 
     Engine::Ref<Engine::Text> textElement;

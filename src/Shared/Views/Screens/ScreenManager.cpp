@@ -83,7 +83,12 @@ Sequencing::Future* ScreenManager::RevealView(ScreenView<>& view) {
 
 void ScreenManager::Clear() {
     Base::Clear();
-    if (auto* screen = loadingScreen.Get()) Engine::GameObject::Destroy(&screen->GetGameObject());
+    // Its fade may still run (a loading screen hidden just before): ended
+    // first, so no tween is left on a destroyed screen.
+    if (auto* screen = loadingScreen.Get()) {
+        screen->EndTransitions();
+        Engine::GameObject::Destroy(&screen->GetGameObject());
+    }
     loadingScreen.Reset();
 }
 
@@ -99,13 +104,18 @@ void ScreenManager::DismissActiveScreen() {
 }
 
 void ScreenManager::OnBottomBarClick(const std::string& screenKey, const std::any& stateData) {
-    DismissActiveScreen();
-    auto route = Routes().find(screenKey);
-    if (route != Routes().end()) {
-        route->second(*this, screenKey, stateData);
+    // The state's type is checked before the active screen leaves: a tap
+    // with a state of the wrong type fails and leaves the stack as it was.
+    BottomBarInsertion insert;
+    if (auto route = Routes().find(screenKey); route != Routes().end()) {
+        insert = route->second(screenKey, stateData);
     } else {
-        Engine::Spawn(InsertViewAsync<ScreenView<>>(screenKey));
+        insert = [screenKey](ScreenManager& manager) {
+            Engine::Spawn(manager.InsertViewAsync<ScreenView<>>(screenKey));
+        };
     }
+    DismissActiveScreen();
+    if (insert) insert(*this);
     if (stateData.has_value()) Logger.Info("Shell loaded Bottom Bar Screen '" + screenKey + "' with data");
 }
 

@@ -49,10 +49,13 @@ public:
     using Base = ViewManager<ScreenView<>>;
     static constexpr const char* GAME_SUMMARY_SCREEN = "GameSummaryScreen";
 
-    // Inserts the tab screen for a bottom-bar key; may throw for a state of
-    // the wrong type before anything is inserted.
+    // The insertion of a bottom-bar key's tab screen, made once the state
+    // passed with the tap has been checked.
+    using BottomBarInsertion = std::function<void(ScreenManager&)>;
+    // Checks the state for a bottom-bar key and returns its insertion; throws
+    // for a state of the wrong type, before anything on the stack changes.
     using BottomBarRoute =
-        std::function<void(ScreenManager&, const std::string& screenKey, const std::any& state)>;
+        std::function<BottomBarInsertion(const std::string& screenKey, const std::any& state)>;
 
     // Set when a match is entered or the app unloads (the shell's watchdog
     // stands down on it); the shell supplies it.
@@ -73,16 +76,19 @@ public:
     template <typename TScreen, typename TState>
     static void SetBottomBarScreen(const std::string& screenKey,
                                    std::optional<TState> whenAbsent = std::nullopt) {
-        SetBottomBarRoute(
-            screenKey, [whenAbsent](ScreenManager& manager, const std::string& key, const std::any& state) {
-                std::optional<TState> value = whenAbsent;
-                if (state.has_value()) value = std::any_cast<TState>(state);  // a wrong type throws here
-                if (value) {
-                    Engine::Spawn(manager.InsertViewAsync<TScreen, TState>(key, *value));
-                } else {
-                    Engine::Spawn(manager.InsertViewAsync<TScreen>(key));
-                }
-            });
+        SetBottomBarRoute(screenKey,
+                          [whenAbsent](const std::string& key, const std::any& state) -> BottomBarInsertion {
+                              std::optional<TState> value = whenAbsent;
+                              if (state.has_value())
+                                  value = std::any_cast<TState>(state);  // a wrong type throws here
+                              return [key, value](ScreenManager& manager) {
+                                  if (value) {
+                                      Engine::Spawn(manager.InsertViewAsync<TScreen, TState>(key, *value));
+                                  } else {
+                                      Engine::Spawn(manager.InsertViewAsync<TScreen>(key));
+                                  }
+                              };
+                          });
     }
     static void ClearBottomBarRoutes();
 

@@ -122,3 +122,59 @@ TEST_F(ConfigFixture, VerboseLoggingFollowsItsPreference) {
     ApplicationConfig::Init();
     EXPECT_TRUE(ApplicationConfig::Instance()->IsVerboseLoggingEnabled());
 }
+
+// The settings the build ships, one asset per stack (the assets folder of
+// the source tree, not a private one).
+TEST(ShippedConfig, EveryStackHasSettingsThatLoad) {
+    Engine::TestHost host;
+    const char* overrideHost = std::getenv("QUORVEL_SERVER_HOST_URL");
+    const std::string savedHost = overrideHost ? overrideHost : "";
+    ::unsetenv("QUORVEL_SERVER_HOST_URL");
+    struct Case {
+        ServerConfig stack;
+        bool local;
+    };
+    const Case cases[] = {
+        {ServerConfig::PRODUCTION, false}, {ServerConfig::PROTO, false},   {ServerConfig::STAGING, false},
+        {ServerConfig::LATEST, false},     {ServerConfig::SANDBOX, false}, {ServerConfig::PERSONAL, false},
+        {ServerConfig::LOCAL, true},       {ServerConfig::STATIC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToString(c.stack));
+        ApplicationConfig::ResetForTests();
+        ApplicationConfig::SetStackOverride(c.stack);
+        ApplicationConfig::Init();
+        auto* config = ApplicationConfig::Instance();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->GetServerConfig(), c.stack);
+        config->LoadCurrentData();
+        ASSERT_TRUE(config->Data()) << "no settings asset at AppConfig/"
+                                    << ApplicationConfig::GetConfigFilePath(c.stack);
+        const auto& d = *config->Data();
+        EXPECT_EQ(d.ApiVersion, "/v1");
+        EXPECT_GT(d.SecondsRequestTimeout, 0);
+        EXPECT_EQ(d.RecoveryRetries, 10);
+        EXPECT_EQ(d.DesiredFrameRate, 60);
+        if (c.local) {
+            EXPECT_EQ(d.ServerHostUrl.rfind("http://127.0.0.1:", 0), 0u) << d.ServerHostUrl;
+            EXPECT_TRUE(d.FakeServer);
+        } else {
+            // A placeholder under the reserved ".invalid" name: it can never
+            // resolve, so the stack ends in the normal network error.
+            const std::string suffix = ".invalid";
+            EXPECT_EQ(d.ServerHostUrl.rfind("https://", 0), 0u) << d.ServerHostUrl;
+            ASSERT_GE(d.ServerHostUrl.size(), suffix.size());
+            EXPECT_EQ(d.ServerHostUrl.substr(d.ServerHostUrl.size() - suffix.size()), suffix);
+            EXPECT_FALSE(d.FakeServer);
+        }
+    }
+    // Without a stack on the command line the build's own stack is read.
+    ApplicationConfig::ResetForTests();
+    ApplicationConfig::Init();
+    ASSERT_NE(ApplicationConfig::Instance(), nullptr);
+    EXPECT_EQ(ApplicationConfig::Instance()->GetServerConfig(), ServerConfig::LOCAL);
+    ApplicationConfig::Instance()->LoadCurrentData();
+    EXPECT_TRUE(ApplicationConfig::Instance()->Data());
+    ApplicationConfig::ResetForTests();
+    if (!savedHost.empty()) ::setenv("QUORVEL_SERVER_HOST_URL", savedHost.c_str(), 1);
+}

@@ -96,7 +96,12 @@ TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
     EXPECT_TRUE(Logged("Successfully wrote a new default app config to file system."));
     std::string text = ReadFile();
     EXPECT_LT(text.size(), 100000u);
-    EXPECT_EQ(text.rfind("{\"data\":", 0), 0u) << text.substr(0, 40);
+    // Indented text, two spaces a level, one member a line.
+    EXPECT_EQ(text.rfind("{\n  \"data\": {\n    \"", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("\n    \"tosLink\": \"https://example.org/tos\""), std::string::npos) << text;
+    const std::string end = "\n  }\n}\n";
+    ASSERT_GT(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end) << "closing braces on their own lines";
     WithoutBuiltInCopy();
     auto back = Read();
     EXPECT_EQ(back.TosLink, d.TosLink);

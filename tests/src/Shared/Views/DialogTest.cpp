@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/NWError.h"
@@ -74,7 +75,7 @@ TEST_F(DialogTest, ButtonsStandInReverseOrderAndTheLastIsSecondary) {
     EXPECT_EQ(one->Buttons()[0]->Label(), "OK");
     EXPECT_TRUE(one->Buttons()[0]->PrimaryStyle);
     EXPECT_FALSE(one->UseCloseButton());
-    EXPECT_FALSE(one->bodyField->GetGameObject().ActiveSelf()) << "an empty body is hidden";
+    EXPECT_FALSE(one->bodyField->GetGameObject().ActiveInHierarchy()) << "an empty body is hidden";
 
     std::vector<ButtonData> records{ButtonData::WithLabel("First"), ButtonData::WithLabel("Second")};
     records[0].Colors = {Engine::Color::Red()};
@@ -142,6 +143,89 @@ TEST_F(DialogTest, ShowErrorPicksTitleAndBodyByTheKindOfFailure) {
     auto* shown = dynamic_cast<SimpleDialog*>(dialogs->Top());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->bodyField->GetText(), "boom");
+}
+
+TEST_F(DialogTest, ShowErrorShowsNothingForACancellation) {
+    const Engine::OperationCanceledException cancelled;
+    auto byPointer = Engine::Start(dialogs->ShowError(std::make_exception_ptr(cancelled), "loading"));
+    auto byReference = Engine::Start(dialogs->ShowError(cancelled));
+    EXPECT_TRUE(byPointer.IsCompleted());
+    EXPECT_TRUE(byReference.IsCompleted());
+    EXPECT_TRUE(dialogs->Empty()) << "a cancelled operation is no error";
+    // Any other failure still shows.
+    auto shown = Engine::Start(dialogs->ShowError(std::make_exception_ptr(std::runtime_error("x"))));
+    EXPECT_EQ(dialogs->Count(), 1);
+}
+
+// Where a text is drawn on screen: its rectangle's centre line with the
+// laid-out height (the dialog's texts are centred vertically).
+struct Extent {
+    float top, bottom;
+};
+Extent DrawnExtent(Engine::Text& text) {
+    const auto rect = text.GetRectTransform().WorldRect();
+    const float scale = rect.height / text.GetRectTransform().Size().y;
+    const float half = text.RenderedSize().y * scale / 2;
+    const float centre = rect.y + rect.height / 2;
+    return {centre + half, centre - half};
+}
+
+TEST_F(DialogTest, TheBodyGrowsWithItsTextAndNeverRunsOverTheTitleOrTheButtons) {
+    std::string fiveLines = "First line of the message\nSecond line\nThird line\nFourth line\nFifth line";
+    std::string paragraph;
+    for (int i = 0; i < 12; ++i) paragraph += "A long explanation from the server that wraps. ";
+    auto lines = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "Line " + std::to_string(i) + "\n";
+        return text;
+    };
+    enum class Fit { Full, Shrunk, Clipped };
+    struct Case {
+        const char* what;
+        std::string body;
+        Fit fit;
+    };
+    const Case cases[] = {
+        {"one line", "A single line", Fit::Full},      {"five lines", fiveLines, Fit::Full},
+        {"a wrapped paragraph", paragraph, Fit::Full}, {"twenty lines", lines(20), Fit::Shrunk},
+        {"eighty lines", lines(80), Fit::Clipped},
+    };
+    float previousPanel = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = dialogs->ShowAlert("A title of the alert", c.body, {"OK"});
+        Seconds(0.4);
+        Engine::Canvas::ForceUpdateCanvases();
+        auto& title = *dialog->titleField;
+        auto& body = *dialog->bodyField;
+        auto* panel = dialog->GetGameObject().Find("Panel");
+        ASSERT_NE(panel, nullptr);
+        const auto panelRect = panel->GetTransformAs<Engine::RectTransform>()->WorldRect();
+        const auto buttons = dialog->buttonsContainer->GetTransformAs<Engine::RectTransform>()->WorldRect();
+        const Extent drawnTitle = DrawnExtent(title);
+        // What shows of the body: its text, or the viewport that clips it.
+        Extent shown = DrawnExtent(body);
+        if (c.fit == Fit::Clipped) {
+            ASSERT_TRUE(dialog->bodyLayout);
+            auto& viewport = dialog->bodyLayout->GetGameObject();
+            EXPECT_NE(viewport.GetComponent<Engine::RectMask>(), nullptr) << "what does not fit is clipped";
+            const auto box = viewport.GetTransformAs<Engine::RectTransform>()->WorldRect();
+            shown = {box.y + box.height, box.y};
+        }
+        EXPECT_LE(shown.top, drawnTitle.bottom + 0.5f) << "the body stays below the title";
+        EXPECT_GE(shown.bottom, buttons.y + buttons.height - 0.5f) << "and above the buttons";
+        EXPECT_GE(panelRect.y, 0.0f) << "the panel stays on the screen";
+        EXPECT_LE(panelRect.y + panelRect.height, 960.0f);
+        EXPECT_GE(panelRect.height, previousPanel) << "a longer text, a taller dialog";
+        previousPanel = panelRect.height;
+        if (c.fit == Fit::Full) {
+            EXPECT_FLOAT_EQ(body.RenderedFontSize(), body.FontSize());
+        } else {
+            EXPECT_LT(body.RenderedFontSize(), body.FontSize()) << "past the limit the text shrinks";
+        }
+        dialog->DismissWithButton(0);
+        Seconds(0.4);
+    }
 }
 
 TEST_F(DialogTest, AFailingAsyncCallbackShowsItsMessageThenLetsThePlayerTryAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/LayoutElement.h"
 #include "src/Shared/Views/Pools/ObjectPoolProvider.h"
 #include "src/Shared/Views/Pools/PooledObjectContainer.h"
@@ -58,6 +59,43 @@ TEST_F(PoolsTest, ProvidersPoolsAndContainers) {
 
     Engine::GameObject::DestroyImmediate(&first->GetGameObject());
     EXPECT_THROW(ObjectPoolProvider::Instance(), std::runtime_error);
+}
+
+// A list of the scene that holds the pools it took.
+class CardList : public Engine::Component {
+public:
+    std::vector<std::shared_ptr<SceneObjectPool<Card>>> pools;
+};
+
+TEST(PoolContainers, EachPoolsContainerGoesWithThePoolAndNoneOutlivesASceneLoad) {
+    Engine::TestHost host;
+    RegisterCard("CardA");
+    Engine::SceneManager::Register("NextScene",
+                                   [](Engine::Scene&) { Engine::GameObject::Create("NextRoot"); });
+    auto* provider = Engine::GameObject::Create("Pools")->AddComponent<ObjectPoolProvider>();
+    Engine::Ref<Engine::GameObject> providerObject(&provider->GetGameObject());
+    auto* list = Engine::GameObject::Create("List")->AddComponent<CardList>();
+    for (int i = 0; i < 3; ++i) list->pools.push_back(provider->GetObjectPool<Card>("CardA"));
+    {
+        // Two pools taken and let go again at once.
+        auto brief = provider->GetObjectPool<Card>("CardA");
+        auto other = provider->GetObjectPool<Card>("CardA");
+        EXPECT_EQ(providerObject->ChildCount(), 5);
+    }
+    host.RunFrames(1);
+    EXPECT_EQ(providerObject->ChildCount(), 3) << "one container per pool still held";
+    for (auto& pool : list->pools) {
+        ASSERT_NE(pool->InstanceContainer(), nullptr);
+        EXPECT_EQ(pool->InstanceContainer()->Parent(), providerObject.Get());
+    }
+
+    Engine::SceneManager::LoadSceneAsync("NextScene");
+    ASSERT_TRUE(host.RunUntil([] { return Engine::GameObject::FindByName("NextRoot") != nullptr; }, 5));
+    host.RunFrames(2);
+    ASSERT_TRUE(providerObject) << "the provider survives the scene load";
+    EXPECT_EQ(providerObject->ChildCount(), 0) << "the list went with its scene, and its pools' containers";
+    Engine::GameObject::DestroyImmediate(providerObject.Get());
+    Engine::Templates::Clear();
 }
 
 TEST_F(PoolsTest, StringKeysResolveConstantsByName) {

@@ -92,6 +92,110 @@ TEST_P(TransitionTest, ShowAndDismissLockInputOnlyDuringTheTransition) {
     });
 }
 
+// Where each transition starts, as a fraction of the stack's size (slides),
+// and what it moves: the view slides in from that edge and ends at rest.
+struct Course {
+    Engine::Vector2 from;  // start offset per unit of the stack's width and height
+};
+Course CourseOf(ViewTransition effect) {
+    switch (effect) {
+        case ViewTransition::FromTop:
+            return {{0, 1}};
+        case ViewTransition::FromBottom:
+            return {{0, -1}};
+        case ViewTransition::FromRight:
+            return {{1, 0}};
+        case ViewTransition::FromLeft:
+            return {{-1, 0}};
+        default:
+            return {{0, 0}};
+    }
+}
+
+// The state of a view along its transition: 0 at its start, 1 at rest,
+// measured along the transition's own course (a slide from the wrong edge
+// reads as negative).
+float Along(View& view, Engine::Vector2 stackSize) {
+    switch (view.TransitionEffect) {
+        case ViewTransition::Fade:
+            return view.AlphaGroup()->Alpha();
+        case ViewTransition::Scale:
+            return view.GetTransform().LocalScale().x;
+        case ViewTransition::None:
+            return 1;
+        default: {
+            const Engine::Vector2 from = CourseOf(view.TransitionEffect).from;
+            const Engine::Vector2 start{from.x * stackSize.x, from.y * stackSize.y};
+            const Engine::Vector2 p = view.LayoutRect()->AnchoredPosition();
+            // 1 - (the share of the start offset still left), along the course.
+            return 1 - (p.x * start.x + p.y * start.y) / (start.x * start.x + start.y * start.y);
+        }
+    }
+}
+
+TEST_P(TransitionTest, EachTransitionComesFromItsOwnSideAndEndsAtRest) {
+    const auto [stack, tc] = GetParam();
+    Engine::Vector2 size;
+    View* view = OnStack([&](auto& manager) -> View* {
+        size = manager.GetGameObject().template GetTransformAs<Engine::RectTransform>()->Size();
+        return manager.Show(Template(tc.key));
+    });
+    Engine::Ref<View> ref(view);
+    const Engine::Vector2 from = CourseOf(tc.effect).from;
+    auto position = [&] { return view->LayoutRect()->AnchoredPosition(); };
+    if (tc.effect == ViewTransition::None) {
+        Frames(1);
+        EXPECT_FLOAT_EQ(Along(*view, size), 1.0f);
+        EXPECT_EQ(position(), (Engine::Vector2{0, 0}));
+        return;
+    }
+    // At the start: fully out, on its own side.
+    EXPECT_NEAR(Along(*view, size), 0.0f, 1e-3f);
+    if (from != Engine::Vector2{0, 0}) {
+        EXPECT_NEAR(position().x, from.x * size.x, 0.5f);
+        EXPECT_NEAR(position().y, from.y * size.y, 0.5f);
+    }
+    // Half way: part of the way in, straight along the course (no drift
+    // across it).
+    Seconds(0.25);
+    const float half = Along(*view, size);
+    EXPECT_GT(half, 0.05f);
+    EXPECT_LT(half, 0.95f);
+    if (from.x == 0) {
+        EXPECT_FLOAT_EQ(position().x, 0.0f);
+    }
+    if (from.y == 0) {
+        EXPECT_FLOAT_EQ(position().y, 0.0f);
+    }
+    if (from.x != 0) {
+        EXPECT_GT(position().x * from.x, 0.0f) << "still on its own side";
+    }
+    if (from.y != 0) {
+        EXPECT_GT(position().y * from.y, 0.0f) << "still on its own side";
+    }
+    // At rest: exactly in place.
+    Seconds(0.5);
+    EXPECT_NEAR(Along(*view, size), 1.0f, 1e-4f);
+    EXPECT_NEAR(position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(position().y, 0.0f, 1e-3f);
+    if (tc.effect == ViewTransition::Scale) {
+        EXPECT_NEAR(view->GetTransform().LocalScale().y, 1.0f, 1e-4f);
+    }
+    // Leaving: back out the way it came.
+    view->Dismiss();
+    Seconds(0.25);
+    ASSERT_TRUE(ref);
+    const float leaving = Along(*view, size);
+    EXPECT_GT(leaving, 0.05f);
+    EXPECT_LT(leaving, 0.95f);
+    if (from.x != 0) {
+        EXPECT_GT(position().x * from.x, 0.0f) << "leaves towards its own side";
+    }
+    if (from.y != 0) {
+        EXPECT_GT(position().y * from.y, 0.0f) << "leaves towards its own side";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStacks, TransitionTest,
                          ::testing::Combine(::testing::Values(Stack::Screens, Stack::Dialogs),
                                             ::testing::ValuesIn(kTransitions)),
@@ -325,6 +429,45 @@ TEST_F(ViewStackTest, BottomBarTabsReplaceTheActiveScreenButNotTheGameSummary) {
     EXPECT_EQ(screens->ActiveScreen()->GetGameObject().Name(), "GameSummaryScreen");
     EXPECT_EQ(screens->ViewAt(1)->GetGameObject().Name(), "Plain2");
     EXPECT_THROW(bottomBar->ShowScreen("TextScreen", std::any(42)), std::bad_any_cast);
+}
+
+TEST_F(ViewStackTest, ABottomBarStateOfTheWrongTypeLeavesTheStackAsItWas) {
+    ScreenManager::SetBottomBarScreen<TextScreen, std::string>("TextScreen", std::string("default"));
+    auto bottomBar = Services::ServiceLocator::Get<Services::BottomBarService>();
+    ScreenView<>* home = screens->Show(Template("Plain1"));
+    Seconds(0.6);
+    auto scope = Services::ServiceLocator::Get<Services::IScopedExecutionService>()->ScopeToken(
+        Services::TaskScope::Screen);
+    EXPECT_THROW(bottomBar->ShowScreen("TextScreen", std::any(42)), std::bad_any_cast);
+    Seconds(1.2);
+    ASSERT_EQ(screens->Count(), 1);
+    EXPECT_EQ(screens->ActiveScreen(), home) << "the active screen stays";
+    EXPECT_TRUE(home->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(home->LifetimeTask().IsCompleted());
+    EXPECT_FALSE(scope.IsCancellationRequested()) << "nothing was dismissed";
+    // The right type still works.
+    bottomBar->ShowScreen("TextScreen", std::any(std::string("tab")));
+    Seconds(1.2);
+    auto* text = dynamic_cast<TextScreen*>(screens->ActiveScreen());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->State, "tab");
+}
+
+TEST_F(ViewStackTest, ClearingDuringATransitionLeavesNoTweenOnADestroyedView) {
+    // The loading screen hidden and the stack cleared at once (the fast
+    // error road: the fade-out still runs when the screens go).
+    screens->ShowLoading("Quorveling...");
+    Seconds(0.1);
+    auto hidden = screens->HideLoading();
+    screens->Clear();
+    View* dialog = dialogs->Show(Template("FadeScreen"));
+    Seconds(0.1);
+    dialog->Dismiss();
+    dialogs->Clear();
+    Seconds(1);
+    EXPECT_EQ(CountLines("target has been destroyed"), 0);
+    EXPECT_EQ(CountLines(Engine::LogLevel::Warning, ""), 0);
+    EXPECT_EQ(screens->CurrentLoadingScreen(), nullptr);
 }
 
 TEST_F(ViewStackTest, TheBackKeyGoesToTheNewestViewAndDismissesOnlyWhenAllowed) {
