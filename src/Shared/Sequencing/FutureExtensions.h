@@ -13,10 +13,12 @@
 // abandoned, and the root of its chain (Engine::Spawn or a Timing routine)
 // destroys the chain, so its frame is released and nothing after the await
 // runs. The same holds when the task object was already handed out for a
-// later use before the await.
+// later use before the await. Each such abandonment writes one warning that
+// names the awaited task and the chain's root.
 
 #include <coroutine>
 #include <memory>
+#include <string>
 
 #include "engine/core/Task.h"
 #include "src/Shared/Sequencing/Future.h"
@@ -32,6 +34,8 @@ struct AwaitLink {
     Engine::detail::PromiseBase* promise = nullptr;
     bool resumed = false;
     bool detached = false;  // the coroutine frame is gone
+    // The awaited task's log metadata, for the abandonment warning.
+    std::string awaited;
     ~AwaitLink();
 };
 }  // namespace detail
@@ -61,14 +65,14 @@ private:
 
 class FutureAwaitable {
 public:
-    explicit FutureAwaitable(Future* future) : future(future) {}
+    explicit FutureAwaitable(FutureRef<> future) : future(future) {}
     FutureAwaiter GetAwaiter() const { return FutureAwaiter(future); }
     FutureAwaiter operator co_await() const { return GetAwaiter(); }
 
     FutureRef<> future;
 };
 
-inline FutureAwaitable Async(Future* future) {
+inline FutureAwaitable Async(FutureRef<> future) {
     return FutureAwaitable(future);
 }
 

@@ -71,7 +71,7 @@ public:
         ConfigureStartingValue();
     }
 
-    TweenTask<void>* Reverse(bool restart = true, bool immediate = false) override {
+    FutureRef<TweenTask<void>> Reverse(bool restart = true, bool immediate = false) override {
         ConfigureStartingValue();
         Base::Reverse(restart, immediate);
         return this;
@@ -83,7 +83,7 @@ public:
         updateFunction = nullptr;
     }
 
-    PropertyTween* SetEase(Utils::EaseType easeType) {
+    FutureRef<PropertyTween> SetEase(Utils::EaseType easeType) {
         Base::SetEase(easeType);
         return this;
     }
