@@ -37,6 +37,7 @@ public:
     void Init(TOwner owner, TValue targetValue, float duration, Getter getter, TUpdate&& onUpdate) {
         startingValueGetter = std::move(getter);
         startingValueSet = false;
+        pass = nullptr;
         if constexpr (std::is_convertible_v<TUpdate, UpdateFunction>) {
             // A plain function (the updaters of TweenMethods) is called directly.
             updateFunction = onUpdate;
@@ -49,9 +50,18 @@ public:
         }
     }
 
+    // Init with an updater known at compile time (the factories of Tasks):
+    // each pass then runs one function with the updater inlined into it.
+    template <UpdateFunction TUpdate>
+    void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
+        Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
+        pass = &PassWith<TUpdate>;
+    }
+
     // The tween's routine with its own tick called directly.
     bool Runner(std::uint32_t step) override {
         if (step < 2) return Future::Runner(step);
+        if (pass) return pass(*this);
         return this->PassStep([this] { this->TweenPass([this] { PropertyTween::Tick(); }); },
                               [this] { return this->timeExecutionLimit; });
     }
@@ -71,6 +81,22 @@ public:
         ConfigureStartingValue();
     }
 
+    // One pass with the updater `TUpdate`.
+    template <UpdateFunction TUpdate>
+    static bool PassWith(PropertyTween& self) {
+        return self.PassStep(
+            [&self] {
+                self.TweenPass([&self] {
+                    if (!ScopeAlive(self.scopeObject)) {
+                        throw QuorvelException("The tween's target has been destroyed.");
+                    }
+                    TUpdate(self.scopeObject, self.EasingFunction(0, 1, self.Progress));
+                    if (!self.Ticked.empty()) self.TweenTask<void>::Tick();
+                });
+            },
+            [&self] { return self.timeExecutionLimit; });
+    }
+
     FutureRef<TweenTask<void>> Reverse(bool restart = true, bool immediate = false) override {
         ConfigureStartingValue();
         Base::Reverse(restart, immediate);
@@ -81,6 +107,7 @@ public:
         Base::Cleanup();
         startingValueGetter = nullptr;
         updateFunction = nullptr;
+        pass = nullptr;
     }
 
     FutureRef<PropertyTween> SetEase(Utils::EaseType easeType) {
@@ -112,6 +139,7 @@ public:
 private:
     Getter startingValueGetter;
     UpdateFunction updateFunction = nullptr;
+    bool (*pass)(PropertyTween&) = nullptr;
     bool startingValueSet = false;
 };
 

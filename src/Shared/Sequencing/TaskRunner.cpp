@@ -143,7 +143,12 @@ void TaskRunner::Pass(Engine::Segment segment) {
     // Routines started during this pass are appended behind `count` and get
     // their next step at the next pass.
     const std::size_t count = active.size();
+    constexpr std::size_t kAhead = 6;  // tasks are scattered objects: fetch them early
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(records[active[i + kAhead]].task);
+            for (int line = 0; line < 8; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         const std::uint32_t index = active[i];
         Record& r = records[index];
         if (!r.alive || r.paused) continue;

@@ -251,33 +251,34 @@ FutureRef<TweenTask<>> Tasks::EmptyTween(Where where) {
 }
 
 namespace {
+// The updater is a template argument: the tween's pass runs it inlined.
+template <void (*Update)(TweenMethods::TransformProps&, float)>
 FutureRef<Tasks::TransformTween> MakeTransformTween(Engine::Transform& transform, Engine::Vector3 target,
                                                     float duration,
                                                     Engine::Vector3 (*getter)(TweenMethods::TransformRef&),
-                                                    void (*update)(TweenMethods::TransformProps&, float),
                                                     std::source_location where) {
     auto task = Tasks::Get<Tasks::TransformTween>(where);
-    task->Init(TweenMethods::TransformRef(&transform), target, duration, getter, update);
+    task->template InitWith<Update>(TweenMethods::TransformRef(&transform), target, duration, getter);
     return task;
 }
 }  // namespace
 
 FutureRef<Tasks::TransformTween> Tasks::MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue,
                                                float duration, Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingPosition,
-                              &TweenMethods::MoveTween, where);
+    return MakeTransformTween<&TweenMethods::MoveTween>(transform, targetValue, duration,
+                                                        &TweenMethods::GetStartingPosition, where);
 }
 
 FutureRef<Tasks::TransformTween> Tasks::MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
                                                     float duration, Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalPosition,
-                              &TweenMethods::MoveLocalTween, where);
+    return MakeTransformTween<&TweenMethods::MoveLocalTween>(transform, targetValue, duration,
+                                                             &TweenMethods::GetStartingLocalPosition, where);
 }
 
 FutureRef<Tasks::TransformTween> Tasks::Scale(Engine::Transform& transform, Engine::Vector3 targetValue,
                                               float duration, Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalScale,
-                              &TweenMethods::ScaleTween, where);
+    return MakeTransformTween<&TweenMethods::ScaleTween>(transform, targetValue, duration,
+                                                         &TweenMethods::GetStartingLocalScale, where);
 }
 
 FutureRef<Tasks::TransformTween> Tasks::Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
@@ -285,18 +286,16 @@ FutureRef<Tasks::TransformTween> Tasks::Rotate(Engine::Transform& transform, Eng
     TweenMethods::TransformRef ref(&transform);
     Engine::Vector3 current = TweenMethods::GetStartingLocalEulerAngle(ref);
     Engine::Vector3 target{current.x, current.y, current.z + ShortestDelta(current.z, targetValue.z)};
-    return MakeTransformTween(transform, target, duration, &TweenMethods::GetStartingLocalEulerAngle,
-                              &TweenMethods::RotationTween, where);
+    return MakeTransformTween<&TweenMethods::RotationTween>(transform, target, duration,
+                                                            &TweenMethods::GetStartingLocalEulerAngle, where);
 }
 
 namespace {
-template <typename TOwner, typename TValue>
+template <typename TOwner, typename TValue, void (*Update)(ITweenProps<TOwner, TValue>&, float)>
 FutureRef<PropertyTween<TOwner, TValue>> MakeTween(TOwner owner, TValue target, float duration,
-                                                   TValue (*getter)(TOwner&),
-                                                   void (*update)(ITweenProps<TOwner, TValue>&, float),
-                                                   std::source_location where) {
+                                                   TValue (*getter)(TOwner&), std::source_location where) {
     auto task = Tasks::Get<PropertyTween<TOwner, TValue>>(where);
-    task->Init(std::move(owner), std::move(target), duration, getter, update);
+    task->template InitWith<Update>(std::move(owner), std::move(target), duration, getter);
     return task;
 }
 using TM = TweenMethods;
@@ -305,8 +304,8 @@ using TM = TweenMethods;
 FutureRef<PropertyTween<TM::GraphicRef, Engine::Color>> Tasks::ColorTo(Engine::Graphic& graphic,
                                                                        Engine::Color targetValue,
                                                                        float duration, Where where) {
-    return MakeTween<TM::GraphicRef, Engine::Color>(&graphic, targetValue, duration, &TM::GetStartingColor,
-                                                    &TM::ColorTween, where);
+    return MakeTween<TM::GraphicRef, Engine::Color, &TM::ColorTween>(&graphic, targetValue, duration,
+                                                                     &TM::GetStartingColor, where);
 }
 
 FutureRef<PropertyTween<TM::GraphicRef, Engine::Color>> Tasks::Fade(Engine::Graphic& graphic,
@@ -317,49 +316,49 @@ FutureRef<PropertyTween<TM::GraphicRef, Engine::Color>> Tasks::Fade(Engine::Grap
 
 FutureRef<PropertyTween<TM::GroupRef, float>> Tasks::Fade(Engine::CanvasGroup& group, float targetValue,
                                                           float duration, Where where) {
-    return MakeTween<TM::GroupRef, float>(&group, targetValue, duration, &TM::GetStartingAlpha,
-                                          &TM::FadeTween, where);
+    return MakeTween<TM::GroupRef, float, &TM::FadeTween>(&group, targetValue, duration,
+                                                          &TM::GetStartingAlpha, where);
 }
 
 FutureRef<PropertyTween<TM::GradientRef, TM::AlphaPair>> Tasks::Fade(Engine::UIGradient& gradient,
                                                                      TM::AlphaPair targetValue,
                                                                      float duration, Where where) {
-    return MakeTween<TM::GradientRef, TM::AlphaPair>(&gradient, targetValue, duration, &TM::GetStartingAlpha,
-                                                     &TM::FadeTween, where);
+    return MakeTween<TM::GradientRef, TM::AlphaPair, &TM::FadeTween>(&gradient, targetValue, duration,
+                                                                     &TM::GetStartingAlpha, where);
 }
 
 FutureRef<PropertyTween<TM::GradientRef, TM::ColorPair>> Tasks::GradientTo(Engine::UIGradient& gradient,
                                                                            TM::ColorPair targetValue,
                                                                            float duration, Where where) {
-    return MakeTween<TM::GradientRef, TM::ColorPair>(&gradient, targetValue, duration, &TM::GetStartingColors,
-                                                     &TM::GradientTween, where);
+    return MakeTween<TM::GradientRef, TM::ColorPair, &TM::GradientTween>(&gradient, targetValue, duration,
+                                                                         &TM::GetStartingColors, where);
 }
 
 FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::MoveTo(Engine::RectTransform& rect,
                                                                      Engine::Vector2 targetValue,
                                                                      float duration, Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration,
-                                                   &TM::GetStartingAnchoredPosition, &TM::MoveTween, where);
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::MoveTween>(&rect, targetValue, duration,
+                                                                   &TM::GetStartingAnchoredPosition, where);
 }
 
 FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::OffsetMinTo(Engine::RectTransform& rect,
                                                                           Engine::Vector2 targetValue,
                                                                           float duration, Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingOffsetMin,
-                                                   &TM::OffsetMinTween, where);
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::OffsetMinTween>(&rect, targetValue, duration,
+                                                                        &TM::GetStartingOffsetMin, where);
 }
 
 FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::Resize(Engine::RectTransform& rect,
                                                                      Engine::Vector2 targetValue,
                                                                      float duration, Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingSizeDelta,
-                                                   &TM::ResizeTween, where);
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::ResizeTween>(&rect, targetValue, duration,
+                                                                     &TM::GetStartingSizeDelta, where);
 }
 
 FutureRef<PropertyTween<TM::ScrollRef, float>> Tasks::ScrollToV(Engine::ScrollRect& scroll, float targetValue,
                                                                 float duration, Where where) {
-    return MakeTween<TM::ScrollRef, float>(&scroll, targetValue, duration, &TM::GetStartingScrollPositionV,
-                                           &TM::ScrollTweenVertical, where);
+    return MakeTween<TM::ScrollRef, float, &TM::ScrollTweenVertical>(&scroll, targetValue, duration,
+                                                                     &TM::GetStartingScrollPositionV, where);
 }
 
 FutureRef<AnimationTriggerTask> Tasks::Animation(Engine::Animator& animator, AnimationTriggers trigger,
