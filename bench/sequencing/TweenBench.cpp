@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -153,14 +154,42 @@ void BM_PropertyTweens(benchmark::State& state) {
     std::size_t allocs = g_allocations.load() - before;
     SetRate(state);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
-    // The ratios to the plain loop, all timed here, one after the other, over
-    // the same scene objects:
-    //   x_plain_loop       a frame of the main loop with the tweens, to a frame
-    //                      of the main loop that runs the plain loop instead;
-    //   x_plain_loop_work  the tweens' share of their frame (the frame minus
-    //                      an empty frame), to the plain loop alone.
+    // The ratios to the plain loop, over the same scene objects:
+    //   x_plain_loop       the tweens' pass (the frame's routine phase, which
+    //                      steps every task) to the plain loop, both timed in
+    //                      each of the same frames, the plain loop in turn
+    //                      just before and just after the pass;
+    //   x_plain_loop_frame a frame of the main loop with the tweens, to a
+    //                      frame of the main loop that runs the plain loop
+    //                      instead, timed one after the other.
     PlainLoop plain(world);
     const int frames = std::max(20, 1000000 / kTweens);
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point passStart;
+        double passNs = 0, plainNs = 0;
+        std::int64_t frame = 0;
+        auto timePlain = [&] {
+            auto t0 = Clock::now();
+            plain.Frame();
+            plainNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        };
+        // The last listener of the update phase and of the routine phase
+        // (the task runner and the coroutine scheduler are already hooked).
+        auto before = Engine::Runtime::OnPhase(Engine::Phase::Update).Add([&] {
+            if (frame % 2 == 0) timePlain();
+            passStart = Clock::now();
+        });
+        auto after = Engine::Runtime::OnPhase(Engine::Phase::UpdateRoutines).Add([&] {
+            passNs += std::chrono::duration<double, std::nano>(Clock::now() - passStart).count();
+            if (frame % 2 == 1) timePlain();
+            ++frame;
+        });
+        for (int i = 0; i < 4 * frames; ++i) Engine::Runtime::RunFrame();
+        state.counters["x_plain_loop"] = benchmark::Counter(passNs / plainNs);
+        state.counters["pass_us"] = benchmark::Counter(passNs / static_cast<double>(frame) / 1000);
+        state.counters["plain_us"] = benchmark::Counter(plainNs / static_cast<double>(frame) / 1000);
+    }
     const double tweenFrameNs = NanosecondsPerCall([] { Engine::Runtime::RunFrame(); }, frames);
     Tasks::KillActiveTasks();
     world.host.RunFrames(2);
@@ -170,11 +199,7 @@ void BM_PropertyTweens(benchmark::State& state) {
             plain.Frame();
         },
         frames);
-    const double emptyFrameNs = NanosecondsPerCall([] { Engine::Runtime::RunFrame(); }, frames);
-    const double plainNs = NanosecondsPerCall([&] { plain.Frame(); }, frames);
-    state.counters["x_plain_loop"] = benchmark::Counter(tweenFrameNs / plainFrameNs);
-    state.counters["x_plain_loop_work"] = benchmark::Counter((tweenFrameNs - emptyFrameNs) / plainNs);
-    state.counters["empty_frame_us"] = benchmark::Counter(emptyFrameNs / 1000);
+    state.counters["x_plain_loop_frame"] = benchmark::Counter(tweenFrameNs / plainFrameNs);
 }
 
 }  // namespace

@@ -62,27 +62,27 @@ void Future::SetEnded(bool value) {
 
 std::uint32_t Future::Register(Future& target) {
     if (++g_nextListenerId == 0) g_nextListenerId = 1;
-    registrations.push_back({target.slot, target.useId, g_nextListenerId});
+    lists->registrations.push_back({target.slot, target.useId, g_nextListenerId});
     return g_nextListenerId;
 }
 
 void Future::RemoveListener(std::uint32_t id) {
-    std::erase_if(OnComplete, [id](const auto& l) { return l.id == id; });
-    std::erase_if(OnCancel, [id](const auto& l) { return l.id == id; });
-    std::erase_if(OnStart, [id](const auto& l) { return l.id == id; });
+    std::erase_if(lists->complete, [id](const auto& l) { return l.id == id; });
+    std::erase_if(lists->cancel, [id](const auto& l) { return l.id == id; });
+    std::erase_if(lists->start, [id](const auto& l) { return l.id == id; });
 }
 
 void Future::DropRegistrations() {
-    if (registrations.empty()) return;
-    auto regs = std::move(registrations);
-    registrations.clear();
+    if (lists->registrations.empty()) return;
+    auto regs = std::move(lists->registrations);
+    lists->registrations.clear();
     for (const auto& r : regs) {
         const detail::TaskSlot& s = detail::TaskSlots()[r.targetSlot];
         if (s.task && s.use == r.targetUse && s.task != this) s.task->RemoveListener(r.id);
     }
     // Keep the buffer for the next use.
     regs.clear();
-    registrations = std::move(regs);
+    lists->registrations = std::move(regs);
 }
 
 void Future::SetCallerInfo(std::source_location where) {
@@ -138,8 +138,8 @@ void Future::SetIsComplete(bool value) {
     isComplete = value;
     Slot().complete = value;
     if (!value || !isValid) return;
-    std::vector<Listener<Callback>> callbacks = std::move(OnComplete);
-    OnComplete.clear();
+    std::vector<Listener<Callback>> callbacks = std::move(lists->complete);
+    lists->complete.clear();
     Kill();
     for (auto& cb : callbacks) {
         try {
@@ -210,7 +210,7 @@ void Future::MoveNext() {
 
 void Future::RunStartCallbacks() {
     // A copy: a callback may add callbacks or end the task.
-    std::vector<Listener<Callback>> callbacks = OnStart;
+    std::vector<Listener<Callback>> callbacks = lists->start;
     for (auto& cb : callbacks) {
         try {
             cb.fn();
@@ -229,9 +229,9 @@ void Future::Begin() {
 void Future::Cleanup() {
     DropRegistrations();
     timeElapsed = 0;
-    OnComplete.clear();
-    OnCancel.clear();
-    OnStart.clear();
+    lists->complete.clear();
+    lists->cancel.clear();
+    lists->start.clear();
     TaskRunner::Kill(routineHandle);
     routineHandle = {};
     CancellationToken = {};
@@ -254,7 +254,7 @@ FutureRef<Future> Future::Resume() {
 }
 
 void Future::RunCancelCallbacks(bool shouldComplete) {
-    std::vector<Listener<CancelCallback>> callbacks = OnCancel;
+    std::vector<Listener<CancelCallback>> callbacks = lists->cancel;
     for (auto& cb : callbacks) cb.fn(shouldComplete);
 }
 
@@ -282,17 +282,17 @@ void Future::Kill() {
 }
 
 FutureRef<Future> Future::Then(Callback onComplete) {
-    OnComplete.push_back({0, std::move(onComplete)});
+    lists->complete.push_back({0, std::move(onComplete)});
     return this;
 }
 
 FutureRef<Future> Future::OnCanceled(CancelCallback onCancel) {
-    OnCancel.push_back({0, std::move(onCancel)});
+    lists->cancel.push_back({0, std::move(onCancel)});
     return this;
 }
 
 FutureRef<Future> Future::OnStarted(Callback onStart) {
-    OnStart.push_back({0, std::move(onStart)});
+    lists->start.push_back({0, std::move(onStart)});
     return this;
 }
 

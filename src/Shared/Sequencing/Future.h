@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -80,6 +81,19 @@ inline std::vector<TaskSlot>& TaskSlots() {
 }  // namespace detail
 
 class Future {
+    // What every pass of a routine reads comes first, so that it shares the
+    // object's first cache line with the vtable pointer.
+protected:
+    bool isComplete = false;
+    float timeElapsed = 0;
+
+private:
+    bool isValid = false;
+    bool ended = false;
+    std::uint32_t useId = 0;
+    std::uint32_t stepUse = 0;  // the use whose step runs now
+    std::uint32_t slot = 0;
+
 public:
     using Callback = std::function<void()>;
     using CancelCallback = std::function<void(bool)>;
@@ -154,10 +168,10 @@ public:
     RoutineHandle RoutineHandleForTests() const { return routineHandle; }
     std::uint32_t SlotIndex() const { return slot; }
     // Registrations this use holds on other tasks.
-    std::size_t ListeningCount() const { return registrations.size(); }
+    std::size_t ListeningCount() const { return lists->registrations.size(); }
     // Callbacks on this task's lists (for tests of the registrations).
-    std::size_t CompleteListenerCount() const { return OnComplete.size(); }
-    std::size_t CancelListenerCount() const { return OnCancel.size(); }
+    std::size_t CompleteListenerCount() const { return lists->complete.size(); }
+    std::size_t CancelListenerCount() const { return lists->cancel.size(); }
 
 protected:
     // Puts `fn(self)` on `target`'s completion. It runs only while this use is
@@ -167,18 +181,18 @@ protected:
     void ListenOnComplete(Future& target, F fn) {
         FutureRef<Self> self(static_cast<Self*>(this));
         const std::uint32_t id = Register(target);
-        target.OnComplete.push_back({id, [self, fn] {
-                                         if (Self* me = self.Live()) fn(*me);
-                                     }});
+        target.lists->complete.push_back({id, [self, fn] {
+                                              if (Self* me = self.Live()) fn(*me);
+                                          }});
     }
     // Puts `fn(self, shouldComplete)` on `target`'s cancellation, likewise.
     template <typename Self, typename F>
     void ListenOnCancel(Future& target, F fn) {
         FutureRef<Self> self(static_cast<Self*>(this));
         const std::uint32_t id = Register(target);
-        target.OnCancel.push_back({id, [self, fn](bool shouldComplete) {
-                                       if (Self* me = self.Live()) fn(*me, shouldComplete);
-                                   }});
+        target.lists->cancel.push_back({id, [self, fn](bool shouldComplete) {
+                                            if (Self* me = self.Live()) fn(*me, shouldComplete);
+                                        }});
     }
 
     // Called by each subclass's own initialisation, never by users.
@@ -213,39 +227,42 @@ protected:
     }
 
     RoutineHandle routineHandle;
-    std::vector<Listener<Callback>> OnStart;
-    std::vector<Listener<Callback>> OnComplete;
-    std::vector<Listener<CancelCallback>> OnCancel;
-    std::source_location callSite;
-    bool isComplete = false;
-    float timeElapsed = 0;
 
 private:
-    [[gnu::cold]] [[gnu::noinline]] bool StepCancelled();
-    [[gnu::cold]] [[gnu::noinline]] bool StepFailed(std::exception_ptr error);
-    [[gnu::cold]] [[gnu::noinline]] void WarnTimeLimit();
-    std::uint32_t stepUse = 0;  // the use whose step runs now
-
-private:
-    friend class Tasks;
-    template <typename>
-    friend class FutureRef;
+    // The callback lists live out of line: a pass never reads them, and the
+    // object's later fields (a tween's state) stay close to its start.
     struct Registration {
         std::uint32_t targetSlot;
         std::uint32_t targetUse;
         std::uint32_t id;
     };
+    struct Lists {
+        std::vector<Listener<Callback>> start;
+        std::vector<Listener<Callback>> complete;
+        std::vector<Listener<CancelCallback>> cancel;
+        std::vector<Registration> registrations;  // this use's callbacks on other tasks
+    };
+    std::unique_ptr<Lists> lists = std::make_unique<Lists>();
+
+protected:
+    std::vector<Listener<Callback>>& CompleteList() { return lists->complete; }
+    std::source_location callSite;
+
+private:
+    [[gnu::cold]] [[gnu::noinline]] bool StepCancelled();
+    [[gnu::cold]] [[gnu::noinline]] bool StepFailed(std::exception_ptr error);
+    [[gnu::cold]] [[gnu::noinline]] void WarnTimeLimit();
+
+private:
+    friend class Tasks;
+    template <typename>
+    friend class FutureRef;
     std::uint32_t Register(Future& target);
     void DropRegistrations();
     void RemoveListener(std::uint32_t id);
     detail::TaskSlot& Slot() const { return detail::TaskSlots()[slot]; }
     void SetEnded(bool value);
 
-    std::vector<Registration> registrations;
-    std::uint32_t slot = 0;
-    bool isValid = false;
-    bool ended = false;
-    std::uint32_t useId = 0;
     std::size_t poolTypeId = 0;
     // Place in the list of tasks subscribed to force-cancel.
     Future* forceCancelPrev = nullptr;

@@ -24,8 +24,9 @@ std::string DescribeChain(Engine::detail::PromiseBase* promise) {
 
 detail::AwaitLink::~AwaitLink() {
     if (resumed || detached) return;
-    TaskLog::Warn(LoggerName(), fmt::format("The awaited task ended without completing; destroying {}.{}",
-                                            DescribeChain(promise), awaited));
+    TaskLog::Warn(LoggerName(), fmt::format("The awaited task ended without completing; destroying {}, "
+                                            "awaiting at {}:{}.{}",
+                                            DescribeChain(promise), awaitFile, awaitLine, awaited));
     Engine::Abandon(promise);
 }
 
@@ -46,6 +47,8 @@ void FutureAwaiter::Suspend(std::coroutine_handle<> h, Engine::detail::PromiseBa
     link_ = link;
     Future* f = future.Live();
     link->awaited = f ? f->GetLoggingMetaData() : std::string();
+    link->awaitFile = where_.file_name();
+    link->awaitLine = where_.line();
     if (!f) {
         // The use is over without completing (or the object moved on to
         // another use): this await can never resume. The link's release

@@ -56,6 +56,9 @@ public:
     void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
         Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
         pass = &PassWith<TUpdate>;
+        TaskRunner::SetFastStep(this->routineHandle, [](Future* task) {
+            return PassWith<TUpdate>(*static_cast<PropertyTween*>(task));
+        });
     }
 
     // The tween's routine with its own tick called directly.
@@ -137,10 +140,10 @@ public:
     std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
 
 private:
-    Getter startingValueGetter;
+    bool (*pass)(PropertyTween&) = nullptr;  // read by every pass: first
     UpdateFunction updateFunction = nullptr;
-    bool (*pass)(PropertyTween&) = nullptr;
     bool startingValueSet = false;
+    Getter startingValueGetter;
 };
 
 }  // namespace Quorvel::Common::Sequencing

@@ -68,9 +68,9 @@ void Tasks::HandOut(Future* task, std::size_t type, Where where) {
     slot.valid = true;
     slot.ended = false;
     slot.complete = false;
-    task->OnStart.clear();
-    task->OnComplete.clear();
-    task->OnCancel.clear();
+    task->lists->start.clear();
+    task->lists->complete.clear();
+    task->lists->cancel.clear();
 }
 
 void Tasks::Recycle(Future* completedTask) {

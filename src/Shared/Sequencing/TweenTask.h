@@ -157,8 +157,7 @@ public:
 
     std::string_view TypeName() const override { return "TweenTask"; }
 
-    std::vector<Callback> Ticked;
-    std::vector<Callback> Looped;
+    // What every pass reads first, then the callback lists.
     float Duration = 0;
     float Elapsed = 0;
     int Loops = 0;
@@ -169,6 +168,10 @@ public:
 
 protected:
     float timeExecutionLimit = DEFAULT_EXECUTION_TIME_LIMIT;
+
+public:
+    std::vector<Callback> Ticked;
+    std::vector<Callback> Looped;
 };
 
 // Whether a tween's scope still names something alive. A scope that holds an
@@ -200,9 +203,9 @@ public:
         const std::uint32_t use = UseId();
         // Its own list: run while this object is alive (completion callbacks
         // run before a dropped task is deleted).
-        OnComplete.push_back({0, [this, use] {
-                                  if (UseId() == use) CompleteWithScope();
-                              }});
+        CompleteList().push_back({0, [this, use] {
+                                      if (UseId() == use) CompleteWithScope();
+                                  }});
     }
 
     using Future::Then;
@@ -241,9 +244,9 @@ public:
     T& ScopeObject() { return scopeObject; }
 
 protected:
+    T scopeObject{};  // read by every pass: first
     UpdateCallback updated;
     std::vector<ScopeCallback> onCompleteWithScope;
-    T scopeObject{};
 };
 
 // The tween that does nothing and ends at its begin pass.

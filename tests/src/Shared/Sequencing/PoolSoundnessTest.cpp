@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Task.h"
@@ -132,6 +133,7 @@ TEST_F(SequencingTest, CompleterEndedBeforeItsWrappedTasksIsNeverCalledBack) {
 TEST_F(SequencingTest, AbandonedAwaitIsLoggedOnceNamingTheChain) {
     auto wait = Tasks::Wait(10);
     bool resumed = false;
+    const int awaitLine = __LINE__ + 2;
     Engine::Spawn([](FutureRef<> f, bool& r) -> Engine::Task<void> {
         co_await Extensions::Async::Async(f);
         r = true;
@@ -143,4 +145,7 @@ TEST_F(SequencingTest, AbandonedAwaitIsLoggedOnceNamingTheChain) {
     EXPECT_EQ(CountLines("The awaited task ended without completing; destroying the task chain of root #"),
               1);
     EXPECT_EQ(CountLines("Type: WaitTask"), 1);
+    EXPECT_EQ(CountLines("awaiting at "), 1);
+    EXPECT_EQ(CountLines("PoolSoundnessTest.cpp:" + std::to_string(awaitLine) + "."),
+              1);  // the co_await above
 }
