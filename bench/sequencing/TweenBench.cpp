@@ -1,14 +1,17 @@
 // Advancing 10,000 concurrent property tweens by one frame of the main loop,
 // next to a plain loop that does the same interpolation on the same objects,
-// in the same run. Heap allocations are counted with a counting global
-// operator new; the tween engine's share per frame is the count of a frame
-// with the tweens minus the count of an empty frame.
+// in the same run. The tweens are made as every screen makes them: through
+// the Tasks::MoveTo factory on scene objects' transforms, each held by an
+// Engine::Ref. Heap allocations are counted with a counting global operator
+// new; the tween engine's share per frame is the count of a frame with the
+// tweens minus the count of an empty frame.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -17,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
+#include "engine/scene/GameObject.h"
 #include "src/Shared/Sequencing/Easing.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
@@ -46,32 +50,19 @@ using Engine::Vector3;
 using Quorvel::Common::Utils::EaseType;
 int kTweens = 10000;
 
-// An object with a position property, each one allocated on its own.
-class Mover {
-public:
-    Vector3 Position() const { return position_; }
-    void SetPosition(Vector3 p) { position_ = p; }
-
-private:
-    Vector3 position_{};
-};
-
-using MoverProps = ITweenProps<Mover*, Vector3>;
-Vector3 GetStartingPosition(Mover*& m) {
-    return m->Position();
-}
-void MoveTween(MoverProps& p, float t) {
-    p.Owner->SetPosition(TweenMethods::Unclamped(p.StartingValue, p.TargetValue, t));
-}
-
+// Scene objects, each with its transform, made one after another.
 struct World {
     Engine::TestHost host;
-    std::vector<std::unique_ptr<Mover>> movers;
+    std::vector<Engine::GameObject*> objects;
     World() {
         Engine::Log::SetEchoToStderr(false);
-        for (int i = 0; i < kTweens; ++i) movers.push_back(std::make_unique<Mover>());
+        for (int i = 0; i < kTweens; ++i) objects.push_back(Engine::GameObject::Create("mover"));
         host.RunFrames(2);
     }
+    ~World() {
+        for (auto* go : objects) Engine::GameObject::DestroyImmediate(go);
+    }
+    Engine::Transform& TransformOf(int i) { return objects[static_cast<std::size_t>(i)]->GetTransform(); }
 };
 
 void SetRate(benchmark::State& state) {
@@ -95,7 +86,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 // the same ease, the same write into each object.
 struct PlainLoop {
     struct Item {
-        Mover* m;
+        Engine::Transform* t;
         Vector3 start, end;
         float elapsed;
         int direction;
@@ -106,8 +97,8 @@ struct PlainLoop {
 
     explicit PlainLoop(World& world) {
         for (int i = 0; i < kTweens; ++i) {
-            Mover* m = world.movers[i].get();
-            items.push_back({m, m->Position(), {float(i), 10, 0}, 0, 1});
+            Engine::Transform* t = &world.TransformOf(i);
+            items.push_back({t, t->Position(), {float(i), 10, 0}, 0, 1});
         }
     }
     void Frame() {
@@ -118,7 +109,7 @@ struct PlainLoop {
             float p = it.elapsed / duration;
             p = p < 0 ? 0 : (p > 1 ? 1 : p);
             if (p == 1 || p == 0) it.direction = -it.direction;
-            it.m->SetPosition(Vector3::LerpUnclamped(it.start, it.end, ease(0, 1, p)));
+            it.t->SetPosition(Vector3::LerpUnclamped(it.start, it.end, ease(0, 1, p)));
         }
         benchmark::ClobberMemory();
     }
@@ -132,19 +123,27 @@ void BM_PlainLoop(benchmark::State& state) {
     SetRate(state);
 }
 
+// The least of several timings of `calls` calls, in nanoseconds per call: the
+// machine is shared, so the least is the one least disturbed.
 template <typename F>
 double NanosecondsPerCall(F&& f, int calls) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+    double best = 0;
+    for (int round = 0; round < 7; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i) f();
+        double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+            calls;
+        if (round == 0 || ns < best) best = ns;
+    }
+    return best;
 }
 
 void BM_PropertyTweens(benchmark::State& state) {
     kTweens = static_cast<int>(state.range(0));
     World world;
     for (int i = 0; i < kTweens; ++i) {
-        Tasks::Tween<Mover*, Vector3>(world.movers[i].get(), {float(i), 10, 0}, 1.0f, &GetStartingPosition,
-                                      &MoveTween)
+        Tasks::MoveTo(world.TransformOf(i), {float(i), 10, 0}, 1.0f)
             ->SetEase(EaseType::QuadEaseInOut)
             ->SetLoops(1 << 30)
             ->SetLoopType(LoopType::PingPong);
@@ -155,13 +154,52 @@ void BM_PropertyTweens(benchmark::State& state) {
     std::size_t allocs = g_allocations.load() - before;
     SetRate(state);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
-    // The ratio to the plain loop, both timed here, one after the other.
+    // The ratios to the plain loop, over the same scene objects:
+    //   x_plain_loop       the tweens' pass (the frame's routine phase, which
+    //                      steps every task) to the plain loop, both timed in
+    //                      each of the same frames, the plain loop in turn
+    //                      just before and just after the pass;
+    //   x_plain_loop_frame a frame of the main loop with the tweens, to a
+    //                      frame of the main loop that runs the plain loop
+    //                      instead, timed one after the other.
     PlainLoop plain(world);
-    const int frames = std::max(20, 2000000 / kTweens);
-    double tweenNs = NanosecondsPerCall([] { Engine::Runtime::RunFrame(); }, frames);
-    double plainNs = NanosecondsPerCall([&] { plain.Frame(); }, frames);
-    state.counters["x_plain_loop"] = benchmark::Counter(tweenNs / plainNs);
+    const int frames = std::max(20, 1000000 / kTweens);
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point passStart;
+        double passNs = 0, plainNs = 0;
+        std::int64_t frame = 0;
+        auto timePlain = [&] {
+            auto t0 = Clock::now();
+            plain.Frame();
+            plainNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        };
+        // The last listener of the update phase and of the routine phase
+        // (the task runner and the coroutine scheduler are already hooked).
+        auto before = Engine::Runtime::OnPhase(Engine::Phase::Update).Add([&] {
+            if (frame % 2 == 0) timePlain();
+            passStart = Clock::now();
+        });
+        auto after = Engine::Runtime::OnPhase(Engine::Phase::UpdateRoutines).Add([&] {
+            passNs += std::chrono::duration<double, std::nano>(Clock::now() - passStart).count();
+            if (frame % 2 == 1) timePlain();
+            ++frame;
+        });
+        for (int i = 0; i < 4 * frames; ++i) Engine::Runtime::RunFrame();
+        state.counters["x_plain_loop"] = benchmark::Counter(passNs / plainNs);
+        state.counters["pass_us"] = benchmark::Counter(passNs / static_cast<double>(frame) / 1000);
+        state.counters["plain_us"] = benchmark::Counter(plainNs / static_cast<double>(frame) / 1000);
+    }
+    const double tweenFrameNs = NanosecondsPerCall([] { Engine::Runtime::RunFrame(); }, frames);
     Tasks::KillActiveTasks();
+    world.host.RunFrames(2);
+    const double plainFrameNs = NanosecondsPerCall(
+        [&] {
+            Engine::Runtime::RunFrame();
+            plain.Frame();
+        },
+        frames);
+    state.counters["x_plain_loop_frame"] = benchmark::Counter(tweenFrameNs / plainFrameNs);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ Engine::Task<void> ExceptionExtensions::StandardExceptionHandling(std::exception
         if (presenter) {
             co_await presenter->ShowError(exception);
         } else {
+            // Completes normally rather than failing: the failure itself was
+            // logged (and uploaded) above, so failing here would only turn a
+            // reported error into a second, unhandled one at the caller's
+            // root, which most callers start and never await. Runs without
+            // views (headless tools, start-up before the shell scene) have no
+            // dialog manager; the warning says the dialog was not shown.
             Engine::Log::Warning("No dialog manager to show the error dialog: " + message);
         }
     }

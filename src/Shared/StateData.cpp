@@ -6,6 +6,7 @@
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 
 namespace Quorvel::Common {
 namespace {
@@ -100,6 +101,9 @@ Engine::Event<>& StateData::OnUserSessionsUpdated() {
 
 void StateData::Init() {
     DidBootstrapApp = false;
+    // The localized currency texts show "TRAINING" while the last user's rank
+    // is below the app data's graduation rank.
+    Utils::CurrencyUtils::SetTrainingCheck([] { return LastUser().Rank < AppData.FtueGraduationRank; });
     // The user, tower, cash-out and charity data and the signals, as an unload
     // clears them; then what only a new process starts without.
     ClearAppData();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/describe/enum.hpp>
+
 namespace Quorvel::Games::Common {
 
 // How a match ended.
@@ -18,5 +20,9 @@ enum class EndGameStatus {
     OpponentCanceled = 11,
     Unknown = 12,
 };
+BOOST_DESCRIBE_ENUM(EndGameStatus, PlayerDidNotSubmit, OpponentDidNotSubmit, NoPlayerSubmission,
+                    PlayerWonOnScore, OpponentWonOnScore, ScoreTie, PlayerFailureToLoad,
+                    OpponentFailureToLoad, PlayerRejected, OpponentRejected, PlayerCanceled, OpponentCanceled,
+                    Unknown)
 
 }  // namespace Quorvel::Games::Common

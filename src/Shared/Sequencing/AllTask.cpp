@@ -4,30 +4,29 @@
 
 namespace Quorvel::Common::Sequencing {
 
-AllTask* AllTask::SetSubTasks(std::initializer_list<Future*> tasks) {
-    Init(std::vector<Future*>(tasks));
+FutureRef<AllTask> AllTask::SetSubTasks(std::initializer_list<FutureRef<>> tasks) {
+    Init(std::vector<FutureRef<>>(tasks));
     return this;
 }
 
-AllTask* AllTask::SetSubTasks(const std::vector<Future*>& tasks) {
+FutureRef<AllTask> AllTask::SetSubTasks(const std::vector<FutureRef<>>& tasks) {
     Init(tasks);
     return this;
 }
 
-void AllTask::Init(const std::optional<std::vector<Future*>>& args) {
+void AllTask::Init(const std::optional<std::vector<FutureRef<>>>& args) {
     Future::Init(Engine::Segment::Update);
     index = 0;
     chain.reset();
     if (!args) return;
     chain.emplace();
-    for (Future* t : *args) chain->emplace_back(t);
-    const std::uint32_t use = UseId();
-    for (Future* t : *args) {
-        t->Then([this, use] {
-            if (UseId() == use && !HasEnded()) Count();
-        });
-        t->OnCanceled([this, use](bool shouldComplete) {
-            if (!shouldComplete && UseId() == use && !HasEnded()) Count();
+    for (const auto& t : *args) chain->push_back(t);
+    for (const auto& ref : *args) {
+        Future* t = ref.Get();
+        if (!t) continue;
+        ListenOnComplete<AllTask>(*t, [](AllTask& self) { self.Count(); });
+        ListenOnCancel<AllTask>(*t, [](AllTask& self, bool shouldComplete) {
+            if (!shouldComplete) self.Count();
         });
         t->Forget();
     }
@@ -46,7 +45,7 @@ void AllTask::Count() {
     if (chain && index == static_cast<int>(chain->size())) SetIsComplete(true);
 }
 
-Future* AllTask::Pause() {
+FutureRef<Future> AllTask::Pause() {
     Future::Pause();
     if (chain) {
         for (auto& ref : *chain) {
@@ -57,7 +56,7 @@ Future* AllTask::Pause() {
     return this;
 }
 
-Future* AllTask::Resume() {
+FutureRef<Future> AllTask::Resume() {
     Future::Resume();
     if (chain) {
         for (auto& ref : *chain) {

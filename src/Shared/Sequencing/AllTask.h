@@ -20,15 +20,15 @@ class AllTask final : public Future {
 public:
     AllTask() = default;
 
-    AllTask* SetSubTasks(std::initializer_list<Future*> tasks);
-    AllTask* SetSubTasks(const std::vector<Future*>& tasks);
+    FutureRef<AllTask> SetSubTasks(std::initializer_list<FutureRef<>> tasks);
+    FutureRef<AllTask> SetSubTasks(const std::vector<FutureRef<>>& tasks);
     // `args` may be none.
-    void Init(const std::optional<std::vector<Future*>>& args);
+    void Init(const std::optional<std::vector<FutureRef<>>>& args);
 
     bool Runner(std::uint32_t step) override;
     void Cleanup() override;
-    Future* Pause() override;
-    Future* Resume() override;
+    FutureRef<Future> Pause() override;
+    FutureRef<Future> Resume() override;
     void Cancel(bool shouldComplete = false, bool shouldNotify = true) override;
     std::string_view TypeName() const override { return "AllTask"; }
 

@@ -29,11 +29,11 @@ public:
 
     void MarkAnimationStarted();
     void MarkAnimationComplete() { SetIsComplete(true); }
-    AnimationTriggerTask* OnStarted(Callback onStart) {
+    FutureRef<AnimationTriggerTask> OnStarted(Callback onStart) {
         Future::OnStarted(std::move(onStart));
         return this;
     }
-    AnimationTriggerTask* OnTrigger(Callback onTrigger) {
+    FutureRef<AnimationTriggerTask> OnTrigger(Callback onTrigger) {
         this->onTrigger.push_back(std::move(onTrigger));
         return this;
     }

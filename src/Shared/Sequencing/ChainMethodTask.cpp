@@ -13,13 +13,10 @@ void ChainMethodTask::Init(std::vector<Method> args) {
 }
 
 void ChainMethodTask::CallStep() {
-    Future* task = chain[index]();
-    current = task;
+    current = chain[index]();
+    Future* task = current.Get();
     if (!task) return;
-    const std::uint32_t use = UseId();
-    task->Then([this, use] {
-        if (UseId() == use && !HasEnded()) Advance();
-    });
+    ListenOnComplete<ChainMethodTask>(*task, [](ChainMethodTask& self) { self.Advance(); });
 }
 
 void ChainMethodTask::Advance() {
@@ -31,13 +28,13 @@ void ChainMethodTask::Advance() {
     CallStep();
 }
 
-Future* ChainMethodTask::Pause() {
+FutureRef<Future> ChainMethodTask::Pause() {
     Future::Pause();
     if (Future* t = current.Get()) t->Pause();
     return this;
 }
 
-Future* ChainMethodTask::Resume() {
+FutureRef<Future> ChainMethodTask::Resume() {
     Future::Resume();
     if (Future* t = current.Get()) t->Resume();
     return this;
@@ -50,10 +47,9 @@ void ChainMethodTask::Cancel(bool shouldComplete, bool shouldNotify) {
     for (;;) {
         Future* t = current.Get();
         if (!t || t->IsComplete() || UseId() != use || HasEnded()) break;
-        const std::uint32_t stepUse = t->UseId();
+        const FutureRef<> step = current;
         t->Cancel(shouldComplete, shouldNotify);
-        Future* after = current.Get();
-        if (!shouldComplete || !after || (after == t && after->UseId() == stepUse)) break;
+        if (!shouldComplete || !current.Get() || current.SameUse(step)) break;
     }
     if (UseId() == use) Future::Cancel(shouldComplete, shouldNotify);
 }

@@ -15,7 +15,7 @@ namespace Quorvel::Common::Sequencing {
 
 class ChainMethodTask final : public Future {
 public:
-    using Method = std::function<Future*()>;
+    using Method = std::function<FutureRef<>()>;
 
     ChainMethodTask() = default;
 
@@ -24,8 +24,8 @@ public:
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Cleanup() override;
-    Future* Pause() override;
-    Future* Resume() override;
+    FutureRef<Future> Pause() override;
+    FutureRef<Future> Resume() override;
     void Cancel(bool shouldComplete = false, bool shouldNotify = true) override;
     std::string_view TypeName() const override { return "ChainMethodTask"; }
 

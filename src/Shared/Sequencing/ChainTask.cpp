@@ -5,37 +5,35 @@
 
 namespace Quorvel::Common::Sequencing {
 
-ChainTask* ChainTask::SetSubTasks(std::initializer_list<Future*> tasks) {
-    Init(std::vector<Future*>(tasks));
+FutureRef<ChainTask> ChainTask::SetSubTasks(std::initializer_list<FutureRef<>> tasks) {
+    Init(std::vector<FutureRef<>>(tasks));
     return this;
 }
 
-ChainTask* ChainTask::SetSubTasks(const std::vector<Future*>& tasks) {
+FutureRef<ChainTask> ChainTask::SetSubTasks(const std::vector<FutureRef<>>& tasks) {
     Init(tasks);
     return this;
 }
 
-void ChainTask::Init(const std::vector<Future*>& args) {
+void ChainTask::Init(const std::vector<FutureRef<>>& args) {
     Future::Init(Engine::Segment::Update);
     if (args.size() < 2)
         throw QuorvelException("At least two Future instances are required to create a Chain");
     chain.clear();
-    for (Future* t : args) chain.emplace_back(t);
+    chain = args;
     index = 0;
-    for (Future* t : args) {
+    for (const auto& t : args) {
         t->Pause();
         t->Forget();
     }
     Future* first = chain[0].Get();
+    if (!first) return;
     first->Resume();
-    Watch(first);
+    Watch(*first);
 }
 
-void ChainTask::Watch(Future* task) {
-    const std::uint32_t use = UseId();
-    task->Then([this, use] {
-        if (UseId() == use && !HasEnded()) Advance();
-    });
+void ChainTask::Watch(Future& task) {
+    ListenOnComplete<ChainTask>(task, [](ChainTask& self) { self.Advance(); });
 }
 
 void ChainTask::Advance() {
@@ -46,11 +44,11 @@ void ChainTask::Advance() {
     }
     if (Future* next = chain[index].Get()) {
         next->Resume();
-        Watch(next);
+        Watch(*next);
     }
 }
 
-Future* ChainTask::Pause() {
+FutureRef<Future> ChainTask::Pause() {
     Future::Pause();
     if (index < static_cast<int>(chain.size())) {
         if (Future* t = chain[index].Get()) t->Pause();
@@ -58,7 +56,7 @@ Future* ChainTask::Pause() {
     return this;
 }
 
-Future* ChainTask::Resume() {
+FutureRef<Future> ChainTask::Resume() {
     Future::Resume();
     if (index < static_cast<int>(chain.size())) {
         if (Future* t = chain[index].Get()) t->Resume();

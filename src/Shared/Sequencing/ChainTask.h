@@ -16,21 +16,21 @@ class ChainTask final : public Future {
 public:
     ChainTask() = default;
 
-    ChainTask* SetSubTasks(std::initializer_list<Future*> tasks);
-    ChainTask* SetSubTasks(const std::vector<Future*>& tasks);
+    FutureRef<ChainTask> SetSubTasks(std::initializer_list<FutureRef<>> tasks);
+    FutureRef<ChainTask> SetSubTasks(const std::vector<FutureRef<>>& tasks);
     // Throws with fewer than two tasks (after the routine was started).
-    void Init(const std::vector<Future*>& args);
+    void Init(const std::vector<FutureRef<>>& args);
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Cleanup() override;
-    Future* Pause() override;
-    Future* Resume() override;
+    FutureRef<Future> Pause() override;
+    FutureRef<Future> Resume() override;
     void Cancel(bool shouldComplete = false, bool shouldNotify = true) override;
     std::string_view TypeName() const override { return "ChainTask"; }
 
 private:
     void Advance();
-    void Watch(Future* task);
+    void Watch(Future& task);
 
     std::vector<FutureRef<>> chain;
     int index = 0;

@@ -8,20 +8,28 @@ void CompleterTask::Init() {
     completeCount = 0;
 }
 
-CompleterTask* CompleterTask::Wrap(std::initializer_list<Future*> tasks) {
+FutureRef<CompleterTask> CompleterTask::Wrap(std::initializer_list<FutureRef<>> tasks) {
+    return Wrap(std::vector<FutureRef<>>(tasks));
+}
+
+// The callbacks are registrations of this use: they are removed from the
+// wrapped tasks when the completer ends, so a wrapped task that ends later
+// never calls into a completer that was recycled or deleted.
+FutureRef<CompleterTask> CompleterTask::Wrap(const std::vector<FutureRef<>>& tasks) {
     completeCount += static_cast<int>(tasks.size());
-    const std::uint32_t use = UseId();
-    for (Future* t : tasks) {
-        t->Then([this, use] {
-            if (UseId() != use || HasEnded()) return;
-            --completeCount;
-            if (completeCount == 0) SetIsComplete(true);
-        });
-        t->OnCanceled([this, use](bool shouldComplete) {
-            if (UseId() == use && !HasEnded()) Cancel(shouldComplete);
-        });
+    for (const auto& ref : tasks) {
+        Future* t = ref.Get();
+        if (!t) continue;
+        ListenOnComplete<CompleterTask>(*t, [](CompleterTask& self) { self.WrappedCompleted(); });
+        ListenOnCancel<CompleterTask>(
+            *t, [](CompleterTask& self, bool shouldComplete) { self.Cancel(shouldComplete); });
     }
     return this;
+}
+
+void CompleterTask::WrappedCompleted() {
+    --completeCount;
+    if (completeCount == 0) SetIsComplete(true);
 }
 
 }  // namespace Quorvel::Common::Sequencing

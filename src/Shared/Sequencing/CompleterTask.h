@@ -5,6 +5,7 @@
 // callbacks never run; Pause and Resume only log.
 
 #include <initializer_list>
+#include <vector>
 
 #include "src/Shared/Sequencing/Future.h"
 
@@ -15,7 +16,8 @@ public:
     CompleterTask() = default;
 
     void Init();
-    CompleterTask* Wrap(std::initializer_list<Future*> tasks);
+    FutureRef<CompleterTask> Wrap(std::initializer_list<FutureRef<>> tasks);
+    FutureRef<CompleterTask> Wrap(const std::vector<FutureRef<>>& tasks);
     // Cancel(shouldComplete, true).
     void Cancel(bool shouldComplete) { Future::Cancel(shouldComplete, true); }
     using Future::Cancel;
@@ -24,6 +26,7 @@ public:
     int PendingCount() const { return completeCount; }
 
 private:
+    void WrappedCompleted();
     int completeCount = 0;
 };
 

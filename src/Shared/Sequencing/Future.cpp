@@ -8,16 +8,81 @@
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Sequencing {
 namespace {
-constexpr std::string_view kLogger = "Future";
+// The logger of the class, named after its full name.
+const std::string& LoggerName() {
+    static const auto* name = new std::string(Utils::FullTypeName<Future>());
+    return *name;
 }
 
-Future::Future(std::source_location where) : callSite(where) {}
+// Slots whose object was deleted, to be given to new objects.
+std::vector<std::uint32_t>& FreeSlots() {
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
+}
+
+std::uint32_t g_nextListenerId = 0;
+}  // namespace
+
+Future::Future(std::source_location where) : callSite(where) {
+    auto& slots = detail::TaskSlots();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    detail::TaskSlot& s = slots[slot];
+    s.task = this;
+    s.valid = false;
+    s.ended = true;
+    // The uses of this object continue the slot's count, so no reference to
+    // a use of the slot's earlier object can name a use of this one.
+    useId = s.use;
+}
 
 Future::~Future() {
     Tasks::UnsubscribeForceCancel(this);
+    detail::TaskSlot& s = Slot();
+    s.task = nullptr;
+    s.valid = false;
+    s.ended = true;
+    FreeSlots().push_back(slot);
+}
+
+void Future::SetEnded(bool value) {
+    ended = value;
+    Slot().ended = value;
+}
+
+std::uint32_t Future::Register(Future& target) {
+    if (++g_nextListenerId == 0) g_nextListenerId = 1;
+    lists->registrations.push_back({target.slot, target.useId, g_nextListenerId});
+    return g_nextListenerId;
+}
+
+void Future::RemoveListener(std::uint32_t id) {
+    std::erase_if(lists->complete, [id](const auto& l) { return l.id == id; });
+    std::erase_if(lists->cancel, [id](const auto& l) { return l.id == id; });
+    std::erase_if(lists->start, [id](const auto& l) { return l.id == id; });
+}
+
+void Future::DropRegistrations() {
+    if (lists->registrations.empty()) return;
+    auto regs = std::move(lists->registrations);
+    lists->registrations.clear();
+    for (const auto& r : regs) {
+        const detail::TaskSlot& s = detail::TaskSlots()[r.targetSlot];
+        if (s.task && s.use == r.targetUse && s.task != this) s.task->RemoveListener(r.id);
+    }
+    // Keep the buffer for the next use.
+    regs.clear();
+    lists->registrations = std::move(regs);
 }
 
 void Future::SetCallerInfo(std::source_location where) {
@@ -49,13 +114,14 @@ bool Future::IsVerboseLoggingEnabled() {
 }
 
 void Future::ConditionalLogInfo(std::string_view message) {
-    if (IsVerboseLoggingEnabled()) TaskLog::Info(kLogger, message);
+    if (IsVerboseLoggingEnabled()) TaskLog::Info(LoggerName(), message);
 }
 
 void Future::StartUse() {
     ShouldRecycle = true;
     isComplete = false;
-    ended = false;
+    Slot().complete = false;
+    SetEnded(false);
     Tasks::SubscribeForceCancel(this);
 }
 
@@ -70,15 +136,16 @@ void Future::Init(Engine::Segment segment) {
 void Future::SetIsComplete(bool value) {
     if (isComplete == value) return;
     isComplete = value;
+    Slot().complete = value;
     if (!value || !isValid) return;
-    std::vector<Callback> callbacks = std::move(OnComplete);
-    OnComplete.clear();
+    std::vector<Listener<Callback>> callbacks = std::move(lists->complete);
+    lists->complete.clear();
     Kill();
     for (auto& cb : callbacks) {
         try {
-            cb();
+            cb.fn();
         } catch (const std::exception& ex) {
-            TaskLog::Error(kLogger, "OnComplete invoke error:" + GetLoggingMetaData(), ex);
+            TaskLog::Error(LoggerName(), "OnComplete invoke error:" + GetLoggingMetaData(), ex);
             throw;
         }
     }
@@ -95,8 +162,8 @@ bool Future::BeginStep() {
     try {
         Begin();
     } catch (const std::exception& ex) {
-        TaskLog::Error(kLogger, fmt::format("Begin Task Exception: {} \nTask will be canceled.{}", ex.what(),
-                                            GetLoggingMetaData()));
+        TaskLog::Error(LoggerName(), fmt::format("Begin Task Exception: {} \nTask will be canceled.{}",
+                                                 ex.what(), GetLoggingMetaData()));
         if (useId == use) Cancel(false, false);
         return false;
     }
@@ -115,17 +182,18 @@ bool Future::StepFailed(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const Engine::OperationCanceledException&) {
     } catch (const std::exception& ex) {
-        TaskLog::Warn(kLogger, fmt::format("Task Exception: {} \nTask will be canceled.{}", ex.what(),
-                                           GetLoggingMetaData()));
+        TaskLog::Warn(LoggerName(), fmt::format("Task Exception: {} \nTask will be canceled.{}", ex.what(),
+                                                GetLoggingMetaData()));
     } catch (...) {
-        TaskLog::Warn(kLogger, "Task Exception: unknown \nTask will be canceled." + GetLoggingMetaData());
+        TaskLog::Warn(LoggerName(),
+                      "Task Exception: unknown \nTask will be canceled." + GetLoggingMetaData());
     }
     if (useId == stepUse && !ended) Cancel(false, true);
     return false;
 }
 
 void Future::WarnTimeLimit() {
-    TaskLog::Warn(kLogger,
+    TaskLog::Warn(LoggerName(),
                   fmt::format("Task exceeding time limit {}.{}", TimeExecutionLimit(), GetLoggingMetaData()));
     timeElapsed = -1;
 }
@@ -142,12 +210,12 @@ void Future::MoveNext() {
 
 void Future::RunStartCallbacks() {
     // A copy: a callback may add callbacks or end the task.
-    std::vector<Callback> callbacks = OnStart;
+    std::vector<Listener<Callback>> callbacks = lists->start;
     for (auto& cb : callbacks) {
         try {
-            cb();
+            cb.fn();
         } catch (const std::exception& ex) {
-            TaskLog::Error(kLogger, "OnStart invoke error:" + GetLoggingMetaData(), ex);
+            TaskLog::Error(LoggerName(), "OnStart invoke error:" + GetLoggingMetaData(), ex);
             throw;
         }
     }
@@ -159,16 +227,17 @@ void Future::Begin() {
 }
 
 void Future::Cleanup() {
+    DropRegistrations();
     timeElapsed = 0;
-    OnComplete.clear();
-    OnCancel.clear();
-    OnStart.clear();
+    lists->complete.clear();
+    lists->cancel.clear();
+    lists->start.clear();
     TaskRunner::Kill(routineHandle);
     routineHandle = {};
     CancellationToken = {};
 }
 
-Future* Future::Pause() {
+FutureRef<Future> Future::Pause() {
     if (!isComplete) {
         if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task paused:" + GetLoggingMetaData());
         TaskRunner::Pause(routineHandle);
@@ -176,7 +245,7 @@ Future* Future::Pause() {
     return this;
 }
 
-Future* Future::Resume() {
+FutureRef<Future> Future::Resume() {
     if (!isComplete) {
         if (IsVerboseLoggingEnabled()) ConditionalLogInfo("Task resume:" + GetLoggingMetaData());
         TaskRunner::Resume(routineHandle);
@@ -185,8 +254,8 @@ Future* Future::Resume() {
 }
 
 void Future::RunCancelCallbacks(bool shouldComplete) {
-    std::vector<CancelCallback> callbacks = OnCancel;
-    for (auto& cb : callbacks) cb(shouldComplete);
+    std::vector<Listener<CancelCallback>> callbacks = lists->cancel;
+    for (auto& cb : callbacks) cb.fn(shouldComplete);
 }
 
 void Future::Cancel(bool shouldComplete, bool shouldNotify) {
@@ -208,33 +277,33 @@ void Future::Cancel(bool shouldComplete, bool shouldNotify) {
 void Future::Kill() {
     Cleanup();
     Tasks::UnsubscribeForceCancel(this);
-    ended = true;
+    SetEnded(true);
     if (ShouldRecycle) Tasks::Recycle(this);
 }
 
-Future* Future::Then(Callback onComplete) {
-    OnComplete.push_back(std::move(onComplete));
+FutureRef<Future> Future::Then(Callback onComplete) {
+    lists->complete.push_back({0, std::move(onComplete)});
     return this;
 }
 
-Future* Future::OnCanceled(CancelCallback onCancel) {
-    OnCancel.push_back(std::move(onCancel));
+FutureRef<Future> Future::OnCanceled(CancelCallback onCancel) {
+    lists->cancel.push_back({0, std::move(onCancel)});
     return this;
 }
 
-Future* Future::OnStarted(Callback onStart) {
-    OnStart.push_back(std::move(onStart));
+FutureRef<Future> Future::OnStarted(Callback onStart) {
+    lists->start.push_back({0, std::move(onStart)});
     return this;
 }
 
-Future* Future::Forget() {
+FutureRef<Future> Future::Forget() {
     ShouldRecycle = false;
     return this;
 }
 
 void Future::ForceCancel() {
     if (isComplete) return;
-    TaskLog::Info(kLogger, "Task force cancelled:" + GetLoggingMetaData());
+    TaskLog::Info(LoggerName(), "Task force cancelled:" + GetLoggingMetaData());
     Cancel(false, false);
 }
 

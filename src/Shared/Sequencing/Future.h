@@ -18,33 +18,91 @@
 // Cancel(true, true) OnCancel(true) and then OnComplete. Force-cancel runs
 // none of them.
 //
-// Traps:
-//  - A pointer kept after the task ended may name a later use of the same
-//    object. Keep a FutureRef (the pointer and the use's id) instead and read
-//    it through Get(), which is null once that use is over.
-//  - Forget() must follow the factory call: every initialisation sets
-//    ShouldRecycle again.
+// References. The factories of Tasks and the chaining operations hand out a
+// FutureRef, never a raw pointer: a pooled object may be handed out again
+// for a later use, or deleted when the pool is full or flushed. A FutureRef
+// names one use through a slot of the task slot table, which is never freed,
+// so checking a reference never reads the task object itself:
+//   - Get() (and ->, bool) give the object while that use is handed out and
+//     not yet recycled; -> on a reference whose use is over throws instead
+//     of touching the object;
+//   - IsAlive() is true while that use has not ended;
+//   - IsCompleted() is true once that use completed, even after the object
+//     was recycled or deleted, until a later use of the slot begins.
+//
+// Listening across tasks. A task that puts a callback on another task (a
+// composite on its sub-tasks, a completer on the tasks it wraps) does it
+// through ListenOnComplete / ListenOnCancel: the callback checks the
+// listening use through its slot before it runs, and the registration is
+// removed from the other task when the listening use ends.
+//
+// Trap: Forget() must follow the factory call: every initialisation sets
+// ShouldRecycle again.
 
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Timing.h"
 #include "src/Shared/Sequencing/TaskRunner.h"
+#include "src/Shared/Utils/InvalidOperationException.h"
 
 namespace Quorvel::Common::Sequencing {
 
 class Tasks;
+class Future;
+template <typename T = Future>
+class FutureRef;
+
+namespace detail {
+// The state of one use of a pooled task object, kept outside the object. A
+// slot is never freed: when its object is deleted the slot keeps the last
+// use's state and is later given to a new object, whose uses continue the
+// slot's count, so every reference to an older use reads as over.
+struct TaskSlot {
+    Future* task = nullptr;
+    std::uint32_t use = 0;
+    bool valid = false;     // handed out and not yet recycled
+    bool ended = true;      // the use is over (completed, cancelled or killed)
+    bool complete = false;  // the use completed
+};
+inline std::vector<TaskSlot>& TaskSlots() {
+    // Never destroyed: tasks may be deleted during static destruction.
+    static auto* slots = new std::vector<TaskSlot>();
+    return *slots;
+}
+}  // namespace detail
 
 class Future {
+    // What every pass of a routine reads comes first, so that it shares the
+    // object's first cache line with the vtable pointer.
+protected:
+    bool isComplete = false;
+    float timeElapsed = 0;
+
+private:
+    bool isValid = false;
+    bool ended = false;
+    std::uint32_t useId = 0;
+    std::uint32_t stepUse = 0;  // the use whose step runs now
+    std::uint32_t slot = 0;
+
 public:
     using Callback = std::function<void()>;
     using CancelCallback = std::function<void(bool)>;
+    // A callback with the id of its registration (0: added by a user).
+    template <typename F>
+    struct Listener {
+        std::uint32_t id = 0;
+        F fn;
+    };
 
     static constexpr float DEFAULT_EXECUTION_TIME_LIMIT = 5.0f;
 
@@ -80,15 +138,15 @@ public:
     virtual void MoveNext();
     virtual void Begin();
     virtual void Cleanup();
-    virtual Future* Pause();
-    virtual Future* Resume();
+    virtual FutureRef<Future> Pause();
+    virtual FutureRef<Future> Resume();
     virtual void Cancel(bool shouldComplete = false, bool shouldNotify = true);
     virtual void Kill();
 
-    Future* Then(Callback onComplete);
-    Future* OnCanceled(CancelCallback onCancel);
-    Future* OnStarted(Callback onStart);
-    Future* Forget();
+    FutureRef<Future> Then(Callback onComplete);
+    FutureRef<Future> OnCanceled(CancelCallback onCancel);
+    FutureRef<Future> OnStarted(Callback onStart);
+    FutureRef<Future> Forget();
 
     void ForceCancel();
     void ForceCancelForSource(std::string_view filePath);
@@ -108,8 +166,35 @@ public:
     static bool IsVerboseLoggingEnabled();
 
     RoutineHandle RoutineHandleForTests() const { return routineHandle; }
+    std::uint32_t SlotIndex() const { return slot; }
+    // Registrations this use holds on other tasks.
+    std::size_t ListeningCount() const { return lists->registrations.size(); }
+    // Callbacks on this task's lists (for tests of the registrations).
+    std::size_t CompleteListenerCount() const { return lists->complete.size(); }
+    std::size_t CancelListenerCount() const { return lists->cancel.size(); }
 
 protected:
+    // Puts `fn(self)` on `target`'s completion. It runs only while this use is
+    // current and has not ended, and is removed from `target` when this use
+    // ends. Self is the listening class.
+    template <typename Self, typename F>
+    void ListenOnComplete(Future& target, F fn) {
+        FutureRef<Self> self(static_cast<Self*>(this));
+        const std::uint32_t id = Register(target);
+        target.lists->complete.push_back({id, [self, fn] {
+                                              if (Self* me = self.Live()) fn(*me);
+                                          }});
+    }
+    // Puts `fn(self, shouldComplete)` on `target`'s cancellation, likewise.
+    template <typename Self, typename F>
+    void ListenOnCancel(Future& target, F fn) {
+        FutureRef<Self> self(static_cast<Self*>(this));
+        const std::uint32_t id = Register(target);
+        target.lists->cancel.push_back({id, [self, fn](bool shouldComplete) {
+                                            if (Self* me = self.Live()) fn(*me, shouldComplete);
+                                        }});
+    }
+
     // Called by each subclass's own initialisation, never by users.
     void Init(Engine::Segment segment = Engine::Segment::Update);
     // The part of Init that every initialisation shares (CompleterTask has
@@ -142,24 +227,42 @@ protected:
     }
 
     RoutineHandle routineHandle;
-    std::vector<Callback> OnStart;
-    std::vector<Callback> OnComplete;
-    std::vector<CancelCallback> OnCancel;
+
+private:
+    // The callback lists live out of line: a pass never reads them, and the
+    // object's later fields (a tween's state) stay close to its start.
+    struct Registration {
+        std::uint32_t targetSlot;
+        std::uint32_t targetUse;
+        std::uint32_t id;
+    };
+    struct Lists {
+        std::vector<Listener<Callback>> start;
+        std::vector<Listener<Callback>> complete;
+        std::vector<Listener<CancelCallback>> cancel;
+        std::vector<Registration> registrations;  // this use's callbacks on other tasks
+    };
+    std::unique_ptr<Lists> lists = std::make_unique<Lists>();
+
+protected:
+    std::vector<Listener<Callback>>& CompleteList() { return lists->complete; }
     std::source_location callSite;
-    bool isComplete = false;
-    float timeElapsed = 0;
 
 private:
     [[gnu::cold]] [[gnu::noinline]] bool StepCancelled();
     [[gnu::cold]] [[gnu::noinline]] bool StepFailed(std::exception_ptr error);
     [[gnu::cold]] [[gnu::noinline]] void WarnTimeLimit();
-    std::uint32_t stepUse = 0;  // the use whose step runs now
 
 private:
     friend class Tasks;
-    bool isValid = false;
-    bool ended = false;
-    std::uint32_t useId = 0;
+    template <typename>
+    friend class FutureRef;
+    std::uint32_t Register(Future& target);
+    void DropRegistrations();
+    void RemoveListener(std::uint32_t id);
+    detail::TaskSlot& Slot() const { return detail::TaskSlots()[slot]; }
+    void SetEnded(bool value);
+
     std::size_t poolTypeId = 0;
     // Place in the list of tasks subscribed to force-cancel.
     Future* forceCancelPrev = nullptr;
@@ -167,24 +270,76 @@ private:
     bool forceCancelSubscribed = false;
 };
 
-// A kept reference to one use of a task: Get() is null once that use is over
-// (the task was recycled or handed out again).
-template <typename T = Future>
+// A reference to one use of a task, checked through the task slot table:
+// nothing here reads the task object unless its slot says the use is still
+// handed out.
+template <typename T>
 class FutureRef {
 public:
     FutureRef() = default;
-    FutureRef(T* task) : task_(task), useId_(task ? task->UseId() : 0) {}  // NOLINT: implicit on purpose
-    T* Get() const { return (task_ && task_->IsValid() && task_->UseId() == useId_) ? task_ : nullptr; }
-    T* operator->() const { return Get(); }
+    FutureRef(std::nullptr_t) {}  // NOLINT: implicit on purpose
+    // The task's current use. Implicit, like a pointer.
+    FutureRef(T* task) {  // NOLINT
+        if (task) {
+            const Future* f = task;
+            slot_ = f->slot;
+            use_ = f->useId;
+        }
+    }
+    template <typename U>
+    requires std::is_convertible_v<U*, T*> FutureRef(const FutureRef<U>& o)  // NOLINT
+        : slot_(o.slot_), use_(o.use_) {}
+
+    // The object while this use is handed out (not yet recycled), else null.
+    T* Get() const {
+        if (use_ == 0) return nullptr;
+        const detail::TaskSlot& s = detail::TaskSlots()[slot_];
+        return (s.valid && s.use == use_ && s.task) ? static_cast<T*>(s.task) : nullptr;
+    }
+    // The object while this use is handed out and has not ended, else null.
+    T* Live() const {
+        if (use_ == 0) return nullptr;
+        const detail::TaskSlot& s = detail::TaskSlots()[slot_];
+        return (s.valid && !s.ended && s.use == use_ && s.task) ? static_cast<T*>(s.task) : nullptr;
+    }
+    // This use has not ended.
+    bool IsAlive() const { return Live() != nullptr; }
+    // This use completed (true even after the object was recycled or deleted,
+    // until the slot's next use begins).
+    bool IsCompleted() const {
+        if (use_ == 0) return false;
+        const detail::TaskSlot& s = detail::TaskSlots()[slot_];
+        return s.use == use_ && s.complete;
+    }
+    // Checked access: throws when this use is no longer handed out.
+    T* operator->() const {
+        T* task = Get();
+        if (!task) {
+            throw Utils::InvalidOperationException(
+                use_ == 0 ? "The task reference is empty." : "The task reference names a use that is over.");
+        }
+        return task;
+    }
     explicit operator bool() const { return Get() != nullptr; }
-    // The object, whatever use it is in now (for identity checks only).
-    T* Raw() const { return task_; }
-    std::uint32_t UseId() const { return useId_; }
-    void Reset() { task_ = nullptr; }
+    bool IsEmpty() const { return use_ == 0; }
+    std::uint32_t UseId() const { return use_; }
+    std::uint32_t SlotIndex() const { return slot_; }
+    void Reset() { slot_ = use_ = 0; }
+    // Both name the same use (or both are empty).
+    template <typename U>
+    bool SameUse(const FutureRef<U>& o) const {
+        return slot_ == o.slot_ && use_ == o.use_;
+    }
+    template <typename U>
+    friend bool operator==(const FutureRef& a, const FutureRef<U>& b) {
+        return a.SameUse(b);
+    }
 
 private:
-    T* task_ = nullptr;
-    std::uint32_t useId_ = 0;
+    template <typename>
+    friend class FutureRef;
+    std::uint32_t slot_ = 0;
+    std::uint32_t use_ = 0;
 };
 
 }  // namespace Quorvel::Common::Sequencing

@@ -1,9 +1,33 @@
 #include "src/Shared/Sequencing/FutureExtensions.h"
 
+#include <fmt/format.h>
+
+#include "src/Shared/Sequencing/TaskLog.h"
+#include "src/Shared/Utils/TypeName.h"
+
 namespace Quorvel::Common::Sequencing::Extensions::Async {
 
+namespace {
+const std::string& LoggerName() {
+    static const auto* name = new std::string(Utils::FullTypeName<FutureAwaiter>());
+    return *name;
+}
+
+// The chain's root, as far as the awaiting coroutine knows it.
+std::string DescribeChain(Engine::detail::PromiseBase* promise) {
+    if (!promise) return "a coroutine that is not an engine task";
+    Engine::detail::PromiseBase* top = promise->Top();
+    if (!top->root) return "a task chain without a root";
+    return fmt::format("the task chain of root #{}", top->root->rootId);
+}
+}  // namespace
+
 detail::AwaitLink::~AwaitLink() {
-    if (!resumed && !detached) Engine::Abandon(promise);
+    if (resumed || detached) return;
+    TaskLog::Warn(LoggerName(), fmt::format("The awaited task ended without completing; destroying {}, "
+                                            "awaiting at {}:{}.{}",
+                                            DescribeChain(promise), awaitFile, awaitLine, awaited));
+    Engine::Abandon(promise);
 }
 
 FutureAwaiter::~FutureAwaiter() {
@@ -11,10 +35,9 @@ FutureAwaiter::~FutureAwaiter() {
 }
 
 bool FutureAwaiter::IsCompleted() const {
-    // Complete only while this use is still the object's current one: a
-    // completed task keeps IsComplete until it is handed out again.
-    Future* f = future.Raw();
-    return f && f->UseId() == future.UseId() && f->IsComplete();
+    // Read from the task's slot: the object itself may have been recycled
+    // and deleted.
+    return future.IsCompleted();
 }
 
 void FutureAwaiter::Suspend(std::coroutine_handle<> h, Engine::detail::PromiseBase* promise) {
@@ -22,8 +45,11 @@ void FutureAwaiter::Suspend(std::coroutine_handle<> h, Engine::detail::PromiseBa
     link->handle = h;
     link->promise = promise;
     link_ = link;
-    Future* f = future.Get();
-    if (!f || f->HasEnded()) {
+    Future* f = future.Live();
+    link->awaited = f ? f->GetLoggingMetaData() : std::string();
+    link->awaitFile = where_.file_name();
+    link->awaitLine = where_.line();
+    if (!f) {
         // The use is over without completing (or the object moved on to
         // another use): this await can never resume. The link's release
         // abandons the coroutine.

@@ -13,10 +13,14 @@
 // abandoned, and the root of its chain (Engine::Spawn or a Timing routine)
 // destroys the chain, so its frame is released and nothing after the await
 // runs. The same holds when the task object was already handed out for a
-// later use before the await.
+// later use before the await. Each such abandonment writes one warning that
+// names the chain (its root's id and the site of the await that ends it) and
+// the awaited task.
 
 #include <coroutine>
 #include <memory>
+#include <source_location>
+#include <string>
 
 #include "engine/core/Task.h"
 #include "src/Shared/Sequencing/Future.h"
@@ -32,14 +36,20 @@ struct AwaitLink {
     Engine::detail::PromiseBase* promise = nullptr;
     bool resumed = false;
     bool detached = false;  // the coroutine frame is gone
+    // The awaited task's log metadata, for the abandonment warning.
+    std::string awaited;
+    const char* awaitFile = "";
+    unsigned awaitLine = 0;
     ~AwaitLink();
 };
 }  // namespace detail
 
 class FutureAwaiter {
 public:
-    explicit FutureAwaiter(FutureRef<> future) : future(future) {}
-    FutureAwaiter(FutureAwaiter&& o) noexcept : future(o.future), link_(std::move(o.link_)) {}
+    explicit FutureAwaiter(FutureRef<> future, std::source_location where = {})
+        : future(future), where_(where) {}
+    FutureAwaiter(FutureAwaiter&& o) noexcept
+        : future(o.future), where_(o.where_), link_(std::move(o.link_)) {}
     ~FutureAwaiter();
 
     bool IsCompleted() const;
@@ -56,20 +66,24 @@ public:
 
 private:
     void Suspend(std::coroutine_handle<> h, Engine::detail::PromiseBase* promise);
+    std::source_location where_;  // the await's call site
     std::weak_ptr<detail::AwaitLink> link_;
 };
 
 class FutureAwaitable {
 public:
-    explicit FutureAwaitable(Future* future) : future(future) {}
-    FutureAwaiter GetAwaiter() const { return FutureAwaiter(future); }
+    explicit FutureAwaitable(FutureRef<> future, std::source_location where = {})
+        : future(future), where(where) {}
+    FutureAwaiter GetAwaiter() const { return FutureAwaiter(future, where); }
     FutureAwaiter operator co_await() const { return GetAwaiter(); }
 
     FutureRef<> future;
+    std::source_location where;
 };
 
-inline FutureAwaitable Async(Future* future) {
-    return FutureAwaitable(future);
+inline FutureAwaitable Async(FutureRef<> future,
+                             std::source_location where = std::source_location::current()) {
+    return FutureAwaitable(future, where);
 }
 
 }  // namespace Quorvel::Common::Sequencing::Extensions::Async

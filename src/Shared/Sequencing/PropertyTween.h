@@ -37,6 +37,7 @@ public:
     void Init(TOwner owner, TValue targetValue, float duration, Getter getter, TUpdate&& onUpdate) {
         startingValueGetter = std::move(getter);
         startingValueSet = false;
+        pass = nullptr;
         if constexpr (std::is_convertible_v<TUpdate, UpdateFunction>) {
             // A plain function (the updaters of TweenMethods) is called directly.
             updateFunction = onUpdate;
@@ -49,9 +50,21 @@ public:
         }
     }
 
+    // Init with an updater known at compile time (the factories of Tasks):
+    // each pass then runs one function with the updater inlined into it.
+    template <UpdateFunction TUpdate>
+    void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
+        Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
+        pass = &PassWith<TUpdate>;
+        TaskRunner::SetFastStep(this->routineHandle, [](Future* task) {
+            return PassWith<TUpdate>(*static_cast<PropertyTween*>(task));
+        });
+    }
+
     // The tween's routine with its own tick called directly.
     bool Runner(std::uint32_t step) override {
         if (step < 2) return Future::Runner(step);
+        if (pass) return pass(*this);
         return this->PassStep([this] { this->TweenPass([this] { PropertyTween::Tick(); }); },
                               [this] { return this->timeExecutionLimit; });
     }
@@ -71,7 +84,23 @@ public:
         ConfigureStartingValue();
     }
 
-    TweenTask<void>* Reverse(bool restart = true, bool immediate = false) override {
+    // One pass with the updater `TUpdate`.
+    template <UpdateFunction TUpdate>
+    static bool PassWith(PropertyTween& self) {
+        return self.PassStep(
+            [&self] {
+                self.TweenPass([&self] {
+                    if (!ScopeAlive(self.scopeObject)) {
+                        throw QuorvelException("The tween's target has been destroyed.");
+                    }
+                    TUpdate(self.scopeObject, self.EasingFunction(0, 1, self.Progress));
+                    if (!self.Ticked.empty()) self.TweenTask<void>::Tick();
+                });
+            },
+            [&self] { return self.timeExecutionLimit; });
+    }
+
+    FutureRef<TweenTask<void>> Reverse(bool restart = true, bool immediate = false) override {
         ConfigureStartingValue();
         Base::Reverse(restart, immediate);
         return this;
@@ -81,9 +110,10 @@ public:
         Base::Cleanup();
         startingValueGetter = nullptr;
         updateFunction = nullptr;
+        pass = nullptr;
     }
 
-    PropertyTween* SetEase(Utils::EaseType easeType) {
+    FutureRef<PropertyTween> SetEase(Utils::EaseType easeType) {
         Base::SetEase(easeType);
         return this;
     }
@@ -110,9 +140,10 @@ public:
     std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
 
 private:
-    Getter startingValueGetter;
+    bool (*pass)(PropertyTween&) = nullptr;  // read by every pass: first
     UpdateFunction updateFunction = nullptr;
     bool startingValueSet = false;
+    Getter startingValueGetter;
 };
 
 }  // namespace Quorvel::Common::Sequencing

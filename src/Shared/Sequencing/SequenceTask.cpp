@@ -18,27 +18,27 @@ void SequenceTask::AppendNewChain() {
     insertionIndex = static_cast<int>(chain.size()) - 1;
 }
 
-SequenceTask* SequenceTask::Append(Future* task) {
+FutureRef<SequenceTask> SequenceTask::Append(FutureRef<> task) {
     AppendNewChain();
     return Insert(task);
 }
 
-SequenceTask* SequenceTask::Insert(Future* task) {
+FutureRef<SequenceTask> SequenceTask::Insert(FutureRef<> task) {
     if (insertionIndex < 0) AppendNewChain();
-    chain[insertionIndex].emplace_back(task);
+    chain[insertionIndex].push_back(task);
     task->Pause();
     task->Forget();
     return this;
 }
 
-SequenceTask* SequenceTask::InsertRange(std::initializer_list<Future*> tasks) {
-    return InsertRange(std::vector<Future*>(tasks));
+FutureRef<SequenceTask> SequenceTask::InsertRange(std::initializer_list<FutureRef<>> tasks) {
+    return InsertRange(std::vector<FutureRef<>>(tasks));
 }
 
-SequenceTask* SequenceTask::InsertRange(const std::vector<Future*>& tasks) {
+FutureRef<SequenceTask> SequenceTask::InsertRange(const std::vector<FutureRef<>>& tasks) {
     if (insertionIndex < 0) AppendNewChain();
-    for (Future* t : tasks) chain[insertionIndex].emplace_back(t);
-    for (Future* t : tasks) {
+    for (const auto& t : tasks) chain[insertionIndex].push_back(t);
+    for (const auto& t : tasks) {
         t->Pause();
         t->Forget();
     }
@@ -62,9 +62,7 @@ void SequenceTask::StartLink(int index) {
     for (std::size_t i = 0; i < chain[index].size(); ++i) {
         Future* t = chain[index][i].Get();
         if (!t) continue;
-        t->Then([this, use] {
-            if (UseId() == use && !HasEnded()) SubTaskCompleted();
-        });
+        ListenOnComplete<SequenceTask>(*t, [](SequenceTask& self) { self.SubTaskCompleted(); });
         t->Resume();
         if (UseId() != use || HasEnded()) return;
     }
@@ -81,7 +79,7 @@ void SequenceTask::SubTaskCompleted() {
     }
 }
 
-Future* SequenceTask::Pause() {
+FutureRef<Future> SequenceTask::Pause() {
     Future::Pause();
     if (chainIndex < static_cast<int>(chain.size())) {
         for (auto& ref : chain[chainIndex]) {
@@ -91,7 +89,7 @@ Future* SequenceTask::Pause() {
     return this;
 }
 
-Future* SequenceTask::Resume() {
+FutureRef<Future> SequenceTask::Resume() {
     Future::Resume();
     if (begun && chainIndex < static_cast<int>(chain.size())) {
         for (auto& ref : chain[chainIndex]) {

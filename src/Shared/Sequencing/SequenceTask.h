@@ -25,17 +25,17 @@ public:
     SequenceTask() = default;
 
     void Init();
-    SequenceTask* Append(Future* task);
-    SequenceTask* Insert(Future* task);
-    SequenceTask* InsertRange(std::initializer_list<Future*> tasks);
-    SequenceTask* InsertRange(const std::vector<Future*>& tasks);
+    FutureRef<SequenceTask> Append(FutureRef<> task);
+    FutureRef<SequenceTask> Insert(FutureRef<> task);
+    FutureRef<SequenceTask> InsertRange(std::initializer_list<FutureRef<>> tasks);
+    FutureRef<SequenceTask> InsertRange(const std::vector<FutureRef<>>& tasks);
     void AppendNewChain();
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Begin() override;
     void Cleanup() override;
-    Future* Pause() override;
-    Future* Resume() override;
+    FutureRef<Future> Pause() override;
+    FutureRef<Future> Resume() override;
     void Cancel(bool shouldComplete = false, bool shouldNotify = true) override;
     std::string_view TypeName() const override { return "SequenceTask"; }
 

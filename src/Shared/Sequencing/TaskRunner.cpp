@@ -85,6 +85,7 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     }
     Record& r = records[index];
     r.task = task;
+    r.fast = nullptr;
     r.step = 0;
     r.segment = segment;
     r.alive = true;
@@ -117,6 +118,10 @@ void TaskRunner::Resume(RoutineHandle h) {
     if (Record* r = Find(h)) r->paused = false;
 }
 
+void TaskRunner::SetFastStep(RoutineHandle h, FastStep step) {
+    if (Record* r = Find(h)) r->fast = step;
+}
+
 void TaskRunner::Kill(RoutineHandle h) {
     if (Record* r = Find(h)) End(*r);
 }
@@ -143,7 +148,12 @@ void TaskRunner::Pass(Engine::Segment segment) {
     // Routines started during this pass are appended behind `count` and get
     // their next step at the next pass.
     const std::size_t count = active.size();
+    constexpr std::size_t kAhead = 6;  // tasks are scattered objects: fetch them early
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(records[active[i + kAhead]].task);
+            for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
         const std::uint32_t index = active[i];
         Record& r = records[index];
         if (!r.alive || r.paused) continue;
@@ -152,12 +162,12 @@ void TaskRunner::Pass(Engine::Segment segment) {
         Future* task = r.task;
         bool goesOn = false;
         try {
-            goesOn = task->Runner(step);
+            goesOn = (step >= 2 && r.fast) ? r.fast(task) : task->Runner(step);
         } catch (const std::exception& ex) {
             // Routines without a guard of their own (the composites' begin
             // step) end here; the task stays as the exception left it.
-            TaskLog::Error("TaskRunner", "Unhandled exception in a task routine" + task->GetLoggingMetaData(),
-                           ex);
+            TaskLog::Error("Quorvel.Common.Sequencing.TaskRunner",
+                           "Unhandled exception in a task routine" + task->GetLoggingMetaData(), ex);
         }
         // From step 2 on a routine that goes on needs no bookkeeping. Otherwise
         // look the record up again: the step may have started routines

@@ -44,6 +44,10 @@ public:
     static void Pause(RoutineHandle h);
     static void Resume(RoutineHandle h);
     static void Kill(RoutineHandle h);
+    // A step function that the runner calls directly, instead of the task's
+    // Runner, for the routine's steps from the third on (a tween's passes).
+    using FastStep = bool (*)(Future* task);
+    static void SetFastStep(RoutineHandle h, FastStep step);
     // The frame time of the current pass of a segment, in seconds (scaled).
     static float FrameTime() { return frameTime_; }
     static std::size_t RunningCount();
@@ -58,6 +62,7 @@ public:
 private:
     struct Record {
         Future* task = nullptr;
+        FastStep fast = nullptr;
         std::uint32_t generation = 1;
         std::uint32_t step = 0;
         Engine::Segment segment = Engine::Segment::Update;

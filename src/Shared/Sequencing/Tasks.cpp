@@ -4,11 +4,15 @@
 
 #include "engine/core/Runtime.h"
 #include "src/Shared/Sequencing/TaskLog.h"
+#include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Sequencing {
 namespace {
 
-constexpr std::string_view kLogger = "Tasks";
+const std::string& LoggerName() {
+    static const auto* name = new std::string(Utils::FullTypeName<Tasks>());
+    return *name;
+}
 
 // One queue of idle tasks per concrete class; none for a class not handed
 // out since the last flush.
@@ -59,18 +63,24 @@ void Tasks::HandOut(Future* task, std::size_t type, Where where) {
     if (task->useId == 0) task->useId = 1;
     task->isValid = true;
     task->ended = false;
-    task->OnStart.clear();
-    task->OnComplete.clear();
-    task->OnCancel.clear();
+    detail::TaskSlot& slot = task->Slot();
+    slot.use = task->useId;
+    slot.valid = true;
+    slot.ended = false;
+    slot.complete = false;
+    task->lists->start.clear();
+    task->lists->complete.clear();
+    task->lists->cancel.clear();
 }
 
 void Tasks::Recycle(Future* completedTask) {
     if (!completedTask->IsValid()) {
-        TaskLog::Warn(kLogger,
+        TaskLog::Warn(LoggerName(),
                       "Attempting to Recycle an invalid task." + completedTask->GetLoggingMetaData());
         return;
     }
     completedTask->isValid = false;
+    completedTask->Slot().valid = false;
     auto& queues = Queues();
     const std::size_t type = completedTask->poolTypeId;
     if (type < queues.size() && queues[type] && queues[type]->size() < POOL_SIZE_PER_CLASS) {
@@ -78,6 +88,14 @@ void Tasks::Recycle(Future* completedTask) {
     } else {
         TaskRunner::DeleteLater(completedTask);
     }
+}
+
+void Tasks::Recycle(const FutureRef<>& completedTask) {
+    if (Future* task = completedTask.Get()) {
+        Recycle(task);
+        return;
+    }
+    TaskLog::Warn(LoggerName(), "Attempting to Recycle an invalid task.");
 }
 
 void Tasks::RecycleSubTask(const FutureRef<>& subTask) {
@@ -140,30 +158,24 @@ void Tasks::UnsubscribeForceCancel(Future* task) {
     --subscribedCount;
 }
 
-namespace {
-// The subscribers at the moment of the raise, in subscription order; each is
-// called even when an earlier handler unsubscribed it, unless its object was
-// handed out for another use meanwhile.
-struct Subscriber {
-    Future* task;
-    std::uint32_t use;
-};
-}  // namespace
-
+// Both raises go over the subscribers at the moment of the raise, in
+// subscription order; each is called even when an earlier handler
+// unsubscribed it, unless its use has ended meanwhile.
 void Tasks::KillActiveTasks() {
-    std::vector<Subscriber> subscribers;
+    std::vector<FutureRef<>> subscribers;
     subscribers.reserve(subscribedCount);
-    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.push_back({t, t->useId});
+    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.emplace_back(t);
     for (auto& s : subscribers) {
-        if (s.task->useId == s.use) s.task->ForceCancel();
+        if (Future* t = s.Live()) t->ForceCancel();
     }
 }
 
 void Tasks::KillActiveTasksForSource(std::string_view filePath) {
-    std::vector<Subscriber> subscribers;
-    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.push_back({t, t->useId});
+    std::vector<FutureRef<>> subscribers;
+    subscribers.reserve(subscribedCount);
+    for (Future* t = subscribedHead; t; t = t->forceCancelNext) subscribers.emplace_back(t);
     for (auto& s : subscribers) {
-        if (s.task->useId == s.use) s.task->ForceCancelForSource(filePath);
+        if (Future* t = s.Live()) t->ForceCancelForSource(filePath);
     }
 }
 
@@ -182,204 +194,205 @@ void Tasks::Shutdown() {
 
 // ---- factories ------------------------------------------------------------------
 
-SequenceTask* Tasks::Sequence(Where where) {
-    auto* task = Get<SequenceTask>(where);
+FutureRef<SequenceTask> Tasks::Sequence(Where where) {
+    auto task = Get<SequenceTask>(where);
     task->Init();
     return task;
 }
 
-AllTask* Tasks::All(Where where) {
+FutureRef<AllTask> Tasks::All(Where where) {
     return Get<AllTask>(where);
 }
 
-AllTask* Tasks::All(std::vector<Future*> tasks, Where where) {
-    auto* task = Get<AllTask>(where);
+FutureRef<AllTask> Tasks::All(std::vector<FutureRef<>> tasks, Where where) {
+    auto task = Get<AllTask>(where);
     task->Init(tasks);
     return task;
 }
 
-ChainTask* Tasks::Chain(Where where) {
+FutureRef<ChainTask> Tasks::Chain(Where where) {
     return Get<ChainTask>(where);
 }
 
-ChainTask* Tasks::Chain(std::vector<Future*> tasks, Where where) {
-    auto* task = Get<ChainTask>(where);
+FutureRef<ChainTask> Tasks::Chain(std::vector<FutureRef<>> tasks, Where where) {
+    auto task = Get<ChainTask>(where);
     task->Init(tasks);
     return task;
 }
 
-ChainMethodTask* Tasks::Chain(std::vector<ChainMethodTask::Method> methods, Where where) {
-    auto* task = Get<ChainMethodTask>(where);
+FutureRef<ChainMethodTask> Tasks::Chain(std::vector<ChainMethodTask::Method> methods, Where where) {
+    auto task = Get<ChainMethodTask>(where);
     task->Init(std::move(methods));
     return task;
 }
 
-CompleterTask* Tasks::Completer(Where where) {
-    auto* task = Get<CompleterTask>(where);
+FutureRef<CompleterTask> Tasks::Completer(Where where) {
+    auto task = Get<CompleterTask>(where);
     task->Init();
     return task;
 }
 
-ImmediateTask* Tasks::Immediate(Where where) {
-    auto* task = Get<ImmediateTask>(where);
+FutureRef<ImmediateTask> Tasks::Immediate(Where where) {
+    auto task = Get<ImmediateTask>(where);
     task->Init();
     return task;
 }
 
-WaitTask<>* Tasks::Wait(float seconds, Where where) {
-    auto* task = Get<WaitTask<>>(where);
+FutureRef<WaitTask<>> Tasks::Wait(float seconds, Where where) {
+    auto task = Get<WaitTask<>>(where);
     task->Init(seconds);
     return task;
 }
 
-TweenTask<>* Tasks::EmptyTween(Where where) {
-    auto* task = Get<EmptyTweenTask>(where);
+FutureRef<TweenTask<>> Tasks::EmptyTween(Where where) {
+    auto task = Get<EmptyTweenTask>(where);
     task->Init();
     return task;
 }
 
 namespace {
-Tasks::TransformTween* MakeTransformTween(Engine::Transform& transform, Engine::Vector3 target,
-                                          float duration,
-                                          Engine::Vector3 (*getter)(TweenMethods::TransformRef&),
-                                          void (*update)(TweenMethods::TransformProps&, float),
-                                          std::source_location where) {
-    auto* task = Tasks::Get<Tasks::TransformTween>(where);
-    task->Init(TweenMethods::TransformRef(&transform), target, duration, getter, update);
+// The updater is a template argument: the tween's pass runs it inlined.
+template <void (*Update)(TweenMethods::TransformProps&, float)>
+FutureRef<Tasks::TransformTween> MakeTransformTween(Engine::Transform& transform, Engine::Vector3 target,
+                                                    float duration,
+                                                    Engine::Vector3 (*getter)(TweenMethods::TransformRef&),
+                                                    std::source_location where) {
+    auto task = Tasks::Get<Tasks::TransformTween>(where);
+    task->template InitWith<Update>(TweenMethods::TransformRef(&transform), target, duration, getter);
     return task;
 }
 }  // namespace
 
-Tasks::TransformTween* Tasks::MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue,
-                                     float duration, Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingPosition,
-                              &TweenMethods::MoveTween, where);
+FutureRef<Tasks::TransformTween> Tasks::MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                               float duration, Where where) {
+    return MakeTransformTween<&TweenMethods::MoveTween>(transform, targetValue, duration,
+                                                        &TweenMethods::GetStartingPosition, where);
 }
 
-Tasks::TransformTween* Tasks::MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
-                                          float duration, Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalPosition,
-                              &TweenMethods::MoveLocalTween, where);
+FutureRef<Tasks::TransformTween> Tasks::MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                                    float duration, Where where) {
+    return MakeTransformTween<&TweenMethods::MoveLocalTween>(transform, targetValue, duration,
+                                                             &TweenMethods::GetStartingLocalPosition, where);
 }
 
-Tasks::TransformTween* Tasks::Scale(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
-                                    Where where) {
-    return MakeTransformTween(transform, targetValue, duration, &TweenMethods::GetStartingLocalScale,
-                              &TweenMethods::ScaleTween, where);
+FutureRef<Tasks::TransformTween> Tasks::Scale(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                              float duration, Where where) {
+    return MakeTransformTween<&TweenMethods::ScaleTween>(transform, targetValue, duration,
+                                                         &TweenMethods::GetStartingLocalScale, where);
 }
 
-Tasks::TransformTween* Tasks::Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
-                                     float duration, Where where) {
+FutureRef<Tasks::TransformTween> Tasks::Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                               float duration, Where where) {
     TweenMethods::TransformRef ref(&transform);
     Engine::Vector3 current = TweenMethods::GetStartingLocalEulerAngle(ref);
     Engine::Vector3 target{current.x, current.y, current.z + ShortestDelta(current.z, targetValue.z)};
-    return MakeTransformTween(transform, target, duration, &TweenMethods::GetStartingLocalEulerAngle,
-                              &TweenMethods::RotationTween, where);
+    return MakeTransformTween<&TweenMethods::RotationTween>(transform, target, duration,
+                                                            &TweenMethods::GetStartingLocalEulerAngle, where);
 }
 
 namespace {
-template <typename TOwner, typename TValue>
-PropertyTween<TOwner, TValue>* MakeTween(TOwner owner, TValue target, float duration,
-                                         TValue (*getter)(TOwner&),
-                                         void (*update)(ITweenProps<TOwner, TValue>&, float),
-                                         std::source_location where) {
-    auto* task = Tasks::Get<PropertyTween<TOwner, TValue>>(where);
-    task->Init(std::move(owner), std::move(target), duration, getter, update);
+template <typename TOwner, typename TValue, void (*Update)(ITweenProps<TOwner, TValue>&, float)>
+FutureRef<PropertyTween<TOwner, TValue>> MakeTween(TOwner owner, TValue target, float duration,
+                                                   TValue (*getter)(TOwner&), std::source_location where) {
+    auto task = Tasks::Get<PropertyTween<TOwner, TValue>>(where);
+    task->template InitWith<Update>(std::move(owner), std::move(target), duration, getter);
     return task;
 }
 using TM = TweenMethods;
 }  // namespace
 
-PropertyTween<TM::GraphicRef, Engine::Color>* Tasks::ColorTo(Engine::Graphic& graphic,
-                                                             Engine::Color targetValue, float duration,
-                                                             Where where) {
-    return MakeTween<TM::GraphicRef, Engine::Color>(&graphic, targetValue, duration, &TM::GetStartingColor,
-                                                    &TM::ColorTween, where);
+FutureRef<PropertyTween<TM::GraphicRef, Engine::Color>> Tasks::ColorTo(Engine::Graphic& graphic,
+                                                                       Engine::Color targetValue,
+                                                                       float duration, Where where) {
+    return MakeTween<TM::GraphicRef, Engine::Color, &TM::ColorTween>(&graphic, targetValue, duration,
+                                                                     &TM::GetStartingColor, where);
 }
 
-PropertyTween<TM::GraphicRef, Engine::Color>* Tasks::Fade(Engine::Graphic& graphic, float targetValue,
-                                                          float duration, Where where) {
+FutureRef<PropertyTween<TM::GraphicRef, Engine::Color>> Tasks::Fade(Engine::Graphic& graphic,
+                                                                    float targetValue, float duration,
+                                                                    Where where) {
     return ColorTo(graphic, graphic.GetColor().WithAlpha(targetValue), duration, where);
 }
 
-PropertyTween<TM::GroupRef, float>* Tasks::Fade(Engine::CanvasGroup& group, float targetValue, float duration,
-                                                Where where) {
-    return MakeTween<TM::GroupRef, float>(&group, targetValue, duration, &TM::GetStartingAlpha,
-                                          &TM::FadeTween, where);
+FutureRef<PropertyTween<TM::GroupRef, float>> Tasks::Fade(Engine::CanvasGroup& group, float targetValue,
+                                                          float duration, Where where) {
+    return MakeTween<TM::GroupRef, float, &TM::FadeTween>(&group, targetValue, duration,
+                                                          &TM::GetStartingAlpha, where);
 }
 
-PropertyTween<TM::GradientRef, TM::AlphaPair>* Tasks::Fade(Engine::UIGradient& gradient,
-                                                           TM::AlphaPair targetValue, float duration,
-                                                           Where where) {
-    return MakeTween<TM::GradientRef, TM::AlphaPair>(&gradient, targetValue, duration, &TM::GetStartingAlpha,
-                                                     &TM::FadeTween, where);
+FutureRef<PropertyTween<TM::GradientRef, TM::AlphaPair>> Tasks::Fade(Engine::UIGradient& gradient,
+                                                                     TM::AlphaPair targetValue,
+                                                                     float duration, Where where) {
+    return MakeTween<TM::GradientRef, TM::AlphaPair, &TM::FadeTween>(&gradient, targetValue, duration,
+                                                                     &TM::GetStartingAlpha, where);
 }
 
-PropertyTween<TM::GradientRef, TM::ColorPair>* Tasks::GradientTo(Engine::UIGradient& gradient,
-                                                                 TM::ColorPair targetValue, float duration,
-                                                                 Where where) {
-    return MakeTween<TM::GradientRef, TM::ColorPair>(&gradient, targetValue, duration, &TM::GetStartingColors,
-                                                     &TM::GradientTween, where);
+FutureRef<PropertyTween<TM::GradientRef, TM::ColorPair>> Tasks::GradientTo(Engine::UIGradient& gradient,
+                                                                           TM::ColorPair targetValue,
+                                                                           float duration, Where where) {
+    return MakeTween<TM::GradientRef, TM::ColorPair, &TM::GradientTween>(&gradient, targetValue, duration,
+                                                                         &TM::GetStartingColors, where);
 }
 
-PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::MoveTo(Engine::RectTransform& rect,
-                                                           Engine::Vector2 targetValue, float duration,
-                                                           Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration,
-                                                   &TM::GetStartingAnchoredPosition, &TM::MoveTween, where);
+FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::MoveTo(Engine::RectTransform& rect,
+                                                                     Engine::Vector2 targetValue,
+                                                                     float duration, Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::MoveTween>(&rect, targetValue, duration,
+                                                                   &TM::GetStartingAnchoredPosition, where);
 }
 
-PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::OffsetMinTo(Engine::RectTransform& rect,
-                                                                Engine::Vector2 targetValue, float duration,
-                                                                Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingOffsetMin,
-                                                   &TM::OffsetMinTween, where);
+FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::OffsetMinTo(Engine::RectTransform& rect,
+                                                                          Engine::Vector2 targetValue,
+                                                                          float duration, Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::OffsetMinTween>(&rect, targetValue, duration,
+                                                                        &TM::GetStartingOffsetMin, where);
 }
 
-PropertyTween<TM::RectRef, Engine::Vector2>* Tasks::Resize(Engine::RectTransform& rect,
-                                                           Engine::Vector2 targetValue, float duration,
-                                                           Where where) {
-    return MakeTween<TM::RectRef, Engine::Vector2>(&rect, targetValue, duration, &TM::GetStartingSizeDelta,
-                                                   &TM::ResizeTween, where);
+FutureRef<PropertyTween<TM::RectRef, Engine::Vector2>> Tasks::Resize(Engine::RectTransform& rect,
+                                                                     Engine::Vector2 targetValue,
+                                                                     float duration, Where where) {
+    return MakeTween<TM::RectRef, Engine::Vector2, &TM::ResizeTween>(&rect, targetValue, duration,
+                                                                     &TM::GetStartingSizeDelta, where);
 }
 
-PropertyTween<TM::ScrollRef, float>* Tasks::ScrollToV(Engine::ScrollRect& scroll, float targetValue,
-                                                      float duration, Where where) {
-    return MakeTween<TM::ScrollRef, float>(&scroll, targetValue, duration, &TM::GetStartingScrollPositionV,
-                                           &TM::ScrollTweenVertical, where);
+FutureRef<PropertyTween<TM::ScrollRef, float>> Tasks::ScrollToV(Engine::ScrollRect& scroll, float targetValue,
+                                                                float duration, Where where) {
+    return MakeTween<TM::ScrollRef, float, &TM::ScrollTweenVertical>(&scroll, targetValue, duration,
+                                                                     &TM::GetStartingScrollPositionV, where);
 }
 
-AnimationTriggerTask* Tasks::Animation(Engine::Animator& animator, AnimationTriggers trigger, bool paused,
-                                       Where where) {
-    auto* task = Get<AnimationTriggerTask>(where);
+FutureRef<AnimationTriggerTask> Tasks::Animation(Engine::Animator& animator, AnimationTriggers trigger,
+                                                 bool paused, Where where) {
+    auto task = Get<AnimationTriggerTask>(where);
     task->Init(animator, trigger);
     if (paused) task->Pause();
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
+FutureRef<SimpleAnimationTask> Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                      Where where) {
+    auto task = Get<SimpleAnimationTask>(where);
     task->Init(animator, Engine::AnimatorControllerParameterType::Trigger, parameterHash);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
-                                            Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
+FutureRef<SimpleAnimationTask> Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                      bool value, Where where) {
+    auto task = Get<SimpleAnimationTask>(where);
     task->Init(animator, Engine::AnimatorControllerParameterType::Bool, parameterHash, value);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
-                                            Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
+FutureRef<SimpleAnimationTask> Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                      float value, Where where) {
+    auto task = Get<SimpleAnimationTask>(where);
     task->Init(animator, Engine::AnimatorControllerParameterType::Float, parameterHash, false, 0, value);
     return task;
 }
 
-SimpleAnimationTask* Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
-                                            Where where) {
-    auto* task = Get<SimpleAnimationTask>(where);
+FutureRef<SimpleAnimationTask> Tasks::SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                      int value, Where where) {
+    auto task = Get<SimpleAnimationTask>(where);
     task->Init(animator, Engine::AnimatorControllerParameterType::Int, parameterHash, false, value);
     return task;
 }

@@ -55,7 +55,7 @@ public:
 
     // ---- pool
     template <typename T>
-    static T* Get(Where where = Where::current()) {
+    static FutureRef<T> Get(Where where = Where::current()) {
         const std::size_t type = TypeIdOf<T>();
         T* task = static_cast<T*>(TakeIdle(type));
         if (!task) task = new T();
@@ -63,6 +63,7 @@ public:
         return task;
     }
     static void Recycle(Future* completedTask);
+    static void Recycle(const FutureRef<>& completedTask);
     // Recycles a composite's sub-task, ending it first if it still runs;
     // nothing when that use of it is already over.
     static void RecycleSubTask(const FutureRef<>& subTask);
@@ -85,46 +86,48 @@ public:
     static std::size_t ActiveTaskCount() { return subscribedCount; }
 
     // ---- composition
-    static SequenceTask* Sequence(Where where = Where::current());
-    static AllTask* All(Where where = Where::current());
-    static AllTask* All(std::vector<Future*> tasks, Where where = Where::current());
-    static AllTask* All(std::initializer_list<Future*> tasks, Where where = Where::current()) {
-        return All(std::vector<Future*>(tasks), where);
+    static FutureRef<SequenceTask> Sequence(Where where = Where::current());
+    static FutureRef<AllTask> All(Where where = Where::current());
+    static FutureRef<AllTask> All(std::vector<FutureRef<>> tasks, Where where = Where::current());
+    static FutureRef<AllTask> All(std::initializer_list<FutureRef<>> tasks, Where where = Where::current()) {
+        return All(std::vector<FutureRef<>>(tasks), where);
     }
-    static ChainTask* Chain(Where where = Where::current());
-    static ChainTask* Chain(std::vector<Future*> tasks, Where where = Where::current());
-    static ChainTask* Chain(std::initializer_list<Future*> tasks, Where where = Where::current()) {
-        return Chain(std::vector<Future*>(tasks), where);
+    static FutureRef<ChainTask> Chain(Where where = Where::current());
+    static FutureRef<ChainTask> Chain(std::vector<FutureRef<>> tasks, Where where = Where::current());
+    static FutureRef<ChainTask> Chain(std::initializer_list<FutureRef<>> tasks,
+                                      Where where = Where::current()) {
+        return Chain(std::vector<FutureRef<>>(tasks), where);
     }
-    static ChainMethodTask* Chain(std::vector<ChainMethodTask::Method> methods,
-                                  Where where = Where::current());
-    static CompleterTask* Completer(Where where = Where::current());
-    static ImmediateTask* Immediate(Where where = Where::current());
-    static WaitTask<>* Wait(float seconds, Where where = Where::current());
+    static FutureRef<ChainMethodTask> Chain(std::vector<ChainMethodTask::Method> methods,
+                                            Where where = Where::current());
+    static FutureRef<CompleterTask> Completer(Where where = Where::current());
+    static FutureRef<ImmediateTask> Immediate(Where where = Where::current());
+    static FutureRef<WaitTask<>> Wait(float seconds, Where where = Where::current());
     template <typename T>
-    static WaitTask<T>* WaitUntil(T scopeObject, TaskEndCondition<T> endCondition,
-                                  Where where = Where::current()) {
-        auto* task = Get<WaitTask<T>>(where);
+    static FutureRef<WaitTask<T>> WaitUntil(T scopeObject, TaskEndCondition<T> endCondition,
+                                            Where where = Where::current()) {
+        auto task = Get<WaitTask<T>>(where);
         task->Init(std::move(scopeObject), std::move(endCondition));
         return task;
     }
 
     // ---- tweens
-    static TweenTask<>* EmptyTween(Where where = Where::current());
+    static FutureRef<TweenTask<>> EmptyTween(Where where = Where::current());
     template <typename T>
-    static TweenTask<T>* Tween(T scopeObject, float duration, typename TweenTask<T>::UpdateCallback onUpdate,
-                               Where where = Where::current()) {
-        auto* task = Get<TweenTask<T>>(where);
+    static FutureRef<TweenTask<T>> Tween(T scopeObject, float duration,
+                                         typename TweenTask<T>::UpdateCallback onUpdate,
+                                         Where where = Where::current()) {
+        auto task = Get<TweenTask<T>>(where);
         task->Init(std::move(scopeObject), duration, std::move(onUpdate));
         return task;
     }
     // `onUpdate` takes (ITweenProps<TOwner, TValue>&, float eased progress).
     template <typename TOwner, typename TValue, typename TUpdate>
-    static PropertyTween<TOwner, TValue>* Tween(
+    static FutureRef<PropertyTween<TOwner, TValue>> Tween(
         TOwner owner, TValue targetValue, float duration,
         typename PropertyTween<TOwner, TValue>::Getter startingValueGetter, TUpdate&& onUpdate,
         Where where = Where::current()) {
-        auto* task = Get<PropertyTween<TOwner, TValue>>(where);
+        auto task = Get<PropertyTween<TOwner, TValue>>(where);
         task->Init(std::move(owner), std::move(targetValue), duration, std::move(startingValueGetter),
                    std::forward<TUpdate>(onUpdate));
         return task;
@@ -133,66 +136,62 @@ public:
     // ---- transform property tweens
     using TransformTween = PropertyTween<TweenMethods::TransformRef, Engine::Vector3>;
     // World position.
-    static TransformTween* MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
-                                  Where where = Where::current());
+    static FutureRef<TransformTween> MoveTo(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                            float duration, Where where = Where::current());
     // Position relative to the parent.
-    static TransformTween* MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
-                                       float duration, Where where = Where::current());
-    static TransformTween* Scale(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
-                                 Where where = Where::current());
+    static FutureRef<TransformTween> MoveToLocal(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                                 float duration, Where where = Where::current());
+    static FutureRef<TransformTween> Scale(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                           float duration, Where where = Where::current());
     // Only the z angle turns, the short way: the target is the current z plus
     // the signed shortest difference (in (-180, 180]) to the given z.
-    static TransformTween* Rotate(Engine::Transform& transform, Engine::Vector3 targetValue, float duration,
-                                  Where where = Where::current());
+    static FutureRef<TransformTween> Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
+                                            float duration, Where where = Where::current());
 
     // ---- UI property tweens
-    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* ColorTo(Engine::Graphic& graphic,
-                                                                           Engine::Color targetValue,
-                                                                           float duration,
-                                                                           Where where = Where::current());
+    static FutureRef<PropertyTween<TweenMethods::GraphicRef, Engine::Color>> ColorTo(
+        Engine::Graphic& graphic, Engine::Color targetValue, float duration, Where where = Where::current());
     // To the graphic's colour at the time of the call with this alpha.
-    static PropertyTween<TweenMethods::GraphicRef, Engine::Color>* Fade(Engine::Graphic& graphic,
+    static FutureRef<PropertyTween<TweenMethods::GraphicRef, Engine::Color>> Fade(
+        Engine::Graphic& graphic, float targetValue, float duration, Where where = Where::current());
+    static FutureRef<PropertyTween<TweenMethods::GroupRef, float>> Fade(Engine::CanvasGroup& group,
                                                                         float targetValue, float duration,
                                                                         Where where = Where::current());
-    static PropertyTween<TweenMethods::GroupRef, float>* Fade(Engine::CanvasGroup& group, float targetValue,
-                                                              float duration, Where where = Where::current());
     // (top alpha, bottom alpha).
-    static PropertyTween<TweenMethods::GradientRef, TweenMethods::AlphaPair>* Fade(
+    static FutureRef<PropertyTween<TweenMethods::GradientRef, TweenMethods::AlphaPair>> Fade(
         Engine::UIGradient& gradient, TweenMethods::AlphaPair targetValue, float duration,
         Where where = Where::current());
     // (top colour, bottom colour).
-    static PropertyTween<TweenMethods::GradientRef, TweenMethods::ColorPair>* GradientTo(
+    static FutureRef<PropertyTween<TweenMethods::GradientRef, TweenMethods::ColorPair>> GradientTo(
         Engine::UIGradient& gradient, TweenMethods::ColorPair targetValue, float duration,
         Where where = Where::current());
     // Position relative to the anchors.
-    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* MoveTo(Engine::RectTransform& rect,
-                                                                         Engine::Vector2 targetValue,
-                                                                         float duration,
-                                                                         Where where = Where::current());
-    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* OffsetMinTo(Engine::RectTransform& rect,
-                                                                              Engine::Vector2 targetValue,
+    static FutureRef<PropertyTween<TweenMethods::RectRef, Engine::Vector2>> MoveTo(
+        Engine::RectTransform& rect, Engine::Vector2 targetValue, float duration,
+        Where where = Where::current());
+    static FutureRef<PropertyTween<TweenMethods::RectRef, Engine::Vector2>> OffsetMinTo(
+        Engine::RectTransform& rect, Engine::Vector2 targetValue, float duration,
+        Where where = Where::current());
+    static FutureRef<PropertyTween<TweenMethods::RectRef, Engine::Vector2>> Resize(
+        Engine::RectTransform& rect, Engine::Vector2 targetValue, float duration,
+        Where where = Where::current());
+    // Vertical scroll position: 0 bottom, 1 top.
+    static FutureRef<PropertyTween<TweenMethods::ScrollRef, float>> ScrollToV(Engine::ScrollRect& scroll,
+                                                                              float targetValue,
                                                                               float duration,
                                                                               Where where = Where::current());
-    static PropertyTween<TweenMethods::RectRef, Engine::Vector2>* Resize(Engine::RectTransform& rect,
-                                                                         Engine::Vector2 targetValue,
-                                                                         float duration,
-                                                                         Where where = Where::current());
-    // Vertical scroll position: 0 bottom, 1 top.
-    static PropertyTween<TweenMethods::ScrollRef, float>* ScrollToV(Engine::ScrollRect& scroll,
-                                                                    float targetValue, float duration,
-                                                                    Where where = Where::current());
 
     // ---- animator tasks (LateUpdate segment)
-    static AnimationTriggerTask* Animation(Engine::Animator& animator, AnimationTriggers trigger,
-                                           bool paused = false, Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash,
-                                                Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, bool value,
-                                                Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, float value,
-                                                Where where = Where::current());
-    static SimpleAnimationTask* SimpleAnimation(Engine::Animator& animator, int parameterHash, int value,
-                                                Where where = Where::current());
+    static FutureRef<AnimationTriggerTask> Animation(Engine::Animator& animator, AnimationTriggers trigger,
+                                                     bool paused = false, Where where = Where::current());
+    static FutureRef<SimpleAnimationTask> SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                          Where where = Where::current());
+    static FutureRef<SimpleAnimationTask> SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                          bool value, Where where = Where::current());
+    static FutureRef<SimpleAnimationTask> SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                          float value, Where where = Where::current());
+    static FutureRef<SimpleAnimationTask> SimpleAnimation(Engine::Animator& animator, int parameterHash,
+                                                          int value, Where where = Where::current());
 
 private:
     friend class Future;

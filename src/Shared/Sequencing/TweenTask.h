@@ -41,28 +41,28 @@ public:
         EasingFunction = &Utils::Easing::Linear;
     }
 
-    TweenTask* SetEase(Utils::EaseType easeType) {
+    FutureRef<TweenTask> SetEase(Utils::EaseType easeType) {
         EasingFunction = Utils::Easing::Get(easeType);
         return this;
     }
-    TweenTask* SetLoops(int numLoops) {
+    FutureRef<TweenTask> SetLoops(int numLoops) {
         Loops = numLoops > 0 ? numLoops : 0;
         timeExecutionLimit = std::numeric_limits<float>::infinity();
         return this;
     }
-    TweenTask* SetLoopType(Sequencing::LoopType loopType = Sequencing::LoopType::Restart) {
+    FutureRef<TweenTask> SetLoopType(Sequencing::LoopType loopType = Sequencing::LoopType::Restart) {
         LoopType = loopType;
         return this;
     }
-    TweenTask* OnTick(Callback onTick) {
+    FutureRef<TweenTask> OnTick(Callback onTick) {
         Ticked.push_back(std::move(onTick));
         return this;
     }
-    TweenTask* OnLoop(Callback onLoop) {
+    FutureRef<TweenTask> OnLoop(Callback onLoop) {
         Looped.push_back(std::move(onLoop));
         return this;
     }
-    TweenTask* Forget() {
+    FutureRef<TweenTask> Forget() {
         Future::Forget();
         return this;
     }
@@ -76,7 +76,7 @@ public:
             Progress = 1;
         }
     }
-    virtual TweenTask* Reverse(bool restart = true, bool immediate = false) {
+    virtual FutureRef<TweenTask> Reverse(bool restart = true, bool immediate = false) {
         TweenDirection = -TweenDirection;
         if (restart && !isComplete) {
             if (TweenDirection > 0) {
@@ -157,8 +157,7 @@ public:
 
     std::string_view TypeName() const override { return "TweenTask"; }
 
-    std::vector<Callback> Ticked;
-    std::vector<Callback> Looped;
+    // What every pass reads first, then the callback lists.
     float Duration = 0;
     float Elapsed = 0;
     int Loops = 0;
@@ -169,6 +168,10 @@ public:
 
 protected:
     float timeExecutionLimit = DEFAULT_EXECUTION_TIME_LIMIT;
+
+public:
+    std::vector<Callback> Ticked;
+    std::vector<Callback> Looped;
 };
 
 // Whether a tween's scope still names something alive. A scope that holds an
@@ -198,13 +201,15 @@ public:
         Duration = duration;
         onCompleteWithScope.clear();
         const std::uint32_t use = UseId();
-        OnComplete.push_back([this, use] {
-            if (UseId() == use) CompleteWithScope();
-        });
+        // Its own list: run while this object is alive (completion callbacks
+        // run before a dropped task is deleted).
+        CompleteList().push_back({0, [this, use] {
+                                      if (UseId() == use) CompleteWithScope();
+                                  }});
     }
 
     using Future::Then;
-    TweenTask* Then(ScopeCallback onComplete) {
+    FutureRef<TweenTask> Then(ScopeCallback onComplete) {
         onCompleteWithScope.push_back(std::move(onComplete));
         return this;
     }
@@ -239,9 +244,9 @@ public:
     T& ScopeObject() { return scopeObject; }
 
 protected:
+    T scopeObject{};  // read by every pass: first
     UpdateCallback updated;
     std::vector<ScopeCallback> onCompleteWithScope;
-    T scopeObject{};
 };
 
 // The tween that does nothing and ends at its begin pass.

@@ -1,7 +1,9 @@
 #include "src/Shared/Services/CurrencyService.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "src/Shared/Utils/NotSupportedException.h"
 
@@ -11,27 +13,93 @@ using Utils::CurrencyUtils;
 
 namespace {
 
-const char* Name(Networking::CurrencyType c) {
+std::string Name(Networking::CurrencyType c) {
     switch (c) {
         case Networking::CurrencyType::Usd: return "Usd";
         case Networking::CurrencyType::Primary: return "Primary";
         case Networking::CurrencyType::Secondary: return "Secondary";
     }
-    return "0";  // no member: the number, as an enum without a name prints
+    // No member: its number, as an enum without a name prints, so two
+    // unknown currencies never share a key.
+    return std::to_string(static_cast<int>(c));
 }
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t Clamp(__int128 v) {
+    if (v < kMin) return kMin;
+    if (v > kMax) return kMax;
+    return static_cast<std::int64_t>(v);
+}
+
+// The rate as the decimal the configuration wrote: the shortest text that
+// reads back as the same float ("0.07", not 0.070000000298...), as digits and
+// a power of ten. False for a rate that is not finite.
+bool DecimalRate(float rate, __int128& digits, int& exponent) {
+    if (!std::isfinite(rate)) return false;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::scientific);
+    if (ec != std::errc()) return false;
+    // d.ddddde±xx
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    bool negative = false;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    digits = 0;
+    int fraction = 0;
+    bool inFraction = false;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            inFraction = true;
+            continue;
+        }
+        digits = digits * 10 + (text[i] - '0');
+        if (inFraction) ++fraction;
+    }
+    int power = 0;
+    if (i + 1 < text.size()) {
+        std::size_t at = i + 1;
+        if (text[at] == '+') ++at;
+        std::from_chars(text.data() + at, text.data() + text.size(), power);
+    }
+    exponent = power - fraction;
+    if (negative) digits = -digits;
+    return true;
+}
+
+}  // namespace
+
 std::int64_t CurrencyService::ToCents(std::int64_t primary) const {
-    long double cents = static_cast<long double>(exchangeRate) * static_cast<long double>(primary);
-    cents = std::trunc(cents);
-    constexpr auto lo = static_cast<long double>(std::numeric_limits<std::int64_t>::min());
-    constexpr auto hi = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
-    if (!(cents >= lo)) return std::numeric_limits<std::int64_t>::min();  // also NaN
-    if (cents >= hi) return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(cents);
+    __int128 digits = 0;
+    int exponent = 0;
+    if (!DecimalRate(exchangeRate, digits, exponent)) {
+        // Infinite or NaN: the sign of the product, as the float product would give.
+        if (std::isnan(exchangeRate) || primary == 0) return std::isnan(exchangeRate) ? kMin : 0;
+        return (exchangeRate > 0) == (primary > 0) ? kMax : kMin;
+    }
+    // |digits| < 10^9 and |primary| < 2^63, so the product fits in 128 bits.
+    __int128 cents = digits * static_cast<__int128>(primary);
+    if (exponent < 0) {
+        if (exponent < -38) return 0;  // |cents| < 10^28 < 10^-exponent
+        __int128 scale = 1;
+        for (int e = 0; e < -exponent; ++e) scale *= 10;
+        return Clamp(cents / scale);  // integer division truncates toward zero
+    }
+    for (int e = 0; e < exponent; ++e) {
+        if (cents > kMax || cents < kMin) break;
+        cents *= 10;
+    }
+    return Clamp(cents);
 }
 
 std::string CurrencyService::ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& f) const {

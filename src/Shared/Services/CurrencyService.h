@@ -3,9 +3,11 @@
 // cached text formatters for the widgets that animate scores and balances.
 //
 // A token amount shown in dollars is converted to cents as ExchangeRate x
-// amount, truncated toward zero. The product is taken in extended precision,
-// so every 64-bit amount converts exactly at the rate 1 (single precision
-// would lose amounts above 2^24).
+// amount, truncated toward zero. The rate is taken as the decimal the
+// configuration wrote (the shortest text of the float: 0.07, not the float's
+// 0.0700000003), and the product is exact, so 100 tokens at 0.07 are 7 cents
+// and every 64-bit amount converts exactly at the rate 1 (a product in single
+// precision would drop a cent at decimal rates and lose amounts above 2^24).
 
 #include <cstdint>
 #include <functional>

@@ -17,12 +17,9 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
+#include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Services/TaskScope.h"
-
-namespace Quorvel::Common::Sequencing {
-class Future;
-}
 
 namespace Quorvel::Common::Services {
 
@@ -42,7 +39,7 @@ public:
     // Gives the task-engine future the scope's token (the engine then stops
     // it at its next step after the scope is cancelled) and waits for it, as
     // awaiting a future does.
-    Engine::Task<void> RunInScope(Sequencing::Future* future, TaskScope scope,
+    Engine::Task<void> RunInScope(Sequencing::FutureRef<> future, TaskScope scope,
                                   std::optional<std::int64_t> instanceId = std::nullopt);
 
     virtual void CancelScope(TaskScope scope, std::optional<std::int64_t> instanceId = std::nullopt) = 0;

@@ -8,10 +8,10 @@
 
 namespace Quorvel::Common::Services {
 
-Engine::Task<void> IScopedExecutionService::RunInScope(Sequencing::Future* future, TaskScope scope,
+Engine::Task<void> IScopedExecutionService::RunInScope(Sequencing::FutureRef<> future, TaskScope scope,
                                                        std::optional<std::int64_t> instanceId) {
-    if (!future) co_return;
-    future->CancellationToken = ScopeToken(scope, instanceId);
+    if (future.IsEmpty()) co_return;
+    if (Sequencing::Future* f = future.Live()) f->CancellationToken = ScopeToken(scope, instanceId);
     co_await Sequencing::Extensions::Async::Async(future);
 }
 
@@ -19,8 +19,8 @@ Engine::Task<void> IScopedExecutionService::RunInScope(Sequencing::Future* futur
 
 namespace Quorvel::Common::Utils {
 
-Sequencing::Future* TaskExtensions::RunInScope(Sequencing::Future* future, Services::TaskScope scope,
-                                               std::optional<std::int64_t> instanceId) {
+Sequencing::FutureRef<> TaskExtensions::RunInScope(Sequencing::FutureRef<> future, Services::TaskScope scope,
+                                                   std::optional<std::int64_t> instanceId) {
     if (auto service = ScopedExecutionService())
         Engine::Spawn(service->RunInScope(future, scope, instanceId));
     return future;

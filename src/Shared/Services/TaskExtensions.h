@@ -8,12 +8,9 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
+#include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Services/TaskScope.h"
 #include "src/Shared/Utils/InvalidOperationException.h"
-
-namespace Quorvel::Common::Sequencing {
-class Future;
-}
 
 namespace Quorvel::Common::Services {
 class IScopedExecutionService;
@@ -30,8 +27,8 @@ public:
     static Engine::Task<T> RunInScope(Engine::Task<T> task, Services::TaskScope scope,
                                       std::optional<std::int64_t> instanceId = std::nullopt);
     // Runs the future within the scope without waiting and hands it back.
-    static Sequencing::Future* RunInScope(Sequencing::Future* future, Services::TaskScope scope,
-                                          std::optional<std::int64_t> instanceId = std::nullopt);
+    static Sequencing::FutureRef<> RunInScope(Sequencing::FutureRef<> future, Services::TaskScope scope,
+                                              std::optional<std::int64_t> instanceId = std::nullopt);
 
     // Starts `task` and waits for it, or for `cancellationToken`, or for
     // `timeoutMs` milliseconds (-1: no limit), whichever ends first. When the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/system/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Utils/Logger.h"
@@ -104,11 +106,40 @@ std::string ConversionUtils::Color32ToHex(const Engine::Color& color) {
 std::string ConversionUtils::FormatIntK(int value, const std::string& defaultString) {
     if (value < 1) return defaultString;
     if (value < 1000) return std::to_string(value);
-    // Exact decimal thousands (value / 1000 with three places), not a float.
-    std::string text = Format("{0:N2}", DecimalValue{value, 3});
+    const float thousands = static_cast<float>(value) / 1000.0f;
+    std::string text = Format("{0:N2}", thousands);
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text + "k";
+}
+
+std::pair<float, float> ConversionUtils::GetSafeOffset(const Engine::Canvas& canvas) {
+    const Engine::Rect safe = Engine::Screen::SafeArea();
+    const float scale = canvas.ScaleFactor();
+    const float top = (static_cast<float>(Engine::Screen::Height()) - safe.height - safe.y) / scale;
+    const float bottom = safe.y / scale;
+    return {top, bottom};
+}
+
+Games::Common::EndGameStatus ConversionUtils::ParseEndGameStatus(std::string_view endGameString) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto equalIgnoringCase = [&](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (lower(a[i]) != lower(b[i])) return false;
+        }
+        return true;
+    };
+    auto found = Games::Common::EndGameStatus::Unknown;
+    bool matched = false;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<Games::Common::EndGameStatus>>(
+        [&](auto d) {
+            if (!matched && equalIgnoringCase(endGameString, d.name)) {
+                found = d.value;
+                matched = true;
+            }
+        });
+    return found;
 }
 
 }  // namespace Quorvel::Common::Utils

@@ -2,13 +2,24 @@
 // Text and number conversions: phone numbers, versions, ranges, URL escaping,
 // colours and thousands texts. English forms.
 
+#include <boost/describe/enum.hpp>
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Math.h"
+#include "src/Games/Shared/EndGameStatus.h"
 #include "src/Shared/Utils/Version.h"
+
+namespace Engine {
+class Canvas;
+}
 
 namespace Quorvel::Common::Utils {
 
@@ -30,8 +41,31 @@ public:
     static std::string EscapeURLNoPlus(std::string_view value);
     // "#RRGGBBAA" in upper-case hexadecimal.
     static std::string Color32ToHex(const Engine::Color& color);
-    // "1.5k" for 1500, "999" for 999, `defaultString` below 1.
+    // "1.5k" for 1500, "999" for 999, `defaultString` below 1. The thousands
+    // are value / 1000 in single precision with two decimals, so 1005 gives
+    // "1k" (the float nearest 1.005 is below it).
     static std::string FormatIntK(int value, const std::string& defaultString);
+
+    // The screen's unsafe margins in the canvas's units: (top, bottom).
+    static std::pair<float, float> GetSafeOffset(const Engine::Canvas& canvas);
+
+    // The member of a described enum named `enumValue`, matched exactly; a
+    // name that is no member fails with std::invalid_argument.
+    template <typename T>
+    requires std::is_enum_v<T>
+    static T EnumParse(std::string_view enumValue) {
+        std::optional<T> found;
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<T>>([&](auto d) {
+            if (!found && enumValue == d.name) found = d.value;
+        });
+        if (!found)
+            throw std::invalid_argument("Requested value '" + std::string(enumValue) + "' was not found.");
+        return *found;
+    }
+
+    // The status whose member name matches, ignoring letter case; Unknown
+    // when none does.
+    static Games::Common::EndGameStatus ParseEndGameStatus(std::string_view endGameString);
 };
 
 }  // namespace Quorvel::Common::Utils

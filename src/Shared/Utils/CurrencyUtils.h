@@ -7,8 +7,8 @@
 // The localized forms show a word instead of the amount for a special event
 // ("EVENT"), for a user still in training ("TRAINING") and for 0 ("FOR FUN").
 // Whether the user is in training (the last user's rank below the app data's
-// graduation rank) comes from SetTrainingCheck, which the global state
-// installs; without one no user counts as in training.
+// graduation rank) comes from SetTrainingCheck, which StateData::Init
+// installs at start-up; without one no user counts as in training.
 
 #include <cstdint>
 #include <functional>

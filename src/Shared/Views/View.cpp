@@ -76,11 +76,11 @@ void View::CancelInstanceScope() {
     if (scopes) scopes->CancelScope(Services::TaskScope::Instance, GetInstanceID());
 }
 
-void View::TrackTransition(Sequencing::Future* transition, Sequencing::Future* sequence) {
+void View::TrackTransition(Sequencing::FutureRef<> transition, Sequencing::FutureRef<> sequence) {
     if (!transition) return;
     std::erase_if(transitions, [](const RunningTransition& t) { return !t.transition; });
     for (auto& t : transitions) {
-        if (t.transition.Raw() == transition && t.transition.UseId() == transition->UseId()) {
+        if (t.transition == transition) {
             if (sequence) t.sequence = sequence;
             return;
         }

@@ -70,7 +70,7 @@ public:
 
     // A transition running on this view, and the sequence it runs in (when
     // it is one step of a longer one: the sequence ends with it).
-    void TrackTransition(Sequencing::Future* transition, Sequencing::Future* sequence = nullptr);
+    void TrackTransition(Sequencing::FutureRef<> transition, Sequencing::FutureRef<> sequence = nullptr);
     // Ends the recorded transitions that still run (without completing or
     // notifying them).
     void EndTransitions();

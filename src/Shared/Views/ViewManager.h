@@ -67,6 +67,8 @@ class ViewManager : public Engine::Component, public IViewManager {
 
 public:
     using Tween = Sequencing::TweenTask<void>;
+    // A checked reference to a transition tween (see Sequencing::FutureRef).
+    using TweenRef = Sequencing::FutureRef<Tween>;
     using Callback = std::function<void()>;
 
     Utils::Logger Logger{std::string("ViewManager")};
@@ -99,7 +101,7 @@ public:
                     Callback onShow = {}) {
         T* view = Instantiate(viewTemplate, transitionTime, transitionEffect);
         if (T* top = Top()) HideView(*top);
-        Tween* presented = PresentView(*view, std::move(onDismissed));
+        TweenRef presented = PresentView(*view, std::move(onDismissed));
         if (onShow) presented->Then(std::move(onShow));
         return view;
     }
@@ -210,14 +212,14 @@ public:
     }
 
     // ---- stack steps
-    Tween* PresentView(T& view, Callback onDismissed) {
+    TweenRef PresentView(T& view, Callback onDismissed) {
         Logger.Info("Presenting {0}", Utils::FullTypeName(typeid(view)));
         view.SetInputEnabled(false);
         WireDismissal(view, std::move(onDismissed));
         if (!GetGameObject().ActiveInHierarchy()) GetGameObject().SetActive(true);
         views.push_back(&view);
         OnViewDisplayed(view);
-        Tween* tween = PerformTransition(view);
+        TweenRef tween = PerformTransition(view);
         Engine::Ref<ViewManager> self(this);
         Engine::Ref<T> presented(&view);
         tween->Then([self, presented] {
@@ -226,9 +228,9 @@ public:
         return tween;
     }
 
-    virtual Sequencing::Future* HideView(T& view) {
+    virtual Sequencing::FutureRef<> HideView(T& view) {
         view.SetInputEnabled(false);
-        Tween* tween = PerformTransition(view);
+        TweenRef tween = PerformTransition(view);
         tween->Reverse(true, true);
         Engine::Ref<T> hidden(&view);
         tween->Then([hidden] {
@@ -239,7 +241,7 @@ public:
 
     virtual void OnViewDisplayed(T& /*view*/) {}
 
-    virtual Sequencing::Future* RevealView(T& view) {
+    virtual Sequencing::FutureRef<> RevealView(T& view) {
         view.GetGameObject().SetActive(true);
         view.SetInputEnabled(false);
         return PerformTransition(view);
@@ -249,7 +251,7 @@ public:
     void DismissCurrent() {
         if (views.empty())
             throw Utils::InvalidOperationException("DismissCurrent called on an empty view stack");
-        auto* sequence = Sequencing::Tasks::Sequence();
+        auto sequence = Sequencing::Tasks::Sequence();
         Engine::Ref<T> view = views.back();
         views.pop_back();
         T* leaving = view.Get();
@@ -260,7 +262,7 @@ public:
         Logger.Info("Dismissing {0}", Utils::FullTypeName(typeid(*leaving)));
         leaving->SetInputEnabled(false);
         leaving->Cleanup();
-        Sequencing::Future* hide = HideView(*leaving);
+        Sequencing::FutureRef<> hide = HideView(*leaving);
         // Destroyed before its leave transition ends (the stack cleared):
         // the whole dismissal ends with it.
         leaving->TrackTransition(hide, sequence);
@@ -307,9 +309,9 @@ public:
     }
 
     // The enter transition of a view, eased with TransitionEase.
-    Tween* PerformTransition(T& view) {
+    TweenRef PerformTransition(T& view) {
         const float duration = view.TransitionDuration;
-        Tween* tween = nullptr;
+        TweenRef tween;
         auto* rect = GetGameObject().template GetTransformAs<Engine::RectTransform>();
         const Engine::Vector2 size = rect ? rect->Size() : Engine::Vector2{};
         switch (view.TransitionEffect) {
@@ -350,7 +352,7 @@ public:
         return tween;
     }
 
-    Tween* DoTranslation(T& view, Engine::Vector2 startingOffset, float transitionTime) {
+    TweenRef DoTranslation(T& view, Engine::Vector2 startingOffset, float transitionTime) {
         auto* viewRect = view.LayoutRect();
         if (!viewRect) return Sequencing::Tasks::EmptyTween();
         constexpr float EPSILON = 9.99999944E-11f;

@@ -129,3 +129,19 @@ TEST_F(HandlingFixture, ALevelAboveMaxLogsNothingButStillShowsTheDialog) {
     ASSERT_EQ(presenter->shown.size(), 1u);
     EXPECT_EQ(presenter->shown[0].title, "Network Error");
 }
+
+// Without views there is no dialog manager: the report still completes
+// normally, after its error line, and a warning says no dialog was shown.
+TEST_F(HandlingFixture, WithoutADialogManagerTheReportCompletesWithAWarning) {
+    ExceptionExtensions::SetDialogManagerSource(nullptr);
+    auto done = Engine::Start(ExceptionExtensions::StandardExceptionHandling(
+        Ptr(QuorvelException("disk full")), "Saving failed: ", Logger("Save")));
+    host.RunFrames(1);
+    ASSERT_TRUE(done.IsCompleted());
+    EXPECT_FALSE(done.IsFaulted());
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{"[Save] Saving failed: disk full"});
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+              std::vector<std::string>{"No dialog manager to show the error dialog: Saving failed: "});
+    EXPECT_TRUE(presenter->shown.empty());
+}

@@ -5,6 +5,7 @@
 
 #include "engine/core/TestHost.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IPushNoteService.h"
@@ -143,4 +144,27 @@ TEST_F(StateFixture, RecordedExceptions) {
     EXPECT_EQ(StateData::GetRecordedException(2), nullptr);
     StateData::ClearRecordedExceptions();
     EXPECT_FALSE(StateData::HasRecordedException());
+}
+
+// The localized currency texts read the global state through the check that
+// Init installs: a user below the graduation rank sees "TRAINING".
+TEST_F(StateFixture, LocalizedAmountsShowTrainingBelowTheGraduationRank) {
+    CurrencyService currency;
+    StateData::AppData.FtueGraduationRank = 3;
+    struct Case {
+        int rank;
+        bool isSpecialEvent;
+        std::int64_t amount;
+        const char* expected;
+    } cases[] = {
+        {2, false, 0, "TRAINING"}, {2, false, 500, "TRAINING"}, {2, true, 500, "EVENT"},
+        {3, false, 0, "FOR FUN"},  {4, false, 0, "FOR FUN"},
+    };
+    for (const auto& c : cases) {
+        StateData::SetLastUser(User("ann", c.rank, 40));
+        EXPECT_EQ(currency.ToLocalizedPrimary(c.amount, c.isSpecialEvent), c.expected) << "rank " << c.rank;
+        EXPECT_EQ(currency.ToLocalizedUsd(c.amount, c.isSpecialEvent), c.expected) << "rank " << c.rank;
+    }
+    StateData::SetLastUser(User("ann", 5, 40));
+    EXPECT_EQ(currency.ToLocalizedPrimary(1234), Utils::CurrencyUtils::TOKEN_SPRITE + "1,234");
 }

@@ -8,10 +8,14 @@
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Components {
 namespace {
-constexpr std::string_view kLogger = "SimpleAnimController";
+const std::string& LoggerName() {
+    static const auto* name = new std::string(Utils::FullTypeName<SimpleAnimController>());
+    return *name;
+}
 }  // namespace
 
 Engine::Animator& SimpleAnimController::Animator() const {
@@ -19,10 +23,10 @@ Engine::Animator& SimpleAnimController::Animator() const {
     return *myAnimator;
 }
 
-SimpleAnimController::AnimationTriggerTask* SimpleAnimController::WaitForAnimationComplete(
-    AnimationTriggers trigger) {
-    AnimationTriggerTask* task = Sequencing::Tasks::Animation(Animator(), trigger);
-    runningSequences[trigger].emplace_back(task);
+Sequencing::FutureRef<SimpleAnimController::AnimationTriggerTask>
+SimpleAnimController::WaitForAnimationComplete(AnimationTriggers trigger) {
+    auto task = Sequencing::Tasks::Animation(Animator(), trigger);
+    runningSequences[trigger].push_back(task);
     return task;
 }
 
@@ -60,14 +64,14 @@ void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLooku
     auto it = runningSequences.find(triggerLookup);
     if (it == runningSequences.end()) {
         Sequencing::TaskLog::Warn(
-            kLogger, fmt::format("{} Animation began with trigger ({}) that did not have an associated "
-                                 "animation",
-                                 GetUsefulObjectName(), ToString(triggerLookup)));
+            LoggerName(), fmt::format("{} Animation began with trigger ({}) that did not have an associated "
+                                      "animation",
+                                      GetUsefulObjectName(), ToString(triggerLookup)));
         return;
     }
     DropEnded(it->second);
     if (it->second.empty()) {
-        Sequencing::TaskLog::Warn(kLogger,
+        Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation began but no currently running animation with "
                                               "passed in trigger ({}) was running.",
                                               GetUsefulObjectName(), ToString(triggerLookup)));
@@ -86,14 +90,15 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
     auto it = runningSequences.find(triggerLookup);
     if (it == runningSequences.end()) {
         Sequencing::TaskLog::Warn(
-            kLogger, fmt::format("{} Animation finished with trigger ({}) that did not have an associated "
-                                 "animation",
-                                 GetUsefulObjectName(), ToString(triggerLookup)));
+            LoggerName(),
+            fmt::format("{} Animation finished with trigger ({}) that did not have an associated "
+                        "animation",
+                        GetUsefulObjectName(), ToString(triggerLookup)));
         return;
     }
     DropEnded(it->second);
     if (it->second.empty()) {
-        Sequencing::TaskLog::Warn(kLogger,
+        Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation finished but no currently running animation "
                                               "with passed in trigger ({}) was running.",
                                               GetUsefulObjectName(), ToString(triggerLookup)));

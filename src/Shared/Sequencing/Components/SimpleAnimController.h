@@ -29,7 +29,7 @@ public:
     // The animator it drives (set when the object is built).
     Engine::Ref<Engine::Animator> myAnimator;
 
-    AnimationTriggerTask* WaitForAnimationComplete(AnimationTriggers trigger);
+    Sequencing::FutureRef<AnimationTriggerTask> WaitForAnimationComplete(AnimationTriggers trigger);
     void TriggerAnim(AnimationTriggers trigger);
     void Reconnect();
     void PlayLoopingAnim(AnimationBooleans boolTrigger);

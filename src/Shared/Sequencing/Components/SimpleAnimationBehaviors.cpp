@@ -14,11 +14,11 @@ void SimpleAnimationBehaviors::SetEnabled(bool isEnabled) {
     GetGameObject().SetActive(isEnabled);
 }
 
-Sequencing::AnimationTriggerTask* SimpleAnimationBehaviors::AnimateOn() {
+Sequencing::FutureRef<Sequencing::AnimationTriggerTask> SimpleAnimationBehaviors::AnimateOn() {
     return Controller().WaitForAnimationComplete(animateOnTrigger);
 }
 
-Sequencing::AnimationTriggerTask* SimpleAnimationBehaviors::AnimateOff() {
+Sequencing::FutureRef<Sequencing::AnimationTriggerTask> SimpleAnimationBehaviors::AnimateOff() {
     return Controller().WaitForAnimationComplete(animateOffTrigger);
 }
 

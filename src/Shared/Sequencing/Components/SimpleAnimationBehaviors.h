@@ -17,8 +17,8 @@ public:
 
     // Activates or deactivates its scene object.
     void SetEnabled(bool isEnabled);
-    Sequencing::AnimationTriggerTask* AnimateOn();
-    Sequencing::AnimationTriggerTask* AnimateOff();
+    Sequencing::FutureRef<Sequencing::AnimationTriggerTask> AnimateOn();
+    Sequencing::FutureRef<Sequencing::AnimationTriggerTask> AnimateOff();
     void Init() {}
     void Reconnect();
 

@@ -3,10 +3,14 @@
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Components {
 namespace {
-constexpr std::string_view kLogger = "TweenBuilder";
+const std::string& LoggerName() {
+    static const auto* name = new std::string(Utils::FullTypeName<TweenBuilder>());
+    return *name;
+}
 }
 
 TweenBuilder::~TweenBuilder() {
@@ -24,9 +28,8 @@ void TweenBuilder::Invoke(const std::vector<std::function<void()>>& callbacks) {
     }
 }
 
-Sequencing::TweenTask<TweenBuilder*>* TweenBuilder::RunningTween() const {
-    auto* t = tween.Get();
-    return (t && !t->HasEnded()) ? t : nullptr;
+Sequencing::FutureRef<Sequencing::TweenTask<TweenBuilder*>> TweenBuilder::RunningTween() const {
+    return tween.Live();
 }
 
 void TweenBuilder::ReleaseTween() {
@@ -41,9 +44,9 @@ void TweenBuilder::Run(std::source_location where) {
 
 Engine::Task<void> TweenBuilder::RunAsync() {
     Invoke(onStart);
-    Sequencing::TweenTask<TweenBuilder*>* task = RunningTween();
-    if (task) {
-        Sequencing::TaskLog::Warn(kLogger,
+    Sequencing::FutureRef<Sequencing::TweenTask<TweenBuilder*>> task = RunningTween();
+    if (task.IsAlive()) {
+        Sequencing::TaskLog::Warn(LoggerName(),
                                   "Run called while TweenBuilder was already running. Restarting...");
         task->Restart();
     } else {

@@ -47,7 +47,7 @@ public:
     static void Scrub(TweenBuilder* tb, float progress);
 
     // The running tween; null when idle.
-    Sequencing::TweenTask<TweenBuilder*>* RunningTween() const;
+    Sequencing::FutureRef<Sequencing::TweenTask<TweenBuilder*>> RunningTween() const;
 
 private:
     void ReleaseTween();

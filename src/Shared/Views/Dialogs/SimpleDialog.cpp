@@ -118,7 +118,7 @@ void SimpleDialog::AddButtonAction(const ButtonData& data, DialogButton& button)
 Engine::Task<void> SimpleDialog::FadeText(Engine::Ref<Engine::Text> text, float target) {
     if (!text) co_return;
     const float start = text->GetColor().a;
-    auto* tween = Tasks::Tween<Engine::Ref<Engine::Text>>(
+    auto tween = Tasks::Tween<Engine::Ref<Engine::Text>>(
         text, FADE_DURATION, [start, target](Engine::Ref<Engine::Text>& t, float p) {
             Engine::Color c = t->GetColor();
             c.a = start + (target - start) * p;
@@ -130,7 +130,7 @@ Engine::Task<void> SimpleDialog::FadeText(Engine::Ref<Engine::Text> text, float 
 Engine::Task<void> SimpleDialog::FadeGroup(Engine::Ref<Engine::CanvasGroup> group, float target) {
     if (!group) co_return;
     const float start = group->Alpha();
-    auto* tween = Tasks::Tween<Engine::Ref<Engine::CanvasGroup>>(
+    auto tween = Tasks::Tween<Engine::Ref<Engine::CanvasGroup>>(
         group, FADE_DURATION, [start, target](Engine::Ref<Engine::CanvasGroup>& g, float p) {
             g->SetAlpha(start + (target - start) * p);
         });

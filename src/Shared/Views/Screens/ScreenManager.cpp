@@ -44,7 +44,7 @@ ScreenView<>* ScreenManager::Show(ScreenView<>* viewTemplate, std::optional<floa
         top->SetInputEnabled(false);
         previous = top;
     }
-    Tween* presented = PresentView(*screen, std::move(onDismissed));
+    TweenRef presented = PresentView(*screen, std::move(onDismissed));
     if (onShow) presented->Then(std::move(onShow));
     presented->Then([self, previous] {
         // Still covered (the new screen may have left already): put it away.
@@ -75,7 +75,7 @@ void ScreenManager::OnViewDisplayed(ScreenView<>& view) {
     if (auto* navigation = view.NavigationBar()) navigation->Init(view.ShowTopBar);
 }
 
-Sequencing::Future* ScreenManager::RevealView(ScreenView<>& view) {
+Sequencing::FutureRef<> ScreenManager::RevealView(ScreenView<>& view) {
     view.GetGameObject().SetActive(true);
     view.SetInputEnabled(false);
     return Sequencing::Tasks::Immediate();

@@ -100,7 +100,7 @@ public:
                              std::optional<ViewTransition> transitionEffect = std::nullopt,
                              Callback onDismissed = {}) override;
     void OnViewDisplayed(ScreenView<>& view) override;
-    Sequencing::Future* RevealView(ScreenView<>& view) override;
+    Sequencing::FutureRef<> RevealView(ScreenView<>& view) override;
     void Clear() override;
 
     void DismissActiveScreen();

@@ -95,7 +95,7 @@ TEST_F(AnimationTest, SimpleAnimationTaskSetsItsParameterAndCompletesAfterAWhole
 }
 
 TEST_F(AnimationTest, SimpleAnimationBoolThatChangesNoStateRunsUntilCancelledWithOneWarning) {
-    auto* task = Tasks::SimpleAnimation(*animator, Hash("Flying"), true);
+    auto task = Tasks::SimpleAnimation(*animator, Hash("Flying"), true);
     Frames(7 * kFps);
     EXPECT_TRUE(animator->GetBool("Flying"));
     EXPECT_TRUE(FutureRef<>(task));
@@ -104,7 +104,7 @@ TEST_F(AnimationTest, SimpleAnimationBoolThatChangesNoStateRunsUntilCancelledWit
 }
 
 TEST_F(AnimationTest, PausedTriggerTaskFiresOnlyAtTheLateUpdatePassAfterItsResume) {
-    auto* task = Tasks::Animation(*animator, AnimationTriggers::AnimateIn, true);
+    auto task = Tasks::Animation(*animator, AnimationTriggers::AnimateIn, true);
     Frames(3);
     EXPECT_TRUE(InState("Idle"));
     EXPECT_EQ(task->Status(), AnimationTriggerTask::TaskStatus::NOT_STARTED);
@@ -177,12 +177,12 @@ TEST_F(AnimationTest, ReportsThatMatchNoTaskWarn) {
 }
 
 TEST_F(AnimationTest, ForceCancelledTriggerTaskIsDroppedAndItsObjectNeverMarkedForThisController) {
-    auto* task = controller->WaitForAnimationComplete(AnimationTriggers::Pressed);
+    auto task = controller->WaitForAnimationComplete(AnimationTriggers::Pressed);
     Frames(1);
     Tasks::KillActiveTasks();
     // The pooled object now serves another use, triggered elsewhere.
-    auto* other = Tasks::Animation(*animator, AnimationTriggers::AnimateOut);
-    ASSERT_EQ(other, task);
+    auto other = Tasks::Animation(*animator, AnimationTriggers::AnimateOut);
+    ASSERT_EQ(other.SlotIndex(), task.SlotIndex());  // the same object
     Frames(1);
     Enter();
     EXPECT_EQ(other->Status(), AnimationTriggerTask::TaskStatus::TRIGGERED);
@@ -221,7 +221,7 @@ TEST_F(AnimationTest, LoopingBoolsAndObjectNames) {
 TEST_F(AnimationTest, OnOffBehavioursFireTheirTriggers) {
     auto* behaviours = mover->AddComponent<SimpleAnimationBehaviors>();
     behaviours->myAnimCtrler = controller;
-    auto* on = behaviours->AnimateOn();
+    auto on = behaviours->AnimateOn();
     Frames(2);
     EXPECT_TRUE(InState("Shown"));
     EXPECT_EQ(on->TriggerHash(), Hash("AnimateIn"));
@@ -243,4 +243,29 @@ TEST_F(AnimationTest, QuorvelComponentStartCallsOnStartOnce) {
     auto* probe = root->AddComponent<StartProbe>();
     Frames(3);
     EXPECT_EQ(probe->starts, 1);
+}
+
+// The game session force-cancels every task on pause and on leaving a match;
+// with more triggers than the pool keeps, their objects are deleted while the
+// controller still holds references to them.
+TEST_F(AnimationTest, ReportsAfterForceCancellingMoreTriggersThanThePoolKeepsReadNoDeletedTask) {
+    const int count = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS) + 5;
+    std::vector<FutureRef<AnimationTriggerTask>> fired;
+    for (int i = 0; i < count; ++i) {
+        fired.push_back(controller->WaitForAnimationComplete(AnimationTriggers::Pressed));
+    }
+    Tasks::KillActiveTasks();  // before they fire: the controller still lists them all
+    Frames(3);                 // the objects beyond the pool are deleted
+    for (const auto& ref : fired) EXPECT_FALSE(ref.IsAlive());
+    Enter();
+    Exit(1);
+    EXPECT_EQ(
+        CountLines("Animation began but no currently running animation with passed in trigger (Pressed)"), 1);
+    EXPECT_EQ(
+        CountLines("Animation finished but no currently running animation with passed in trigger (Pressed)"),
+        1);
+    // The controller goes on working with new triggers.
+    bool done = false;
+    controller->WaitForAnimationComplete(AnimationTriggers::Pressed)->Then([&] { done = true; });
+    EXPECT_TRUE(host.RunUntil([&] { return done; }, 2.0));
 }

@@ -27,19 +27,19 @@ struct FrameGuard {
     int& live;
 };
 
-Engine::Task<void> Awaiting(Future* task, int& live, int& resumed) {
+Engine::Task<void> Awaiting(FutureRef<> task, int& live, int& resumed) {
     FrameGuard guard(live);
     co_await Async(task);
     ++resumed;
 }
 
 // Awaits through an inner coroutine, so the abandoned chain has two frames.
-Engine::Task<void> Inner(Future* task, int& live, int& resumed) {
+Engine::Task<void> Inner(FutureRef<> task, int& live, int& resumed) {
     FrameGuard guard(live);
     co_await Async(task);
     ++resumed;
 }
-Engine::Task<void> Outer(Future* task, int& live, int& resumed) {
+Engine::Task<void> Outer(FutureRef<> task, int& live, int& resumed) {
     FrameGuard guard(live);
     co_await Inner(task, live, resumed);
     ++resumed;
@@ -50,22 +50,24 @@ Engine::Task<void> Outer(Future* task, int& live, int& resumed) {
 TEST_F(SequencingTest, AwaitingResumesOnlyWhenTheTaskCompletes) {
     struct Row {
         const char* name;
-        std::function<void(Future*)> end;  // how the awaited task ends, after frame 2
+        std::function<void(FutureRef<>)> end;  // how the awaited task ends, after frame 2
         int resumed;
     } rows[] = {
-        {"runs to completion", [](Future*) {}, 1},
-        {"cancel with completion", [](Future* t) { t->Cancel(true, true); }, 1},
-        {"cancel without completion", [](Future* t) { t->Cancel(false, true); }, 0},
-        {"cancel without notification", [](Future* t) { t->Cancel(false, false); }, 0},
-        {"force-cancel of all tasks", [](Future*) { Tasks::KillActiveTasks(); }, 0},
-        {"force-cancel by source file", [](Future*) { Tasks::KillActiveTasksForSource(); }, 0},
+        {"runs to completion", [](FutureRef<>) {}, 1},
+        {"cancel with completion", [](FutureRef<> t) { t->Cancel(true, true); }, 1},
+        {"cancel without completion", [](FutureRef<> t) { t->Cancel(false, true); }, 0},
+        {"cancel without notification", [](FutureRef<> t) { t->Cancel(false, false); }, 0},
+        {"force-cancel of all tasks", [](FutureRef<>) { Tasks::KillActiveTasks(); }, 0},
+        {"force-cancel by source file", [](FutureRef<>) { Tasks::KillActiveTasksForSource(); }, 0},
         {"failing step",
-         [](Future* t) { static_cast<TweenTask<int>*>(t)->OnTick([] { throw std::runtime_error("x"); }); },
+         [](FutureRef<> t) {
+             static_cast<TweenTask<int>*>(t.Get())->OnTick([] { throw std::runtime_error("x"); });
+         },
          0},
     };
     for (const auto& row : rows) {
         int live = 0, resumed = 0;
-        auto* task = Tasks::Tween<int>(0, 0.5f, nullptr);
+        auto task = Tasks::Tween<int>(0, 0.5f, nullptr);
         Engine::Spawn(Awaiting(task, live, resumed));
         EXPECT_EQ(live, 1);
         Frames(2);
@@ -79,7 +81,7 @@ TEST_F(SequencingTest, AwaitingResumesOnlyWhenTheTaskCompletes) {
 
 TEST_F(SequencingTest, AwaitingAForceCancelledTaskReleasesTheWholeChain) {
     int live = 0, resumed = 0;
-    auto* seq = Tasks::Sequence();
+    auto seq = Tasks::Sequence();
     seq->Append(Tasks::Wait(1))->Append(Tasks::Wait(1));
     Engine::Spawn(Outer(seq, live, resumed));
     EXPECT_EQ(live, 2);
@@ -101,9 +103,9 @@ TEST_F(SequencingTest, AwaitingAWaitContinuesAfterAboutOneSecond) {
 
 TEST_F(SequencingTest, AwaitingACompletedTaskContinuesAtOnceWhileTheObjectIsNotReused) {
     int live = 0, resumed = 0;
-    auto* t = Tasks::Immediate();
+    auto t = Tasks::Immediate();
     Frames(1);
-    ASSERT_TRUE(t->IsComplete());
+    ASSERT_TRUE(t.IsCompleted());
     Engine::Spawn(Awaiting(t, live, resumed));
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(live, 0);
@@ -111,11 +113,12 @@ TEST_F(SequencingTest, AwaitingACompletedTaskContinuesAtOnceWhileTheObjectIsNotR
 
 TEST_F(SequencingTest, AwaitingATaskWhoseUseEndedWithoutCompletingNeverResumesAndLeaksNothing) {
     int live = 0, resumed = 0;
-    auto* t = Tasks::Wait(5);
+    auto t = Tasks::Wait(5);
     t->Cancel();
     Engine::Spawn(Awaiting(t, live, resumed));  // recycled, not reused
-    auto* reused = Tasks::Wait(0);
-    ASSERT_EQ(reused, t);  // handed out again before the abandoned frame is gone
+    auto reused = Tasks::Wait(0);
+    ASSERT_EQ(reused.SlotIndex(),
+              t.SlotIndex());  // the same object, handed out again before the abandoned frame is gone
     Frames(3);
     EXPECT_EQ(resumed, 0);  // the completion of the new use is not the awaited one's
     EXPECT_EQ(live, 0);

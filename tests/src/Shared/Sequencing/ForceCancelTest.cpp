@@ -10,7 +10,7 @@ using SequencingTests::SequencingTest;
 namespace {
 struct Listeners {
     int calls = 0;
-    void Attach(Future* t) {
+    void Attach(FutureRef<> t) {
         t->Then([this] { ++calls; });
         t->OnCanceled([this](bool) { ++calls; });
     }
@@ -19,8 +19,8 @@ struct Listeners {
 
 TEST_F(SequencingTest, KillActiveTasksForSourceEndsOnlyTheTasksOfThatFile) {
     Listeners heard;
-    auto* mine = Tasks::Wait(5);
-    auto* theirs = SequencingTests::WaitMadeInOtherFile(5);
+    auto mine = Tasks::Wait(5);
+    auto theirs = SequencingTests::WaitMadeInOtherFile(5);
     heard.Attach(mine);
     heard.Attach(theirs);
     FutureRef<> mineRef = mine, theirsRef = theirs;
@@ -38,12 +38,12 @@ TEST_F(SequencingTest, KillActiveTasksForSourceEndsOnlyTheTasksOfThatFile) {
 
 TEST_F(SequencingTest, KillActiveTasksEndsEveryTaskSilentlyIncludingCompositesAndTheirParts) {
     Listeners heard;
-    auto* seq = Tasks::Sequence();
-    auto* a = Tasks::Wait(5);
+    auto seq = Tasks::Sequence();
+    auto a = Tasks::Wait(5);
     seq->Append(a)->Append(Tasks::Wait(5));
-    auto* other = SequencingTests::WaitMadeInOtherFile(5);
-    auto* all = Tasks::All({Tasks::Wait(5), Tasks::Immediate()});
-    for (Future* t : std::vector<Future*>{seq, a, other, all}) heard.Attach(t);
+    auto other = SequencingTests::WaitMadeInOtherFile(5);
+    auto all = Tasks::All({Tasks::Wait(5), Tasks::Immediate()});
+    for (FutureRef<> t : std::vector<FutureRef<>>{seq, a, other, all}) heard.Attach(t);
     Frames(2);
     Tasks::KillActiveTasks();
     EXPECT_EQ(Tasks::ActiveTaskCount(), 0u);

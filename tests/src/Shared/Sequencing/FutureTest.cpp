@@ -14,7 +14,7 @@ namespace {
 // Records the order of a task's listeners.
 struct Trace {
     std::vector<std::string> events;
-    void Attach(Future* t) {
+    void Attach(FutureRef<> t) {
         t->OnStarted([this] { events.push_back("start"); });
         t->Then([this] { events.push_back("complete"); });
         t->OnCanceled([this](bool c) { events.push_back(c ? "cancel(true)" : "cancel(false)"); });
@@ -48,7 +48,7 @@ public:
 
 TEST_F(SequencingTest, BeginNeverRunsInTheFrameTheTaskWasMade) {
     Trace trace;
-    auto* wait = Tasks::Wait(1);
+    auto wait = Tasks::Wait(1);
     trace.Attach(wait);
     EXPECT_EQ(trace.Joined(), "");
     Frames(1);
@@ -86,7 +86,7 @@ TEST_F(SequencingTest, CancelRunsTheListenersItsFlagsName) {
     };
     for (const auto& c : cases) {
         Trace trace;
-        auto* wait = Tasks::Wait(10);
+        auto wait = Tasks::Wait(10);
         trace.Attach(wait);
         Frames(1);
         wait->Cancel(c.shouldComplete, c.shouldNotify);
@@ -96,26 +96,26 @@ TEST_F(SequencingTest, CancelRunsTheListenersItsFlagsName) {
 }
 
 TEST_F(SequencingTest, CompletionCallbacksRunAfterCleanupAndMayReceiveTheSameObject) {
-    auto* first = Tasks::Immediate();
-    Future* second = nullptr;
+    auto first = Tasks::Immediate();
+    FutureRef<> second;
     bool wasValid = true;
     first->Then([&] {
-        wasValid = first->IsValid();
+        wasValid = static_cast<bool>(first);
         second = Tasks::Immediate();
     });
     Frames(1);
     EXPECT_FALSE(wasValid);  // recycled before its callbacks ran
-    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.SlotIndex(), first.SlotIndex());  // the same object
 }
 
 TEST_F(SequencingTest, ARecycledObjectNeverGetsTheCallbacksOrCancelsOfItsFormerUse) {
-    auto* a = Tasks::Wait(10);
+    auto a = Tasks::Wait(10);
     FutureRef<> oldUse = a;
     int staleCompletes = 0;
     a->Then([&] { ++staleCompletes; });
     a->Cancel(false, false);  // recycled
-    auto* b = Tasks::Wait(0.5f);
-    ASSERT_EQ(b, a);  // the pool handed out the same object
+    auto b = Tasks::Wait(0.5f);
+    ASSERT_EQ(b.SlotIndex(), a.SlotIndex());  // the pool handed out the same object
     EXPECT_NE(b->UseId(), oldUse.UseId());
     EXPECT_EQ(oldUse.Get(), nullptr);
     // A second cancel meant for the former use, through its kept reference.
@@ -129,26 +129,29 @@ TEST_F(SequencingTest, ARecycledObjectNeverGetsTheCallbacksOrCancelsOfItsFormerU
 
 TEST_F(SequencingTest, SecondCancelOnARecycledTaskDoesNothing) {
     Trace trace;
-    auto* wait = Tasks::Wait(10);
+    auto wait = Tasks::Wait(10);
     trace.Attach(wait);
+    Future* object = wait.Get();
     wait->Cancel(false, true);
-    wait->Cancel(true, true);
+    EXPECT_FALSE(wait);  // recycled: the reference no longer gives the object
+    object->Cancel(true, true);
     EXPECT_EQ(trace.Joined(), "cancel(false)");
 }
 
 TEST_F(SequencingTest, ThenAfterTheTaskEndedNeverRunsAndTheNextUseStartsEmpty) {
-    auto* t = Tasks::Immediate();
+    auto t = Tasks::Immediate();
+    Future* object = t.Get();
     Frames(1);
     bool late = false;
-    t->Then([&] { late = true; });
-    auto* again = Tasks::Immediate();
-    ASSERT_EQ(again, t);
+    object->Then([&] { late = true; });
+    auto again = Tasks::Immediate();
+    ASSERT_EQ(again.SlotIndex(), t.SlotIndex());  // the same object
     Frames(2);
     EXPECT_FALSE(late);
 }
 
 TEST_F(SequencingTest, ForgottenTaskStaysValidAndIsRecycledOnceByItsOwner) {
-    auto* t = Tasks::Immediate()->Forget();
+    auto t = Tasks::Immediate()->Forget();
     Frames(1);
     EXPECT_TRUE(t->IsComplete());
     EXPECT_TRUE(t->IsValid());
@@ -168,7 +171,7 @@ TEST_F(SequencingTest, PoolKeepsAtMostTenIdleTasksPerClass) {
 }
 
 TEST_F(SequencingTest, AfterFlushCacheOnlyClassesHandedOutSinceKeepAQueue) {
-    auto* forgotten = Tasks::Wait(0)->Forget();
+    auto forgotten = Tasks::Wait(0)->Forget();
     Frames(1);
     Tasks::FlushCache();
     EXPECT_EQ(Tasks::IdleCount(), 0u);
@@ -180,7 +183,7 @@ TEST_F(SequencingTest, AfterFlushCacheOnlyClassesHandedOutSinceKeepAQueue) {
 }
 
 TEST_F(SequencingTest, TimeLimitWarningComesOncePerUse) {
-    auto* wait = Tasks::WaitUntil<int>(0, [](int&, float) { return false; });
+    auto wait = Tasks::WaitUntil<int>(0, [](int&, float) { return false; });
     Frames(12 * SequencingTests::kFps);
     EXPECT_EQ(CountLines("Task exceeding time limit 5."), 1);
     wait->Cancel();
@@ -188,7 +191,7 @@ TEST_F(SequencingTest, TimeLimitWarningComesOncePerUse) {
 
 TEST_F(SequencingTest, CancelledTokenEndsTheTaskWithNotificationAndIsNotCarriedIntoTheNextUse) {
     Engine::CancellationTokenSource scope;
-    auto* wait = Tasks::Wait(10);
+    auto wait = Tasks::Wait(10);
     wait->CancellationToken = scope.Token();
     Trace trace;
     trace.Attach(wait);
@@ -197,13 +200,13 @@ TEST_F(SequencingTest, CancelledTokenEndsTheTaskWithNotificationAndIsNotCarriedI
     Frames(1);
     EXPECT_EQ(trace.Joined(), "start,cancel(false)");
     EXPECT_EQ(CountLines("Task Exception"), 0);  // a cancellation is not logged
-    auto* next = Tasks::Wait(0);
-    ASSERT_EQ(next, wait);
+    auto next = Tasks::Wait(0);
+    ASSERT_EQ(next.SlotIndex(), wait.SlotIndex());  // the same object
     EXPECT_FALSE(next->CancellationToken.CanBeCanceled());
 }
 
 TEST_F(SequencingTest, FailingStepIsLoggedAsWarningAndCancelsWithNotification) {
-    auto* probe = Tasks::Get<ProbeTask>();
+    auto probe = Tasks::Get<ProbeTask>();
     probe->Init();
     probe->throwOnStep = true;
     Trace trace;
@@ -215,19 +218,22 @@ TEST_F(SequencingTest, FailingStepIsLoggedAsWarningAndCancelsWithNotification) {
 }
 
 TEST_F(SequencingTest, FailingBeginIsLoggedAsErrorAndCancelsWithoutNotification) {
-    auto* probe = Tasks::Get<ProbeTask>();
+    auto probe = Tasks::Get<ProbeTask>();
     probe->Init();
     probe->throwOnBegin = true;
     Trace trace;
     trace.Attach(probe);
+    // Idle in the pool afterwards (its class's queue has room), so still readable.
+    ProbeTask* object = probe.Get();
     Frames(3);
     EXPECT_EQ(trace.Joined(), "start");
-    EXPECT_EQ(probe->steps, 0);
+    EXPECT_FALSE(probe);  // cancelled and recycled
+    EXPECT_EQ(object->steps, 0);
     EXPECT_EQ(CountLines("Begin Task Exception: begin failed"), 1);
 }
 
 TEST_F(SequencingTest, ThrowingCompletionCallbackIsLoggedAndTheOthersAreDropped) {
-    auto* t = Tasks::Immediate();
+    auto t = Tasks::Immediate();
     bool second = false;
     t->Then([] { throw std::runtime_error("boom"); });
     t->Then([&] { second = true; });
@@ -237,14 +243,14 @@ TEST_F(SequencingTest, ThrowingCompletionCallbackIsLoggedAndTheOthersAreDropped)
 }
 
 TEST_F(SequencingTest, InitialisingARunningTaskFails) {
-    auto* wait = Tasks::Wait(5);
+    auto wait = Tasks::Wait(5);
     EXPECT_THROW(wait->Init(1), Quorvel::Common::QuorvelException);
     wait->Cancel();
 }
 
 TEST_F(SequencingTest, PausedTaskRunsNoStepAndCountsNoTime) {
     int starts = 0;
-    auto* wait = Tasks::Wait(0.5f);
+    auto wait = Tasks::Wait(0.5f);
     wait->OnStarted([&] { ++starts; });
     wait->Pause();
     Frames(SequencingTests::kFps);
@@ -258,7 +264,7 @@ TEST_F(SequencingTest, PausedTaskRunsNoStepAndCountsNoTime) {
 }
 
 TEST_F(SequencingTest, VerboseOffLogsNothingButForceCancelAlwaysLogs) {
-    auto* wait = Tasks::Wait(5);
+    auto wait = Tasks::Wait(5);
     Frames(1);
     wait->Pause();
     wait->Resume();
@@ -269,7 +275,7 @@ TEST_F(SequencingTest, VerboseOffLogsNothingButForceCancelAlwaysLogs) {
     Quorvel::Common::Config::ApplicationConfig::Init();
     ASSERT_NE(Quorvel::Common::Config::ApplicationConfig::Instance(), nullptr);
     Quorvel::Common::Config::ApplicationConfig::Instance()->SetIsVerboseLoggingEnabled(true);
-    auto* other = Tasks::Wait(5);
+    auto other = Tasks::Wait(5);
     Frames(1);
     other->Pause();
     other->Cancel();
@@ -281,7 +287,7 @@ TEST_F(SequencingTest, VerboseOffLogsNothingButForceCancelAlwaysLogs) {
 }
 
 TEST_F(SequencingTest, LoggingMetadataNamesTypeMemberFileAndLine) {
-    auto* wait = Tasks::Wait(5);
+    auto wait = Tasks::Wait(5);
     const int line = __LINE__ - 1;
     std::string meta = wait->GetLoggingMetaData();
     EXPECT_EQ(meta, "\nType: WaitTask\nMember Name: TestBody\nFile Path: " + std::string(__FILE__) + " at " +

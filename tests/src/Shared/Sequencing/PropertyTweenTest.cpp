@@ -19,7 +19,7 @@ struct Gauge {
     float value = 0;
 };
 
-PropertyTween<Gauge*, float>* TweenGauge(Gauge& g, float target, float duration) {
+FutureRef<PropertyTween<Gauge*, float>> TweenGauge(Gauge& g, float target, float duration) {
     return Tasks::Tween<Gauge*, float>(
         &g, target, duration, [](Gauge*& o) { return o->value; },
         [](ITweenProps<Gauge*, float>& p, float t) {
@@ -51,7 +51,7 @@ TEST_F(SequencingTest, ChangeTargetValueRestartsFromTheCurrentValueOrJumps) {
     };
     for (const auto& row : rows) {
         Gauge g;
-        auto* tween = TweenGauge(g, 10, 1);
+        auto tween = TweenGauge(g, 10, 1);
         Frames(kFps / 2);
         ASSERT_FLOAT_EQ(g.value, 5);
         tween->ChangeTargetValue(9, row.restart, row.snap);
@@ -63,7 +63,7 @@ TEST_F(SequencingTest, ChangeTargetValueRestartsFromTheCurrentValueOrJumps) {
 
 TEST_F(SequencingTest, ChangeTargetValueAfterCompletionIsIgnored) {
     Gauge g;
-    auto* tween = TweenGauge(g, 10, kFrame);
+    auto tween = TweenGauge(g, 10, kFrame);
     tween->Forget();
     Frames(1);
     ASSERT_FLOAT_EQ(g.value, 10);
@@ -77,7 +77,7 @@ TEST_F(SequencingTest, ChangeTargetValueAfterCompletionIsIgnored) {
 TEST_F(SequencingTest, ReversingATweenThatNeverBeganCapturesTheStartFirst) {
     Gauge g;
     g.value = 2;
-    auto* tween = TweenGauge(g, 10, 4 * kFrame);
+    auto tween = TweenGauge(g, 10, 4 * kFrame);
     tween->Reverse();  // captured now: 2; moving back from the target
     g.value = 7;       // not read again
     Frames(1);
@@ -114,7 +114,7 @@ protected:
 TEST_F(TransformTweenTest, TransformPropertiesReachTheirTargets) {
     struct Row {
         const char* name;
-        std::function<Future*(Engine::Transform&)> make;
+        std::function<FutureRef<>(Engine::Transform&)> make;
         std::function<Vector3(Engine::Transform&)> read;
         Vector3 expected;
     } rows[] = {
@@ -161,7 +161,7 @@ TEST_F(TransformTweenTest, RotateTurnsZTheShortWay) {
 
 TEST_F(TransformTweenTest, TweenOfADestroyedTargetStopsInsteadOfWritingIntoIt) {
     bool cancelled = false, completed = false;
-    auto* tween = Tasks::MoveToLocal(T(), {5, 5, 0}, 1);
+    auto tween = Tasks::MoveToLocal(T(), {5, 5, 0}, 1);
     tween->OnCanceled([&](bool) { cancelled = true; });
     tween->Then([&] { completed = true; });
     Frames(2);

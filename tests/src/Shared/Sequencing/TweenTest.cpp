@@ -16,7 +16,7 @@ struct Ticks {
     std::vector<float> progress;
     std::vector<long> loopsAt;
     long completedAt = -1;
-    void Attach(TweenTask<>* t) {
+    void Attach(FutureRef<TweenTask<>> t) {
         t->OnTick([this, t] { progress.push_back(t->Progress); });
         t->OnLoop([this] { loopsAt.push_back(static_cast<long>(Engine::Time::FrameCount())); });
         t->Then([this] { completedAt = static_cast<long>(Engine::Time::FrameCount()); });
@@ -61,7 +61,7 @@ TEST_F(SequencingTest, TweenPassesFollowLoopsLoopTypeAndDirection) {
     };
     for (const auto& row : rows) {
         Ticks ticks;
-        auto* t = Tasks::Tween<int>(0, kDuration, nullptr);
+        auto t = Tasks::Tween<int>(0, kDuration, nullptr);
         t->SetLoops(row.loops)->SetLoopType(row.loopType);
         if (row.reversedAtStart) t->Reverse();
         ticks.Attach(t);
@@ -76,7 +76,7 @@ TEST_F(SequencingTest, TweenPassesFollowLoopsLoopTypeAndDirection) {
 
 TEST_F(SequencingTest, ReverseWithRestartAndImmediateTicksAtTheCurvesEndAtOnce) {
     std::vector<float> eased;
-    auto* t = Tasks::Tween<int>(0, 1, [&](int&, float e) { eased.push_back(e); });
+    auto t = Tasks::Tween<int>(0, 1, [&](int&, float e) { eased.push_back(e); });
     t->SetEase(EaseType::QuadEaseIn);
     Frames(2);
     t->Reverse(true, true);
@@ -88,7 +88,7 @@ TEST_F(SequencingTest, ReverseWithRestartAndImmediateTicksAtTheCurvesEndAtOnce) 
 }
 
 TEST_F(SequencingTest, ReverseWithoutRestartTurnsAtTheCurrentPoint) {
-    auto* t = Tasks::Tween<int>(0, kDuration, nullptr);
+    auto t = Tasks::Tween<int>(0, kDuration, nullptr);
     Frames(3);
     t->Reverse(false);
     bool done = false;
@@ -101,7 +101,7 @@ TEST_F(SequencingTest, ReverseWithoutRestartTurnsAtTheCurrentPoint) {
 
 TEST_F(SequencingTest, ZeroDurationTweenAndEmptyTweenCompleteAtTheirBeginPassWithoutTicking) {
     int ticks = 0, done = 0;
-    auto* zero = Tasks::Tween<int>(0, 0, [&](int&, float) { ++ticks; });
+    auto zero = Tasks::Tween<int>(0, 0, [&](int&, float) { ++ticks; });
     zero->Then([&] { ++done; });
     Tasks::EmptyTween()->OnTick([&] { ++ticks; })->Then([&] { ++done; });
     Frames(1);
@@ -112,7 +112,7 @@ TEST_F(SequencingTest, ZeroDurationTweenAndEmptyTweenCompleteAtTheirBeginPassWit
 TEST_F(SequencingTest, OneSecondTweenTicksOneAndCompletesInTheSamePass) {
     float last = -1;
     long completedAt = 0;
-    auto* t = Tasks::Tween<int>(0, 1, [&](int&, float e) { last = e; });
+    auto t = Tasks::Tween<int>(0, 1, [&](int&, float e) { last = e; });
     t->Then([&] { completedAt = static_cast<long>(Engine::Time::FrameCount()); });
     Frames(kFps - 1);
     EXPECT_LT(last, 1);
@@ -122,7 +122,7 @@ TEST_F(SequencingTest, OneSecondTweenTicksOneAndCompletesInTheSamePass) {
 }
 
 TEST_F(SequencingTest, TimeLimitOfLoopingTweenIsComputedAtBeginAndStaysInfiniteWhenLoopsAreSetLater) {
-    auto* t = Tasks::Tween<int>(0, 1, nullptr);
+    auto t = Tasks::Tween<int>(0, 1, nullptr);
     t->SetLoops(2);
     Frames(1);
     EXPECT_FLOAT_EQ(t->TimeExecutionLimit(), 4.5f);
@@ -130,34 +130,34 @@ TEST_F(SequencingTest, TimeLimitOfLoopingTweenIsComputedAtBeginAndStaysInfiniteW
     Frames(10 * kFps);
     EXPECT_EQ(CountLines("exceeding time limit"), 0);
     t->Cancel();
-    auto* slow = Tasks::Tween<int>(0, 1, nullptr)->SetLoops(-3);
+    auto slow = Tasks::Tween<int>(0, 1, nullptr)->SetLoops(-3);
     EXPECT_EQ(slow->Loops, 0);
     slow->Cancel();
 }
 
 TEST_F(SequencingTest, RestartOnACompletedTweenDoesNothing) {
-    auto* t = Tasks::Tween<int>(0, kFrame, nullptr)->Forget();
+    auto t = Tasks::Tween<int>(0, kFrame, nullptr)->Forget();
     Frames(1);
     ASSERT_TRUE(t->IsComplete());
-    static_cast<TweenTask<>*>(t)->Restart();
+    static_cast<TweenTask<>*>(t.Get())->Restart();
     EXPECT_EQ(t->Progress, 1);
     Tasks::Recycle(t);
 }
 
 TEST_F(SequencingTest, ScopedCompletionCallbacksRunFirstWithTheScopeAndNeverAfterACancel) {
     std::vector<std::string> order;
-    auto* t = Tasks::Tween<std::string>("scope", kFrame, nullptr);
+    auto t = Tasks::Tween<std::string>("scope", kFrame, nullptr);
     t->Future::Then([&] { order.push_back("plain"); });
     t->Then([&](std::string& s) { order.push_back("scoped:" + s); });
     Frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"scoped:scope", "plain"}));
 
     order.clear();
-    auto* cancelled = Tasks::Tween<std::string>("other", 1, nullptr);
+    auto cancelled = Tasks::Tween<std::string>("other", 1, nullptr);
     cancelled->Then([&](std::string& s) { order.push_back(s); });
     cancelled->Cancel(false, true);
-    auto* next = Tasks::Tween<std::string>("next", kFrame, nullptr);
-    ASSERT_EQ(static_cast<Future*>(next), static_cast<Future*>(cancelled));
+    auto next = Tasks::Tween<std::string>("next", kFrame, nullptr);
+    ASSERT_EQ(next.SlotIndex(), cancelled.SlotIndex());  // the same object
     Frames(2);
     EXPECT_TRUE(order.empty());
 }

@@ -8,6 +8,7 @@
 #include "src/Shared/Sequencing/Components/ColorSubTween.h"
 #include "src/Shared/Sequencing/TaskExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "tests/src/Shared/Sequencing/OtherSourceFile.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 
 using namespace Quorvel::Common::Sequencing;
@@ -56,7 +57,7 @@ TEST_F(UiTweenTest, UiPropertiesReachTheirTargetsAndOnlyUnclampedOnesOvershoot) 
 
     struct Row {
         const char* name;
-        std::function<TweenTask<>*()> make;
+        std::function<FutureRef<TweenTask<>>()> make;
         std::function<float()> probe;  // one component of the property
         float end;
         bool overshoots;
@@ -124,15 +125,28 @@ TEST_F(UiTweenTest, FadeOfAGraphicKeepsTheColourOfTheMomentOfTheCall) {
     ExpectColor(image->GetColor(), Color(0.2f, 0.4f, 0.6f, 0.5f), "faded");
 }
 
-TEST_F(UiTweenTest, ShortFormsKeepTheirCallSitesApart) {
+// Each short form records its caller's file, so a screen that force-cancels
+// its own file's tasks when it is disabled ends its slides and resizes too.
+TEST_F(UiTweenTest, ShortFormsRecordTheCallersFileForForceCancelBySource) {
     using namespace Quorvel::Common::Sequencing::Extensions;
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({100, 100});
     FutureRef<> colour = ColorTo(*image, Color::Red(), 5);
-    FutureRef<> move = MoveTo(*rect, {10, 10}, 5);
-    Frames(1);
+    FutureRef<> fade = Fade(*group, 0, 5);
+    SequencingTests::SlideInFromOtherFile(*rect);  // the screen's MoveTo and Resize
+    Frames(kFps / 4);
+    const Engine::Vector2 position = rect->AnchoredPosition();
+    const Engine::Vector2 size = rect->SizeDelta();
+    ASSERT_GT(position.x, 0);
+    SequencingTests::KillTasksOfOtherFile();  // the screen is disabled
+    Frames(kFps / 4);
+    EXPECT_EQ(rect->AnchoredPosition().x, position.x) << "the screen's MoveTo kept writing";
+    EXPECT_EQ(rect->SizeDelta().x, size.x) << "the screen's Resize kept writing";
+    EXPECT_TRUE(colour.IsAlive());  // made from this file: untouched
+    EXPECT_TRUE(fade.IsAlive());
     Tasks::KillActiveTasksForSource();  // this file
-    EXPECT_FALSE(colour);
-    EXPECT_TRUE(move);  // made with the short form's own call site
-    move->Cancel();
+    EXPECT_FALSE(colour.IsAlive());
+    EXPECT_FALSE(fade.IsAlive());
 }
 
 TEST_F(UiTweenTest, ColorSubTweenIsClampedToItsEnds) {

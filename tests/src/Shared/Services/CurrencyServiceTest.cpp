@@ -80,6 +80,50 @@ TEST_F(CurrencyFixture, ExchangeRateTruncatesTowardZero) {
               std::numeric_limits<std::int64_t>::max());
 }
 
+// The rate is the decimal the configuration wrote; the float nearest 0.7 is
+// below it, so a product of the float itself would show 10 tokens as 6 cents.
+TEST_F(CurrencyFixture, ExchangeRateIsTakenAsItsDecimalText) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        float rate;
+        std::int64_t primary;
+        std::int64_t cents;
+    } cases[] = {
+        {0.7f, 10, 7},
+        {0.7f, 7, 4},
+        {0.29f, 100, 29},
+        {0.57f, 100, 57},
+        {0.07f, 100, 7},
+        {0.01f, 1, 0},
+        {0.01f, 199, 1},
+        {1.1f, 10, 11},
+        {0.7f, -10, -7},
+        {2.5f, 3, 7},
+        {1.0f, 16777217, 16777217},
+        {0.3f, 1000000007, 300000002},
+        {1.0f, MAX, MAX},
+        {100.0f, MAX / 10, MAX},
+        {1e-30f, MAX, 0},
+        {0.0f, 123, 0},
+    };
+    for (const auto& c : cases) {
+        currency.SetExchangeRate(c.rate);
+        EXPECT_EQ(currency.ToCents(c.primary), c.cents) << c.rate << " x " << c.primary;
+    }
+    currency.SetExchangeRate(0.7f);
+    EXPECT_EQ(currency.ToFormattedUsd(10, Usd{false, false, false}), "$0.07");
+}
+
+TEST_F(CurrencyFixture, UnknownCurrencyTypesGetFormattersOfTheirOwn) {
+    const auto five = static_cast<CurrencyType>(5), seven = static_cast<CurrencyType>(7);
+    EXPECT_NE(CurrencyService::TextFormatterDelegateKey(false, five, std::nullopt, std::nullopt),
+              CurrencyService::TextFormatterDelegateKey(false, seven, std::nullopt, std::nullopt));
+    EXPECT_EQ(CurrencyService::TextFormatterDelegateKey(false, five, std::nullopt, std::nullopt),
+              "False_5_null_null");
+    EXPECT_NE(currency.TextFormatterDelegateFactory(false, five),
+              currency.TextFormatterDelegateFactory(false, seven));
+}
+
 TEST_F(CurrencyFixture, FormattersAreCachedPerCombination) {
     auto localized = currency.TextFormatterDelegateFactory(true);
     EXPECT_EQ(localized, currency.TextFormatterDelegateFactory(true));

@@ -166,22 +166,22 @@ TEST_F(ScopeFixture, TaskExtensionsUsesTheBoundService) {
 TEST(ScopedFutureTest, CancellingTheScopeStopsTheFutureAndItsWaiterStaysSuspended) {
     Engine::TestHost host;
     ScopedExecutionService scopes;
-    auto* stopped = Quorvel::Common::Sequencing::Tasks::Wait(5.0f);
+    auto stopped = Quorvel::Common::Sequencing::Tasks::Wait(5.0f);
     bool cancelled = false;
     stopped->OnCanceled([&](bool) { cancelled = true; });
     bool resumedAfterStopped = false;
-    Engine::Spawn(
-        [](ScopedExecutionService& s, Quorvel::Common::Sequencing::Future* f, bool& r) -> Engine::Task<void> {
-            co_await s.RunInScope(f, TaskScope::Screen);
-            r = true;
-        }(scopes, stopped, resumedAfterStopped));
-    auto* finishing = Quorvel::Common::Sequencing::Tasks::Wait(0.5f);
+    Engine::Spawn([](ScopedExecutionService& s, Quorvel::Common::Sequencing::FutureRef<> f,
+                     bool& r) -> Engine::Task<void> {
+        co_await s.RunInScope(f, TaskScope::Screen);
+        r = true;
+    }(scopes, stopped, resumedAfterStopped));
+    auto finishing = Quorvel::Common::Sequencing::Tasks::Wait(0.5f);
     bool resumedAfterFinishing = false;
-    Engine::Spawn(
-        [](ScopedExecutionService& s, Quorvel::Common::Sequencing::Future* f, bool& r) -> Engine::Task<void> {
-            co_await s.RunInScope(f, TaskScope::Global);
-            r = true;
-        }(scopes, finishing, resumedAfterFinishing));
+    Engine::Spawn([](ScopedExecutionService& s, Quorvel::Common::Sequencing::FutureRef<> f,
+                     bool& r) -> Engine::Task<void> {
+        co_await s.RunInScope(f, TaskScope::Global);
+        r = true;
+    }(scopes, finishing, resumedAfterFinishing));
     host.RunFor(0.2);
     scopes.CancelScope(TaskScope::Screen);
     host.RunFor(1.0);

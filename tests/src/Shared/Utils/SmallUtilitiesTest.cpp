@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <typeinfo>
+
+#include "engine/scene/GameObject.h"
+#include "engine/system/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/FormatException.h"
@@ -49,6 +55,59 @@ TEST(GenericFactory, PoolsOnlyRequestedTypesUpToCapacity) {
     EXPECT_EQ(factory.IdleCount(typeid(Bullet)), 0u);
 }
 
+TEST(GenericFactory, GetsByTypeIdentityOnlyTypesItKnows) {
+    GenericFactory<Pooled> factory;
+    EXPECT_THROW(factory.Get<Pooled>(typeid(Spark)), std::invalid_argument);  // never registered
+    factory.Register<Spark>();
+    std::unique_ptr<Pooled> spark = factory.Get<Pooled>(typeid(Spark));
+    ASSERT_NE(dynamic_cast<Spark*>(spark.get()), nullptr);
+    Pooled* raw = spark.get();
+    factory.Return(std::move(spark));
+    EXPECT_EQ(factory.IdleCount(typeid(Spark)), 1u);
+    auto again = factory.Get<Pooled>(typeid(Spark));
+    EXPECT_EQ(again.get(), raw);  // the idle one, reused
+    EXPECT_THROW(factory.Get<Bullet>(typeid(Spark)), std::bad_cast);
+    EXPECT_EQ(factory.IdleCount(typeid(Spark)), 1u);  // a made Spark that is no Bullet is kept idle
+    factory.Get<Bullet>();                            // Get<T>() makes its type known too
+    EXPECT_NE(dynamic_cast<Bullet*>(factory.Get<Pooled>(typeid(Bullet)).get()), nullptr);
+}
+
+TEST(ConversionUtils, EnumTexts) {
+    using Quorvel::Games::Common::EndGameStatus;
+    EXPECT_EQ(ConversionUtils::EnumParse<EndGameStatus>("ScoreTie"), EndGameStatus::ScoreTie);
+    EXPECT_EQ(ConversionUtils::EnumParse<EndGameStatus>("Unknown"), EndGameStatus::Unknown);
+    for (const char* bad : {"scoretie", "", "ScoreTie ", "5"}) {
+        EXPECT_THROW(ConversionUtils::EnumParse<EndGameStatus>(bad), std::invalid_argument) << bad;
+    }
+    const std::pair<const char*, EndGameStatus> statuses[] = {
+        {"PlayerWonOnScore", EndGameStatus::PlayerWonOnScore},
+        {"playerwononscore", EndGameStatus::PlayerWonOnScore},
+        {"OPPONENTCANCELED", EndGameStatus::OpponentCanceled},
+        {"PlayerDidNotSubmit", EndGameStatus::PlayerDidNotSubmit},
+        {"forfeit", EndGameStatus::Unknown},
+        {"", EndGameStatus::Unknown},
+        {"3", EndGameStatus::Unknown},
+    };
+    for (auto [text, status] : statuses) EXPECT_EQ(ConversionUtils::ParseEndGameStatus(text), status) << text;
+}
+
+TEST(ConversionUtils, SafeOffsetIsInCanvasUnits) {
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Screen::SetSimulatedInsets(90, 30, 0, 0);
+    Engine::GameObject* go = Engine::GameObject::Create("canvas");
+    auto* canvas = go->AddComponent<Engine::Canvas>();
+    canvas->SetScaleFactor(1.5f);
+    auto [top, bottom] = ConversionUtils::GetSafeOffset(*canvas);
+    EXPECT_FLOAT_EQ(top, 60);
+    EXPECT_FLOAT_EQ(bottom, 20);
+    canvas->SetScaleFactor(1);
+    std::tie(top, bottom) = ConversionUtils::GetSafeOffset(*canvas);
+    EXPECT_FLOAT_EQ(top, 90);
+    EXPECT_FLOAT_EQ(bottom, 30);
+    Engine::GameObject::DestroyImmediate(go);
+    Engine::Screen::ClearSimulatedInsets();
+}
+
 TEST(IntegerExtensions, RankTexts) {
     const std::pair<int, const char*> cases[] = {
         {1, "1st"},     {2, "2nd"},     {3, "3rd"},   {4, "4th"},   {11, "11th"},   {12, "12th"},
@@ -70,9 +129,18 @@ TEST(ConversionUtils, PhoneNumbers) {
 }
 
 TEST(ConversionUtils, NumbersColoursAndUrls) {
-    const std::pair<int, const char*> k[] = {{1500, "1.5k"}, {10000, "10k"},        {1234, "1.23k"},
-                                             {1999, "2k"},   {999, "999"},          {1, "1"},
-                                             {0, "-"},       {1234567, "1,234.57k"}};
+    const std::pair<int, const char*> k[] = {{1500, "1.5k"},
+                                             {10000, "10k"},
+                                             {1234, "1.23k"},
+                                             {1999, "2k"},
+                                             {999, "999"},
+                                             {1, "1"},
+                                             {0, "-"},
+                                             {1234567, "1,234.57k"},
+                                             // single precision: the float nearest 1.005 is below it
+                                             {1005, "1k"},
+                                             {2005, "2.01k"},
+                                             {2147483647, "2,147,483.75k"}};
     for (auto [v, text] : k) EXPECT_EQ(ConversionUtils::FormatIntK(v, "-"), text) << v;
     EXPECT_FLOAT_EQ(ConversionUtils::MapRange(15, 10, 20, 0, 100), 50);
     EXPECT_FLOAT_EQ(ConversionUtils::MapRange(25, 10, 20, 0, 100), 150);

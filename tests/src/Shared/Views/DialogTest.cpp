@@ -5,7 +5,9 @@
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/NWError.h"
 #include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Utils/InvalidOperationException.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Views/Dialogs/UserFeedbackForms.h"
 #include "tests/src/Shared/Views/ViewsFixture.h"
 
 namespace ViewsTest {
@@ -35,6 +37,40 @@ DialogButton* ButtonLabelled(SimpleDialog& dialog, const std::string& label) {
     for (auto& b : dialog.Buttons())
         if (b->Label() == label) return b.Get();
     return nullptr;
+}
+
+TEST_F(DialogTest, ReviewGameFormOffersFeedbackOnTheGameAndGivesTheChoice) {
+    using Quorvel::Common::Utils::UserFeedbackForms;
+    auto unbound = Engine::Start(UserFeedbackForms::ReviewGameForm("g-42", "How was it?", "Tell us."));
+    ASSERT_TRUE(unbound.IsFaulted());  // no dialog manager in the container yet
+    EXPECT_THROW(unbound.Result(), Quorvel::Common::Utils::InvalidOperationException);
+    // Scene objects own their components; the container only points at it.
+    Services::ServiceLocator::Bind<DialogManager>(
+        std::shared_ptr<DialogManager>(std::shared_ptr<void>(), dialogs));
+    struct Case {
+        std::string gameId, tap, body;
+        int expected;
+    };
+    const Case cases[] = {
+        {"g-42", "BACK", "Tell us.\n\n GameID: g-42", UserFeedbackForms::BACK},
+        {"", "SEND FEEDBACK", "Tell us.", UserFeedbackForms::SEND_FEEDBACK},
+    };
+    for (const auto& c : cases) {
+        auto choice = Engine::Start(UserFeedbackForms::ReviewGameForm(c.gameId, "How was it?", "Tell us."));
+        auto* dialog = dynamic_cast<SimpleDialog*>(dialogs->Top());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->titleField->GetText(), "How was it?");
+        EXPECT_EQ(dialog->bodyField->GetText(), c.body);
+        ASSERT_NE(ButtonLabelled(*dialog, "SEND FEEDBACK"), nullptr);
+        ASSERT_NE(ButtonLabelled(*dialog, "BACK"), nullptr);
+        EXPECT_EQ(dialog->Buttons().size(), 2u);
+        Seconds(0.4);
+        Tap(ButtonLabelled(*dialog, c.tap)->GetGameObject());
+        Frames(1);
+        ASSERT_TRUE(choice.IsCompleted()) << c.tap;
+        EXPECT_EQ(choice.Result(), c.expected) << c.tap;
+        Seconds(1);
+    }
 }
 
 TEST_F(DialogTest, ShowAlertAsyncGivesTheIndexOfTheTappedButton) {
