@@ -64,16 +64,6 @@ bool IsProviderUnavailable(std::exception_ptr failure) {
     return false;
 }
 
-std::string MessageOf(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return Utils::Extensions::GetMessage(e);
-    } catch (...) {
-        return "an unknown exception";
-    }
-}
-
 }  // namespace
 
 QuorvelApi::QuorvelApi(std::shared_ptr<ClientOnlyApi> clientOnlyApi,
@@ -316,7 +306,7 @@ Engine::Task<QuorvelApi::RefreshOutcome> QuorvelApi::RefreshTokens() {
     }
     if (!failure) co_return RefreshOutcome{};
 
-    const std::string message = MessageOf(failure);
+    const std::string message = Utils::Extensions::GetMessage(failure);
     if (IsProviderUnavailable(failure)) {
         // No answer from the identity provider (or only its own trouble):
         // the tokens may still be good, so the player stays signed in.

@@ -16,6 +16,16 @@ std::string Extensions::GetMessage(const std::exception& e) {
     return message.empty() ? ShortTypeName(typeid(e)) : message;
 }
 
+std::string Extensions::GetMessage(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return GetMessage(e);
+    } catch (...) {
+        return "an unknown exception";
+    }
+}
+
 bool Extensions::IsCancellation(const std::exception& e) {
     return dynamic_cast<const Engine::OperationCanceledException*>(&e) != nullptr;
 }

@@ -40,16 +40,6 @@ void LogError(const Utils::Logger& logger, const std::string& prefix, std::excep
     }
 }
 
-std::string MessageOf(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return Utils::Extensions::GetMessage(e);
-    } catch (...) {
-        return "an unknown exception";
-    }
-}
-
 // The provider's status for a failed call; 0 when it gave no answer or the
 // failure was not a call's.
 int StatusOf(std::exception_ptr failure) {
@@ -83,8 +73,9 @@ bool IsRefusal(std::exception_ptr failure) {
 // What CheckAndRefreshTokens throws for a failed refresh.
 [[noreturn]] void ThrowRefreshFailure(std::exception_ptr failure) {
     if (IsRefusal(failure)) throw ReAuthRequiredException(REAUTH_MESSAGE, failure);
-    throw AuthUnavailableException("The sign-in could not be refreshed: " + MessageOf(failure),
-                                   StatusOf(failure), failure);
+    throw AuthUnavailableException(
+        "The sign-in could not be refreshed: " + Utils::Extensions::GetMessage(failure), StatusOf(failure),
+        failure);
 }
 
 const char* AuthTypeName(AuthType type) {
