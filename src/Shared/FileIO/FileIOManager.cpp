@@ -86,7 +86,7 @@ Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
 Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData) {
     try {
         boost::json::object root;
-        root["data"] = newConfigData.ToJson();
+        root["data"] = newConfigData.ToJson().Object();
         std::string text = boost::json::serialize(root);
         try {
             co_await Engine::FileStore::WriteAllTextAsync(CACHED_APP_CONFIG_FILE_NAME, std::move(text));

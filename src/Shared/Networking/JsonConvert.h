@@ -11,6 +11,7 @@
 //   - date: an ISO 8601 text;
 //   - enum: a member name (exact first, then ignoring case) or a number;
 //   - Quorvel::List<T>: an array (JSON null gives no list);
+//   - std::shared_ptr<T> of a described record: JSON null gives none;
 //   - Quorvel::Dictionary<std::string, T>: an object (JSON null gives no map);
 //   - a record described with BOOST_DESCRIBE_STRUCT: an object whose keys are
 //     matched to the public members of the same name, exact first and then
@@ -26,6 +27,7 @@
 #include <boost/json/value.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,12 @@ template <typename T>
 struct IsDictionary : std::false_type {};
 template <typename T>
 struct IsDictionary<Quorvel::Dictionary<std::string, T>> : std::true_type {
+    using Element = T;
+};
+template <typename T>
+struct IsShared : std::false_type {};
+template <typename T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
     using Element = T;
 };
 template <typename T>
@@ -106,6 +114,12 @@ public:
             return ToList<typename Detail::IsList<T>::Element>(v);
         } else if constexpr (Detail::IsDictionary<T>::value) {
             return ToDictionary<typename Detail::IsDictionary<T>::Element>(v);
+        } else if constexpr (Detail::IsShared<T>::value) {
+            // An object shared by reference: JSON null gives none.
+            if (v.is_null()) return T{};
+            auto record = std::make_shared<typename Detail::IsShared<T>::Element>();
+            FillByMemberName(*record, v);
+            return record;
         } else if constexpr (Detail::IsOptional<T>::value) {
             if (v.is_null()) return T{};
             return T{To<typename Detail::IsOptional<T>::Element>(v)};

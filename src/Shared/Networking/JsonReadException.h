@@ -40,7 +40,7 @@ private:
     void Rebuild() {
         message_ = path_.empty() ? "Cannot read JSON: " + reason_
                                  : "Cannot read JSON at \"" + path_ + "\": " + reason_;
-        data_["JsonPath"] = path_;
+        data_.Set("JsonPath", path_);
     }
     std::string reason_;
     std::string path_;

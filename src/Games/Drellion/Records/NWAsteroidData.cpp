@@ -13,17 +13,17 @@ void NWAsteroidData::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
     Type = X::ParseString(o, "type");
-    Value = X::ParseInt(o, "value");
+    Value = X::ParseLong(o, "value");
     IsYours = X::ParseBool(o, "isYours");
 }
 
-boost::json::object NWAsteroidData::ToJson() const {
+JsonObjectRef NWAsteroidData::ToJson() const {
     throw NotImplementedException("NWAsteroidData.ToJson");
 }
 
 void NWAsteroidData::ResetState() {
     Type = NWNulls::STRING;
-    Value = NWNulls::INT;
+    Value = NWNulls::LONG;
     IsYours = NWNulls::BOOL;
 }
 

@@ -12,17 +12,17 @@ void NWSGPrizeData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Value = X::ParseInt(o, "value");
+    Value = X::ParseLong(o, "value");
     IsMystery = X::ParseBool(o, "isMystery");
     RoundNumber = X::ParseInt(o, "roundNumber");
 }
 
-boost::json::object NWSGPrizeData::ToJson() const {
+JsonObjectRef NWSGPrizeData::ToJson() const {
     throw NotImplementedException("NWSGPrizeData.ToJson");
 }
 
 void NWSGPrizeData::ResetState() {
-    Value = NWNulls::INT;
+    Value = NWNulls::LONG;
     IsMystery = NWNulls::BOOL;
     RoundNumber = NWNulls::INT;
 }

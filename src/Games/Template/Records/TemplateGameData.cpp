@@ -51,7 +51,7 @@ void TemplateGameData::FromJson(const boost::json::value* jsonData) {
     OpponentPlayedButton = ReadButton(p);
 }
 
-boost::json::object TemplateGameData::ToJson() const {
+JsonObjectRef TemplateGameData::ToJson() const {
     throw NotImplementedException("TemplateGameData.ToJson");
 }
 

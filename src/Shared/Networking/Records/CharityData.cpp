@@ -20,7 +20,7 @@ void CharityData::FromJson(const boost::json::value* jsonData) {
     CharityDescription = X::ParseString(o, "charityDescription");
 }
 
-boost::json::object CharityData::ToJson() const {
+JsonObjectRef CharityData::ToJson() const {
     throw NotImplementedException("CharityData.ToJson");
 }
 

@@ -11,7 +11,7 @@ void NWActivateUser::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWActivateUser.FromJson");
 }
 
-boost::json::object NWActivateUser::ToJson() const {
+JsonObjectRef NWActivateUser::ToJson() const {
     boost::json::object o;
     o["username"] = Username ? boost::json::value(*Username) : boost::json::value(nullptr);
     return o;

@@ -82,7 +82,7 @@ void NWAppData::FromJson(const boost::json::value* jsonData) {
     PrivateTourneyLink = X::ParseString(o, "privateTourneyLink");
 }
 
-boost::json::object NWAppData::ToJson() const {
+JsonObjectRef NWAppData::ToJson() const {
     auto numbers = [](const Quorvel::List<std::int64_t>& list) {
         boost::json::array a;
         for (auto v : list) a.push_back(v);
@@ -102,7 +102,7 @@ boost::json::object NWAppData::ToJson() const {
                                                     {"amount", p.Amount}};
     }
     boost::json::object itemDefinitions;
-    for (const auto& [key, d] : ItemDefinitions) itemDefinitions[key] = d.ToJson();
+    for (const auto& [key, d] : ItemDefinitions) itemDefinitions[key] = d.ToJson().Object();
 
     boost::json::object o;
     o.reserve(48);

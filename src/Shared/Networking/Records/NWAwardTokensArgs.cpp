@@ -11,7 +11,7 @@ void NWAwardTokensArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWAwardTokensArgs.FromJson");
 }
 
-boost::json::object NWAwardTokensArgs::ToJson() const {
+JsonObjectRef NWAwardTokensArgs::ToJson() const {
     boost::json::object o;
     o["usePowerUp"] = PowerUp ? boost::json::value(*PowerUp) : boost::json::value(nullptr);
     return o;

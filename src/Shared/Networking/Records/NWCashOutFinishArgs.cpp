@@ -11,7 +11,7 @@ void NWCashOutFinishArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWCashOutFinishArgs.FromJson");
 }
 
-boost::json::object NWCashOutFinishArgs::ToJson() const {
+JsonObjectRef NWCashOutFinishArgs::ToJson() const {
     boost::json::object o;
     o["charityPercent"] = DonationPercent;
     o["desiredCharityAmount"] = DonationAmount;

@@ -25,7 +25,7 @@ void NWCashOutStartResponse::FromJson(const boost::json::value* jsonData) {
     InviterPictureURL = X::ParseString(o, "inviterPictureURL");
 }
 
-boost::json::object NWCashOutStartResponse::ToJson() const {
+JsonObjectRef NWCashOutStartResponse::ToJson() const {
     throw NotImplementedException("NWCashOutStartResponse.ToJson");
 }
 

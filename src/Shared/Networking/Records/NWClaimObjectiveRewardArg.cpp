@@ -11,7 +11,7 @@ void NWClaimObjectiveRewardArg::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWClaimObjectiveRewardArg.FromJson");
 }
 
-boost::json::object NWClaimObjectiveRewardArg::ToJson() const {
+JsonObjectRef NWClaimObjectiveRewardArg::ToJson() const {
     boost::json::object o;
     o["progressTrackerId"] = ObjectiveId;
     return o;

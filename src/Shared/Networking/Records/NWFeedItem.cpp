@@ -36,7 +36,7 @@ void NWFeedItem::FromJson(const boost::json::value* jsonData) {
     FeedId = X::ParseString(o, "feedId");
 }
 
-boost::json::object NWFeedItem::ToJson() const {
+JsonObjectRef NWFeedItem::ToJson() const {
     throw NotImplementedException("NWFeedItem.ToJson");
 }
 

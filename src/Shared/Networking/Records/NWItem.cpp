@@ -15,7 +15,7 @@ void ConsumableSettings::FromJson(const boost::json::value* jsonData) {
     TotalUsed = X::ParseLong(o, "totalUsed");
     NextUseTs = X::ParseDateTime(o, "nextUseTs");
 }
-boost::json::object ConsumableSettings::ToJson() const {
+JsonObjectRef ConsumableSettings::ToJson() const {
     throw NotImplementedException("ConsumableSettings.ToJson");
 }
 void ConsumableSettings::ResetState() {
@@ -33,7 +33,7 @@ void ConvertibleSettings::FromJson(const boost::json::value* jsonData) {
     ConvertedLast = X::ParseLong(o, "convertedLast");
     TotalConverted = X::ParseLong(o, "totalConverted");
 }
-boost::json::object ConvertibleSettings::ToJson() const {
+JsonObjectRef ConvertibleSettings::ToJson() const {
     throw NotImplementedException("ConvertibleSettings.ToJson");
 }
 void ConvertibleSettings::ResetState() {
@@ -44,7 +44,7 @@ void ConvertibleSettings::ResetState() {
 void PurchasableSettings::FromJson(const boost::json::value*) {
     throw NotImplementedException("PurchasableSettings.FromJson");
 }
-boost::json::object PurchasableSettings::ToJson() const {
+JsonObjectRef PurchasableSettings::ToJson() const {
     throw NotImplementedException("PurchasableSettings.ToJson");
 }
 void PurchasableSettings::ResetState() {
@@ -73,10 +73,16 @@ void NWItem::FromJson(const boost::json::value* jsonData) {
     Quantity = X::ParseLong(o, "quantity");
     ReadPart(o, "consumable", Consumable);
     ReadPart(o, "convertible", Convertible);
-    ReadPart(o, "purchasable", Purchasable);
+    // Purchasable settings have no wire form: an item that carries them
+    // cannot be read, and the reply fails at this item.
+    if (const boost::json::value* m = X::Member(o, "purchasable"); m && X::HasValues(m) && m->is_object()) {
+        JsonReadException e("an item with purchasable settings cannot be read");
+        e.PrependKey("purchasable");
+        throw e;
+    }
 }
 
-boost::json::object NWItem::ToJson() const {
+JsonObjectRef NWItem::ToJson() const {
     throw NotImplementedException("NWItem.ToJson");
 }
 

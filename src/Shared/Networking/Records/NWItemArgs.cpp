@@ -11,7 +11,7 @@ void NWItemArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWItemArgs.FromJson");
 }
 
-boost::json::object NWItemArgs::ToJson() const {
+JsonObjectRef NWItemArgs::ToJson() const {
     boost::json::object o;
     o["itemType"] = ItemType ? boost::json::value(*ItemType) : boost::json::value(nullptr);
     return o;

@@ -27,8 +27,8 @@ void PurchaseOptions::FromJson(const boost::json::value* jsonData) {
     CurrencyType = X::ParseEnum<Networking::CurrencyType>(o, "currencyType", EnumCase::IgnoreCase);
     Amount = X::ParseLong(o, "amount");
 }
-boost::json::object PurchaseOptions::ToJson() const {
-    return {{"currencyType", EnumToString(CurrencyType)}, {"amount", Amount}};
+JsonObjectRef PurchaseOptions::ToJson() const {
+    return boost::json::object{{"currencyType", EnumToString(CurrencyType)}, {"amount", Amount}};
 }
 void PurchaseOptions::ResetState() {
     CurrencyType = static_cast<Networking::CurrencyType>(0);
@@ -41,8 +41,8 @@ void ConsumableDefinition::FromJson(const boost::json::value* jsonData) {
     TimeAmount = X::ParseInt(o, "timeAmount");
     UnitOfTime = X::ParseString(o, "unitOfTime");
 }
-boost::json::object ConsumableDefinition::ToJson() const {
-    return {{"timeAmount", TimeAmount}, {"unitOfTime", Text(UnitOfTime)}};
+JsonObjectRef ConsumableDefinition::ToJson() const {
+    return boost::json::object{{"timeAmount", TimeAmount}, {"unitOfTime", Text(UnitOfTime)}};
 }
 void ConsumableDefinition::ResetState() {
     TimeAmount = -1;
@@ -55,8 +55,9 @@ void ConvertibleDefinition::FromJson(const boost::json::value* jsonData) {
     ConversionRate = X::ParseLong(o, "conversionRate");
     ConvertAutomatically = X::ParseBool(o, "convertAutomatically");
 }
-boost::json::object ConvertibleDefinition::ToJson() const {
-    return {{"conversionRate", ConversionRate}, {"convertAutomatically", ConvertAutomatically}};
+JsonObjectRef ConvertibleDefinition::ToJson() const {
+    return boost::json::object{{"conversionRate", ConversionRate},
+                               {"convertAutomatically", ConvertAutomatically}};
 }
 void ConvertibleDefinition::ResetState() {
     ConversionRate = -1;
@@ -69,10 +70,10 @@ void PurchasableDefinition::FromJson(const boost::json::value* jsonData) {
     PurchaseOptions = X::ValueList<Networking::PurchaseOptions>(o, "purchaseOptions");
     if (PurchaseOptions.IsNull()) PurchaseOptions = Quorvel::List<Networking::PurchaseOptions>::Empty();
 }
-boost::json::object PurchasableDefinition::ToJson() const {
+JsonObjectRef PurchasableDefinition::ToJson() const {
     boost::json::array options;
-    for (const auto& p : PurchaseOptions) options.push_back(p.ToJson());
-    return {{"purchaseOptions", std::move(options)}};
+    for (const auto& p : PurchaseOptions) options.push_back(p.ToJson().Object());
+    return boost::json::object{{"purchaseOptions", std::move(options)}};
 }
 void PurchasableDefinition::ResetState() {
     PurchaseOptions = Quorvel::List<Networking::PurchaseOptions>::Empty();
@@ -91,13 +92,13 @@ void NWItemDefinition::FromJson(const boost::json::value* jsonData) {
     ReadPart(o, "purchasable", Purchasable);
 }
 
-boost::json::object NWItemDefinition::ToJson() const {
+JsonObjectRef NWItemDefinition::ToJson() const {
     boost::json::object o{{"itemType", Text(ItemType)},   {"displayName", Text(DisplayName)},
                           {"isFractional", IsFractional}, {"displayAsItem", DisplayAsItem},
                           {"minimumRank", MinimumRank},   {"maximum", Maximum}};
-    if (Consumable) o["consumable"] = Consumable->ToJson();
-    if (Convertible) o["convertible"] = Convertible->ToJson();
-    if (Purchasable) o["purchasable"] = Purchasable->ToJson();
+    if (Consumable) o["consumable"] = Consumable->ToJson().Object();
+    if (Convertible) o["convertible"] = Convertible->ToJson().Object();
+    if (Purchasable) o["purchasable"] = Purchasable->ToJson().Object();
     return o;
 }
 

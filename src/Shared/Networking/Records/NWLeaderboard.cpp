@@ -33,7 +33,7 @@ void NWLeaderboard::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWLeaderboard::ToJson() const {
+JsonObjectRef NWLeaderboard::ToJson() const {
     throw NotImplementedException("NWLeaderboard.ToJson");
 }
 

@@ -28,7 +28,7 @@ void NWLeaderboardUser::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWLeaderboardUser::ToJson() const {
+JsonObjectRef NWLeaderboardUser::ToJson() const {
     throw NotImplementedException("NWLeaderboardUser.ToJson");
 }
 

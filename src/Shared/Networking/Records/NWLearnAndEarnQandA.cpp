@@ -22,7 +22,7 @@ void NWLearnAndEarnQandA::FromJson(const boost::json::value* jsonData) {
     if (IncorrectAnswers.IsNull()) IncorrectAnswers = Quorvel::List<std::optional<std::string>>::Empty();
 }
 
-boost::json::object NWLearnAndEarnQandA::ToJson() const {
+JsonObjectRef NWLearnAndEarnQandA::ToJson() const {
     throw NotImplementedException("NWLearnAndEarnQandA.ToJson");
 }
 

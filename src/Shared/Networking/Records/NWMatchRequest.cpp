@@ -9,7 +9,7 @@ void NWMatchRequest::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWMatchRequest.FromJson");
 }
 
-boost::json::object NWMatchRequest::ToJson() const {
+JsonObjectRef NWMatchRequest::ToJson() const {
     auto text = [](const std::optional<std::string>& t) {
         return t ? boost::json::value(*t) : boost::json::value(nullptr);
     };

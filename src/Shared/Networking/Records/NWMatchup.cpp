@@ -33,7 +33,7 @@ void NWMatchup::FromJson(const boost::json::value* jsonData) {
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWMatchupResult>::Empty();
 }
 
-boost::json::object NWMatchup::ToJson() const {
+JsonObjectRef NWMatchup::ToJson() const {
     throw NotImplementedException("NWMatchup.ToJson");
 }
 

@@ -38,7 +38,7 @@ void NWMatchupResult::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWMatchupResult::ToJson() const {
+JsonObjectRef NWMatchupResult::ToJson() const {
     throw NotImplementedException("NWMatchupResult.ToJson");
 }
 

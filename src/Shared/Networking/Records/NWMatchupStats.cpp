@@ -24,7 +24,7 @@ void NWMatchupStats::FromJson(const boost::json::value* jsonData) {
     Last = X::ParseDateTime(o, "last");
 }
 
-boost::json::object NWMatchupStats::ToJson() const {
+JsonObjectRef NWMatchupStats::ToJson() const {
     throw NotImplementedException("NWMatchupStats.ToJson");
 }
 

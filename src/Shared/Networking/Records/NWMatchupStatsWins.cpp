@@ -13,19 +13,19 @@ void NWMatchupStatsWins::FromJson(const boost::json::value* jsonData) {
     const auto& o = X::AsObject(jsonData);
     Username = X::ParseString(o, "username");
     Count = X::ParseInt(o, "count");
-    Winnings = X::ParseInt(o, "winnings");
+    Winnings = X::ParseLong(o, "winnings");
     LongestStreak = X::ParseInt(o, "longestStreak");
     CurrentStreak = X::ParseInt(o, "currentStreak");
 }
 
-boost::json::object NWMatchupStatsWins::ToJson() const {
+JsonObjectRef NWMatchupStatsWins::ToJson() const {
     throw NotImplementedException("NWMatchupStatsWins.ToJson");
 }
 
 void NWMatchupStatsWins::ResetState() {
     Username.reset();
     Count = NWNulls::INT;
-    Winnings = NWNulls::INT;
+    Winnings = NWNulls::LONG;
     LongestStreak = NWNulls::INT;
     CurrentStreak = NWNulls::INT;
 }

@@ -16,7 +16,7 @@ void NWOAuthGetKeysResponse::Key::FromJson(const boost::json::value* jsonData) {
     N = X::ParseString(o, "n");
     Use = X::ParseString(o, "use");
 }
-boost::json::object NWOAuthGetKeysResponse::Key::ToJson() const {
+JsonObjectRef NWOAuthGetKeysResponse::Key::ToJson() const {
     throw NotImplementedException("NWOAuthGetKeysResponse.Key.ToJson");
 }
 void NWOAuthGetKeysResponse::Key::ResetState() {
@@ -35,7 +35,7 @@ void NWOAuthGetKeysResponse::FromJson(const boost::json::value* jsonData) {
     if (!X::Member(o, "keys")) return;
     Keys = X::TypedList<Key>(o, "keys");
 }
-boost::json::object NWOAuthGetKeysResponse::ToJson() const {
+JsonObjectRef NWOAuthGetKeysResponse::ToJson() const {
     throw NotImplementedException("NWOAuthGetKeysResponse.ToJson");
 }
 

@@ -17,7 +17,7 @@ void NWOAuthTokenResponse::FromJson(const boost::json::value* jsonData) {
     TokenType = X::ParseString(o, "token_type");
 }
 
-boost::json::object NWOAuthTokenResponse::ToJson() const {
+JsonObjectRef NWOAuthTokenResponse::ToJson() const {
     throw NotImplementedException("NWOAuthTokenResponse.ToJson");
 }
 

@@ -14,7 +14,7 @@ void NWObjectiveClientData::FromJson(const boost::json::value* jsonData) {
     Action = X::ParseString(o, "action");
 }
 
-boost::json::object NWObjectiveClientData::ToJson() const {
+JsonObjectRef NWObjectiveClientData::ToJson() const {
     throw NotImplementedException("NWObjectiveClientData.ToJson");
 }
 

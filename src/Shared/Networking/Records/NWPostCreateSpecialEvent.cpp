@@ -8,7 +8,7 @@ void NWPostCreateSpecialEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPostCreateSpecialEvent.FromJson");
 }
 
-boost::json::object NWPostCreateSpecialEvent::ToJson() const {
+JsonObjectRef NWPostCreateSpecialEvent::ToJson() const {
     boost::json::object body;
     body["prize"] = Prize ? boost::json::value(*Prize) : boost::json::value(nullptr);
     body["type"] = Type ? boost::json::value(*Type) : boost::json::value(nullptr);

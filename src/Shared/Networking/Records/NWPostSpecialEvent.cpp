@@ -16,7 +16,7 @@ void NWPostSpecialEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPostSpecialEvent.FromJson");
 }
 
-boost::json::object NWPostSpecialEvent::ToJson() const {
+JsonObjectRef NWPostSpecialEvent::ToJson() const {
     boost::json::object body;
     body["eventId"] = TextOrNull(EventId);
     body["claimant"] = TextOrNull(Claimant);

@@ -14,7 +14,7 @@ void NWPowerup::FromJson(const boost::json::value* jsonData) {
     NextAvailableUseTs = X::ParseDateTime(o, "nextAvailableUseTs");
 }
 
-boost::json::object NWPowerup::ToJson() const {
+JsonObjectRef NWPowerup::ToJson() const {
     throw NotImplementedException("NWPowerup.ToJson");
 }
 

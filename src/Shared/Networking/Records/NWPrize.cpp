@@ -16,7 +16,7 @@ void NWPrize::FromJson(const boost::json::value* jsonData) {
     IsFromBox = X::ParseBool(o, "isFromBox");
 }
 
-boost::json::object NWPrize::ToJson() const {
+JsonObjectRef NWPrize::ToJson() const {
     boost::json::object o;
     if (Name) {
         o["name"] = *Name;

@@ -17,7 +17,7 @@ void NWPrizeConfig::FromJson(const boost::json::value* jsonData) {
     Amount = X::ParseLong(o, "amount");
 }
 
-boost::json::object NWPrizeConfig::ToJson() const {
+JsonObjectRef NWPrizeConfig::ToJson() const {
     throw NotImplementedException("NWPrizeConfig.ToJson");
 }
 

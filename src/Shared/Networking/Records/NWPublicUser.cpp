@@ -19,7 +19,7 @@ void NWPublicUser::FromJson(const boost::json::value* jsonData) {
     X::ReadRecord(o, "profile", Profile);
 }
 
-boost::json::object NWPublicUser::ToJson() const {
+JsonObjectRef NWPublicUser::ToJson() const {
     throw NotImplementedException("NWPublicUser.ToJson");
 }
 
@@ -44,7 +44,7 @@ void NWPublicUser::UserPublicProfile::FromJson(const boost::json::value* jsonDat
     PictureUrl = X::ParseString(X::AsObject(jsonData), "pictureUrl");
 }
 
-boost::json::object NWPublicUser::UserPublicProfile::ToJson() const {
+JsonObjectRef NWPublicUser::UserPublicProfile::ToJson() const {
     throw NotImplementedException("NWPublicUser.UserPublicProfile.ToJson");
 }
 

@@ -19,7 +19,7 @@ void NWPublicUserBriefList::FromJson(const boost::json::value* jsonData) {
     if (Users.IsNull()) Users = Quorvel::List<NWPublicUserBrief>::Empty();
 }
 
-boost::json::object NWPublicUserBriefList::ToJson() const {
+JsonObjectRef NWPublicUserBriefList::ToJson() const {
     throw NotImplementedException("NWPublicUserBriefList.ToJson");
 }
 

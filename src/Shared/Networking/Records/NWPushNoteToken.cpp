@@ -11,7 +11,7 @@ void NWPushNoteToken::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPushNoteToken.FromJson");
 }
 
-boost::json::object NWPushNoteToken::ToJson() const {
+JsonObjectRef NWPushNoteToken::ToJson() const {
     boost::json::object o;
     o["deviceToken"] = PushNoteToken ? boost::json::value(*PushNoteToken) : boost::json::value(nullptr);
     return o;

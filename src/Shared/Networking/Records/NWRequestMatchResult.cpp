@@ -14,7 +14,7 @@ void NWRequestMatchResult::FromJson(const boost::json::value* jsonData) {
     SessionId = X::ParseString(o, "sessionId");
 }
 
-boost::json::object NWRequestMatchResult::ToJson() const {
+JsonObjectRef NWRequestMatchResult::ToJson() const {
     throw NotImplementedException("NWRequestMatchResult.ToJson");
 }
 

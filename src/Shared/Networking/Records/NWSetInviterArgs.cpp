@@ -11,7 +11,7 @@ void NWSetInviterArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetInviterArgs.FromJson");
 }
 
-boost::json::object NWSetInviterArgs::ToJson() const {
+JsonObjectRef NWSetInviterArgs::ToJson() const {
     boost::json::object o;
     o["inviter"] = Inviter ? boost::json::value(*Inviter) : boost::json::value(nullptr);
     return o;

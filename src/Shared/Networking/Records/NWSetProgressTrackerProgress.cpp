@@ -11,7 +11,7 @@ void NWSetProgressTrackerProgress::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetProgressTrackerProgress.FromJson");
 }
 
-boost::json::object NWSetProgressTrackerProgress::ToJson() const {
+JsonObjectRef NWSetProgressTrackerProgress::ToJson() const {
     boost::json::object o;
     o["phone"] = PhoneNumber ? boost::json::value(*PhoneNumber) : boost::json::value(nullptr);
     o["id"] = TrackerId;

@@ -11,7 +11,7 @@ void NWSetUserBalance::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserBalance.FromJson");
 }
 
-boost::json::object NWSetUserBalance::ToJson() const {
+JsonObjectRef NWSetUserBalance::ToJson() const {
     boost::json::object o;
     o["amount"] = Pennies;
     return o;

@@ -11,7 +11,7 @@ void NWSetUserPowerUp::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserPowerUp.FromJson");
 }
 
-boost::json::object NWSetUserPowerUp::ToJson() const {
+JsonObjectRef NWSetUserPowerUp::ToJson() const {
     boost::json::object o;
     o["quantity"] = Quantity;
     o["type"] = Type ? boost::json::value(*Type) : boost::json::value(nullptr);

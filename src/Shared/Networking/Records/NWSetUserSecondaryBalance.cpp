@@ -11,7 +11,7 @@ void NWSetUserSecondaryBalance::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserSecondaryBalance.FromJson");
 }
 
-boost::json::object NWSetUserSecondaryBalance::ToJson() const {
+JsonObjectRef NWSetUserSecondaryBalance::ToJson() const {
     boost::json::object o;
     o["amount"] = Amount;
     return o;

@@ -11,7 +11,7 @@ void NWSetUserXp::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserXp.FromJson");
 }
 
-boost::json::object NWSetUserXp::ToJson() const {
+JsonObjectRef NWSetUserXp::ToJson() const {
     boost::json::object o;
     o["xp"] = Xp;
     return o;

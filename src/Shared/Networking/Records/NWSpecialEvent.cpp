@@ -50,7 +50,7 @@ void NWSpecialEvent::ThemeColors::FromJson(const boost::json::value* jsonData) {
     BgWeight = X::ParseInt(o, "bgWeight");
 }
 
-boost::json::object NWSpecialEvent::ThemeColors::ToJson() const {
+JsonObjectRef NWSpecialEvent::ThemeColors::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.ThemeColors.ToJson");
 }
 
@@ -73,7 +73,7 @@ void NWSpecialEvent::NWTheme::FromJson(const boost::json::value* jsonData) {
     X::ReadRecord(o, "colors", Colors);
 }
 
-boost::json::object NWSpecialEvent::NWTheme::ToJson() const {
+JsonObjectRef NWSpecialEvent::NWTheme::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.NWTheme.ToJson");
 }
 
@@ -101,7 +101,7 @@ void NWSpecialEvent::NWLearnAndEarn::FromJson(const boost::json::value* jsonData
     if (QuestionsAndAnswers.IsNull()) QuestionsAndAnswers = Quorvel::List<NWLearnAndEarnQandA>::Empty();
 }
 
-boost::json::object NWSpecialEvent::NWLearnAndEarn::ToJson() const {
+JsonObjectRef NWSpecialEvent::NWLearnAndEarn::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.NWLearnAndEarn.ToJson");
 }
 
@@ -174,7 +174,7 @@ void NWSpecialEvent::FromJson(const boost::json::value* jsonData) {
     if (o.contains("prizePool")) X::ReadRecord(o, "prizePool", PrizePool);
 }
 
-boost::json::object NWSpecialEvent::ToJson() const {
+JsonObjectRef NWSpecialEvent::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.ToJson");
 }
 

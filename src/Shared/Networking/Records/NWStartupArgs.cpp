@@ -11,7 +11,7 @@ void NWStartupArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWStartupArgs.FromJson");
 }
 
-boost::json::object NWStartupArgs::ToJson() const {
+JsonObjectRef NWStartupArgs::ToJson() const {
     boost::json::object o;
     o["installed"] = Installed;
     o["foregrounded"] = Foregrounded;

@@ -15,7 +15,7 @@ void LevelData::FromJson(const boost::json::value* jsonData) {
     Available = X::ParseBool(o, "available");
     UnlocksAtRank = X::ParseInt(o, "unlocksAtRank");
 }
-boost::json::object LevelData::ToJson() const {
+JsonObjectRef LevelData::ToJson() const {
     throw NotImplementedException("LevelData.ToJson");
 }
 void LevelData::ResetState() {
@@ -58,7 +58,7 @@ void NWTowerData::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWTowerData::ToJson() const {
+JsonObjectRef NWTowerData::ToJson() const {
     throw NotImplementedException("NWTowerData.ToJson");
 }
 

@@ -164,7 +164,7 @@ void NWUser::FromJson(const boost::json::value* jsonData) {
     X::ReadRecord(o, "loyaltyPoints", LoyaltyPoints);
 }
 
-boost::json::object NWUser::ToJson() const {
+JsonObjectRef NWUser::ToJson() const {
     WriteOnlyFromServer("NWUser.ToJson");
 }
 
@@ -237,10 +237,10 @@ bool NWUser::EventIsUnlocked(SpecialEventType type) const {
         default:
             return true;
     }
-    const std::string name = EnumToString(game);
-    const GameData* entry = AvailableGames.Find(name);
-    if (!entry) throw std::out_of_range("The user's available games have no entry for " + name);
-    return entry->IsUnlocked;
+    // A game the map does not list (or no map at all) is not unlocked.
+    if (AvailableGames.IsNull()) return false;
+    const GameData* entry = AvailableGames.Find(EnumToString(game));
+    return entry && entry->IsUnlocked;
 }
 
 // ---- PlaySession
@@ -256,7 +256,7 @@ void NWUser::PlaySession::FromJson(const boost::json::value* jsonData) {
     Status = X::ParseEnum<PLAYER_STATUS>(o, "status", EnumCase::Exact);
     RequestedLevel = X::ParseInt(o, "requestedLevel");
     MatchedLevel = X::ParseInt(o, "matchedLevel");
-    MatchedLevelValue = X::ParseInt(o, "matchedLevelValue");
+    MatchedLevelValue = X::ParseLong(o, "matchedLevelValue");
     GameType = X::ParseString(o, "gameType");
     Game = X::ParseString(o, "game");
     GameUpdatedTimestamp = X::ParseDateTime(o, "gameUpdatedTs");
@@ -277,7 +277,7 @@ void NWUser::PlaySession::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWUser::PlaySession::ToJson() const {
+JsonObjectRef NWUser::PlaySession::ToJson() const {
     WriteOnlyFromServer("NWUser.PlaySession.ToJson");
 }
 
@@ -325,7 +325,7 @@ void NWUser::NWUserGameSpecialEvent::FromJson(const boost::json::value* jsonData
         }
     }
 }
-boost::json::object NWUser::NWUserGameSpecialEvent::ToJson() const {
+JsonObjectRef NWUser::NWUserGameSpecialEvent::ToJson() const {
     WriteOnlyFromServer("NWUser.NWUserGameSpecialEvent.ToJson");
 }
 void NWUser::NWUserGameSpecialEvent::ResetState() {
@@ -348,7 +348,7 @@ void NWUser::GameData::FromJson(const boost::json::value* jsonData) {
     WinRatio = X::ParseFloat(o, "winRatio");
     LongestWinStreak = X::ParseInt(o, "longestWinStreak");
 }
-boost::json::object NWUser::GameData::ToJson() const {
+JsonObjectRef NWUser::GameData::ToJson() const {
     WriteOnlyFromServer("NWUser.GameData.ToJson");
 }
 void NWUser::GameData::ResetState() {
@@ -375,7 +375,7 @@ void NWUser::UserProfile::FromJson(const boost::json::value* jsonData) {
     X::ReadRecord(o, "onboardingPrefs", OnboardingPrefs);
     X::ReadRecord(o, "week1Prizes", Week1Prizes);
 }
-boost::json::object NWUser::UserProfile::ToJson() const {
+JsonObjectRef NWUser::UserProfile::ToJson() const {
     WriteOnlyFromServer("NWUser.UserProfile.ToJson");
 }
 void NWUser::UserProfile::ResetState() {
@@ -394,7 +394,7 @@ void NWUser::UserOnboardingPrefs::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     IntroPlayed = X::ParseBool(X::AsObject(jsonData), "newAcctIntro");
 }
-boost::json::object NWUser::UserOnboardingPrefs::ToJson() const {
+JsonObjectRef NWUser::UserOnboardingPrefs::ToJson() const {
     WriteOnlyFromServer("NWUser.UserOnboardingPrefs.ToJson");
 }
 void NWUser::UserOnboardingPrefs::ResetState() {
@@ -411,7 +411,7 @@ void NWUser::Week1Prizes::FromJson(const boost::json::value* jsonData) {
     Day = X::ParseInt(o, "day");
     NextTs = X::ParseDateTime(o, "nextTs");
 }
-boost::json::object NWUser::Week1Prizes::ToJson() const {
+JsonObjectRef NWUser::Week1Prizes::ToJson() const {
     WriteOnlyFromServer("NWUser.Week1Prizes.ToJson");
 }
 void NWUser::Week1Prizes::ResetState() {
@@ -430,7 +430,7 @@ void NWUser::UserCashOut::FromJson(const boost::json::value* jsonData) {
     TotalDonations = X::ParseLong(o, "totalDonations");
     TotalCash = X::ParseLong(o, "totalCash");
 }
-boost::json::object NWUser::UserCashOut::ToJson() const {
+JsonObjectRef NWUser::UserCashOut::ToJson() const {
     WriteOnlyFromServer("NWUser.UserCashOut.ToJson");
 }
 void NWUser::UserCashOut::ResetState() {
@@ -466,7 +466,7 @@ void NWUser::UserInviteData::FromJson(const boost::json::value* jsonData) {
     Referrer = X::ParseString(o, "referrer");
     InviteCode = X::ParseString(o, "inviteCode");
 }
-boost::json::object NWUser::UserInviteData::ToJson() const {
+JsonObjectRef NWUser::UserInviteData::ToJson() const {
     WriteOnlyFromServer("NWUser.UserInviteData.ToJson");
 }
 void NWUser::UserInviteData::ResetState() {
@@ -488,7 +488,7 @@ void NWUser::UserLoyaltyPoints::FromJson(const boost::json::value* jsonData) {
     TotalCount = X::ParseInt(o, "totalCount");
     RecentCount = X::ParseInt(o, "recentCount");
 }
-boost::json::object NWUser::UserLoyaltyPoints::ToJson() const {
+JsonObjectRef NWUser::UserLoyaltyPoints::ToJson() const {
     WriteOnlyFromServer("NWUser.UserLoyaltyPoints.ToJson");
 }
 void NWUser::UserLoyaltyPoints::ResetState() {
@@ -506,7 +506,7 @@ void NWUser::NWSuggestedAction::FromJson(const boost::json::value* jsonData) {
     SubtextFormat = X::ParseString(o, "subtextFormat");
     Details = ReadDetails(o);
 }
-boost::json::object NWUser::NWSuggestedAction::ToJson() const {
+JsonObjectRef NWUser::NWSuggestedAction::ToJson() const {
     WriteOnlyFromServer("NWUser.NWSuggestedAction.ToJson");
 }
 
@@ -519,7 +519,7 @@ void NWUser::NWClientNotifications::FromJson(const boost::json::value* jsonData)
     Count = X::ParseInt(o, "count");
     Data = ReadDetails(o);
 }
-boost::json::object NWUser::NWClientNotifications::ToJson() const {
+JsonObjectRef NWUser::NWClientNotifications::ToJson() const {
     WriteOnlyFromServer("NWUser.NWClientNotifications.ToJson");
 }
 void NWUser::NWClientNotifications::ResetState() {

@@ -19,7 +19,7 @@ void NWUserStats::FromJson(const boost::json::value* jsonData) {
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWRecentMatchStat>::Empty();
 }
 
-boost::json::object NWUserStats::ToJson() const {
+JsonObjectRef NWUserStats::ToJson() const {
     throw NotImplementedException("NWUserStats.ToJson");
 }
 
