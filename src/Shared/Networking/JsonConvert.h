@@ -78,6 +78,11 @@ public:
     static std::optional<std::string> ToText(const boost::json::value& v);
     static Engine::DateTime ToDateTime(const boost::json::value& v);
 
+    // A text as JSON: the string, or JSON null for no text.
+    static boost::json::value FromText(const std::optional<std::string>& text) {
+        return text ? boost::json::value(*text) : boost::json::value(nullptr);
+    }
+
     // A short description of a token for failure messages ("a string", "an array" ...).
     static std::string KindOf(const boost::json::value& v);
 

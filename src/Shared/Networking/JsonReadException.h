@@ -46,4 +46,25 @@ private:
     std::string path_;
 };
 
+// Runs read() and names key (or index) in the path of any read failure that
+// comes out of it; the one way a reader adds where it was to a failure.
+template <typename Read>
+decltype(auto) InKey(std::string_view key, Read&& read) {
+    try {
+        return read();
+    } catch (JsonReadException& e) {
+        e.PrependKey(key);
+        throw;
+    }
+}
+template <typename Read>
+decltype(auto) AtIndex(std::size_t index, Read&& read) {
+    try {
+        return read();
+    } catch (JsonReadException& e) {
+        e.PrependIndex(index);
+        throw;
+    }
+}
+
 }  // namespace Quorvel::Common::Networking

@@ -44,13 +44,7 @@ public:
         for (std::size_t i = 0; i < a.size(); ++i) {
             T entry{};
             entry.ResetState();
-            try {
-                entry.FromJson(&a[i]);
-            } catch (JsonReadException& e) {
-                e.PrependIndex(i);
-                e.PrependKey(key);
-                throw;
-            }
+            InKey(key, [&] { AtIndex(i, [&] { entry.FromJson(&a[i]); }); });
             list.Add(std::move(entry));
         }
     }

@@ -8,9 +8,7 @@ using X = INetworkObjectExtension;
 
 namespace {
 
-boost::json::value Text(const std::optional<std::string>& s) {
-    return s ? boost::json::value(*s) : boost::json::value(nullptr);
-}
+constexpr auto Text = JsonConvert::FromText;
 
 Quorvel::List<std::int64_t> Awards(const boost::json::object& o, std::string_view key) {
     auto list = X::ValueList<std::int64_t>(o, key);

@@ -49,12 +49,7 @@ struct NWGameData : INetworkObject, IGameData {
         const boost::json::value* data = o.if_contains("data");
         if (X::HasValues(data)) {
             DataTree tree{};
-            try {
-                JsonConvert::FillByMemberName(tree, *data);
-            } catch (JsonReadException& e) {
-                e.PrependKey("data");
-                throw;
-            }
+            InKey("data", [&] { JsonConvert::FillByMemberName(tree, *data); });
             Data = std::move(tree);
         }
     }

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWItemDefinition.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -8,17 +9,22 @@ namespace Quorvel::Common::Networking {
 using X = INetworkObjectExtension;
 
 namespace {
-boost::json::value Text(const std::optional<std::string>& s) {
-    return s ? boost::json::value(*s) : boost::json::value(nullptr);
-}
 
-template <typename S>
-void ReadPart(const boost::json::object& o, std::string_view key, std::shared_ptr<S>& part) {
-    const boost::json::value* m = X::Member(o, key);
-    if (!m || !m->is_object() || m->get_object().empty()) return;
-    part = std::make_shared<S>();
-    X::ReadRecord(o, key, *part);
-}
+constexpr auto kConsumableDefinitionFields = std::tuple{
+    Wire(&ConsumableDefinition::TimeAmount, "timeAmount"),
+    Wire(&ConsumableDefinition::UnitOfTime, "unitOfTime"),
+};
+
+constexpr auto kConvertibleDefinitionFields = std::tuple{
+    Wire(&ConvertibleDefinition::ConversionRate, "conversionRate"),
+    Wire(&ConvertibleDefinition::ConvertAutomatically, "convertAutomatically"),
+};
+
+}  // namespace
+
+namespace {
+constexpr auto Text = JsonConvert::FromText;
+
 }  // namespace
 
 void PurchaseOptions::FromJson(const boost::json::value* jsonData) {
@@ -37,31 +43,24 @@ void PurchaseOptions::ResetState() {
 
 void ConsumableDefinition::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    TimeAmount = X::ParseInt(o, "timeAmount");
-    UnitOfTime = X::ParseString(o, "unitOfTime");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConsumableDefinitionFields);
 }
 JsonObjectRef ConsumableDefinition::ToJson() const {
-    return boost::json::object{{"timeAmount", TimeAmount}, {"unitOfTime", Text(UnitOfTime)}};
+    return FieldTable::Write(*this, kConsumableDefinitionFields);
 }
 void ConsumableDefinition::ResetState() {
-    TimeAmount = -1;
-    UnitOfTime.reset();
+    FieldTable::ResetAll(*this, kConsumableDefinitionFields);
 }
 
 void ConvertibleDefinition::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    ConversionRate = X::ParseLong(o, "conversionRate");
-    ConvertAutomatically = X::ParseBool(o, "convertAutomatically");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConvertibleDefinitionFields);
 }
 JsonObjectRef ConvertibleDefinition::ToJson() const {
-    return boost::json::object{{"conversionRate", ConversionRate},
-                               {"convertAutomatically", ConvertAutomatically}};
+    return FieldTable::Write(*this, kConvertibleDefinitionFields);
 }
 void ConvertibleDefinition::ResetState() {
-    ConversionRate = -1;
-    ConvertAutomatically = false;
+    FieldTable::ResetAll(*this, kConvertibleDefinitionFields);
 }
 
 void PurchasableDefinition::FromJson(const boost::json::value* jsonData) {
@@ -87,9 +86,9 @@ void NWItemDefinition::FromJson(const boost::json::value* jsonData) {
     DisplayAsItem = X::ParseBool(o, "displayAsItem");
     MinimumRank = X::ParseInt(o, "minimumRank");
     Maximum = X::ParseInt(o, "maximum");
-    ReadPart(o, "convertible", Convertible);
-    ReadPart(o, "consumable", Consumable);
-    ReadPart(o, "purchasable", Purchasable);
+    X::ReadSharedPart(o, "convertible", Convertible);
+    X::ReadSharedPart(o, "consumable", Consumable);
+    X::ReadSharedPart(o, "purchasable", Purchasable);
 }
 
 JsonObjectRef NWItemDefinition::ToJson() const {

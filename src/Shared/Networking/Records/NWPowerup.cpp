@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWPowerup.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,11 +8,18 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPowerupFields = std::tuple{
+    Wire(&NWPowerup::Type, "type"),
+    Wire(&NWPowerup::Quantity, "qty"),
+    Wire(&NWPowerup::NextAvailableUseTs, "nextAvailableUseTs"),
+};
+
+}  // namespace
+
 void NWPowerup::FromJson(const boost::json::value* jsonData) {
-    const auto& o = X::AsObject(jsonData);
-    Type = X::ParseString(o, "type");
-    Quantity = X::ParseInt(o, "qty");
-    NextAvailableUseTs = X::ParseDateTime(o, "nextAvailableUseTs");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWPowerupFields);
 }
 
 JsonObjectRef NWPowerup::ToJson() const {
@@ -19,9 +27,7 @@ JsonObjectRef NWPowerup::ToJson() const {
 }
 
 void NWPowerup::ResetState() {
-    Type.reset();
-    Quantity = -1;
-    NextAvailableUseTs = NWNulls::DATETIME;
+    FieldTable::ResetAll(*this, kNWPowerupFields);
 }
 
 }  // namespace Quorvel::Common::Networking

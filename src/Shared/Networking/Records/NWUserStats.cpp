@@ -10,12 +10,8 @@ using X = INetworkObjectExtension;
 void NWUserStats::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    try {
-        RecentGames = X::JsonArrayConverter<NWRecentMatchStat>(o.if_contains("recentGames"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("recentGames");
-        throw;
-    }
+    InKey("recentGames",
+          [&] { RecentGames = X::JsonArrayConverter<NWRecentMatchStat>(o.if_contains("recentGames")); });
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWRecentMatchStat>::Empty();
 }
 

@@ -50,12 +50,7 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
         const boost::json::value* data = o.if_contains("data");
         if (X::HasValues(data)) {
             DataTree tree{};
-            try {
-                JsonConvert::FillByMemberName(tree, *data);
-            } catch (JsonReadException& e) {
-                e.PrependKey("data");
-                throw;
-            }
+            InKey("data", [&] { JsonConvert::FillByMemberName(tree, *data); });
             Data = std::move(tree);
         }
     }

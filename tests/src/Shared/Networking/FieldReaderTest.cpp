@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <boost/describe/enum.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <functional>
 #include <limits>
 #include <string>
 #include <variant>
 
 #include "src/Shared/Networking/DefaultUnknownEnumConverter.h"
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWComparisons.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
@@ -316,4 +319,78 @@ TEST(FieldReaderTest, DefaultUnknownEnumConverterFallsBack) {
     EXPECT_EQ(c.Read<GameStyle>(boost::json::parse("[]")), GameStyle::Unknown);
     EXPECT_EQ(c.Read<GameStyle>(boost::json::parse("4")), GameStyle::Tournament);
     EXPECT_FALSE(DefaultUnknownEnumConverter(77).CanConvert<GameStyle>());
+}
+
+namespace {
+
+enum class ProbeKind { None = 0, Small = 1, Large = 2 };
+BOOST_DESCRIBE_ENUM(ProbeKind, None, Small, Large)
+
+struct TableProbe {
+    std::int32_t Count = 0;
+    std::optional<std::string> Name;
+    ProbeKind Kind = ProbeKind::None;
+    Engine::DateTime When;
+    bool Flag = false;
+};
+
+constexpr auto kProbeFields = std::tuple{
+    Wire(&TableProbe::Count, "count"),           Wire(&TableProbe::Name, "name", Reset(OnReset::EmptyText)),
+    Wire(&TableProbe::Kind, "kind", IgnoreCase), Wire(&TableProbe::When, "when"),
+    Wire(&TableProbe::Flag, "flag", NotWritten),
+};
+
+}  // namespace
+
+// One table reads, resets and writes a record; keys are found whatever order
+// the reply lists them in, and a failure names its key.
+TEST(FieldReaderTest, FieldTableReadsResetsAndWritesByOneTable) {
+    for (const char* json :
+         {R"({"count":3,"name":"n","kind":"LARGE","when":"2024-01-02T00:00:00Z","flag":true})",
+          R"({"flag":true,"when":"2024-01-02T00:00:00Z","kind":"large","name":"n","count":3})",
+          R"({"extra":0,"when":"2024-01-02T00:00:00Z","count":3,"flag":true,"name":"n","kind":"Large"})"}) {
+        TableProbe p;
+        FieldTable::Read(p, Obj(json), kProbeFields);
+        EXPECT_EQ(p.Count, 3) << json;
+        EXPECT_EQ(p.Name, "n") << json;
+        EXPECT_EQ(p.Kind, ProbeKind::Large) << json;
+        EXPECT_EQ(p.When, DateTime::FromParts(2024, 1, 2)) << json;
+        EXPECT_TRUE(p.Flag) << json;
+    }
+    TableProbe missing;
+    missing.Kind = ProbeKind::Small;
+    FieldTable::Read(missing, Obj(R"({"name":null})"), kProbeFields);
+    EXPECT_EQ(missing.Count, -1);
+    EXPECT_FALSE(missing.Name);
+    EXPECT_EQ(missing.Kind, ProbeKind::None);  // a missing enum text gives the zero value
+    EXPECT_EQ(missing.When, NWNulls::DATETIME);
+
+    TableProbe reset{.Count = 4,
+                     .Name = "x",
+                     .Kind = ProbeKind::Large,
+                     .When = DateTime::FromParts(2024, 1, 2),
+                     .Flag = true};
+    FieldTable::ResetAll(reset, kProbeFields);
+    EXPECT_EQ(reset.Count, -1);
+    EXPECT_EQ(reset.Name, "");  // this table resets the text to empty, not absent
+    EXPECT_EQ(reset.Kind, ProbeKind::None);
+    EXPECT_EQ(reset.When, NWNulls::DATETIME);
+    EXPECT_FALSE(reset.Flag);
+
+    TableProbe out{.Count = 2,
+                   .Name = std::nullopt,
+                   .Kind = ProbeKind::Small,
+                   .When = DateTime::FromParts(2024, 1, 2),
+                   .Flag = true};
+    EXPECT_EQ(boost::json::serialize(FieldTable::Write(out, kProbeFields)),
+              R"({"count":2,"name":null,"kind":"Small","when":")" +
+                  DateTime::FromParts(2024, 1, 2).ToIso8601() + R"("})");
+
+    try {
+        TableProbe bad;
+        FieldTable::Read(bad, Obj(R"({"count":1,"when":"soon"})"), kProbeFields);
+        FAIL();
+    } catch (const JsonReadException& e) {
+        EXPECT_EQ(e.Path(), "when");
+    }
 }
