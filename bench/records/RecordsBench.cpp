@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
 #include "src/Shared/Networking/Records/NWUser.h"
@@ -74,14 +77,13 @@ void BM_UserThroughEnvelope(benchmark::State& state) {
 }
 BENCHMARK(BM_UserThroughEnvelope);
 
-// Seconds per decode, measured the same way for both, for the closing ratio.
+// Seconds per decode over a short window, measured the same way for both.
 template <typename F>
-double TimePerRun(F f) {
+double TimePerRun(F f, std::chrono::milliseconds window) {
     using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 20; ++i) f();
     int runs = 0;
     auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(500)) {
+    while (Clock::now() - start < window) {
         f();
         ++runs;
     }
@@ -94,14 +96,44 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double bare = TimePerRun([] { benchmark::DoNotOptimize(boost::json::parse(Reply())); });
-    const double envelope = TimePerRun([] {
+    // The closing ratio: bare parse and envelope read alternate in short
+    // windows, so that a change in the machine's load falls on both alike;
+    // the median of the windows' ratios is printed.
+    auto bareRun = [] { benchmark::DoNotOptimize(boost::json::parse(Reply())); };
+    auto envelopeRun = [] {
         NWUser u = ApiDataCustomJsonConverter<NWUser>::ReadJson(Reply());
         benchmark::DoNotOptimize(u);
-    });
+    };
+    // A parse into one arena, as the envelope parses: the envelope's ratio to
+    // it is the cost of reading the record alone.
+    auto arenaRun = [] {
+        boost::json::monotonic_resource arena(Reply().size() + Reply().size() / 2);
+        benchmark::DoNotOptimize(boost::json::parse(Reply(), &arena));
+    };
+    for (int i = 0; i < 20; ++i) {
+        bareRun();
+        arenaRun();
+        envelopeRun();
+    }
+    constexpr int kWindows = 21;
+    std::vector<double> ratios, arenaRatios;
+    double bare = 0, envelope = 0;
+    for (int i = 0; i < kWindows; ++i) {
+        const double b = TimePerRun(bareRun, std::chrono::milliseconds(30));
+        const double a = TimePerRun(arenaRun, std::chrono::milliseconds(30));
+        const double e = TimePerRun(envelopeRun, std::chrono::milliseconds(30));
+        bare += b / kWindows;
+        envelope += e / kWindows;
+        ratios.push_back(e / b);
+        arenaRatios.push_back(e / a);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(arenaRatios.begin(), arenaRatios.end());
     const double mb = static_cast<double>(Reply().size()) / 1e6;
     fmt::print(
-        "reply {:.0f} KB: bare parse {:.1f} MB/s, NWUser through envelope {:.1f} MB/s, ratio {:.2f}x\n",
-        static_cast<double>(Reply().size()) / 1024.0, mb / bare, mb / envelope, envelope / bare);
+        "reply {:.0f} KB: bare parse {:.1f} MB/s, NWUser through envelope {:.1f} MB/s, ratio {:.2f}x "
+        "(median of {} alternating windows, {:.2f}x to {:.2f}x); to a parse into an arena {:.2f}x\n",
+        static_cast<double>(Reply().size()) / 1024.0, mb / bare, mb / envelope, ratios[kWindows / 2],
+        kWindows, ratios.front(), ratios.back(), arenaRatios[kWindows / 2]);
     return 0;
 }

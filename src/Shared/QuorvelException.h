@@ -1,10 +1,12 @@
 #pragma once
 // Base of the system's exceptions: a std::exception with a Message() and a
-// bag of data entries (key, value) that crash reporting uploads as metadata.
+// list of data entries (key, typed value) that crash reporting uploads as
+// metadata.
 
 #include <exception>
-#include <map>
 #include <string>
+
+#include "src/Shared/ExceptionData.h"
 
 namespace Quorvel::Common {
 
@@ -15,12 +17,12 @@ public:
     const char* what() const noexcept override { return message_.c_str(); }
     virtual std::string Message() const { return message_; }
 
-    std::map<std::string, std::string>& Data() { return data_; }
-    const std::map<std::string, std::string>& Data() const { return data_; }
+    ExceptionData& Data() { return data_; }
+    const ExceptionData& Data() const { return data_; }
 
 protected:
     std::string message_;
-    std::map<std::string, std::string> data_;
+    ExceptionData data_;
 };
 
 }  // namespace Quorvel::Common

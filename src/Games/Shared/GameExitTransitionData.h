@@ -1,6 +1,7 @@
 #pragma once
 // The result of a match that the game hands back to the shell.
 
+#include <cstdint>
 #include <string>
 
 #include "src/Games/Shared/EndGameStatus.h"
@@ -15,7 +16,7 @@ public:
     std::string GameId;
     Quorvel::Common::Networking::GameStatus GameStatus{};
     int Level = 0;
-    int LevelValue = 0;
+    std::int64_t LevelValue = 0;
     std::string PlayStatus;
     std::string OpponentName;
     std::string PlayerName;

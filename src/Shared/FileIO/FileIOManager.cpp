@@ -121,7 +121,7 @@ Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
 Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData) {
     try {
         boost::json::object root;
-        root["data"] = newConfigData.ToJson();
+        root["data"] = newConfigData.ToJson().Object();
         std::string text;
         WriteIndented(root, 0, text);
         text += '\n';

@@ -14,6 +14,7 @@
 // Every failure (bad text, a top level that is not an object, a "data" the
 // record cannot read) throws; no partly read record is ever returned.
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 #include <memory>
@@ -47,7 +48,10 @@ public:
         if constexpr (IsReferenceRecord<T>) {
             if (replyText.empty()) return nullptr;  // no content for a reference type reads as null
         }
-        boost::json::value reply = JsonReplyParser::Parse(replyText);
+        // The tree lives only while the record is read from it: build it in
+        // one arena that is dropped whole, rather than node by node.
+        boost::json::monotonic_resource arena(replyText.size() + replyText.size() / 2);
+        const boost::json::value reply = JsonReplyParser::Parse(replyText, &arena);
         return ReadJsonToken(reply);
     }
 

@@ -10,13 +10,15 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "src/Shared/Networking/JsonObjectRef.h"
+
 namespace Quorvel::Common::Networking {
 
 class INetworkObject {
 public:
     virtual ~INetworkObject() = default;
     virtual void FromJson(const boost::json::value* jsonData) = 0;
-    virtual boost::json::object ToJson() const = 0;
+    virtual JsonObjectRef ToJson() const = 0;
     virtual void ResetState() = 0;
 
 protected:

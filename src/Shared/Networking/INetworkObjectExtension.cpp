@@ -6,17 +6,7 @@ namespace {
 // Looks the key up and converts a present, non-null value; names the key on failure.
 template <typename T, typename Convert>
 T Read(const boost::json::object& token, std::string_view key, T sentinel, Convert convert) {
-    const boost::json::value* v = token.if_contains(key);
-    if (!v || v->is_null()) return sentinel;
-    try {
-        if (v->is_object() || v->is_array()) {
-            throw JsonReadException("expected a single value, got " + JsonConvert::KindOf(*v));
-        }
-        return convert(*v);
-    } catch (JsonReadException& e) {
-        e.PrependKey(key);
-        throw;
-    }
+    return INetworkObjectExtension::ConvertMember(token.if_contains(key), key, sentinel, convert);
 }
 
 }  // namespace
@@ -52,9 +42,7 @@ std::optional<std::string> INetworkObjectExtension::ParseString(const boost::jso
 }
 Engine::DateTime INetworkObjectExtension::ParseDateTime(const boost::json::object& token,
                                                         std::string_view key) {
-    Engine::DateTime d = Read(token, key, NWNulls::DATETIME, JsonConvert::ToDateTime);
-    if (d >= MAX_DATE_THRESHOLD) return LATEST_DATE;
-    return d;
+    return ClampDate(Read(token, key, NWNulls::DATETIME, JsonConvert::ToDateTime));
 }
 
 std::int32_t INetworkObjectExtension::ParseInt(const boost::json::value* token, std::string_view key) {

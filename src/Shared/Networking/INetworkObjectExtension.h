@@ -14,6 +14,7 @@
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,25 @@ public:
     static std::optional<std::string> ParseString(const boost::json::value* token, std::string_view keyValue);
     static Engine::DateTime ParseDateTime(const boost::json::value* token, std::string_view keyValue);
 
+    // The scalar read of a member already looked up (null when the key is
+    // missing): JSON null and a missing key give the sentinel, an object or
+    // array is a failure, anything else goes through convert; a failure names key.
+    template <typename T, typename Convert>
+    static T ConvertMember(const boost::json::value* v, std::string_view key, T sentinel, Convert convert) {
+        if (!v || v->is_null()) return sentinel;
+        return InKey(key, [&]() -> T {
+            if (v->is_object() || v->is_array()) {
+                throw JsonReadException("expected a single value, got " + JsonConvert::KindOf(*v));
+            }
+            return convert(*v);
+        });
+    }
+
+    // A date at or after MAX_DATE_THRESHOLD becomes the latest date.
+    static Engine::DateTime ClampDate(Engine::DateTime d) {
+        return d >= MAX_DATE_THRESHOLD ? LATEST_DATE : d;
+    }
+
     // An enum field read from its text: a missing, null or unrecognised text gives
     // the enum's value 0; a text of decimal digits gives that number.
     template <typename E>
@@ -83,32 +103,29 @@ public:
     template <typename R>
     static void ReadRecord(const boost::json::object& token, std::string_view keyValue, R& record) {
         const boost::json::value* m = token.if_contains(keyValue);
-        try {
-            record.FromJson(m);
-        } catch (JsonReadException& e) {
-            e.PrependKey(keyValue);
-            throw;
-        }
+        InKey(keyValue, [&] { record.FromJson(m); });
+    }
+
+    // A part shared by reference (an item's settings, a definition's parts):
+    // when the member under key is an object with values, a new part read
+    // with its FromJson; otherwise the part is left as it is.
+    template <typename S>
+    static void ReadSharedPart(const boost::json::object& token, std::string_view keyValue,
+                               std::shared_ptr<S>& part) {
+        const boost::json::value* m = Member(token, keyValue);
+        if (!m || !m->is_object() || m->get_object().empty()) return;
+        part = std::make_shared<S>();
+        InKey(keyValue, [&] { part->FromJson(m); });
     }
 
     // The collection readers below on the member under key, naming the key in any failure.
     template <typename T>
     static Quorvel::List<T> TypedList(const boost::json::object& token, std::string_view keyValue) {
-        try {
-            return JsonArrayToTypedNWConverter<T>(Member(token, keyValue));
-        } catch (JsonReadException& e) {
-            e.PrependKey(keyValue);
-            throw;
-        }
+        return InKey(keyValue, [&] { return JsonArrayToTypedNWConverter<T>(Member(token, keyValue)); });
     }
     template <typename T>
     static Quorvel::List<T> ValueList(const boost::json::object& token, std::string_view keyValue) {
-        try {
-            return JsonArrayConverter<T>(Member(token, keyValue));
-        } catch (JsonReadException& e) {
-            e.PrependKey(keyValue);
-            throw;
-        }
+        return InKey(keyValue, [&] { return JsonArrayConverter<T>(Member(token, keyValue)); });
     }
 
     // ---- Collection readers. An absent input is nullptr (or JSON null).
@@ -131,12 +148,7 @@ public:
         items.reserve(a.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             T item{};
-            try {
-                item.FromJson(&a[i]);
-            } catch (JsonReadException& e) {
-                e.PrependIndex(i);
-                throw;
-            }
+            AtIndex(i, [&] { item.FromJson(&a[i]); });
             items.push_back(std::move(item));
         }
         return Quorvel::List<T>(std::move(items));
@@ -160,12 +172,7 @@ public:
         auto map = Quorvel::Dictionary<std::string, T>::Empty();
         map.Reserve(obj->get_object().size());
         for (const auto& kv : obj->get_object()) {
-            try {
-                map.Set(std::string(kv.key()), func(kv.key(), kv.value()));
-            } catch (JsonReadException& e) {
-                e.PrependKey(kv.key());
-                throw;
-            }
+            map.Set(std::string(kv.key()), InKey(kv.key(), [&] { return func(kv.key(), kv.value()); }));
         }
         return map;
     }
@@ -180,12 +187,7 @@ public:
         map.Reserve(obj->get_object().size());
         for (const auto& kv : obj->get_object()) {
             T item{};
-            try {
-                item.FromJson(&kv.value());
-            } catch (JsonReadException& e) {
-                e.PrependKey(kv.key());
-                throw;
-            }
+            InKey(kv.key(), [&] { item.FromJson(&kv.value()); });
             map.Set(std::string(kv.key()), std::move(item));
         }
         return map;

@@ -39,6 +39,65 @@ std::optional<double> ParseDecimalText(std::string_view text) {
     return v;
 }
 
+// Rounds to single precision as IEEE conversion does, without the undefined
+// cast of an out-of-range double: values from the float's largest value plus
+// half a step upwards become an infinity of their sign.
+float ToSinglePrecision(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kOverflow = 0x1.ffffffp127;  // kMax + half a step; ties go to infinity
+    const double m = std::fabs(d);
+    if (m >= kOverflow)
+        return std::signbit(d) ? -std::numeric_limits<float>::infinity()
+                               : std::numeric_limits<float>::infinity();
+    if (m > kMax) return static_cast<float>(std::signbit(d) ? -kMax : kMax);
+    return static_cast<float>(d);
+}
+
+// The invariant text of a double: the shortest digits that read back as the
+// same value, in fixed notation for decimal exponents from -4 to 14 and
+// otherwise as "1.5E+21" / "1E-07" (upper-case E, a sign, at least two
+// exponent digits).
+std::string InvariantText(double d) {
+    if (d == 0) return std::signbit(d) ? "-0" : "0";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    if (ec != std::errc()) return fmt::format("{}", d);
+    std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+    const bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos)) {
+        if (c != '.') digits += c;
+    }
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+    std::string out = negative ? "-" : "";
+    if (exponent > -5 && exponent < 15) {
+        if (exponent >= 0) {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                out += digits;
+                out.append(whole - digits.size(), '0');
+            } else {
+                out.append(digits, 0, whole).append(1, '.').append(digits, whole);
+            }
+        } else {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        }
+        return out;
+    }
+    out += digits.front();
+    if (digits.size() > 1) out.append(1, '.').append(digits, 1);
+    out += fmt::format("E{}{:02d}", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return out;
+}
+
 }  // namespace
 
 std::string JsonConvert::KindOf(const boost::json::value& v) {
@@ -129,11 +188,7 @@ float JsonConvert::ToSingle(const boost::json::value& v) {
         default:
             throw JsonReadException("expected a number, got " + KindOf(v));
     }
-    // A value beyond the float range is refused rather than turned into infinity.
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        throw JsonReadException(KindOf(v) + " is out of the float's range");
-    }
-    return static_cast<float>(d);
+    return ToSinglePrecision(d);
 }
 
 bool JsonConvert::ToBoolean(const boost::json::value& v) {
@@ -170,7 +225,7 @@ std::optional<std::string> JsonConvert::ToText(const boost::json::value& v) {
         case boost::json::kind::uint64:
             return std::to_string(v.get_uint64());
         case boost::json::kind::double_:
-            return fmt::format("{}", v.get_double());
+            return InvariantText(v.get_double());
         default:
             throw JsonReadException("expected a text, got " + KindOf(v));
     }

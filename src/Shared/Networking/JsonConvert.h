@@ -11,6 +11,7 @@
 //   - date: an ISO 8601 text;
 //   - enum: a member name (exact first, then ignoring case) or a number;
 //   - Quorvel::List<T>: an array (JSON null gives no list);
+//   - std::shared_ptr<T> of a described record: JSON null gives none;
 //   - Quorvel::Dictionary<std::string, T>: an object (JSON null gives no map);
 //   - a record described with BOOST_DESCRIBE_STRUCT: an object whose keys are
 //     matched to the public members of the same name, exact first and then
@@ -26,6 +27,7 @@
 #include <boost/json/value.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,12 @@ struct IsDictionary<Quorvel::Dictionary<std::string, T>> : std::true_type {
     using Element = T;
 };
 template <typename T>
+struct IsShared : std::false_type {};
+template <typename T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
+template <typename T>
 struct IsOptional : std::false_type {};
 template <typename T>
 struct IsOptional<std::optional<T>> : std::true_type {
@@ -69,6 +77,11 @@ public:
     // JSON null gives no text.
     static std::optional<std::string> ToText(const boost::json::value& v);
     static Engine::DateTime ToDateTime(const boost::json::value& v);
+
+    // A text as JSON: the string, or JSON null for no text.
+    static boost::json::value FromText(const std::optional<std::string>& text) {
+        return text ? boost::json::value(*text) : boost::json::value(nullptr);
+    }
 
     // A short description of a token for failure messages ("a string", "an array" ...).
     static std::string KindOf(const boost::json::value& v);
@@ -106,6 +119,12 @@ public:
             return ToList<typename Detail::IsList<T>::Element>(v);
         } else if constexpr (Detail::IsDictionary<T>::value) {
             return ToDictionary<typename Detail::IsDictionary<T>::Element>(v);
+        } else if constexpr (Detail::IsShared<T>::value) {
+            // An object shared by reference: JSON null gives none.
+            if (v.is_null()) return T{};
+            auto record = std::make_shared<typename Detail::IsShared<T>::Element>();
+            FillByMemberName(*record, v);
+            return record;
         } else if constexpr (Detail::IsOptional<T>::value) {
             if (v.is_null()) return T{};
             return T{To<typename Detail::IsOptional<T>::Element>(v)};

@@ -40,10 +40,31 @@ private:
     void Rebuild() {
         message_ = path_.empty() ? "Cannot read JSON: " + reason_
                                  : "Cannot read JSON at \"" + path_ + "\": " + reason_;
-        data_["JsonPath"] = path_;
+        data_.Set("JsonPath", path_);
     }
     std::string reason_;
     std::string path_;
 };
+
+// Runs read() and names key (or index) in the path of any read failure that
+// comes out of it; the one way a reader adds where it was to a failure.
+template <typename Read>
+decltype(auto) InKey(std::string_view key, Read&& read) {
+    try {
+        return read();
+    } catch (JsonReadException& e) {
+        e.PrependKey(key);
+        throw;
+    }
+}
+template <typename Read>
+decltype(auto) AtIndex(std::size_t index, Read&& read) {
+    try {
+        return read();
+    } catch (JsonReadException& e) {
+        e.PrependIndex(index);
+        throw;
+    }
+}
 
 }  // namespace Quorvel::Common::Networking

@@ -4,6 +4,7 @@
 // is not UTF-8 or nests deeper than MAX_DEPTH throws JsonReadException with
 // the parser's reason and the byte offset; it never yields a partial tree.
 
+#include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
 #include <cstddef>
 #include <string_view>
@@ -17,7 +18,9 @@ public:
     // that hostile nesting is refused long before it costs anything.
     static constexpr std::size_t MAX_DEPTH = 64;
 
-    static boost::json::value Parse(std::string_view text);
+    // The tree is built in `storage` (the default allocator when none is
+    // given); a reader that drops the tree after one read hands it an arena.
+    static boost::json::value Parse(std::string_view text, boost::json::storage_ptr storage = {});
 };
 
 }  // namespace Quorvel::Common::Networking

@@ -8,7 +8,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWEmptyPayload : INetworkObject {
     void FromJson(const boost::json::value*) override {}
-    boost::json::object ToJson() const override { return {}; }
+    JsonObjectRef ToJson() const override { return {}; }
     void ResetState() override {}
 };
 

@@ -4,11 +4,11 @@ namespace Quorvel::Common::Networking {
 
 void NWError::AnnotateException(QuorvelException& exception) const {
     auto& data = exception.Data();
-    data["Message"] = Message;
-    data["URL"] = URL;
-    data["StatusCode"] = std::to_string(StatusCode);
-    data["ErrCode"] = EnumToString(ErrCode);
-    data["CalledFrom"] = CalledFrom;
+    data.Set("Message", Message);
+    data.Set("URL", URL);
+    data.Set("StatusCode", StatusCode);
+    data.Set("ErrCode", ErrCode, EnumToString(ErrCode));
+    data.Set("CalledFrom", CalledFrom);
 }
 
 }  // namespace Quorvel::Common::Networking

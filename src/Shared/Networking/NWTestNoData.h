@@ -16,7 +16,7 @@ struct NWTestNoData : INetworkObject {
     void FromJson(const boost::json::value*) override {
         throw NotImplementedException("NWTestNoData.FromJson");
     }
-    boost::json::object ToJson() const override {
+    JsonObjectRef ToJson() const override {
         boost::json::object o;
         if (PhoneNumber) {
             o["phone"] = *PhoneNumber;

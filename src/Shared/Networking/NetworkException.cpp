@@ -14,8 +14,8 @@ NetworkException::NetworkException(const Networking::NWError& error, const IRequ
       applicationError_(applicationError),
       isFatal_(fatalError) {
     error.AnnotateException(*this);
-    data_["ApplicationError"] = Common::ToString(applicationError_);
-    data_["IsFatal"] = isFatal_ ? "True" : "False";
+    data_.Set("ApplicationError", applicationError_, Common::ToString(applicationError_));
+    data_.Set("IsFatal", isFatal_);
     WriteRequest(request);
 }
 
@@ -42,12 +42,12 @@ NetworkException::NetworkException(std::exception_ptr inner, std::string message
 }
 
 void NetworkException::WriteOutcome() {
-    data_["URL"] = url_;
-    data_["StatusCode"] = std::to_string(statusCode_);
-    data_["ErrCode"] = EnumToString(errCode_);
-    data_["CalledFrom"] = calledFrom_;
-    data_["ApplicationError"] = Common::ToString(applicationError_);
-    data_["IsFatal"] = isFatal_ ? "True" : "False";
+    data_.Set("URL", url_);
+    data_.Set("StatusCode", statusCode_);
+    data_.Set("ErrCode", errCode_, EnumToString(errCode_));
+    data_.Set("CalledFrom", calledFrom_);
+    data_.Set("ApplicationError", applicationError_, Common::ToString(applicationError_));
+    data_.Set("IsFatal", isFatal_);
 }
 
 void NetworkException::WriteRequest(const IRequestIdentity& request) {
@@ -56,11 +56,11 @@ void NetworkException::WriteRequest(const IRequestIdentity& request) {
     callerMember_ = request.CallerMember();
     callerFilepath_ = request.Filepath();
     callerLineNumber_ = request.LineNumber();
-    data_["Id"] = id_;
-    data_["CallerTrace"] = callerTrace_;
-    data_["CallerMember"] = callerMember_;
-    data_["CallerFilepath"] = callerFilepath_;
-    data_["CallerLineNumber"] = std::to_string(callerLineNumber_);
+    data_.Set("Id", id_);
+    data_.Set("CallerTrace", callerTrace_);
+    data_.Set("CallerMember", callerMember_);
+    data_.Set("CallerFilepath", callerFilepath_);
+    data_.Set("CallerLineNumber", callerLineNumber_);
 }
 
 Networking::NWError NetworkException::NWError() const {

@@ -12,7 +12,7 @@ public:
     static constexpr bool REFERENCE_TYPE = true;
 
     void FromJson(const boost::json::value*) override {}
-    boost::json::object ToJson() const override { return {}; }
+    JsonObjectRef ToJson() const override { return {}; }
     void ResetState() override {}
 };
 

@@ -59,8 +59,8 @@ void Logger::Upload(const std::exception& e) {
         auto& reporter = Platform::CrashReporting::Current();
         const auto* withData = dynamic_cast<const QuorvelException*>(&e);
         if (withData) {
-            for (const auto& [key, value] : withData->Data()) {
-                reporter.SetUserMetadata(key, CutCharacters(value, MAX_METADATA_LENGTH));
+            for (const auto& entry : withData->Data()) {
+                reporter.SetUserMetadata(entry.key, CutCharacters(entry.text, MAX_METADATA_LENGTH));
             }
         }
         if (const auto* detailed = dynamic_cast<const DetailedMessageException*>(&e)) {
@@ -76,7 +76,7 @@ void Logger::Upload(const std::exception& e) {
             Engine::Log::Exception(e);
         }
         if (withData) {
-            for (const auto& entry : withData->Data()) reporter.RemoveUserMetadata(entry.first);
+            for (const auto& entry : withData->Data()) reporter.RemoveUserMetadata(entry.key);
         }
     } catch (const std::exception& failure) {
         Engine::Log::Error(std::string("EXCEPTION IN LOGGER! ") + failure.what());

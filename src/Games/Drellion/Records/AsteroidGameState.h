@@ -3,6 +3,7 @@
 
 #include <boost/describe/class.hpp>
 #include <cstdint>
+#include <memory>
 
 #include "src/Games/Drellion/Records/AsteroidPrizeData.h"
 #include "src/Shared/List.h"
@@ -16,7 +17,8 @@ struct AsteroidGameState : ::Quorvel::Common::Networking::IGameState {
     // Distance travelled before this round.
     std::int32_t DistanceTraveled = 0;
     // The asteroids ahead, in order.
-    Quorvel::List<AsteroidPrizeData> NextAsteroids;
+    // A null element of the reply stays a null entry.
+    Quorvel::List<std::shared_ptr<AsteroidPrizeData>> NextAsteroids;
 };
 BOOST_DESCRIBE_STRUCT(AsteroidGameState, (), (AutoProgression, DistanceTraveled, NextAsteroids))
 

@@ -3,6 +3,7 @@
 
 #include <boost/describe/class.hpp>
 #include <cstdint>
+#include <memory>
 
 #include "src/Shared/List.h"
 #include "src/Shared/Networking/Records/GameButtonData.h"
@@ -12,7 +13,8 @@ namespace Quorvel::Games::AsteroidGame {
 
 struct AsteroidPlayerState : ::Quorvel::Common::Networking::IPlayerState {
     // The boost buttons: value and whether each can be chosen.
-    Quorvel::List<::Quorvel::Common::Networking::GameButtonData<std::int32_t>> Buttons;
+    // A null element of the reply stays a null entry.
+    Quorvel::List<std::shared_ptr<::Quorvel::Common::Networking::GameButtonData<std::int32_t>>> Buttons;
     std::int32_t Fuel = 0;
     // Carried with the state; nothing in the client reads it.
     std::int32_t Type = 0;

@@ -11,7 +11,7 @@ namespace Quorvel::Games::AsteroidGame {
 struct AsteroidPrizeData {
     // "tokens" or "fuel"; any other text holds neither.
     std::optional<std::string> Type;
-    std::int32_t Value = 0;
+    std::int64_t Value = 0;
     // True when the asteroid lies on the player's side.
     bool IsYours = false;
 };

@@ -34,7 +34,7 @@ void AsteroidSpecificData::FromJson(const boost::json::value* jsonData) {
     AutoProgression = X::ParseInt(c, "auto_progression");
 }
 
-boost::json::object AsteroidSpecificData::ToJson() const {
+JsonObjectRef AsteroidSpecificData::ToJson() const {
     throw NotImplementedException("AsteroidSpecificData.ToJson");
 }
 

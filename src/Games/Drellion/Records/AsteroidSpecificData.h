@@ -16,7 +16,7 @@ namespace Quorvel::Games::AsteroidGame {
 
 struct AsteroidSpecificData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t PlayerFuel = 0;

@@ -1,5 +1,6 @@
 #include "src/Games/Drellion/Records/NWAsteroidData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
@@ -8,23 +9,28 @@ namespace Quorvel::Games::AsteroidGame {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+constexpr auto kNWAsteroidDataFields = std::tuple{
+    Wire(&NWAsteroidData::Type, "type"),
+    Wire(&NWAsteroidData::Value, "value"),
+    Wire(&NWAsteroidData::IsYours, "isYours"),
+};
+
+}  // namespace
+
 void NWAsteroidData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Type = X::ParseString(o, "type");
-    Value = X::ParseInt(o, "value");
-    IsYours = X::ParseBool(o, "isYours");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWAsteroidDataFields);
 }
 
-boost::json::object NWAsteroidData::ToJson() const {
+JsonObjectRef NWAsteroidData::ToJson() const {
     throw NotImplementedException("NWAsteroidData.ToJson");
 }
 
 void NWAsteroidData::ResetState() {
-    Type = NWNulls::STRING;
-    Value = NWNulls::INT;
-    IsYours = NWNulls::BOOL;
+    FieldTable::ResetAll(*this, kNWAsteroidDataFields);
 }
 
 }  // namespace Quorvel::Games::AsteroidGame

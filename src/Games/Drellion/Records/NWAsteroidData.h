@@ -11,11 +11,11 @@ namespace Quorvel::Games::AsteroidGame {
 
 struct NWAsteroidData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> Type;
-    std::int32_t Value = 0;
+    std::int64_t Value = 0;
     bool IsYours = false;
 };
 

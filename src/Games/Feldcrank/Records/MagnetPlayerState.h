@@ -3,6 +3,7 @@
 
 #include <boost/describe/class.hpp>
 #include <cstdint>
+#include <memory>
 
 #include "src/Shared/List.h"
 #include "src/Shared/Networking/Records/GameButtonData.h"
@@ -11,7 +12,8 @@
 namespace Quorvel::Games::MagnetGame {
 
 struct MagnetPlayerState : ::Quorvel::Common::Networking::IPlayerState {
-    Quorvel::List<::Quorvel::Common::Networking::GameButtonData<std::int32_t>> Buttons;
+    // A null element of the reply stays a null entry.
+    Quorvel::List<std::shared_ptr<::Quorvel::Common::Networking::GameButtonData<std::int32_t>>> Buttons;
 };
 BOOST_DESCRIBE_STRUCT(MagnetPlayerState, (), (Buttons))
 

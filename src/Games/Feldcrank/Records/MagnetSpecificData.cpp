@@ -29,10 +29,10 @@ void MagnetSpecificData::FromJson(const boost::json::value* jsonData) {
     const auto& c = X::AsObject(config);
     RoundTie = X::ParseBool(c, "round_tie");
     RoundWinner = X::ParseBool(c, "round_winner");
-    Prize = X::ParseInt(c, "prize");
+    Prize = X::ParseLong(c, "prize");
 }
 
-boost::json::object MagnetSpecificData::ToJson() const {
+JsonObjectRef MagnetSpecificData::ToJson() const {
     throw NotImplementedException("MagnetSpecificData.ToJson");
 }
 
@@ -44,7 +44,7 @@ void MagnetSpecificData::ResetState() {
     FlatLayoutReader::Empty(OpponentAvailableButtons);
     RoundTie = NWNulls::BOOL;
     RoundWinner = NWNulls::BOOL;
-    Prize = NWNulls::INT;
+    Prize = NWNulls::LONG;
 }
 
 }  // namespace Quorvel::Games::MagnetGame

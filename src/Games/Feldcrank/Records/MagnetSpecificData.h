@@ -11,7 +11,7 @@ namespace Quorvel::Games::MagnetGame {
 
 struct MagnetSpecificData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t PrevPlayerButton = 0;
@@ -21,7 +21,7 @@ struct MagnetSpecificData : ::Quorvel::Common::Networking::INetworkObject {
     Quorvel::List<std::int32_t> OpponentAvailableButtons;
     bool RoundTie = false;
     bool RoundWinner = false;
-    std::int32_t Prize = 0;
+    std::int64_t Prize = 0;
 };
 
 }  // namespace Quorvel::Games::MagnetGame

@@ -9,7 +9,7 @@
 namespace Quorvel::Games::MagnetGame {
 
 struct PrizeOnlyGameState : ::Quorvel::Common::Networking::IGameState {
-    std::int32_t Prize = 0;
+    std::int64_t Prize = 0;
 };
 BOOST_DESCRIBE_STRUCT(PrizeOnlyGameState, (), (Prize))
 

@@ -1,5 +1,6 @@
 #include "src/Games/Jabberlow/Records/NWSGPrizeData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
@@ -8,23 +9,28 @@ namespace Quorvel::Games::ShootingGallery {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+constexpr auto kNWSGPrizeDataFields = std::tuple{
+    Wire(&NWSGPrizeData::Value, "value"),
+    Wire(&NWSGPrizeData::IsMystery, "isMystery"),
+    Wire(&NWSGPrizeData::RoundNumber, "roundNumber"),
+};
+
+}  // namespace
+
 void NWSGPrizeData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Value = X::ParseInt(o, "value");
-    IsMystery = X::ParseBool(o, "isMystery");
-    RoundNumber = X::ParseInt(o, "roundNumber");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWSGPrizeDataFields);
 }
 
-boost::json::object NWSGPrizeData::ToJson() const {
+JsonObjectRef NWSGPrizeData::ToJson() const {
     throw NotImplementedException("NWSGPrizeData.ToJson");
 }
 
 void NWSGPrizeData::ResetState() {
-    Value = NWNulls::INT;
-    IsMystery = NWNulls::BOOL;
-    RoundNumber = NWNulls::INT;
+    FieldTable::ResetAll(*this, kNWSGPrizeDataFields);
 }
 
 }  // namespace Quorvel::Games::ShootingGallery

@@ -9,10 +9,10 @@ namespace Quorvel::Games::ShootingGallery {
 
 struct NWSGPrizeData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
-    std::int32_t Value = 0;
+    std::int64_t Value = 0;
     bool IsMystery = false;
     std::int32_t RoundNumber = 0;
 };

@@ -7,7 +7,7 @@
 namespace Quorvel::Games::ShootingGallery {
 
 struct ShootingGalleryPrizeData {
-    std::int32_t Value = 0;
+    std::int64_t Value = 0;
     // A mystery prize is shown hidden until it is revealed.
     bool IsMystery = false;
     std::int32_t RoundNumber = 0;

@@ -34,7 +34,7 @@ void ShootingGallerySpecificData::FromJson(const boost::json::value* jsonData) {
     AutoProgress = X::ParseInt(c, "auto_progress");
 }
 
-boost::json::object ShootingGallerySpecificData::ToJson() const {
+JsonObjectRef ShootingGallerySpecificData::ToJson() const {
     throw NotImplementedException("ShootingGallerySpecificData.ToJson");
 }
 

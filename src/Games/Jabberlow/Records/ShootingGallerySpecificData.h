@@ -12,7 +12,7 @@ namespace Quorvel::Games::ShootingGallery {
 
 struct ShootingGallerySpecificData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t PlayerWater = 0;

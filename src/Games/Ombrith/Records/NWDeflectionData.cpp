@@ -16,7 +16,7 @@ void NWDeflectionData::FromJson(const boost::json::value* jsonData) {
     Direction = static_cast<DeflectionDirections>(X::ParseInt(o, "direction"));
 }
 
-boost::json::object NWDeflectionData::ToJson() const {
+JsonObjectRef NWDeflectionData::ToJson() const {
     throw NotImplementedException("NWDeflectionData.ToJson");
 }
 

@@ -11,7 +11,7 @@ namespace Quorvel::Games::Ombrith {
 
 struct NWDeflectionData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t Lane = 0;

@@ -29,17 +29,17 @@ void OmbrithData::FromJson(const boost::json::value* jsonData) {
     const auto& c = X::AsObject(config);
     RoundTie = X::ParseBool(c, "round_tie");
     RoundWinner = X::ParseBool(c, "round_winner");
-    RoundPrizeValue = X::ParseInt(c, "prize");
+    RoundPrizeValue = X::ParseLong(c, "prize");
     RoundDroppedLane = X::ParseInt(c, "dropped_lane");
     RoundWinningLane = X::ParseInt(c, "winning_lane");
-    Lanes = FlatLayoutReader::IntArray(c, "lanes");
+    Lanes = FlatLayoutReader::IntArray<std::int64_t>(c, "lanes");
     if (const auto* deflection = c.if_contains("deflection_data"); X::HasValues(deflection)) {
         DeflectionData.ResetState();
         X::ReadRecord(c, "deflection_data", DeflectionData);
     }
 }
 
-boost::json::object OmbrithData::ToJson() const {
+JsonObjectRef OmbrithData::ToJson() const {
     throw NotImplementedException("OmbrithData.ToJson");
 }
 
@@ -51,7 +51,7 @@ void OmbrithData::ResetState() {
     IsOpponentAttacker = NWNulls::BOOL;
     RoundTie = NWNulls::BOOL;
     RoundWinner = NWNulls::BOOL;
-    RoundPrizeValue = NWNulls::INT;
+    RoundPrizeValue = NWNulls::LONG;
     RoundDroppedLane = NWNulls::INT;
     RoundWinningLane = NWNulls::INT;
     FlatLayoutReader::Empty(Lanes);

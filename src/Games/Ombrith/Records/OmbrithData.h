@@ -12,7 +12,7 @@ namespace Quorvel::Games::Ombrith {
 
 struct OmbrithData : ::Quorvel::Common::Networking::INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    ::Quorvel::Common::Networking::JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t PrevPlayerValue = 0;
@@ -22,10 +22,10 @@ struct OmbrithData : ::Quorvel::Common::Networking::INetworkObject {
     bool IsOpponentAttacker = false;
     bool RoundTie = false;
     bool RoundWinner = false;
-    std::int32_t RoundPrizeValue = 0;
+    std::int64_t RoundPrizeValue = 0;
     std::int32_t RoundDroppedLane = 0;
     std::int32_t RoundWinningLane = 0;
-    Quorvel::List<std::int32_t> Lanes;
+    Quorvel::List<std::int64_t> Lanes;
     NWDeflectionData DeflectionData;
 };
 

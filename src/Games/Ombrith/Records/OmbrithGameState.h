@@ -14,8 +14,8 @@ namespace Quorvel::Games::Ombrith {
 
 struct OmbrithGameState : ::Quorvel::Common::Networking::IGameState {
     // The token value of each lane, in lane order.
-    Quorvel::List<std::int32_t> Lanes;
-    std::optional<std::int32_t> Prize = 0;
+    Quorvel::List<std::int64_t> Lanes;
+    std::optional<std::int64_t> Prize = 0;
     // The lane into which the coins were dropped.
     std::optional<std::int32_t> DroppedLane = 0;
     std::optional<std::int32_t> WinningLane = 0;

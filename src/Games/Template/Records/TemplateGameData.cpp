@@ -16,14 +16,11 @@ std::shared_ptr<TemplateButton> ReadButton(const boost::json::object& section) {
     using X = INetworkObjectExtension;
     const auto& b = X::AsObject(section.if_contains("prev_played_button"));
     auto button = std::make_shared<TemplateButton>();
-    try {
+    InKey("prev_played_button", [&] {
         button->IsActive = X::ParseBool(b, "isActive");
         button->Value = X::ParseInt(b, "value");
         button->Index = X::ParseInt(b, "index");
-    } catch (JsonReadException& e) {
-        e.PrependKey("prev_played_button");
-        throw;
-    }
+    });
     return button;
 }
 
@@ -37,12 +34,9 @@ void TemplateGameData::FromJson(const boost::json::value* jsonData) {
         const auto& p = X::AsObject(player);
         if (X::HasValues(p.if_contains("prev_played_button"))) PrevPlayerButton = ReadButton(p);
         // Each option by member name, so an absent key keeps the button's -1.
-        try {
+        InKey("available_buttons", [&] {
             RoundOptions = X::JsonArrayConverter<TemplateButton>(p.if_contains("available_buttons"));
-        } catch (JsonReadException& e) {
-            e.PrependKey("available_buttons");
-            throw;
-        }
+        });
     }
     const auto* opponent = o.if_contains("opponent_info");
     if (!X::HasValues(opponent)) return;
@@ -51,7 +45,7 @@ void TemplateGameData::FromJson(const boost::json::value* jsonData) {
     OpponentPlayedButton = ReadButton(p);
 }
 
-boost::json::object TemplateGameData::ToJson() const {
+JsonObjectRef TemplateGameData::ToJson() const {
     throw NotImplementedException("TemplateGameData.ToJson");
 }
 

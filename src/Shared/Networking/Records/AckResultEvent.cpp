@@ -14,7 +14,7 @@ void AckResultEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("AckResultEvent.FromJson");
 }
 
-boost::json::object AckResultEvent::ToJson() const {
+JsonObjectRef AckResultEvent::ToJson() const {
     boost::json::object event;
     event["type"] = Type();
     boost::json::object body;

@@ -8,7 +8,7 @@ namespace Quorvel::Common::Networking {
 struct AckResultEvent : INWGameEvent {
     std::string Type() const override;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override {}
 };
 

@@ -16,7 +16,7 @@ struct ActiveUsersCount : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override {
         if (jsonData) Count = JsonConvert::ToInt32(*jsonData);
     }
-    boost::json::object ToJson() const override { throw NotImplementedException("ActiveUsersCount.ToJson"); }
+    JsonObjectRef ToJson() const override { throw NotImplementedException("ActiveUsersCount.ToJson"); }
     void ResetState() override { Count = -1; }
 
     std::int32_t Count = 0;

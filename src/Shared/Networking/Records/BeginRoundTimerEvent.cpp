@@ -15,7 +15,7 @@ void BeginRoundTimerEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("BeginRoundTimerEvent.FromJson");
 }
 
-boost::json::object BeginRoundTimerEvent::ToJson() const {
+JsonObjectRef BeginRoundTimerEvent::ToJson() const {
     boost::json::object data;
     data["round"] = Round;
     boost::json::object event;

@@ -14,7 +14,7 @@ struct BeginRoundTimerEvent : INWGameEvent {
 
     std::string Type() const override;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t Round = 0;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/CharityData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,32 +8,32 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kCharityDataFields = std::tuple{
+    Wire(&CharityData::MinDonationPercent, "minDonationPercent"),
+    Wire(&CharityData::MinCashoutValue, "minCashoutValue"),
+    Wire(&CharityData::MinCashoutLevel, "minCashoutLevel"),
+    Wire(&CharityData::CharityName, "charityName"),
+    Wire(&CharityData::CharityURL, "charityURL"),
+    Wire(&CharityData::CharityLogoURL, "charityLogoURL"),
+    Wire(&CharityData::CharityHeroURL, "charityHeroURL"),
+    Wire(&CharityData::CharityDescription, "charityDescription"),
+};
+
+}  // namespace
+
 void CharityData::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    MinDonationPercent = X::ParseInt(o, "minDonationPercent");
-    MinCashoutValue = X::ParseLong(o, "minCashoutValue");
-    MinCashoutLevel = X::ParseInt(o, "minCashoutLevel");
-    CharityName = X::ParseString(o, "charityName");
-    CharityURL = X::ParseString(o, "charityURL");
-    CharityLogoURL = X::ParseString(o, "charityLogoURL");
-    CharityHeroURL = X::ParseString(o, "charityHeroURL");
-    CharityDescription = X::ParseString(o, "charityDescription");
+    FieldTable::Read(*this, X::AsObject(jsonData), kCharityDataFields);
 }
 
-boost::json::object CharityData::ToJson() const {
+JsonObjectRef CharityData::ToJson() const {
     throw NotImplementedException("CharityData.ToJson");
 }
 
 void CharityData::ResetState() {
-    MinDonationPercent = -1;
-    MinCashoutValue = -1;
-    MinCashoutLevel = -1;
-    CharityName.reset();
-    CharityURL.reset();
-    CharityLogoURL.reset();
-    CharityHeroURL.reset();
-    CharityDescription.reset();
+    FieldTable::ResetAll(*this, kCharityDataFields);
 }
 
 }  // namespace Quorvel::Common::Networking

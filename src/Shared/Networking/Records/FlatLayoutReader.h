@@ -17,9 +17,10 @@ namespace Quorvel::Common::Networking {
 class FlatLayoutReader {
 public:
     // The array of integers under key; an absent key (or JSON null) gives no list.
-    static Quorvel::List<std::int32_t> IntArray(const boost::json::object& section, std::string_view key) {
+    template <typename Int = std::int32_t>
+    static Quorvel::List<Int> IntArray(const boost::json::object& section, std::string_view key) {
         try {
-            return INetworkObjectExtension::JsonArrayConverter<std::int32_t>(section.if_contains(key));
+            return INetworkObjectExtension::JsonArrayConverter<Int>(section.if_contains(key));
         } catch (JsonReadException& e) {
             e.PrependKey(key);
             throw;
@@ -43,13 +44,7 @@ public:
         for (std::size_t i = 0; i < a.size(); ++i) {
             T entry{};
             entry.ResetState();
-            try {
-                entry.FromJson(&a[i]);
-            } catch (JsonReadException& e) {
-                e.PrependIndex(i);
-                e.PrependKey(key);
-                throw;
-            }
+            InKey(key, [&] { AtIndex(i, [&] { entry.FromJson(&a[i]); }); });
             list.Add(std::move(entry));
         }
     }

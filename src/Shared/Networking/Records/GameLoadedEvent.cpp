@@ -14,7 +14,7 @@ void GameLoadedEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("GameLoadedEvent.FromJson");
 }
 
-boost::json::object GameLoadedEvent::ToJson() const {
+JsonObjectRef GameLoadedEvent::ToJson() const {
     boost::json::object event;
     event["type"] = Type();
     boost::json::object body;

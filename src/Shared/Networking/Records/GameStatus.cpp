@@ -9,7 +9,7 @@ void GameStatus::FromJson(const boost::json::value*) {
     throw NotImplementedException("GameStatus.FromJson");
 }
 
-boost::json::object GameStatus::ToJson() const {
+JsonObjectRef GameStatus::ToJson() const {
     throw NotImplementedException("GameStatus.ToJson");
 }
 

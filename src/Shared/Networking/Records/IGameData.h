@@ -25,7 +25,7 @@ public:
     virtual std::optional<std::string> GetStatus() const = 0;
     virtual Engine::DateTime GetTimestamp() const = 0;
     virtual std::int32_t GetLevel() const = 0;
-    virtual std::int32_t GetLevelValue() const = 0;
+    virtual std::int64_t GetLevelValue() const = 0;
     virtual bool GetIsBot() const = 0;
     // The signed-in user's side, and the other side; either may be absent.
     virtual std::shared_ptr<IPlayerData> GetPlayer() const = 0;

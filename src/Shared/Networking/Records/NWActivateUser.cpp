@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWActivateUser.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWActivateUserFields = std::tuple{
+    Wire(&NWActivateUser::Username, "username"),
+};
+
+}  // namespace
+
 void NWActivateUser::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWActivateUser.FromJson");
 }
 
-boost::json::object NWActivateUser::ToJson() const {
-    boost::json::object o;
-    o["username"] = Username ? boost::json::value(*Username) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWActivateUser::ToJson() const {
+    return FieldTable::Write(*this, kNWActivateUserFields);
 }
 
 void NWActivateUser::ResetState() {
-    Username.reset();
+    FieldTable::ResetAll(*this, kNWActivateUserFields);
 }
 
 }  // namespace Quorvel::Common::Networking

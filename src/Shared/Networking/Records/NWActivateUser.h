@@ -14,7 +14,7 @@ struct NWActivateUser : INetworkObject {
     explicit NWActivateUser(std::optional<std::string> username) : Username(std::move(username)) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> Username;

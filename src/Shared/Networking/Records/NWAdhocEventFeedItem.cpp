@@ -1,27 +1,33 @@
 #include "src/Shared/Networking/Records/NWAdhocEventFeedItem.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+// The item's own fields, after those of every user feed item.
+constexpr auto kAdhocFields = std::tuple{
+    Wire(&NWAdhocEventFeedItem::EliminatedUsername, "eliminatedUsername"),
+    Wire(&NWAdhocEventFeedItem::EliminatedPictureURL, "eliminatedPictureURL"),
+    Wire(&NWAdhocEventFeedItem::EliminatedRank, "eliminatedRank"),
+    Wire(&NWAdhocEventFeedItem::Round, "round"),
+};
+
+}  // namespace
+
 void NWAdhocEventFeedItem::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     NWUserFeedItem::FromJson(jsonData);
-    const auto& o = X::AsObject(jsonData);
-    EliminatedUsername = X::ParseString(o, "eliminatedUsername");
-    EliminatedPictureURL = X::ParseString(o, "eliminatedPictureURL");
-    EliminatedRank = X::ParseInt(o, "eliminatedRank");
-    Round = X::ParseInt(o, "round");
+    FieldTable::Read(*this, X::AsObject(jsonData), kAdhocFields);
 }
 
 void NWAdhocEventFeedItem::ResetState() {
     NWUserFeedItem::ResetState();
-    EliminatedUsername.reset();
-    EliminatedPictureURL.reset();
-    EliminatedRank = NWNulls::INT;
-    Round = NWNulls::INT;
+    FieldTable::ResetAll(*this, kAdhocFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWAppData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 
 namespace Quorvel::Common::Networking {
@@ -8,9 +9,7 @@ using X = INetworkObjectExtension;
 
 namespace {
 
-boost::json::value Text(const std::optional<std::string>& s) {
-    return s ? boost::json::value(*s) : boost::json::value(nullptr);
-}
+constexpr auto Text = JsonConvert::FromText;
 
 Quorvel::List<std::int64_t> Awards(const boost::json::object& o, std::string_view key) {
     auto list = X::ValueList<std::int64_t>(o, key);
@@ -30,59 +29,66 @@ Quorvel::Dictionary<std::string, T> Definitions(const boost::json::object& o, st
     }
 }
 
+using A = NWAppData;
+
+// The plain fields; the lists, maps and the referral link follow their own rules below.
+constexpr auto kAppDataFields = std::tuple{
+    Wire(&A::AndroidAppStoreLink, "androidAppListing"),
+    Wire(&A::IosAppStoreLink, "iosAppListing"),
+    Wire(&A::AndroidAppLovinInterstitialId, "androidAppLovinInterstitialId"),
+    Wire(&A::IosAppLovinInterstitialId, "iOSAppLovinInterstitialId"),
+    Wire(&A::GamesBeforeAd, "gamesBeforeAd"),
+    Wire(&A::PlayerRankBeforeAd, "playerRankBeforeAd"),
+    Wire(&A::FaqLink, "faqLink"),
+    Wire(&A::TosLink, "tosLink"),
+    Wire(&A::GameRulesURL, "gameRulesURL"),
+    Wire(&A::FeedbackEmail, "feedbackEmail"),
+    Wire(&A::FbCommunityLink, "fbCommLink"),
+    Wire(&A::SurgeInfoLink, "surgeInfoLink"),
+    Wire(&A::MatchupInfoLink, "matchupInfoLink"),
+    Wire(&A::WheelSpinLink, "wheelSpinLink", Reset(OnReset::Keep)),
+    Wire(&A::ChallengeWarning, "challengeWarning"),
+    Wire(&A::AsyncRoundWarning, "asyncRoundWarning"),
+    Wire(&A::DiscordLink, "discordLink"),
+    Wire(&A::TokensInfoLink, "tokensInfoLink"),
+    Wire(&A::TokensDescription, "tokensDescription"),
+    Wire(&A::SecondaryInfoLink, "secondaryInfoLink"),
+    Wire(&A::InviteLink, "inviteLink"),
+    Wire(&A::RevolvingActionLink1, "revolvingActionLink1"),
+    Wire(&A::RevolvingActionLink2, "revolvingActionLink2"),
+    Wire(&A::RevolvingActionLink3, "revolvingActionLink3"),
+    Wire(&A::RevolvingActionLink4, "revolvingActionLink4"),
+    Wire(&A::RevolvingActionLink5, "revolvingActionLink5"),
+    Wire(&A::MegaSpinMinimumRank, "megaSpinMinimumRank"),
+    Wire(&A::AppReviewMinimumWinnings, "appReviewMinimumWinnings"),
+    Wire(&A::AppReviewWinStreak, "appReviewWinStreak"),
+    Wire(&A::UserPoolOAuthUrl, "userPoolOAuthUrl"),
+    Wire(&A::IsDefault, "isDefault", Reset(OnReset::Keep)),
+    Wire(&A::MaxMatchmakingLevel, "maxMatchmakingLevel"),
+    Wire(&A::FtueGraduationRank, "ftueGraduationRank"),
+    Wire(&A::ActiveSeasonName, "activeSeasonName"),
+    Wire(&A::PowerPlayInfoLink, "powerPlayInfoLink"),
+    Wire(&A::LoyaltyPointsLeaderboardLink, "loyaltyPointsLeaderboardLink"),
+    Wire(&A::PrivateTourneyLink, "privateTourneyLink"),
+};
+
 }  // namespace
 
 void NWAppData::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    AndroidAppStoreLink = X::ParseString(o, "androidAppListing");
-    IosAppStoreLink = X::ParseString(o, "iosAppListing");
-    AndroidAppLovinInterstitialId = X::ParseString(o, "androidAppLovinInterstitialId");
-    IosAppLovinInterstitialId = X::ParseString(o, "iOSAppLovinInterstitialId");
-    GamesBeforeAd = X::ParseInt(o, "gamesBeforeAd");
-    PlayerRankBeforeAd = X::ParseInt(o, "playerRankBeforeAd");
-    FaqLink = X::ParseString(o, "faqLink");
-    TosLink = X::ParseString(o, "tosLink");
-    GameRulesURL = X::ParseString(o, "gameRulesURL");
-    FeedbackEmail = X::ParseString(o, "feedbackEmail");
-    FbCommunityLink = X::ParseString(o, "fbCommLink");
-    SurgeInfoLink = X::ParseString(o, "surgeInfoLink");
-    MatchupInfoLink = X::ParseString(o, "matchupInfoLink");
-    WheelSpinLink = X::ParseString(o, "wheelSpinLink");
-    ChallengeWarning = X::ParseInt(o, "challengeWarning");
-    AsyncRoundWarning = X::ParseInt(o, "asyncRoundWarning");
-    DiscordLink = X::ParseString(o, "discordLink");
-    TokensInfoLink = X::ParseString(o, "tokensInfoLink");
-    TokensDescription = X::ParseString(o, "tokensDescription");
-    SecondaryInfoLink = X::ParseString(o, "secondaryInfoLink");
-    InviteLink = X::ParseString(o, "inviteLink");
-    RevolvingActionLink1 = X::ParseString(o, "revolvingActionLink1");
-    RevolvingActionLink2 = X::ParseString(o, "revolvingActionLink2");
-    RevolvingActionLink3 = X::ParseString(o, "revolvingActionLink3");
-    RevolvingActionLink4 = X::ParseString(o, "revolvingActionLink4");
-    RevolvingActionLink5 = X::ParseString(o, "revolvingActionLink5");
+    FieldTable::Read(*this, o, kAppDataFields);
     BasicSpinAwards = Awards(o, "basicSpinAwards");
     MegaSpinAwards = Awards(o, "megaSpinAwards");
-    MegaSpinMinimumRank = X::ParseInt(o, "megaSpinMinimumRank");
     Week1Prizes = X::ValueList<Week1Prize>(o, "week1Prizes");
     if (Week1Prizes.IsNull()) Week1Prizes = Quorvel::List<Week1Prize>::Empty();
     for (auto& p : Week1Prizes) p.FixUp();
-    AppReviewMinimumWinnings = X::ParseLong(o, "appReviewMinimumWinnings");
-    AppReviewWinStreak = X::ParseInt(o, "appReviewWinStreak");
-    UserPoolOAuthUrl = X::ParseString(o, "userPoolOAuthUrl");
-    IsDefault = X::ParseBool(o, "isDefault");
     PrizeDefinitions = Definitions<NWPrizeConfig>(o, "prizeDefinitions");
     ItemDefinitions = Definitions<NWItemDefinition>(o, "itemDefinitions");
-    MaxMatchmakingLevel = X::ParseInt(o, "maxMatchmakingLevel");
-    FtueGraduationRank = X::ParseInt(o, "ftueGraduationRank");
-    ActiveSeasonName = X::ParseString(o, "activeSeasonName");
-    PowerPlayInfoLink = X::ParseString(o, "powerPlayInfoLink");
-    LoyaltyPointsLeaderboardLink = X::ParseString(o, "loyaltyPointsLeaderboardLink");
     ReferralLink = X::ParseString(o, "referralLink").value_or(std::string());
-    PrivateTourneyLink = X::ParseString(o, "privateTourneyLink");
 }
 
-boost::json::object NWAppData::ToJson() const {
+JsonObjectRef NWAppData::ToJson() const {
     auto numbers = [](const Quorvel::List<std::int64_t>& list) {
         boost::json::array a;
         for (auto v : list) a.push_back(v);
@@ -102,97 +108,25 @@ boost::json::object NWAppData::ToJson() const {
                                                     {"amount", p.Amount}};
     }
     boost::json::object itemDefinitions;
-    for (const auto& [key, d] : ItemDefinitions) itemDefinitions[key] = d.ToJson();
+    for (const auto& [key, d] : ItemDefinitions) itemDefinitions[key] = d.ToJson().Object();
 
-    boost::json::object o;
-    o.reserve(48);
-    o["androidAppListing"] = Text(AndroidAppStoreLink);
-    o["iosAppListing"] = Text(IosAppStoreLink);
-    o["androidAppLovinInterstitialId"] = Text(AndroidAppLovinInterstitialId);
-    o["iOSAppLovinInterstitialId"] = Text(IosAppLovinInterstitialId);
-    o["gamesBeforeAd"] = GamesBeforeAd;
-    o["playerRankBeforeAd"] = PlayerRankBeforeAd;
-    o["faqLink"] = Text(FaqLink);
-    o["tosLink"] = Text(TosLink);
-    o["gameRulesURL"] = Text(GameRulesURL);
-    o["feedbackEmail"] = Text(FeedbackEmail);
-    o["fbCommLink"] = Text(FbCommunityLink);
-    o["surgeInfoLink"] = Text(SurgeInfoLink);
-    o["matchupInfoLink"] = Text(MatchupInfoLink);
-    o["wheelSpinLink"] = Text(WheelSpinLink);
-    o["challengeWarning"] = ChallengeWarning;
-    o["asyncRoundWarning"] = AsyncRoundWarning;
+    boost::json::object o = FieldTable::Write(*this, kAppDataFields);
     o["basicSpinAwards"] = numbers(BasicSpinAwards);
     o["megaSpinAwards"] = numbers(MegaSpinAwards);
-    o["megaSpinMinimumRank"] = MegaSpinMinimumRank;
     o["week1Prizes"] = std::move(prizes);
     o["prizeDefinitions"] = std::move(prizeDefinitions);
     o["itemDefinitions"] = std::move(itemDefinitions);
-    o["appReviewWinStreak"] = AppReviewWinStreak;
-    o["appReviewMinimumWinnings"] = AppReviewMinimumWinnings;
-    o["discordLink"] = Text(DiscordLink);
-    o["tokensInfoLink"] = Text(TokensInfoLink);
-    o["tokensDescription"] = Text(TokensDescription);
-    o["secondaryInfoLink"] = Text(SecondaryInfoLink);
-    o["userPoolOAuthUrl"] = Text(UserPoolOAuthUrl);
-    o["inviteLink"] = Text(InviteLink);
-    o["revolvingActionLink1"] = Text(RevolvingActionLink1);
-    o["revolvingActionLink2"] = Text(RevolvingActionLink2);
-    o["revolvingActionLink3"] = Text(RevolvingActionLink3);
-    o["revolvingActionLink4"] = Text(RevolvingActionLink4);
-    o["revolvingActionLink5"] = Text(RevolvingActionLink5);
-    o["maxMatchmakingLevel"] = MaxMatchmakingLevel;
-    o["ftueGraduationRank"] = FtueGraduationRank;
-    o["activeSeasonName"] = Text(ActiveSeasonName);
-    o["powerPlayInfoLink"] = Text(PowerPlayInfoLink);
-    o["loyaltyPointsLeaderboardLink"] = Text(LoyaltyPointsLeaderboardLink);
     o["referralLink"] = Text(ReferralLink);
-    o["privateTourneyLink"] = Text(PrivateTourneyLink);
-    o["isDefault"] = IsDefault;
     return o;
 }
 
 void NWAppData::ResetState() {
-    AndroidAppStoreLink.reset();
-    IosAppStoreLink.reset();
-    AndroidAppLovinInterstitialId.reset();
-    IosAppLovinInterstitialId.reset();
-    GamesBeforeAd = -1;
-    PlayerRankBeforeAd = -1;
-    FaqLink.reset();
-    TosLink.reset();
-    GameRulesURL.reset();
-    FeedbackEmail.reset();
-    FbCommunityLink.reset();
-    SurgeInfoLink.reset();
-    MatchupInfoLink.reset();
-    ChallengeWarning = -1;
-    AsyncRoundWarning = -1;
+    FieldTable::ResetAll(*this, kAppDataFields);
     BasicSpinAwards = Quorvel::List<std::int64_t>::Empty();
     MegaSpinAwards = Quorvel::List<std::int64_t>::Empty();
-    MegaSpinMinimumRank = -1;
     Week1Prizes = Quorvel::List<Week1Prize>::Empty();
     PrizeDefinitions.Clear();
-    AppReviewWinStreak = -1;
-    AppReviewMinimumWinnings = -1;
-    DiscordLink.reset();
-    TokensInfoLink.reset();
-    TokensDescription.reset();
-    SecondaryInfoLink.reset();
-    UserPoolOAuthUrl.reset();
-    InviteLink.reset();
-    RevolvingActionLink1.reset();
-    RevolvingActionLink2.reset();
-    RevolvingActionLink3.reset();
-    RevolvingActionLink4.reset();
-    RevolvingActionLink5.reset();
-    MaxMatchmakingLevel = -1;
-    FtueGraduationRank = -1;
-    ActiveSeasonName.reset();
-    PowerPlayInfoLink.reset();
-    LoyaltyPointsLeaderboardLink.reset();
     ReferralLink.reset();
-    PrivateTourneyLink.reset();
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWAwardTokensArgs.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWAwardTokensArgsFields = std::tuple{
+    Wire(&NWAwardTokensArgs::PowerUp, "usePowerUp"),
+};
+
+}  // namespace
+
 void NWAwardTokensArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWAwardTokensArgs.FromJson");
 }
 
-boost::json::object NWAwardTokensArgs::ToJson() const {
-    boost::json::object o;
-    o["usePowerUp"] = PowerUp ? boost::json::value(*PowerUp) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWAwardTokensArgs::ToJson() const {
+    return FieldTable::Write(*this, kNWAwardTokensArgsFields);
 }
 
 void NWAwardTokensArgs::ResetState() {
-    PowerUp.reset();
+    FieldTable::ResetAll(*this, kNWAwardTokensArgsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

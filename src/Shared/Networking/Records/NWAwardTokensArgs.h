@@ -11,7 +11,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWAwardTokensArgs : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> PowerUp;

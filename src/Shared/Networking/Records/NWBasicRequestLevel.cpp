@@ -10,7 +10,7 @@ void NWBasicRequestLevel::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWBasicRequestLevel.FromJson");
 }
 
-boost::json::object NWBasicRequestLevel::ToJson() const {
+JsonObjectRef NWBasicRequestLevel::ToJson() const {
     boost::json::array levels;
     levels.reserve(GameLevels.Count());
     for (std::int32_t level : GameLevels) levels.push_back(level);

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWCashOutFinishArgs.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,24 +8,27 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWCashOutFinishArgsFields = std::tuple{
+    Wire(&NWCashOutFinishArgs::DonationPercent, "charityPercent"),
+    Wire(&NWCashOutFinishArgs::DonationAmount, "desiredCharityAmount"),
+    Wire(&NWCashOutFinishArgs::PlayerAmount, "desiredPlayerAmount"),
+    Wire(&NWCashOutFinishArgs::Payee, "payee"),
+};
+
+}  // namespace
+
 void NWCashOutFinishArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWCashOutFinishArgs.FromJson");
 }
 
-boost::json::object NWCashOutFinishArgs::ToJson() const {
-    boost::json::object o;
-    o["charityPercent"] = DonationPercent;
-    o["desiredCharityAmount"] = DonationAmount;
-    o["desiredPlayerAmount"] = PlayerAmount;
-    o["payee"] = Payee ? boost::json::value(*Payee) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWCashOutFinishArgs::ToJson() const {
+    return FieldTable::Write(*this, kNWCashOutFinishArgsFields);
 }
 
 void NWCashOutFinishArgs::ResetState() {
-    DonationPercent = -1;
-    DonationAmount = -1;
-    PlayerAmount = -1;
-    Payee.reset();
+    FieldTable::ResetAll(*this, kNWCashOutFinishArgsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

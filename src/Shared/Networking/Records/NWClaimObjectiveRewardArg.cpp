@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWClaimObjectiveRewardArg.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWClaimObjectiveRewardArgFields = std::tuple{
+    Wire(&NWClaimObjectiveRewardArg::ObjectiveId, "progressTrackerId"),
+};
+
+}  // namespace
+
 void NWClaimObjectiveRewardArg::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWClaimObjectiveRewardArg.FromJson");
 }
 
-boost::json::object NWClaimObjectiveRewardArg::ToJson() const {
-    boost::json::object o;
-    o["progressTrackerId"] = ObjectiveId;
-    return o;
+JsonObjectRef NWClaimObjectiveRewardArg::ToJson() const {
+    return FieldTable::Write(*this, kNWClaimObjectiveRewardArgFields);
 }
 
 void NWClaimObjectiveRewardArg::ResetState() {
-    ObjectiveId = -1;
+    FieldTable::ResetAll(*this, kNWClaimObjectiveRewardArgFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -14,7 +14,7 @@ struct NWClaimObjectiveRewardArg : INetworkObject {
     explicit NWClaimObjectiveRewardArg(std::int64_t objectiveId) : ObjectiveId(objectiveId) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int64_t ObjectiveId = 0;

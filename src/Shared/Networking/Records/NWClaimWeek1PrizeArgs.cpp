@@ -11,7 +11,7 @@ void NWClaimWeek1PrizeArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWClaimWeek1PrizeArgs.FromJson");
 }
 
-boost::json::object NWClaimWeek1PrizeArgs::ToJson() const {
+JsonObjectRef NWClaimWeek1PrizeArgs::ToJson() const {
     boost::json::object o;
     return o;
 }

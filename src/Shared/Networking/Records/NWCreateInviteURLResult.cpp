@@ -10,7 +10,7 @@ void NWCreateInviteURLResult::FromJson(const boost::json::value* jsonData) {
     URL = INetworkObjectExtension::ParseString(jsonData, "url");
 }
 
-boost::json::object NWCreateInviteURLResult::ToJson() const {
+JsonObjectRef NWCreateInviteURLResult::ToJson() const {
     throw NotImplementedException("NWCreateInviteURLResult.ToJson");
 }
 

@@ -10,7 +10,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWCreateInviteURLResult : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override { URL.reset(); }
 
     std::optional<std::string> URL;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWFeedItem.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 #include "src/Shared/Networking/Records/InvalidFeedTypeException.h"
@@ -9,6 +10,16 @@
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
+
+namespace {
+
+constexpr auto kNWFeedItemFields = std::tuple{
+    Wire(&NWFeedItem::Type, "type"),
+    Wire(&NWFeedItem::Timestamp, "timestamp"),
+    Wire(&NWFeedItem::FeedId, "feedId", Reset(OnReset::Keep)),
+};
+
+}  // namespace
 
 std::shared_ptr<NWFeedItem> NWFeedItem::From(const boost::json::value* token) {
     if (!X::HasValues(token)) return nullptr;
@@ -30,20 +41,15 @@ std::shared_ptr<NWFeedItem> NWFeedItem::From(const boost::json::value* token) {
 
 void NWFeedItem::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Type = X::ParseEnum<FeedType>(o, "type", EnumCase::Exact);
-    Timestamp = X::ParseDateTime(o, "timestamp");
-    FeedId = X::ParseString(o, "feedId");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWFeedItemFields);
 }
 
-boost::json::object NWFeedItem::ToJson() const {
+JsonObjectRef NWFeedItem::ToJson() const {
     throw NotImplementedException("NWFeedItem.ToJson");
 }
 
 void NWFeedItem::ResetState() {
-    Type = FeedType::unknown;
-    Timestamp = NWNulls::DATETIME;
-    // FeedId is kept.
+    FieldTable::ResetAll(*this, kNWFeedItemFields);
 }
 
 }  // namespace Quorvel::Common::Networking

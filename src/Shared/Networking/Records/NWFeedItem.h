@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<NWFeedItem> From(const boost::json::value* token);
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const final;
+    JsonObjectRef ToJson() const final;
     void ResetState() override;
 
     FeedType Type = FeedType::unknown;

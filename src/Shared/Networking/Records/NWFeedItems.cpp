@@ -29,7 +29,7 @@ void NWFeedItems::FromJson(const boost::json::value* jsonData) {
     Items = std::move(items);
 }
 
-boost::json::object NWFeedItems::ToJson() const {
+JsonObjectRef NWFeedItems::ToJson() const {
     throw NotImplementedException("NWFeedItems.ToJson");
 }
 

@@ -14,7 +14,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWFeedItems : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Quorvel::List<std::shared_ptr<NWFeedItem>> Items;

@@ -9,7 +9,7 @@ void NWGameAnswer::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWGameAnswer.FromJson");
 }
 
-boost::json::object NWGameAnswer::ToJson() const {
+JsonObjectRef NWGameAnswer::ToJson() const {
     boost::json::object answer;
     answer["round"] = RoundNumber;
     answer["data"] = Answer;

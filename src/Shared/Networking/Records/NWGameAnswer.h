@@ -13,7 +13,7 @@ struct NWGameAnswer : INetworkObject {
     NWGameAnswer(std::int32_t roundNumber, std::int32_t answer) : Answer(answer), RoundNumber(roundNumber) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t Answer = 0;

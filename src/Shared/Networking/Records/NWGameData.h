@@ -43,23 +43,18 @@ struct NWGameData : INetworkObject, IGameData {
         Status = X::ParseString(o, "status");
         Timestamp = X::ParseDateTime(o, "timestamp");
         Level = X::ParseInt(o, "level");
-        LevelValue = X::ParseInt(o, "levelValue");
+        LevelValue = X::ParseLong(o, "levelValue");
         IsBot = X::ParseBool(o, "isBot");
         BotPlayDisabled = X::ParseBool(o, "botPlayDisabled");
         const boost::json::value* data = o.if_contains("data");
         if (X::HasValues(data)) {
             DataTree tree{};
-            try {
-                JsonConvert::FillByMemberName(tree, *data);
-            } catch (JsonReadException& e) {
-                e.PrependKey("data");
-                throw;
-            }
+            InKey("data", [&] { JsonConvert::FillByMemberName(tree, *data); });
             Data = std::move(tree);
         }
     }
 
-    boost::json::object ToJson() const override { throw NotImplementedException("NWGameData.ToJson"); }
+    JsonObjectRef ToJson() const override { throw NotImplementedException("NWGameData.ToJson"); }
 
     // Every header field at its sentinel except BotPlayDisabled, which is kept.
     void ResetState() override {
@@ -69,7 +64,7 @@ struct NWGameData : INetworkObject, IGameData {
         Status = NWNulls::STRING;
         Timestamp = NWNulls::DATETIME;
         Level = NWNulls::INT;
-        LevelValue = NWNulls::INT;
+        LevelValue = NWNulls::LONG;
         IsBot = NWNulls::BOOL;
         Data.ResetState();
     }
@@ -81,7 +76,7 @@ struct NWGameData : INetworkObject, IGameData {
     std::optional<std::string> GetStatus() const override { return Status; }
     Engine::DateTime GetTimestamp() const override { return Timestamp; }
     std::int32_t GetLevel() const override { return Level; }
-    std::int32_t GetLevelValue() const override { return LevelValue; }
+    std::int64_t GetLevelValue() const override { return LevelValue; }
     bool GetIsBot() const override { return IsBot; }
     std::shared_ptr<IPlayerData> GetPlayer() const override { return Data.Player; }
     std::shared_ptr<IPlayerData> GetOpponent() const override { return Data.Opponent; }
@@ -92,7 +87,7 @@ struct NWGameData : INetworkObject, IGameData {
     std::optional<std::string> Status;
     Engine::DateTime Timestamp = NWNulls::DATETIME;
     std::int32_t Level = 0;
-    std::int32_t LevelValue = 0;
+    std::int64_t LevelValue = 0;
     bool IsBot = false;
     bool BotPlayDisabled = false;
     DataTree Data;

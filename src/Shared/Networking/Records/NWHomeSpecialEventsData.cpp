@@ -16,7 +16,7 @@ void NWHomeSpecialEventsData::FromJson(const boost::json::value* jsonData) {
     Events = X::JsonArrayToTypedNWConverter<NWSpecialEvent>(jsonData);
 }
 
-boost::json::object NWHomeSpecialEventsData::ToJson() const {
+JsonObjectRef NWHomeSpecialEventsData::ToJson() const {
     throw NotImplementedException("NWHomeSpecialEventsData.ToJson");
 }
 

@@ -9,7 +9,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWHomeSpecialEventsData : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Quorvel::List<NWSpecialEvent> Events;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWItem.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
@@ -8,20 +9,30 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kConsumableSettingsFields = std::tuple{
+    Wire(&ConsumableSettings::Used, "used"),
+    Wire(&ConsumableSettings::TotalUsed, "totalUsed"),
+    Wire(&ConsumableSettings::NextUseTs, "nextUseTs"),
+};
+
+constexpr auto kConvertibleSettingsFields = std::tuple{
+    Wire(&ConvertibleSettings::ConvertedLast, "convertedLast"),
+    Wire(&ConvertibleSettings::TotalConverted, "totalConverted"),
+};
+
+}  // namespace
+
 void ConsumableSettings::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Used = X::ParseLong(o, "used");
-    TotalUsed = X::ParseLong(o, "totalUsed");
-    NextUseTs = X::ParseDateTime(o, "nextUseTs");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConsumableSettingsFields);
 }
-boost::json::object ConsumableSettings::ToJson() const {
+JsonObjectRef ConsumableSettings::ToJson() const {
     throw NotImplementedException("ConsumableSettings.ToJson");
 }
 void ConsumableSettings::ResetState() {
-    Used = -1;
-    TotalUsed = -1;
-    NextUseTs = NWNulls::DATETIME;
+    FieldTable::ResetAll(*this, kConsumableSettingsFields);
 }
 bool ConsumableSettings::CanUseNow() const {
     return NextUseTs && *NextUseTs <= Engine::DateTime::UtcNow();
@@ -29,54 +40,41 @@ bool ConsumableSettings::CanUseNow() const {
 
 void ConvertibleSettings::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    ConvertedLast = X::ParseLong(o, "convertedLast");
-    TotalConverted = X::ParseLong(o, "totalConverted");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConvertibleSettingsFields);
 }
-boost::json::object ConvertibleSettings::ToJson() const {
+JsonObjectRef ConvertibleSettings::ToJson() const {
     throw NotImplementedException("ConvertibleSettings.ToJson");
 }
 void ConvertibleSettings::ResetState() {
-    ConvertedLast = -1;
-    TotalConverted = -1;
+    FieldTable::ResetAll(*this, kConvertibleSettingsFields);
 }
 
 void PurchasableSettings::FromJson(const boost::json::value*) {
     throw NotImplementedException("PurchasableSettings.FromJson");
 }
-boost::json::object PurchasableSettings::ToJson() const {
+JsonObjectRef PurchasableSettings::ToJson() const {
     throw NotImplementedException("PurchasableSettings.ToJson");
 }
 void PurchasableSettings::ResetState() {
     throw NotImplementedException("PurchasableSettings.ResetState");
 }
 
-namespace {
-// Reads one settings part when its member is an object with values.
-template <typename S>
-void ReadPart(const boost::json::object& o, std::string_view key, std::shared_ptr<S>& part) {
-    const boost::json::value* m = X::Member(o, key);
-    if (!m || !m->is_object() || m->get_object().empty()) return;
-    part = std::make_shared<S>();
-    try {
-        part->FromJson(m);
-    } catch (JsonReadException& e) {
-        e.PrependKey(key);
-        throw;
-    }
-}
-}  // namespace
-
 void NWItem::FromJson(const boost::json::value* jsonData) {
     const auto& o = X::AsObject(jsonData);
     ItemType = X::ParseString(o, "itemType");
     Quantity = X::ParseLong(o, "quantity");
-    ReadPart(o, "consumable", Consumable);
-    ReadPart(o, "convertible", Convertible);
-    ReadPart(o, "purchasable", Purchasable);
+    X::ReadSharedPart(o, "consumable", Consumable);
+    X::ReadSharedPart(o, "convertible", Convertible);
+    // Purchasable settings have no wire form: an item that carries them
+    // cannot be read, and the reply fails at this item.
+    if (const boost::json::value* m = X::Member(o, "purchasable"); m && X::HasValues(m) && m->is_object()) {
+        JsonReadException e("an item with purchasable settings cannot be read");
+        e.PrependKey("purchasable");
+        throw e;
+    }
 }
 
-boost::json::object NWItem::ToJson() const {
+JsonObjectRef NWItem::ToJson() const {
     throw NotImplementedException("NWItem.ToJson");
 }
 

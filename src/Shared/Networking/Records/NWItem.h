@@ -16,7 +16,7 @@ class ConsumableSettings : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // Usable now when NextUseTs is set and not later than the current UTC time
@@ -32,7 +32,7 @@ class ConvertibleSettings : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int64_t ConvertedLast = 0;
@@ -44,7 +44,7 @@ class PurchasableSettings : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t PurchasedCount = 0;
@@ -55,7 +55,7 @@ class NWItem : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> ItemType;

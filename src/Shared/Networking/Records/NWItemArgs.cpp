@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWItemArgs.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWItemArgsFields = std::tuple{
+    Wire(&NWItemArgs::ItemType, "itemType"),
+};
+
+}  // namespace
+
 void NWItemArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWItemArgs.FromJson");
 }
 
-boost::json::object NWItemArgs::ToJson() const {
-    boost::json::object o;
-    o["itemType"] = ItemType ? boost::json::value(*ItemType) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWItemArgs::ToJson() const {
+    return FieldTable::Write(*this, kNWItemArgsFields);
 }
 
 void NWItemArgs::ResetState() {
-    ItemType.reset();
+    FieldTable::ResetAll(*this, kNWItemArgsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

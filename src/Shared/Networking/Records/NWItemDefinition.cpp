@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWItemDefinition.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -8,17 +9,22 @@ namespace Quorvel::Common::Networking {
 using X = INetworkObjectExtension;
 
 namespace {
-boost::json::value Text(const std::optional<std::string>& s) {
-    return s ? boost::json::value(*s) : boost::json::value(nullptr);
-}
 
-template <typename S>
-void ReadPart(const boost::json::object& o, std::string_view key, std::shared_ptr<S>& part) {
-    const boost::json::value* m = X::Member(o, key);
-    if (!m || !m->is_object() || m->get_object().empty()) return;
-    part = std::make_shared<S>();
-    X::ReadRecord(o, key, *part);
-}
+constexpr auto kConsumableDefinitionFields = std::tuple{
+    Wire(&ConsumableDefinition::TimeAmount, "timeAmount"),
+    Wire(&ConsumableDefinition::UnitOfTime, "unitOfTime"),
+};
+
+constexpr auto kConvertibleDefinitionFields = std::tuple{
+    Wire(&ConvertibleDefinition::ConversionRate, "conversionRate"),
+    Wire(&ConvertibleDefinition::ConvertAutomatically, "convertAutomatically"),
+};
+
+}  // namespace
+
+namespace {
+constexpr auto Text = JsonConvert::FromText;
+
 }  // namespace
 
 void PurchaseOptions::FromJson(const boost::json::value* jsonData) {
@@ -27,8 +33,8 @@ void PurchaseOptions::FromJson(const boost::json::value* jsonData) {
     CurrencyType = X::ParseEnum<Networking::CurrencyType>(o, "currencyType", EnumCase::IgnoreCase);
     Amount = X::ParseLong(o, "amount");
 }
-boost::json::object PurchaseOptions::ToJson() const {
-    return {{"currencyType", EnumToString(CurrencyType)}, {"amount", Amount}};
+JsonObjectRef PurchaseOptions::ToJson() const {
+    return boost::json::object{{"currencyType", EnumToString(CurrencyType)}, {"amount", Amount}};
 }
 void PurchaseOptions::ResetState() {
     CurrencyType = static_cast<Networking::CurrencyType>(0);
@@ -37,30 +43,24 @@ void PurchaseOptions::ResetState() {
 
 void ConsumableDefinition::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    TimeAmount = X::ParseInt(o, "timeAmount");
-    UnitOfTime = X::ParseString(o, "unitOfTime");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConsumableDefinitionFields);
 }
-boost::json::object ConsumableDefinition::ToJson() const {
-    return {{"timeAmount", TimeAmount}, {"unitOfTime", Text(UnitOfTime)}};
+JsonObjectRef ConsumableDefinition::ToJson() const {
+    return FieldTable::Write(*this, kConsumableDefinitionFields);
 }
 void ConsumableDefinition::ResetState() {
-    TimeAmount = -1;
-    UnitOfTime.reset();
+    FieldTable::ResetAll(*this, kConsumableDefinitionFields);
 }
 
 void ConvertibleDefinition::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    ConversionRate = X::ParseLong(o, "conversionRate");
-    ConvertAutomatically = X::ParseBool(o, "convertAutomatically");
+    FieldTable::Read(*this, X::AsObject(jsonData), kConvertibleDefinitionFields);
 }
-boost::json::object ConvertibleDefinition::ToJson() const {
-    return {{"conversionRate", ConversionRate}, {"convertAutomatically", ConvertAutomatically}};
+JsonObjectRef ConvertibleDefinition::ToJson() const {
+    return FieldTable::Write(*this, kConvertibleDefinitionFields);
 }
 void ConvertibleDefinition::ResetState() {
-    ConversionRate = -1;
-    ConvertAutomatically = false;
+    FieldTable::ResetAll(*this, kConvertibleDefinitionFields);
 }
 
 void PurchasableDefinition::FromJson(const boost::json::value* jsonData) {
@@ -69,10 +69,10 @@ void PurchasableDefinition::FromJson(const boost::json::value* jsonData) {
     PurchaseOptions = X::ValueList<Networking::PurchaseOptions>(o, "purchaseOptions");
     if (PurchaseOptions.IsNull()) PurchaseOptions = Quorvel::List<Networking::PurchaseOptions>::Empty();
 }
-boost::json::object PurchasableDefinition::ToJson() const {
+JsonObjectRef PurchasableDefinition::ToJson() const {
     boost::json::array options;
-    for (const auto& p : PurchaseOptions) options.push_back(p.ToJson());
-    return {{"purchaseOptions", std::move(options)}};
+    for (const auto& p : PurchaseOptions) options.push_back(p.ToJson().Object());
+    return boost::json::object{{"purchaseOptions", std::move(options)}};
 }
 void PurchasableDefinition::ResetState() {
     PurchaseOptions = Quorvel::List<Networking::PurchaseOptions>::Empty();
@@ -86,18 +86,18 @@ void NWItemDefinition::FromJson(const boost::json::value* jsonData) {
     DisplayAsItem = X::ParseBool(o, "displayAsItem");
     MinimumRank = X::ParseInt(o, "minimumRank");
     Maximum = X::ParseInt(o, "maximum");
-    ReadPart(o, "convertible", Convertible);
-    ReadPart(o, "consumable", Consumable);
-    ReadPart(o, "purchasable", Purchasable);
+    X::ReadSharedPart(o, "convertible", Convertible);
+    X::ReadSharedPart(o, "consumable", Consumable);
+    X::ReadSharedPart(o, "purchasable", Purchasable);
 }
 
-boost::json::object NWItemDefinition::ToJson() const {
+JsonObjectRef NWItemDefinition::ToJson() const {
     boost::json::object o{{"itemType", Text(ItemType)},   {"displayName", Text(DisplayName)},
                           {"isFractional", IsFractional}, {"displayAsItem", DisplayAsItem},
                           {"minimumRank", MinimumRank},   {"maximum", Maximum}};
-    if (Consumable) o["consumable"] = Consumable->ToJson();
-    if (Convertible) o["convertible"] = Convertible->ToJson();
-    if (Purchasable) o["purchasable"] = Purchasable->ToJson();
+    if (Consumable) o["consumable"] = Consumable->ToJson().Object();
+    if (Convertible) o["convertible"] = Convertible->ToJson().Object();
+    if (Purchasable) o["purchasable"] = Purchasable->ToJson().Object();
     return o;
 }
 

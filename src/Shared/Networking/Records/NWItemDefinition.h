@@ -17,7 +17,7 @@ namespace Quorvel::Common::Networking {
 
 struct PurchaseOptions : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Networking::CurrencyType CurrencyType = static_cast<Networking::CurrencyType>(0);
@@ -29,7 +29,7 @@ class ConsumableDefinition : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t TimeAmount = 0;
@@ -40,7 +40,7 @@ class ConvertibleDefinition : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int64_t ConversionRate = 0;
@@ -51,7 +51,7 @@ class PurchasableDefinition : public INetworkObject {
 public:
     static constexpr bool REFERENCE_TYPE = true;
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Quorvel::List<Networking::PurchaseOptions> PurchaseOptions;
@@ -60,7 +60,7 @@ public:
 struct NWItemDefinition : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
     // The definition as the app data's backup copy stores it.
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> ItemType;

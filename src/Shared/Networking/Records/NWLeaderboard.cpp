@@ -12,28 +12,20 @@ void NWLeaderboard::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
     Type = X::ParseEnum<LeaderboardType>(o, "type", EnumCase::Exact);
-    try {
-        Top = X::JsonArrayToTypedNWConverter<NWLeaderboardUser>(o.if_contains("top"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("top");
-        throw;
-    }
+    InKey("top", [&] { Top = X::JsonArrayToTypedNWConverter<NWLeaderboardUser>(o.if_contains("top")); });
     UserRank = X::ParseInt(o, "userRank");
     UserScore = X::ParseInt(o, "userScore");
     if (const auto* userData = X::Member(o, "userData")) {
-        try {
+        InKey("userData", [&] {
             const auto& d = X::AsObject(userData);
             UserEliminatedBy = X::ParseString(d, "eliminatedBy");
             UserPrizeIndex = X::ParseInt(d, "prizeIndex");
             UserStatus = X::ParseEnum<UserSpecialEventStatus>(d, "status", EnumCase::IgnoreCase);
-        } catch (JsonReadException& e) {
-            e.PrependKey("userData");
-            throw;
-        }
+        });
     }
 }
 
-boost::json::object NWLeaderboard::ToJson() const {
+JsonObjectRef NWLeaderboard::ToJson() const {
     throw NotImplementedException("NWLeaderboard.ToJson");
 }
 

@@ -16,7 +16,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWLeaderboard : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     LeaderboardType Type = LeaderboardType::unknown;

@@ -16,19 +16,16 @@ void NWLeaderboardUser::FromJson(const boost::json::value* jsonData) {
     Score = X::ParseInt(o, "score");
     Rank = X::ParseInt(o, "rank");
     if (const auto* data = X::Member(o, "data")) {
-        try {
+        InKey("data", [&] {
             const auto& d = X::AsObject(data);
             EliminatedBy = X::ParseString(d, "eliminatedBy");
             PrizeIndex = X::ParseInt(d, "prizeIndex");
             UserStatus = X::ParseEnum<UserSpecialEventStatus>(d, "status", EnumCase::IgnoreCase);
-        } catch (JsonReadException& e) {
-            e.PrependKey("data");
-            throw;
-        }
+        });
     }
 }
 
-boost::json::object NWLeaderboardUser::ToJson() const {
+JsonObjectRef NWLeaderboardUser::ToJson() const {
     throw NotImplementedException("NWLeaderboardUser.ToJson");
 }
 

@@ -12,17 +12,14 @@ void NWLearnAndEarnQandA::FromJson(const boost::json::value* jsonData) {
     const auto& o = X::AsObject(jsonData);
     Question = X::ParseString(o, "question");
     CorrectAnswer = X::ParseString(o, "correctAnswer");
-    try {
+    InKey("incorrectAnswers", [&] {
         IncorrectAnswers =
             X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("incorrectAnswers"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("incorrectAnswers");
-        throw;
-    }
+    });
     if (IncorrectAnswers.IsNull()) IncorrectAnswers = Quorvel::List<std::optional<std::string>>::Empty();
 }
 
-boost::json::object NWLearnAndEarnQandA::ToJson() const {
+JsonObjectRef NWLearnAndEarnQandA::ToJson() const {
     throw NotImplementedException("NWLearnAndEarnQandA.ToJson");
 }
 

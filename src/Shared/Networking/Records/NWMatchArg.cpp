@@ -8,7 +8,7 @@ void NWMatchArg::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWMatchArg.FromJson");
 }
 
-boost::json::object NWMatchArg::ToJson() const {
+JsonObjectRef NWMatchArg::ToJson() const {
     boost::json::object body;
     body["sessionId"] = SessionId ? boost::json::value(*SessionId) : boost::json::value(nullptr);
     return body;

@@ -14,7 +14,7 @@ struct NWMatchArg : INetworkObject {
     explicit NWMatchArg(std::optional<std::string> sessionId) : SessionId(std::move(sessionId)) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override { SessionId.reset(); }
 
     std::optional<std::string> SessionId;

@@ -1,26 +1,27 @@
 #include "src/Shared/Networking/Records/NWMatchRequest.h"
 
-#include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
+
+namespace {
+
+// Written only; ResetState leaves every field as it is.
+constexpr auto kNWMatchRequestFields = std::tuple{
+    Wire(&NWMatchRequest::PlaySessionType, "type"), Wire(&NWMatchRequest::Level, "level"),
+    Wire(&NWMatchRequest::Username, "username"),    Wire(&NWMatchRequest::StrictMatching, "strictMatching"),
+    Wire(&NWMatchRequest::BotsOnly, "botsOnly"),    Wire(&NWMatchRequest::GameType, "gameType"),
+};
+
+}  // namespace
 
 void NWMatchRequest::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWMatchRequest.FromJson");
 }
 
-boost::json::object NWMatchRequest::ToJson() const {
-    auto text = [](const std::optional<std::string>& t) {
-        return t ? boost::json::value(*t) : boost::json::value(nullptr);
-    };
-    boost::json::object body;
-    body["type"] = EnumToString(PlaySessionType);
-    body["level"] = Level;
-    body["username"] = text(Username);
-    body["strictMatching"] = StrictMatching;
-    body["botsOnly"] = BotsOnly;
-    body["gameType"] = text(GameType);
-    return body;
+JsonObjectRef NWMatchRequest::ToJson() const {
+    return FieldTable::Write(*this, kNWMatchRequestFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -10,30 +10,17 @@ using X = INetworkObjectExtension;
 void NWMatchup::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    try {
-        Players = X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("players"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("players");
-        throw;
-    }
+    InKey("players",
+          [&] { Players = X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("players")); });
     if (Players.IsNull()) Players = Quorvel::List<std::optional<std::string>>::Empty();
-    try {
-        Stats = X::JsonObjectConverter<NWMatchupStats>(o.if_contains("stats"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("stats");
-        throw;
-    }
+    InKey("stats", [&] { Stats = X::JsonObjectConverter<NWMatchupStats>(o.if_contains("stats")); });
     if (Stats.IsNull()) Stats = Quorvel::Dictionary<std::string, NWMatchupStats>::Empty();
-    try {
-        RecentGames = X::JsonArrayConverter<NWMatchupResult>(o.if_contains("recentGames"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("recentGames");
-        throw;
-    }
+    InKey("recentGames",
+          [&] { RecentGames = X::JsonArrayConverter<NWMatchupResult>(o.if_contains("recentGames")); });
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWMatchupResult>::Empty();
 }
 
-boost::json::object NWMatchup::ToJson() const {
+JsonObjectRef NWMatchup::ToJson() const {
     throw NotImplementedException("NWMatchup.ToJson");
 }
 

@@ -15,7 +15,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWMatchup : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Quorvel::List<std::optional<std::string>> Players;

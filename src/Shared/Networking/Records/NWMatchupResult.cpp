@@ -18,27 +18,19 @@ void NWMatchupResult::FromJson(const boost::json::value* jsonData) {
     EndedTs = X::ParseDateTime(o, "endedTs");
     Winner = X::ParseString(o, "winner");
     Tie = X::ParseBool(o, "tie");
-    try {
-        Scores = X::JsonObjectConverter<std::int32_t>(o.if_contains("scores"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("scores");
-        throw;
-    }
+    InKey("scores", [&] { Scores = X::JsonObjectConverter<std::int32_t>(o.if_contains("scores")); });
     std::function<GameEndStatus(std::string_view, const boost::json::value&)> endStatus =
         [](std::string_view, const boost::json::value& v) {
             auto text = JsonConvert::ToText(v);
             if (!text) return GameEndStatus::unknown;
             return EnumTryParse<GameEndStatus>(*text, EnumCase::Exact).value_or(GameEndStatus::unknown);
         };
-    try {
+    InKey("endStatuses", [&] {
         EndStatuses = X::JsonObjectConverter<GameEndStatus>(o.if_contains("endStatuses"), endStatus);
-    } catch (JsonReadException& e) {
-        e.PrependKey("endStatuses");
-        throw;
-    }
+    });
 }
 
-boost::json::object NWMatchupResult::ToJson() const {
+JsonObjectRef NWMatchupResult::ToJson() const {
     throw NotImplementedException("NWMatchupResult.ToJson");
 }
 

@@ -12,19 +12,14 @@ void NWMatchupStats::FromJson(const boost::json::value* jsonData) {
     const auto& o = X::AsObject(jsonData);
     GameType = X::ParseString(o, "gameType");
     Matches = X::ParseInt(o, "matches");
-    try {
-        Wins = X::JsonObjectConverter<NWMatchupStatsWins>(o.if_contains("wins"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("wins");
-        throw;
-    }
+    InKey("wins", [&] { Wins = X::JsonObjectConverter<NWMatchupStatsWins>(o.if_contains("wins")); });
     if (Wins.IsNull()) Wins = Quorvel::Dictionary<std::string, NWMatchupStatsWins>::Empty();
     Ties = X::ParseInt(o, "ties");
     First = X::ParseDateTime(o, "first");
     Last = X::ParseDateTime(o, "last");
 }
 
-boost::json::object NWMatchupStats::ToJson() const {
+JsonObjectRef NWMatchupStats::ToJson() const {
     throw NotImplementedException("NWMatchupStats.ToJson");
 }
 

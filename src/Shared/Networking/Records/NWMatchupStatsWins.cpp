@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWMatchupStatsWins.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
@@ -8,26 +9,29 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWMatchupStatsWinsFields = std::tuple{
+    Wire(&NWMatchupStatsWins::Username, "username"),
+    Wire(&NWMatchupStatsWins::Count, "count"),
+    Wire(&NWMatchupStatsWins::Winnings, "winnings"),
+    Wire(&NWMatchupStatsWins::LongestStreak, "longestStreak"),
+    Wire(&NWMatchupStatsWins::CurrentStreak, "currentStreak"),
+};
+
+}  // namespace
+
 void NWMatchupStatsWins::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Username = X::ParseString(o, "username");
-    Count = X::ParseInt(o, "count");
-    Winnings = X::ParseInt(o, "winnings");
-    LongestStreak = X::ParseInt(o, "longestStreak");
-    CurrentStreak = X::ParseInt(o, "currentStreak");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWMatchupStatsWinsFields);
 }
 
-boost::json::object NWMatchupStatsWins::ToJson() const {
+JsonObjectRef NWMatchupStatsWins::ToJson() const {
     throw NotImplementedException("NWMatchupStatsWins.ToJson");
 }
 
 void NWMatchupStatsWins::ResetState() {
-    Username.reset();
-    Count = NWNulls::INT;
-    Winnings = NWNulls::INT;
-    LongestStreak = NWNulls::INT;
-    CurrentStreak = NWNulls::INT;
+    FieldTable::ResetAll(*this, kNWMatchupStatsWinsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

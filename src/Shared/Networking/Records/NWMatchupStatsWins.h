@@ -13,12 +13,12 @@ namespace Quorvel::Common::Networking {
 
 struct NWMatchupStatsWins : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> Username;
     std::int32_t Count = 0;
-    std::int32_t Winnings = 0;
+    std::int64_t Winnings = 0;
     std::int32_t LongestStreak = 0;
     std::int32_t CurrentStreak = 0;
 };

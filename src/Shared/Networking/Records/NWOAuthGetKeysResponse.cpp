@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWOAuthGetKeysResponse.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,25 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kKeyFields = std::tuple{
+    Wire(&NWOAuthGetKeysResponse::Key::Alg, "alg"), Wire(&NWOAuthGetKeysResponse::Key::E, "e"),
+    Wire(&NWOAuthGetKeysResponse::Key::Kid, "kid"), Wire(&NWOAuthGetKeysResponse::Key::Kty, "kty"),
+    Wire(&NWOAuthGetKeysResponse::Key::N, "n"),     Wire(&NWOAuthGetKeysResponse::Key::Use, "use"),
+};
+
+}  // namespace
+
 void NWOAuthGetKeysResponse::Key::FromJson(const boost::json::value* jsonData) {
-    const auto& o = X::AsObject(jsonData);
-    Alg = X::ParseString(o, "alg");
-    E = X::ParseString(o, "e");
-    Kid = X::ParseString(o, "kid");
-    Kty = X::ParseString(o, "kty");
-    N = X::ParseString(o, "n");
-    Use = X::ParseString(o, "use");
+    FieldTable::Read(*this, X::AsObject(jsonData), kKeyFields);
 }
-boost::json::object NWOAuthGetKeysResponse::Key::ToJson() const {
+JsonObjectRef NWOAuthGetKeysResponse::Key::ToJson() const {
     throw NotImplementedException("NWOAuthGetKeysResponse.Key.ToJson");
 }
 void NWOAuthGetKeysResponse::Key::ResetState() {
-    Alg.reset();
-    E.reset();
-    Kid.reset();
-    Kty.reset();
-    N.reset();
-    Use.reset();
+    FieldTable::ResetAll(*this, kKeyFields);
 }
 
 void NWOAuthGetKeysResponse::FromJson(const boost::json::value* jsonData) {
@@ -35,7 +35,7 @@ void NWOAuthGetKeysResponse::FromJson(const boost::json::value* jsonData) {
     if (!X::Member(o, "keys")) return;
     Keys = X::TypedList<Key>(o, "keys");
 }
-boost::json::object NWOAuthGetKeysResponse::ToJson() const {
+JsonObjectRef NWOAuthGetKeysResponse::ToJson() const {
     throw NotImplementedException("NWOAuthGetKeysResponse.ToJson");
 }
 

@@ -13,14 +13,14 @@ namespace Quorvel::Common::Networking {
 struct NWOAuthGetKeysResponse : INetworkObject {
     struct Key : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::optional<std::string> Alg, E, Kid, Kty, N, Use;
     };
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override { Keys = Quorvel::List<Key>::Empty(); }
 
     Quorvel::List<Key> Keys;

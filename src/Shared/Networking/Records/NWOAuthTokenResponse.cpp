@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWOAuthTokenResponse.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,26 +8,29 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWOAuthTokenResponseFields = std::tuple{
+    Wire(&NWOAuthTokenResponse::AccessToken, "access_token"),
+    Wire(&NWOAuthTokenResponse::IdToken, "id_token"),
+    Wire(&NWOAuthTokenResponse::RefreshToken, "refresh_token"),
+    Wire(&NWOAuthTokenResponse::ExpiresIn, "expires_in"),
+    Wire(&NWOAuthTokenResponse::TokenType, "token_type"),
+};
+
+}  // namespace
+
 void NWOAuthTokenResponse::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    AccessToken = X::ParseString(o, "access_token");
-    IdToken = X::ParseString(o, "id_token");
-    RefreshToken = X::ParseString(o, "refresh_token");
-    ExpiresIn = X::ParseInt(o, "expires_in");
-    TokenType = X::ParseString(o, "token_type");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWOAuthTokenResponseFields);
 }
 
-boost::json::object NWOAuthTokenResponse::ToJson() const {
+JsonObjectRef NWOAuthTokenResponse::ToJson() const {
     throw NotImplementedException("NWOAuthTokenResponse.ToJson");
 }
 
 void NWOAuthTokenResponse::ResetState() {
-    AccessToken.reset();
-    IdToken.reset();
-    RefreshToken.reset();
-    ExpiresIn = -1;
-    TokenType.reset();
+    FieldTable::ResetAll(*this, kNWOAuthTokenResponseFields);
 }
 
 }  // namespace Quorvel::Common::Networking

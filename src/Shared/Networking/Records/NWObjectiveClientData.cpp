@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWObjectiveClientData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,20 +8,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWObjectiveClientDataFields = std::tuple{
+    Wire(&NWObjectiveClientData::Icon, "icon"),
+    Wire(&NWObjectiveClientData::Action, "action"),
+};
+
+}  // namespace
+
 void NWObjectiveClientData::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Icon = X::ParseString(o, "icon");
-    Action = X::ParseString(o, "action");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWObjectiveClientDataFields);
 }
 
-boost::json::object NWObjectiveClientData::ToJson() const {
+JsonObjectRef NWObjectiveClientData::ToJson() const {
     throw NotImplementedException("NWObjectiveClientData.ToJson");
 }
 
 void NWObjectiveClientData::ResetState() {
-    Icon.reset();
-    Action.reset();
+    FieldTable::ResetAll(*this, kNWObjectiveClientDataFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,23 +1,29 @@
 #include "src/Shared/Networking/Records/NWPostCreateSpecialEvent.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
+
+namespace {
+
+constexpr auto kNWPostCreateSpecialEventFields = std::tuple{
+    Wire(&NWPostCreateSpecialEvent::Prize, "prize"),
+    Wire(&NWPostCreateSpecialEvent::Type, "type"),
+};
+
+}  // namespace
 
 void NWPostCreateSpecialEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPostCreateSpecialEvent.FromJson");
 }
 
-boost::json::object NWPostCreateSpecialEvent::ToJson() const {
-    boost::json::object body;
-    body["prize"] = Prize ? boost::json::value(*Prize) : boost::json::value(nullptr);
-    body["type"] = Type ? boost::json::value(*Type) : boost::json::value(nullptr);
-    return body;
+JsonObjectRef NWPostCreateSpecialEvent::ToJson() const {
+    return FieldTable::Write(*this, kNWPostCreateSpecialEventFields);
 }
 
 void NWPostCreateSpecialEvent::ResetState() {
-    Prize.reset();
-    Type.reset();
+    FieldTable::ResetAll(*this, kNWPostCreateSpecialEventFields);
 }
 
 }  // namespace Quorvel::Common::Networking

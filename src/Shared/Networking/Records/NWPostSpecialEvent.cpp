@@ -1,14 +1,17 @@
 #include "src/Shared/Networking/Records/NWPostSpecialEvent.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
 
 namespace {
 
-boost::json::value TextOrNull(const std::optional<std::string>& text) {
-    return text ? boost::json::value(*text) : boost::json::value(nullptr);
-}
+constexpr auto kNWPostSpecialEventFields = std::tuple{
+    Wire(&NWPostSpecialEvent::EventId, "eventId"),         Wire(&NWPostSpecialEvent::Claimant, "claimant"),
+    Wire(&NWPostSpecialEvent::InviteCode, "inviteCode"),   Wire(&NWPostSpecialEvent::Validate, "validate"),
+    Wire(&NWPostSpecialEvent::OriginalURL, "originalURL"),
+};
 
 }  // namespace
 
@@ -16,22 +19,12 @@ void NWPostSpecialEvent::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPostSpecialEvent.FromJson");
 }
 
-boost::json::object NWPostSpecialEvent::ToJson() const {
-    boost::json::object body;
-    body["eventId"] = TextOrNull(EventId);
-    body["claimant"] = TextOrNull(Claimant);
-    body["inviteCode"] = TextOrNull(InviteCode);
-    body["validate"] = Validate;
-    body["originalURL"] = TextOrNull(OriginalURL);
-    return body;
+JsonObjectRef NWPostSpecialEvent::ToJson() const {
+    return FieldTable::Write(*this, kNWPostSpecialEventFields);
 }
 
 void NWPostSpecialEvent::ResetState() {
-    EventId.reset();
-    Claimant.reset();
-    InviteCode.reset();
-    Validate = false;
-    OriginalURL.reset();
+    FieldTable::ResetAll(*this, kNWPostSpecialEventFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWPowerup.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,21 +8,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPowerupFields = std::tuple{
+    Wire(&NWPowerup::Type, "type"),
+    Wire(&NWPowerup::Quantity, "qty"),
+    Wire(&NWPowerup::NextAvailableUseTs, "nextAvailableUseTs"),
+};
+
+}  // namespace
+
 void NWPowerup::FromJson(const boost::json::value* jsonData) {
-    const auto& o = X::AsObject(jsonData);
-    Type = X::ParseString(o, "type");
-    Quantity = X::ParseInt(o, "qty");
-    NextAvailableUseTs = X::ParseDateTime(o, "nextAvailableUseTs");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWPowerupFields);
 }
 
-boost::json::object NWPowerup::ToJson() const {
+JsonObjectRef NWPowerup::ToJson() const {
     throw NotImplementedException("NWPowerup.ToJson");
 }
 
 void NWPowerup::ResetState() {
-    Type.reset();
-    Quantity = -1;
-    NextAvailableUseTs = NWNulls::DATETIME;
+    FieldTable::ResetAll(*this, kNWPowerupFields);
 }
 
 }  // namespace Quorvel::Common::Networking

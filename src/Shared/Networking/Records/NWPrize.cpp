@@ -1,38 +1,35 @@
 #include "src/Shared/Networking/Records/NWPrize.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPrizeFields = std::tuple{
+    Wire(&NWPrize::Name, "name", Reset(OnReset::EmptyText)),
+    Wire(&NWPrize::OverrideText, "overrideText", Reset(OnReset::EmptyText, false)),
+    Wire(&NWPrize::DisplayIcon, "displayIcon", NotWritten),
+    Wire(&NWPrize::Amount, "amount"),
+    Wire(&NWPrize::IsFromBox, "isFromBox", NotWritten),
+};
+
+}  // namespace
+
 void NWPrize::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Name = X::ParseString(o, "name");
-    OverrideText = X::ParseString(o, "overrideText");
-    DisplayIcon = X::ParseBool(o, "displayIcon");
-    Amount = X::ParseLong(o, "amount");
-    IsFromBox = X::ParseBool(o, "isFromBox");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWPrizeFields);
 }
 
-boost::json::object NWPrize::ToJson() const {
-    boost::json::object o;
-    if (Name) {
-        o["name"] = *Name;
-    } else {
-        o["name"] = nullptr;
-    }
-    o["amount"] = Amount;
-    return o;
+JsonObjectRef NWPrize::ToJson() const {
+    return FieldTable::Write(*this, kNWPrizeFields);
 }
 
 void NWPrize::ResetState() {
-    Name = std::string();
-    OverrideText = std::string();
-    DisplayIcon = false;
-    Amount = -1;
-    IsFromBox = false;
+    FieldTable::ResetAll(*this, kNWPrizeFields);
 }
 
 }  // namespace Quorvel::Common::Networking

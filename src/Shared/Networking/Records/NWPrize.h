@@ -16,7 +16,7 @@ struct NWPrize : INetworkObject {
     NWPrize(std::int64_t amount, std::optional<std::string> name) : Name(std::move(name)), Amount(amount) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // A prize is valid when it has a non-empty name.

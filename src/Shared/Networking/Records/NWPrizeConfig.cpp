@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWPrizeConfig.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,26 +8,29 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPrizeConfigFields = std::tuple{
+    Wire(&NWPrizeConfig::Name, "name", Reset(OnReset::EmptyText)),
+    Wire(&NWPrizeConfig::IconUrl, "iconUrl", Reset(OnReset::EmptyText)),
+    Wire(&NWPrizeConfig::Description, "description", Reset(OnReset::EmptyText)),
+    Wire(&NWPrizeConfig::Type, "prizeType"),
+    Wire(&NWPrizeConfig::Amount, "amount"),
+};
+
+}  // namespace
+
 void NWPrizeConfig::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Name = X::ParseString(o, "name");
-    IconUrl = X::ParseString(o, "iconUrl");
-    Description = X::ParseString(o, "description");
-    Type = X::ParseEnum<PrizeType>(o, "prizeType", EnumCase::Exact);
-    Amount = X::ParseLong(o, "amount");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWPrizeConfigFields);
 }
 
-boost::json::object NWPrizeConfig::ToJson() const {
+JsonObjectRef NWPrizeConfig::ToJson() const {
     throw NotImplementedException("NWPrizeConfig.ToJson");
 }
 
 void NWPrizeConfig::ResetState() {
-    Name = std::string();
-    Type = PrizeType::None;
-    Amount = -1;
-    IconUrl = std::string();
-    Description = std::string();
+    FieldTable::ResetAll(*this, kNWPrizeConfigFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -13,7 +13,7 @@ namespace Quorvel::Common::Networking {
 struct NWPrizeConfig : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
     // Not a wire form of its own: the app data writes its definitions itself.
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> Name;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWPublicUser.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,30 +8,31 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPublicUserFields = std::tuple{
+    Wire(&NWPublicUser::Username, "username"),
+    Wire(&NWPublicUser::Account, "account"),
+    Wire(&NWPublicUser::Rank, "rank"),
+    Wire(&NWPublicUser::MaxLevelToPlay, "max_level_to_play"),
+    Wire(&NWPublicUser::MaxLevelAchieved, "max_level_achieved"),
+    Wire(&NWPublicUser::CreatedTs, "createTs"),
+    Wire(&NWPublicUser::Profile, "profile"),
+};
+
+}  // namespace
+
 void NWPublicUser::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Username = X::ParseString(o, "username");
-    Account = X::ParseLong(o, "account");
-    Rank = X::ParseInt(o, "rank");
-    MaxLevelToPlay = X::ParseInt(o, "max_level_to_play");
-    MaxLevelAchieved = X::ParseInt(o, "max_level_achieved");
-    CreatedTs = X::ParseDateTime(o, "createTs");
-    X::ReadRecord(o, "profile", Profile);
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWPublicUserFields);
 }
 
-boost::json::object NWPublicUser::ToJson() const {
+JsonObjectRef NWPublicUser::ToJson() const {
     throw NotImplementedException("NWPublicUser.ToJson");
 }
 
 void NWPublicUser::ResetState() {
-    Username.reset();
-    Account = -1;
-    Rank = -1;
-    MaxLevelToPlay = -1;
-    MaxLevelAchieved = -1;
-    CreatedTs = NWNulls::DATETIME;
-    Profile.ResetState();
+    FieldTable::ResetAll(*this, kNWPublicUserFields);
 }
 
 bool NWPublicUser::ReadMemberOverride(std::string_view key, const boost::json::value& v) {
@@ -44,7 +46,7 @@ void NWPublicUser::UserPublicProfile::FromJson(const boost::json::value* jsonDat
     PictureUrl = X::ParseString(X::AsObject(jsonData), "pictureUrl");
 }
 
-boost::json::object NWPublicUser::UserPublicProfile::ToJson() const {
+JsonObjectRef NWPublicUser::UserPublicProfile::ToJson() const {
     throw NotImplementedException("NWPublicUser.UserPublicProfile.ToJson");
 }
 

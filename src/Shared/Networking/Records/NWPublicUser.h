@@ -19,14 +19,14 @@ namespace Quorvel::Common::Networking {
 struct NWPublicUser : INetworkObject, IPublicUser {
     struct UserPublicProfile : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override { PictureUrl.reset(); }
 
         std::optional<std::string> PictureUrl;
     };
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> GetPictureURL() const override { return Profile.PictureUrl; }

@@ -15,7 +15,7 @@ void NWPublicUserBrief::FromJson(const boost::json::value* jsonData) {
     Rank = X::ParseInt(o, "rank");
 }
 
-boost::json::object NWPublicUserBrief::ToJson() const {
+JsonObjectRef NWPublicUserBrief::ToJson() const {
     throw NotImplementedException("NWPublicUserBrief.ToJson");
 }
 

@@ -10,16 +10,11 @@ using X = INetworkObjectExtension;
 void NWPublicUserBriefList::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    try {
-        Users = X::JsonArrayConverter<NWPublicUserBrief>(o.if_contains("users"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("users");
-        throw;
-    }
+    InKey("users", [&] { Users = X::JsonArrayConverter<NWPublicUserBrief>(o.if_contains("users")); });
     if (Users.IsNull()) Users = Quorvel::List<NWPublicUserBrief>::Empty();
 }
 
-boost::json::object NWPublicUserBriefList::ToJson() const {
+JsonObjectRef NWPublicUserBriefList::ToJson() const {
     throw NotImplementedException("NWPublicUserBriefList.ToJson");
 }
 

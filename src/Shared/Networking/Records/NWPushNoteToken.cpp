@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWPushNoteToken.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWPushNoteTokenFields = std::tuple{
+    Wire(&NWPushNoteToken::PushNoteToken, "deviceToken"),
+};
+
+}  // namespace
+
 void NWPushNoteToken::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWPushNoteToken.FromJson");
 }
 
-boost::json::object NWPushNoteToken::ToJson() const {
-    boost::json::object o;
-    o["deviceToken"] = PushNoteToken ? boost::json::value(*PushNoteToken) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWPushNoteToken::ToJson() const {
+    return FieldTable::Write(*this, kNWPushNoteTokenFields);
 }
 
 void NWPushNoteToken::ResetState() {
-    PushNoteToken.reset();
+    FieldTable::ResetAll(*this, kNWPushNoteTokenFields);
 }
 
 }  // namespace Quorvel::Common::Networking

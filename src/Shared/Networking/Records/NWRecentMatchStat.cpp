@@ -38,7 +38,7 @@ void NWRecentMatchStat::FromJson(const boost::json::value* jsonData) {
     EndStatus = X::ParseEnum<GameEndStatus>(o, "endStatus", EnumCase::Exact);
 }
 
-boost::json::object NWRecentMatchStat::ToJson() const {
+JsonObjectRef NWRecentMatchStat::ToJson() const {
     throw NotImplementedException("NWRecentMatchStat.ToJson");
 }
 

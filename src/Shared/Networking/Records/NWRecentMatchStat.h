@@ -24,7 +24,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWRecentMatchStat : INetworkObject, IRecentGamePublicUser {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> GetGameId() const override { return GameId; }

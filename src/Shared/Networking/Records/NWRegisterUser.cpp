@@ -11,7 +11,7 @@ void NWRegisterUser::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWRegisterUser.FromJson");
 }
 
-boost::json::object NWRegisterUser::ToJson() const {
+JsonObjectRef NWRegisterUser::ToJson() const {
     boost::json::object o;
     return o;
 }

@@ -11,7 +11,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWRegisterUser : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 };
 

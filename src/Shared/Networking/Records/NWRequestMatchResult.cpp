@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWRequestMatchResult.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,20 +8,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWRequestMatchResultFields = std::tuple{
+    Wire(&NWRequestMatchResult::User, "user"),
+    Wire(&NWRequestMatchResult::SessionId, "sessionId"),
+};
+
+}  // namespace
+
 // Read without a has-values test: a "data" that is not an object fails.
 void NWRequestMatchResult::FromJson(const boost::json::value* jsonData) {
-    const auto& o = X::AsObject(jsonData);
-    X::ReadRecord(o, "user", User);
-    SessionId = X::ParseString(o, "sessionId");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWRequestMatchResultFields);
 }
 
-boost::json::object NWRequestMatchResult::ToJson() const {
+JsonObjectRef NWRequestMatchResult::ToJson() const {
     throw NotImplementedException("NWRequestMatchResult.ToJson");
 }
 
 void NWRequestMatchResult::ResetState() {
-    User.ResetState();
-    SessionId.reset();
+    FieldTable::ResetAll(*this, kNWRequestMatchResultFields);
 }
 
 }  // namespace Quorvel::Common::Networking

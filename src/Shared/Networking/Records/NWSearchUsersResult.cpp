@@ -12,7 +12,7 @@ void NWSearchUsersResult::FromJson(const boost::json::value* jsonData) {
     Users = jsonData->is_array() ? X::JsonArrayConverter<NWPublicUser>(jsonData) : nullptr;
 }
 
-boost::json::object NWSearchUsersResult::ToJson() const {
+JsonObjectRef NWSearchUsersResult::ToJson() const {
     throw NotImplementedException("NWSearchUsersResult.ToJson");
 }
 

@@ -10,7 +10,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWSearchUsersResult : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override { Users = Quorvel::List<NWPublicUser>::Empty(); }
 
     Quorvel::List<NWPublicUser> Users;

@@ -11,7 +11,7 @@ void NWSetBotDisabledState::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetBotDisabledState.FromJson");
 }
 
-boost::json::object NWSetBotDisabledState::ToJson() const {
+JsonObjectRef NWSetBotDisabledState::ToJson() const {
     boost::json::object o;
     o["phone"] = Phone ? boost::json::value(*Phone) : boost::json::value(nullptr);
     o["botPlayDisabled"] = BotPlayDisabled;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetInviterArgs.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetInviterArgsFields = std::tuple{
+    Wire(&NWSetInviterArgs::Inviter, "inviter"),
+};
+
+}  // namespace
+
 void NWSetInviterArgs::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetInviterArgs.FromJson");
 }
 
-boost::json::object NWSetInviterArgs::ToJson() const {
-    boost::json::object o;
-    o["inviter"] = Inviter ? boost::json::value(*Inviter) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWSetInviterArgs::ToJson() const {
+    return FieldTable::Write(*this, kNWSetInviterArgsFields);
 }
 
 void NWSetInviterArgs::ResetState() {
-    Inviter.reset();
+    FieldTable::ResetAll(*this, kNWSetInviterArgsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetProgressTrackerProgress.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,22 +8,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetProgressTrackerProgressFields = std::tuple{
+    Wire(&NWSetProgressTrackerProgress::PhoneNumber, "phone"),
+    Wire(&NWSetProgressTrackerProgress::TrackerId, "id"),
+    Wire(&NWSetProgressTrackerProgress::Progress, "progressValue"),
+};
+
+}  // namespace
+
 void NWSetProgressTrackerProgress::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetProgressTrackerProgress.FromJson");
 }
 
-boost::json::object NWSetProgressTrackerProgress::ToJson() const {
-    boost::json::object o;
-    o["phone"] = PhoneNumber ? boost::json::value(*PhoneNumber) : boost::json::value(nullptr);
-    o["id"] = TrackerId;
-    o["progressValue"] = Progress;
-    return o;
+JsonObjectRef NWSetProgressTrackerProgress::ToJson() const {
+    return FieldTable::Write(*this, kNWSetProgressTrackerProgressFields);
 }
 
 void NWSetProgressTrackerProgress::ResetState() {
-    PhoneNumber.reset();
-    TrackerId = -1;
-    Progress = -1;
+    FieldTable::ResetAll(*this, kNWSetProgressTrackerProgressFields);
 }
 
 }  // namespace Quorvel::Common::Networking

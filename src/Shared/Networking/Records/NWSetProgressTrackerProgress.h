@@ -19,7 +19,7 @@ struct NWSetProgressTrackerProgress : INetworkObject {
     }
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::optional<std::string> PhoneNumber;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetUserBalance.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetUserBalanceFields = std::tuple{
+    Wire(&NWSetUserBalance::Pennies, "amount"),
+};
+
+}  // namespace
+
 void NWSetUserBalance::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserBalance.FromJson");
 }
 
-boost::json::object NWSetUserBalance::ToJson() const {
-    boost::json::object o;
-    o["amount"] = Pennies;
-    return o;
+JsonObjectRef NWSetUserBalance::ToJson() const {
+    return FieldTable::Write(*this, kNWSetUserBalanceFields);
 }
 
 void NWSetUserBalance::ResetState() {
-    Pennies = -1;
+    FieldTable::ResetAll(*this, kNWSetUserBalanceFields);
 }
 
 }  // namespace Quorvel::Common::Networking

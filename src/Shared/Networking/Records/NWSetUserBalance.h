@@ -14,7 +14,7 @@ struct NWSetUserBalance : INetworkObject {
     explicit NWSetUserBalance(std::int64_t pennies) : Pennies(pennies) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int64_t Pennies = 0;

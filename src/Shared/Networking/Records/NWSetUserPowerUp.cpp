@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetUserPowerUp.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,20 +8,25 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetUserPowerUpFields = std::tuple{
+    Wire(&NWSetUserPowerUp::Quantity, "quantity"),
+    Wire(&NWSetUserPowerUp::Type, "type"),
+};
+
+}  // namespace
+
 void NWSetUserPowerUp::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserPowerUp.FromJson");
 }
 
-boost::json::object NWSetUserPowerUp::ToJson() const {
-    boost::json::object o;
-    o["quantity"] = Quantity;
-    o["type"] = Type ? boost::json::value(*Type) : boost::json::value(nullptr);
-    return o;
+JsonObjectRef NWSetUserPowerUp::ToJson() const {
+    return FieldTable::Write(*this, kNWSetUserPowerUpFields);
 }
 
 void NWSetUserPowerUp::ResetState() {
-    Quantity = -1;
-    Type.reset();
+    FieldTable::ResetAll(*this, kNWSetUserPowerUpFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -15,7 +15,7 @@ struct NWSetUserPowerUp : INetworkObject {
         : Quantity(quantity), Type(std::move(type)) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t Quantity = 0;

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetUserSecondaryBalance.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetUserSecondaryBalanceFields = std::tuple{
+    Wire(&NWSetUserSecondaryBalance::Amount, "amount"),
+};
+
+}  // namespace
+
 void NWSetUserSecondaryBalance::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserSecondaryBalance.FromJson");
 }
 
-boost::json::object NWSetUserSecondaryBalance::ToJson() const {
-    boost::json::object o;
-    o["amount"] = Amount;
-    return o;
+JsonObjectRef NWSetUserSecondaryBalance::ToJson() const {
+    return FieldTable::Write(*this, kNWSetUserSecondaryBalanceFields);
 }
 
 void NWSetUserSecondaryBalance::ResetState() {
-    Amount = -1;
+    FieldTable::ResetAll(*this, kNWSetUserSecondaryBalanceFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -14,7 +14,7 @@ struct NWSetUserSecondaryBalance : INetworkObject {
     explicit NWSetUserSecondaryBalance(std::int64_t amount) : Amount(amount) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int64_t Amount = 0;

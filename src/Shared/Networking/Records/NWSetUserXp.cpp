@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWSetUserXp.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,18 +8,24 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWSetUserXpFields = std::tuple{
+    Wire(&NWSetUserXp::Xp, "xp"),
+};
+
+}  // namespace
+
 void NWSetUserXp::FromJson(const boost::json::value*) {
     throw NotImplementedException("NWSetUserXp.FromJson");
 }
 
-boost::json::object NWSetUserXp::ToJson() const {
-    boost::json::object o;
-    o["xp"] = Xp;
-    return o;
+JsonObjectRef NWSetUserXp::ToJson() const {
+    return FieldTable::Write(*this, kNWSetUserXpFields);
 }
 
 void NWSetUserXp::ResetState() {
-    Xp = -1;
+    FieldTable::ResetAll(*this, kNWSetUserXpFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -14,7 +14,7 @@ struct NWSetUserXp : INetworkObject {
     explicit NWSetUserXp(std::int32_t xp) : Xp(xp) {}
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     std::int32_t Xp = 0;

@@ -2,12 +2,25 @@
 
 #include <charconv>
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
+
+namespace {
+
+constexpr auto kNWThemeFields = std::tuple{
+    Wire(&NWSpecialEvent::NWTheme::Name, "name"),
+    Wire(&NWSpecialEvent::NWTheme::EventName, "eventName"),
+    Wire(&NWSpecialEvent::NWTheme::LogoUrl, "logoUrl"),
+    Wire(&NWSpecialEvent::NWTheme::InfoUrl, "infoUrl"),
+    Wire(&NWSpecialEvent::NWTheme::Colors, "colors"),
+};
+
+}  // namespace
 
 namespace {
 
@@ -50,7 +63,7 @@ void NWSpecialEvent::ThemeColors::FromJson(const boost::json::value* jsonData) {
     BgWeight = X::ParseInt(o, "bgWeight");
 }
 
-boost::json::object NWSpecialEvent::ThemeColors::ToJson() const {
+JsonObjectRef NWSpecialEvent::ThemeColors::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.ThemeColors.ToJson");
 }
 
@@ -65,24 +78,15 @@ void NWSpecialEvent::ThemeColors::ResetState() {
 
 void NWSpecialEvent::NWTheme::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Name = X::ParseString(o, "name");
-    EventName = X::ParseString(o, "eventName");
-    LogoUrl = X::ParseString(o, "logoUrl");
-    InfoUrl = X::ParseString(o, "infoUrl");
-    X::ReadRecord(o, "colors", Colors);
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWThemeFields);
 }
 
-boost::json::object NWSpecialEvent::NWTheme::ToJson() const {
+JsonObjectRef NWSpecialEvent::NWTheme::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.NWTheme.ToJson");
 }
 
 void NWSpecialEvent::NWTheme::ResetState() {
-    Name.reset();
-    EventName.reset();
-    LogoUrl.reset();
-    InfoUrl.reset();
-    Colors.ResetState();
+    FieldTable::ResetAll(*this, kNWThemeFields);
 }
 
 // ---- NWLearnAndEarn
@@ -91,17 +95,14 @@ void NWSpecialEvent::NWLearnAndEarn::FromJson(const boost::json::value* jsonData
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
     SponsorDescription = X::ParseString(o, "sponsorDescription");
-    try {
+    InKey("questionsAndAnswers", [&] {
         QuestionsAndAnswers =
             X::JsonArrayConverter<NWLearnAndEarnQandA>(o.if_contains("questionsAndAnswers"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("questionsAndAnswers");
-        throw;
-    }
+    });
     if (QuestionsAndAnswers.IsNull()) QuestionsAndAnswers = Quorvel::List<NWLearnAndEarnQandA>::Empty();
 }
 
-boost::json::object NWSpecialEvent::NWLearnAndEarn::ToJson() const {
+JsonObjectRef NWSpecialEvent::NWLearnAndEarn::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.NWLearnAndEarn.ToJson");
 }
 
@@ -160,12 +161,7 @@ void NWSpecialEvent::FromJson(const boost::json::value* jsonData) {
     IsSelfServe = X::ParseBool(o, "isSelfServe");
     IgnoreRankLimitations = X::ParseBool(o, "ignoreRankLimitations");
     JoinLink = X::ParseString(o, "joinLink");
-    try {
-        Prizes = X::JsonArrayToTypedNWConverter<NWPrize>(o.if_contains("prizes"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("prizes");
-        throw;
-    }
+    InKey("prizes", [&] { Prizes = X::JsonArrayToTypedNWConverter<NWPrize>(o.if_contains("prizes")); });
     ClaimCode = X::ParseString(o, "claimCode");
     InviteCode = X::ParseString(o, "inviteCode");
     if (o.contains("creatingUser")) X::ReadRecord(o, "creatingUser", CreatingUser);
@@ -174,7 +170,7 @@ void NWSpecialEvent::FromJson(const boost::json::value* jsonData) {
     if (o.contains("prizePool")) X::ReadRecord(o, "prizePool", PrizePool);
 }
 
-boost::json::object NWSpecialEvent::ToJson() const {
+JsonObjectRef NWSpecialEvent::ToJson() const {
     throw NotImplementedException("NWSpecialEvent.ToJson");
 }
 

@@ -28,7 +28,7 @@ struct NWSpecialEvent : INetworkObject {
     // The background of a themed event: two colours, an angle and a weight.
     struct ThemeColors : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA"; anything else gives clear (0, 0, 0, 0).
@@ -42,7 +42,7 @@ struct NWSpecialEvent : INetworkObject {
 
     struct NWTheme : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::optional<std::string> Name;
@@ -55,7 +55,7 @@ struct NWSpecialEvent : INetworkObject {
     // The sponsor's quiz a player answers to enter.
     struct NWLearnAndEarn : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::optional<std::string> SponsorDescription;
@@ -63,7 +63,7 @@ struct NWSpecialEvent : INetworkObject {
     };
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // Tournaments are the kinds Adhoc (2) to AdhocQF (10).

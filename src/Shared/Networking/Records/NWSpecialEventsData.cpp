@@ -28,7 +28,7 @@ void NWSpecialEventsData::FromJson(const boost::json::value* jsonData) {
     Last = ReadEvents(o, "last");
 }
 
-boost::json::object NWSpecialEventsData::ToJson() const {
+JsonObjectRef NWSpecialEventsData::ToJson() const {
     throw NotImplementedException("NWSpecialEventsData.ToJson");
 }
 

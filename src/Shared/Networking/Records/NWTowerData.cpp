@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWTowerData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,22 +8,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kLevelDataFields = std::tuple{
+    Wire(&LevelData::Level, "level"),
+    Wire(&LevelData::Amount, "amount"),
+    Wire(&LevelData::Available, "available"),
+    Wire(&LevelData::UnlocksAtRank, "unlocksAtRank"),
+};
+
+}  // namespace
+
 void LevelData::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Level = X::ParseInt(o, "level");
-    Amount = X::ParseLong(o, "amount");
-    Available = X::ParseBool(o, "available");
-    UnlocksAtRank = X::ParseInt(o, "unlocksAtRank");
+    FieldTable::Read(*this, X::AsObject(jsonData), kLevelDataFields);
 }
-boost::json::object LevelData::ToJson() const {
+JsonObjectRef LevelData::ToJson() const {
     throw NotImplementedException("LevelData.ToJson");
 }
 void LevelData::ResetState() {
-    Level = -1;
-    Amount = -1;
-    Available = false;
-    UnlocksAtRank = -1;
+    FieldTable::ResetAll(*this, kLevelDataFields);
 }
 
 void NWTowerData::FromJson(const boost::json::value* jsonData) {
@@ -44,13 +49,7 @@ void NWTowerData::FromJson(const boost::json::value* jsonData) {
         for (std::size_t j = 0; j < stage.get_array().size(); ++j) {
             LevelData level{};
             level.ResetState();
-            try {
-                level.FromJson(&stage.get_array()[j]);
-            } catch (JsonReadException& e) {
-                e.PrependIndex(j);
-                e.PrependIndex(i);
-                throw;
-            }
+            AtIndex(i, [&] { AtIndex(j, [&] { level.FromJson(&stage.get_array()[j]); }); });
             if (level.Available && level.Level > MaxLevelAvailable) MaxLevelAvailable = level.Level;
             levels.push_back(level);
         }
@@ -58,7 +57,7 @@ void NWTowerData::FromJson(const boost::json::value* jsonData) {
     }
 }
 
-boost::json::object NWTowerData::ToJson() const {
+JsonObjectRef NWTowerData::ToJson() const {
     throw NotImplementedException("NWTowerData.ToJson");
 }
 

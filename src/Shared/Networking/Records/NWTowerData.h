@@ -11,7 +11,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWTowerData : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     // Empties the stages in place (copies share them) and clears MaxLevelAvailable.
     void ResetState() override;
 

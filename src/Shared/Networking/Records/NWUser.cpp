@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 #include "src/Shared/Networking/Records/GameTypes.h"
@@ -17,47 +18,25 @@ const boost::json::array* ArrayMember(const boost::json::object& o, std::string_
     const boost::json::value* m = X::Member(o, key);
     if (!m) return nullptr;
     if (!m->is_array()) {
-        JsonReadException e("expected an array, got " + JsonConvert::KindOf(*m));
-        e.PrependKey(key);
-        throw e;
+        return InKey(key, [&]() -> const boost::json::array* {
+            throw JsonReadException("expected an array, got " + JsonConvert::KindOf(*m));
+        });
     }
     return &m->get_array();
 }
 
-// Each element a new T (value record or shared object) read with FromJson.
-template <typename T, typename Make>
-Quorvel::List<T> ReadEach(const boost::json::array& a, std::string_view key, Make make) {
-    std::vector<T> items;
-    items.reserve(a.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        try {
-            items.push_back(make(a[i]));
-        } catch (JsonReadException& e) {
-            e.PrependIndex(i);
-            e.PrependKey(key);
-            throw;
-        }
-    }
-    return Quorvel::List<T>(std::move(items));
-}
-
-template <typename T>
-Quorvel::List<T> ReadValues(const boost::json::object& o, std::string_view key) {
-    const boost::json::array* a = ArrayMember(o, key);
-    if (!a) return Quorvel::List<T>::Empty();
-    return ReadEach<T>(*a, key, [](const boost::json::value& v) {
-        T item{};
-        item.FromJson(&v);
-        return item;
-    });
-}
-
+// Each element a new shared T read with FromJson.
 template <typename T>
 Quorvel::List<std::shared_ptr<T>> ReadShared(const boost::json::array& a, std::string_view key) {
-    return ReadEach<std::shared_ptr<T>>(a, key, [](const boost::json::value& v) {
-        auto item = std::make_shared<T>();
-        item->FromJson(&v);
-        return item;
+    return InKey(key, [&] {
+        std::vector<std::shared_ptr<T>> items;
+        items.reserve(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto item = std::make_shared<T>();
+            AtIndex(i, [&] { item->FromJson(&a[i]); });
+            items.push_back(std::move(item));
+        }
+        return Quorvel::List<std::shared_ptr<T>>(std::move(items));
     });
 }
 
@@ -66,25 +45,151 @@ Quorvel::Dictionary<std::string, std::optional<std::string>> ReadDetails(const b
     auto map = Quorvel::Dictionary<std::string, std::optional<std::string>>::Empty();
     const boost::json::value* d = X::Member(o, "details");
     if (!X::HasValues(d)) return map;
-    if (!d->is_object()) {
-        JsonReadException e("expected an object, got an array");
-        e.PrependKey("details");
-        throw e;
-    }
-    for (const auto& kv : d->get_object()) {
-        try {
-            map.Set(std::string(kv.key()), JsonConvert::ToText(kv.value()));
-        } catch (JsonReadException& e) {
-            e.PrependKey(kv.key());
-            e.PrependKey("details");
-            throw;
+    InKey("details", [&] {
+        if (!d->is_object()) throw JsonReadException("expected an object, got an array");
+        for (const auto& kv : d->get_object()) {
+            map.Set(std::string(kv.key()), InKey(kv.key(), [&] { return JsonConvert::ToText(kv.value()); }));
         }
-    }
+    });
     return map;
 }
 
 [[noreturn]] void WriteOnlyFromServer(const char* what) {
     throw NotImplementedException(what);
+}
+
+using U = NWUser;
+
+constexpr auto kUserFields = std::tuple{
+    Wire(&U::Phone, "phone"),
+    Wire(&U::Username, "username"),
+    Wire(&U::Account, "account"),
+    Wire(&U::SecondaryAccount, "secondaryAccount"),
+    Wire(&U::Xp, "xp"),
+    Wire(&U::Rank, "rank"),
+    Wire(&U::CurrentRankXp, "currentRankXp"),
+    Wire(&U::NextRankXp, "nextRankXp"),
+    Wire(&U::MaxLevelUnlocked, "maxLevelUnlocked"),
+    Wire(&U::MaxLevelToPlay, "max_level_to_play"),
+    Wire(&U::MaxLevelAchieved, "max_level_achieved"),
+    Wire(&U::SpinsRemaining, "spinsRemaining"),
+    Wire(&U::MsToPlay, "ms_to_play"),
+    Wire(&U::MsToPenny, "ms_to_penny"),
+    Wire(&U::OnboardingGame, "onboard_game"),
+    Wire(&U::AdjustId, "adjustId"),
+    Wire(&U::FirebasePNToken, "firebasePNToken"),
+    Wire(&U::Sessions, "sessions", Reset(OnReset::EmptyList)),
+    Wire(&U::Profile, "profile"),
+    Wire(&U::CashOut, "cashOut"),
+    Wire(&U::InviteData, "inviteData"),
+    Wire(&U::Powerups, "powerUps", Reset(OnReset::EmptyList)),
+    Wire(&U::LoyaltyPoints, "loyaltyPoints"),
+};
+
+using PS = NWUser::PlaySession;
+// In the order the server writes the keys, so that each is found at once.
+constexpr auto kPlaySessionFields = std::tuple{
+    Wire(&PS::Id, "id"),
+    Wire(&PS::Type, "type"),
+    Wire(&PS::IsLive, "isLive"),
+    Wire(&PS::ActionRequired, "requiresAction"),
+    Wire(&PS::DeviceId, "deviceId"),
+    Wire(&PS::Status, "status"),
+    Wire(&PS::RequestedLevel, "requestedLevel"),
+    Wire(&PS::MatchedLevel, "matchedLevel"),
+    Wire(&PS::MatchedLevelValue, "matchedLevelValue"),
+    Wire(&PS::GameType, "gameType"),
+    Wire(&PS::Game, "game"),
+    Wire(&PS::GameUpdatedTimestamp, "gameUpdatedTs"),
+    Wire(&PS::MyScore, "score"),
+    Wire(&PS::OpponentScore, "opponentScore"),
+    Wire(&PS::OpponentUsername, "opponentUsername"),
+    Wire(&PS::OpponentPictureURL, "opponentPictureURL"),
+    Wire(&PS::OpponentRank, "opponentRank"),
+    Wire(&PS::OpponentExpiryTime, "opponentExpiryTime"),
+    Wire(&PS::Escrow, "escrow"),
+    Wire(&PS::StatusTimestamp, "statusTs"),
+    Wire(&PS::ExpiryTime, "expiryTime"),
+    Wire(&PS::RoundNumber, "roundNumber"),
+};
+
+using GSE = NWUser::NWUserGameSpecialEvent;
+constexpr auto kGameSpecialEventFields = std::tuple{
+    Wire(&GSE::Id, "id"),
+    Wire(&GSE::Type, "type", IgnoreCase),
+    Wire(&GSE::Start, "startTs"),
+    Wire(&GSE::Name, "name"),
+};
+
+using GD = NWUser::GameData;
+constexpr auto kGameDataFields = std::tuple{
+    Wire(&GD::IsUnlocked, "isUnlocked"), Wire(&GD::Progress, "progress"),
+    Wire(&GD::NeedRank, "needRank"),     Wire(&GD::Wins, "wins"),
+    Wire(&GD::WinRatio, "winRatio"),     Wire(&GD::LongestWinStreak, "longestWinStreak"),
+};
+
+using UP = NWUser::UserProfile;
+constexpr auto kProfileFields = std::tuple{
+    Wire(&UP::PictureURL, "pictureURL"),
+    Wire(&UP::UseDefaultMatchmakingLevel, "useDefaultMatchmakingLevel"),
+    Wire(&UP::DefaultMatchmakingLevel, "defaultMatchmakingLevel"),
+    Wire(&UP::LowestMatchmakingLevel, "lowestMatchmakingLevel"),
+    Wire(&UP::ExcludeBots, "excludeBots"),
+    Wire(&UP::SubscribePN, "subscribePN"),
+    Wire(&UP::OnboardingPrefs, "onboardingPrefs"),
+    Wire(&UP::Week1Prizes, "week1Prizes"),
+};
+
+constexpr auto kOnboardingPrefsFields = std::tuple{
+    Wire(&NWUser::UserOnboardingPrefs::IntroPlayed, "newAcctIntro"),
+};
+
+using W1 = NWUser::Week1Prizes;
+constexpr auto kWeek1PrizesFields = std::tuple{
+    Wire(&W1::Status, "status", Reset(OnReset::EmptyList)),
+    Wire(&W1::Day, "day"),
+    Wire(&W1::NextTs, "nextTs"),
+};
+
+using CO = NWUser::UserCashOut;
+constexpr auto kCashOutFields = std::tuple{
+    Wire(&CO::EventCount, "eventCount"),
+    Wire(&CO::Total, "total"),
+    Wire(&CO::TotalDonations, "totalDonations"),
+    Wire(&CO::TotalCash, "totalCash"),
+};
+
+using ID = NWUser::UserInviteData;
+constexpr auto kInviteDataFields = std::tuple{
+    Wire(&ID::QueuedTs, "queuedTs"),     Wire(&ID::AdmittedTs, "admittedTs"),
+    Wire(&ID::PlayingTs, "playingTs"),   Wire(&ID::InviteCount, "inviteCount"),
+    Wire(&ID::Invited, "invited"),       Wire(&ID::Referrer, "referrer"),
+    Wire(&ID::InviteCode, "inviteCode"),
+};
+
+constexpr auto kLoyaltyPointsFields = std::tuple{
+    Wire(&NWUser::UserLoyaltyPoints::TotalCount, "totalCount"),
+    Wire(&NWUser::UserLoyaltyPoints::RecentCount, "recentCount"),
+};
+
+using SA = NWUser::NWSuggestedAction;
+constexpr auto kSuggestedActionFields = std::tuple{
+    Wire(&SA::Key, "key"),
+    Wire(&SA::Header, "header"),
+    Wire(&SA::SubtextFormat, "subtextFormat"),
+};
+
+using CN = NWUser::NWClientNotifications;
+constexpr auto kClientNotificationFields = std::tuple{
+    Wire(&CN::NotificationType, "type", IgnoreCase),
+    Wire(&CN::Count, "count", Reset(OnReset::Zero)),
+};
+
+// Reads a nested record's table after the has-values check every nested record makes.
+template <typename R, typename Fields>
+void ReadTable(R& record, const boost::json::value* jsonData, const Fields& fields) {
+    if (!X::HasValues(jsonData)) return;
+    FieldTable::Read(record, X::AsObject(jsonData), fields);
 }
 
 }  // namespace
@@ -94,25 +199,8 @@ Quorvel::Dictionary<std::string, std::optional<std::string>> ReadDetails(const b
 void NWUser::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Phone = X::ParseString(o, "phone");
-    Username = X::ParseString(o, "username");
-    Account = X::ParseLong(o, "account");
-    SecondaryAccount = X::ParseLong(o, "secondaryAccount");
-    Xp = X::ParseInt(o, "xp");
-    Rank = X::ParseInt(o, "rank");
-    CurrentRankXp = X::ParseInt(o, "currentRankXp");
-    NextRankXp = X::ParseInt(o, "nextRankXp");
-    MaxLevelUnlocked = X::ParseInt(o, "maxLevelUnlocked");
-    MaxLevelToPlay = X::ParseInt(o, "max_level_to_play");
-    MaxLevelAchieved = X::ParseInt(o, "max_level_achieved");
-    SpinsRemaining = X::ParseInt(o, "spinsRemaining");
-    MsToPlay = X::ParseInt(o, "ms_to_play");
-    MsToPenny = X::ParseInt(o, "ms_to_penny");
-    OnboardingGame = X::ParseString(o, "onboard_game");
-    AdjustId = X::ParseString(o, "adjustId");
-    FirebasePNToken = X::ParseString(o, "firebasePNToken");
+    FieldTable::Read(*this, o, kUserFields);
 
-    Sessions = ReadValues<PlaySession>(o, "sessions");
     Play = PlaySession{};
     bool found = false;
     for (const auto& s : Sessions) {
@@ -124,79 +212,44 @@ void NWUser::FromJson(const boost::json::value* jsonData) {
     }
     if (!found) Play.ResetState();
 
-    X::ReadRecord(o, "profile", Profile);
-
     AvailableGames = Quorvel::Dictionary<std::string, GameData>::Empty();
     if (const boost::json::value* games = X::Member(o, "available_games")) {
-        if (!games->is_object()) {
-            JsonReadException e("expected an object, got " + JsonConvert::KindOf(*games));
-            e.PrependKey("available_games");
-            throw e;
-        }
-        AvailableGames.Reserve(games->get_object().size());
-        for (const auto& kv : games->get_object()) {
-            GameData g{};
-            try {
-                g.FromJson(&kv.value());
-            } catch (JsonReadException& e) {
-                e.PrependKey(kv.key());
-                e.PrependKey("available_games");
-                throw;
+        InKey("available_games", [&] {
+            if (!games->is_object())
+                throw JsonReadException("expected an object, got " + JsonConvert::KindOf(*games));
+            AvailableGames.Reserve(games->get_object().size());
+            for (const auto& kv : games->get_object()) {
+                GameData g{};
+                InKey(kv.key(), [&] { g.FromJson(&kv.value()); });
+                AvailableGames.Set(std::string(kv.key()), g);
+                if (!g.IsUnlocked && (!NextUnlockGame || NextUnlockGame->empty())) {
+                    NextUnlockGame = std::string(kv.key());
+                }
             }
-            AvailableGames.Set(std::string(kv.key()), g);
-            if (!g.IsUnlocked && (!NextUnlockGame || NextUnlockGame->empty())) {
-                NextUnlockGame = std::string(kv.key());
-            }
-        }
+        });
     }
 
-    X::ReadRecord(o, "cashOut", CashOut);
-    X::ReadRecord(o, "inviteData", InviteData);
-    Powerups = ReadValues<NWPowerup>(o, "powerUps");
     const boost::json::array* inventory = ArrayMember(o, "inventory");
     Inventory = inventory ? ReadShared<NWItem>(*inventory, "inventory")
                           : Quorvel::List<std::shared_ptr<NWItem>>::Empty();
     if (ArrayMember(o, "suggestedActions"))
-        SuggestedActions = ReadValues<NWSuggestedAction>(o, "suggestedActions");
+        SuggestedActions = X::TypedList<NWSuggestedAction>(o, "suggestedActions");
     if (const boost::json::array* n = ArrayMember(o, "notifications")) {
         ClientNotifications = ReadShared<NWClientNotifications>(*n, "notifications");
     }
-    X::ReadRecord(o, "loyaltyPoints", LoyaltyPoints);
 }
 
-boost::json::object NWUser::ToJson() const {
+JsonObjectRef NWUser::ToJson() const {
     WriteOnlyFromServer("NWUser.ToJson");
 }
 
 void NWUser::ResetState() {
-    Phone.reset();
-    Username.reset();
-    Account = -1;
-    SecondaryAccount = -1;
-    Xp = -1;
-    Rank = -1;
-    CurrentRankXp = -1;
-    NextRankXp = -1;
-    MaxLevelUnlocked = -1;
-    MaxLevelToPlay = -1;
-    MaxLevelAchieved = -1;
-    SpinsRemaining = -1;
-    MsToPenny = -1;
-    MsToPlay = -1;
-    OnboardingGame.reset();
-    Profile.ResetState();
+    FieldTable::ResetAll(*this, kUserFields);
     Play.ResetState();
-    Sessions = Quorvel::List<PlaySession>::Empty();
-    CashOut.ResetState();
-    InviteData.ResetState();
     SuggestedActions = nullptr;
     ClientNotifications = nullptr;
-    Powerups = Quorvel::List<NWPowerup>::Empty();
-    AdjustId.reset();
-    FirebasePNToken.reset();
     DeleteAccount = false;
     NextUnlockGame.reset();
-    LoyaltyPoints.ResetState();
 }
 
 float NWUser::XpNormalized() const {
@@ -237,10 +290,10 @@ bool NWUser::EventIsUnlocked(SpecialEventType type) const {
         default:
             return true;
     }
-    const std::string name = EnumToString(game);
-    const GameData* entry = AvailableGames.Find(name);
-    if (!entry) throw std::out_of_range("The user's available games have no entry for " + name);
-    return entry->IsUnlocked;
+    // A game the map does not list (or no map at all) is not unlocked.
+    if (AvailableGames.IsNull()) return false;
+    const GameData* entry = AvailableGames.Find(EnumToString(game));
+    return entry && entry->IsUnlocked;
 }
 
 // ---- PlaySession
@@ -248,62 +301,18 @@ bool NWUser::EventIsUnlocked(SpecialEventType type) const {
 void NWUser::PlaySession::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Id = X::ParseString(o, "id");
-    Type = X::ParseEnum<UserPlaySessionType>(o, "type", EnumCase::Exact);
-    IsLive = X::ParseBool(o, "isLive");
-    ActionRequired = X::ParseBool(o, "requiresAction");
-    DeviceId = X::ParseString(o, "deviceId");
-    Status = X::ParseEnum<PLAYER_STATUS>(o, "status", EnumCase::Exact);
-    RequestedLevel = X::ParseInt(o, "requestedLevel");
-    MatchedLevel = X::ParseInt(o, "matchedLevel");
-    MatchedLevelValue = X::ParseInt(o, "matchedLevelValue");
-    GameType = X::ParseString(o, "gameType");
-    Game = X::ParseString(o, "game");
-    GameUpdatedTimestamp = X::ParseDateTime(o, "gameUpdatedTs");
-    OpponentUsername = X::ParseString(o, "opponentUsername");
-    OpponentPictureURL = X::ParseString(o, "opponentPictureURL");
-    OpponentRank = X::ParseInt(o, "opponentRank");
-    OpponentExpiryTime = X::ParseDateTime(o, "opponentExpiryTime");
-    MyScore = X::ParseInt(o, "score");
-    OpponentScore = X::ParseInt(o, "opponentScore");
-    StatusTimestamp = X::ParseDateTime(o, "statusTs");
-    ExpiryTime = X::ParseDateTime(o, "expiryTime");
-    RoundNumber = X::ParseInt(o, "roundNumber");
-    Escrow = X::ParseLong(o, "escrow");
+    FieldTable::Read(*this, o, kPlaySessionFields);
     if (X::Member(o, "specialEventData")) {
         NWUserGameSpecialEvent e{};
         X::ReadRecord(o, "specialEventData", e);
         SpecialEventData = e;
     }
 }
-
-boost::json::object NWUser::PlaySession::ToJson() const {
+JsonObjectRef NWUser::PlaySession::ToJson() const {
     WriteOnlyFromServer("NWUser.PlaySession.ToJson");
 }
-
 void NWUser::PlaySession::ResetState() {
-    Id.reset();
-    Type = UserPlaySessionType::unknown;
-    IsLive = false;
-    ActionRequired = false;
-    DeviceId.reset();
-    Status = PLAYER_STATUS::unknown;
-    RequestedLevel = -1;
-    MatchedLevel = -1;
-    MatchedLevelValue = -1;
-    GameType.reset();
-    Game.reset();
-    GameUpdatedTimestamp = NWNulls::DATETIME;
-    MyScore = -1;
-    OpponentScore = -1;
-    OpponentUsername.reset();
-    OpponentPictureURL.reset();
-    OpponentRank = -1;
-    OpponentExpiryTime = NWNulls::DATETIME;
-    Escrow = -1;
-    StatusTimestamp = NWNulls::DATETIME;
-    ExpiryTime = NWNulls::DATETIME;
-    RoundNumber = -1;
+    FieldTable::ResetAll(*this, kPlaySessionFields);
     SpecialEventData.ResetState();
 }
 
@@ -312,132 +321,73 @@ void NWUser::PlaySession::ResetState() {
 void NWUser::NWUserGameSpecialEvent::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Id = X::ParseString(o, "id");
-    Type = X::ParseEnum<SpecialEventType>(o, "type", EnumCase::IgnoreCase);
-    Start = X::ParseDateTime(o, "startTs");
-    Name = X::ParseString(o, "name");
+    FieldTable::Read(*this, o, kGameSpecialEventFields);
     if (const boost::json::value* data = X::Member(o, "data")) {
-        try {
-            Round = X::ParseInt(data, "round");
-        } catch (JsonReadException& e) {
-            e.PrependKey("data");
-            throw;
-        }
+        Round = InKey("data", [&] { return X::ParseInt(data, "round"); });
     }
 }
-boost::json::object NWUser::NWUserGameSpecialEvent::ToJson() const {
+JsonObjectRef NWUser::NWUserGameSpecialEvent::ToJson() const {
     WriteOnlyFromServer("NWUser.NWUserGameSpecialEvent.ToJson");
 }
 void NWUser::NWUserGameSpecialEvent::ResetState() {
-    Id.reset();
-    Type = SpecialEventType::Unknown;
-    Start = NWNulls::DATETIME;
-    Name.reset();
-    Round = -1;
+    FieldTable::ResetAll(*this, kGameSpecialEventFields);
+    Round = NWNulls::INT;
 }
 
-// ---- GameData
+// ---- The nested records read by their tables alone
 
 void NWUser::GameData::FromJson(const boost::json::value* jsonData) {
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    IsUnlocked = X::ParseBool(o, "isUnlocked");
-    Progress = X::ParseFloat(o, "progress");
-    NeedRank = X::ParseInt(o, "needRank");
-    Wins = X::ParseInt(o, "wins");
-    WinRatio = X::ParseFloat(o, "winRatio");
-    LongestWinStreak = X::ParseInt(o, "longestWinStreak");
+    ReadTable(*this, jsonData, kGameDataFields);
 }
-boost::json::object NWUser::GameData::ToJson() const {
+JsonObjectRef NWUser::GameData::ToJson() const {
     WriteOnlyFromServer("NWUser.GameData.ToJson");
 }
 void NWUser::GameData::ResetState() {
-    IsUnlocked = false;
-    Progress = -1.0f;
-    NeedRank = -1;
-    Wins = -1;
-    WinRatio = -1.0f;
-    LongestWinStreak = -1;
+    FieldTable::ResetAll(*this, kGameDataFields);
 }
-
-// ---- UserProfile
 
 void NWUser::UserProfile::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
     ExpandedMatchmaking = !X::ParseBool(o, "strictMatchmakingMode");
-    PictureURL = X::ParseString(o, "pictureURL");
-    UseDefaultMatchmakingLevel = X::ParseBool(o, "useDefaultMatchmakingLevel");
-    DefaultMatchmakingLevel = X::ParseInt(o, "defaultMatchmakingLevel");
-    LowestMatchmakingLevel = X::ParseInt(o, "lowestMatchmakingLevel");
-    ExcludeBots = X::ParseBool(o, "excludeBots");
-    SubscribePN = X::ParseInt(o, "subscribePN");
-    X::ReadRecord(o, "onboardingPrefs", OnboardingPrefs);
-    X::ReadRecord(o, "week1Prizes", Week1Prizes);
+    FieldTable::Read(*this, o, kProfileFields);
 }
-boost::json::object NWUser::UserProfile::ToJson() const {
+JsonObjectRef NWUser::UserProfile::ToJson() const {
     WriteOnlyFromServer("NWUser.UserProfile.ToJson");
 }
 void NWUser::UserProfile::ResetState() {
-    OnboardingPrefs.ResetState();
+    FieldTable::ResetAll(*this, kProfileFields);
     ExpandedMatchmaking = false;
-    UseDefaultMatchmakingLevel = false;
-    DefaultMatchmakingLevel = -1;
-    LowestMatchmakingLevel = -1;
-    PictureURL.reset();
-    Week1Prizes.ResetState();
-    ExcludeBots = false;
-    SubscribePN = -1;
 }
 
 void NWUser::UserOnboardingPrefs::FromJson(const boost::json::value* jsonData) {
-    if (!X::HasValues(jsonData)) return;
-    IntroPlayed = X::ParseBool(X::AsObject(jsonData), "newAcctIntro");
+    ReadTable(*this, jsonData, kOnboardingPrefsFields);
 }
-boost::json::object NWUser::UserOnboardingPrefs::ToJson() const {
+JsonObjectRef NWUser::UserOnboardingPrefs::ToJson() const {
     WriteOnlyFromServer("NWUser.UserOnboardingPrefs.ToJson");
 }
 void NWUser::UserOnboardingPrefs::ResetState() {
-    IntroPlayed = false;
+    FieldTable::ResetAll(*this, kOnboardingPrefsFields);
 }
-
-// ---- Week1Prizes
 
 void NWUser::Week1Prizes::FromJson(const boost::json::value* jsonData) {
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Status = X::ValueList<Week1PrizeStatus>(o, "status");
-    if (Status.IsNull()) Status = Quorvel::List<Week1PrizeStatus>::Empty();
-    Day = X::ParseInt(o, "day");
-    NextTs = X::ParseDateTime(o, "nextTs");
+    ReadTable(*this, jsonData, kWeek1PrizesFields);
 }
-boost::json::object NWUser::Week1Prizes::ToJson() const {
+JsonObjectRef NWUser::Week1Prizes::ToJson() const {
     WriteOnlyFromServer("NWUser.Week1Prizes.ToJson");
 }
 void NWUser::Week1Prizes::ResetState() {
-    Status = Quorvel::List<Week1PrizeStatus>::Empty();
-    Day = -1;
-    NextTs = NWNulls::DATETIME;
+    FieldTable::ResetAll(*this, kWeek1PrizesFields);
 }
-
-// ---- UserCashOut
 
 void NWUser::UserCashOut::FromJson(const boost::json::value* jsonData) {
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    EventCount = X::ParseInt(o, "eventCount");
-    Total = X::ParseLong(o, "total");
-    TotalDonations = X::ParseLong(o, "totalDonations");
-    TotalCash = X::ParseLong(o, "totalCash");
+    ReadTable(*this, jsonData, kCashOutFields);
 }
-boost::json::object NWUser::UserCashOut::ToJson() const {
+JsonObjectRef NWUser::UserCashOut::ToJson() const {
     WriteOnlyFromServer("NWUser.UserCashOut.ToJson");
 }
 void NWUser::UserCashOut::ResetState() {
-    EventCount = -1;
-    Total = -1;
-    TotalDonations = -1;
-    TotalCash = -1;
+    FieldTable::ResetAll(*this, kCashOutFields);
 }
 
 // ---- UserInviteData
@@ -458,73 +408,49 @@ void NWUser::UserInviteData::FromJson(const boost::json::value* jsonData) {
     } else if (status == "playing") {
         Status = QueueStatus::Playing;
     }
-    QueuedTs = X::ParseDateTime(o, "queuedTs");
-    AdmittedTs = X::ParseDateTime(o, "admittedTs");
-    PlayingTs = X::ParseDateTime(o, "playingTs");
-    InviteCount = X::ParseInt(o, "inviteCount");
-    Invited = X::ParseBool(o, "invited");
-    Referrer = X::ParseString(o, "referrer");
-    InviteCode = X::ParseString(o, "inviteCode");
+    FieldTable::Read(*this, o, kInviteDataFields);
 }
-boost::json::object NWUser::UserInviteData::ToJson() const {
+JsonObjectRef NWUser::UserInviteData::ToJson() const {
     WriteOnlyFromServer("NWUser.UserInviteData.ToJson");
 }
 void NWUser::UserInviteData::ResetState() {
     Status = QueueStatus::None;
-    QueuedTs = NWNulls::DATETIME;
-    AdmittedTs = NWNulls::DATETIME;
-    PlayingTs = NWNulls::DATETIME;
-    InviteCount = -1;
-    Invited = false;
-    Referrer.reset();
-    InviteCode.reset();
+    FieldTable::ResetAll(*this, kInviteDataFields);
 }
-
-// ---- UserLoyaltyPoints
 
 void NWUser::UserLoyaltyPoints::FromJson(const boost::json::value* jsonData) {
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    TotalCount = X::ParseInt(o, "totalCount");
-    RecentCount = X::ParseInt(o, "recentCount");
+    ReadTable(*this, jsonData, kLoyaltyPointsFields);
 }
-boost::json::object NWUser::UserLoyaltyPoints::ToJson() const {
+JsonObjectRef NWUser::UserLoyaltyPoints::ToJson() const {
     WriteOnlyFromServer("NWUser.UserLoyaltyPoints.ToJson");
 }
 void NWUser::UserLoyaltyPoints::ResetState() {
-    TotalCount = -1;
-    RecentCount = -1;
+    FieldTable::ResetAll(*this, kLoyaltyPointsFields);
 }
 
-// ---- NWSuggestedAction
+// ---- NWSuggestedAction and NWClientNotifications: a table and their details map
 
 void NWUser::NWSuggestedAction::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Key = X::ParseString(o, "key");
-    Header = X::ParseString(o, "header");
-    SubtextFormat = X::ParseString(o, "subtextFormat");
+    FieldTable::Read(*this, o, kSuggestedActionFields);
     Details = ReadDetails(o);
 }
-boost::json::object NWUser::NWSuggestedAction::ToJson() const {
+JsonObjectRef NWUser::NWSuggestedAction::ToJson() const {
     WriteOnlyFromServer("NWUser.NWSuggestedAction.ToJson");
 }
-
-// ---- NWClientNotifications
 
 void NWUser::NWClientNotifications::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    NotificationType = X::ParseEnum<ClientNotificationType>(o, "type", EnumCase::IgnoreCase);
-    Count = X::ParseInt(o, "count");
+    FieldTable::Read(*this, o, kClientNotificationFields);
     Data = ReadDetails(o);
 }
-boost::json::object NWUser::NWClientNotifications::ToJson() const {
+JsonObjectRef NWUser::NWClientNotifications::ToJson() const {
     WriteOnlyFromServer("NWUser.NWClientNotifications.ToJson");
 }
 void NWUser::NWClientNotifications::ResetState() {
-    NotificationType = ClientNotificationType::None;
-    Count = 0;
+    FieldTable::ResetAll(*this, kClientNotificationFields);
     Data = Quorvel::Dictionary<std::string, std::optional<std::string>>::Empty();
 }
 

@@ -42,7 +42,7 @@ struct NWUser : INetworkObject {
     // Every nested record reads after a has-values check and writes nothing.
     struct NWUserGameSpecialEvent : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::optional<std::string> Id;
@@ -54,7 +54,7 @@ struct NWUser : INetworkObject {
 
     struct PlaySession : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         // GameUpdatedTimestamp, or StatusTimestamp when that is the null date.
@@ -71,7 +71,7 @@ struct NWUser : INetworkObject {
         PLAYER_STATUS Status = PLAYER_STATUS::unknown;
         std::int32_t RequestedLevel = 0;
         std::int32_t MatchedLevel = 0;
-        std::int32_t MatchedLevelValue = 0;
+        std::int64_t MatchedLevelValue = 0;
         std::optional<std::string> GameType;
         std::optional<std::string> Game;
         Engine::DateTime GameUpdatedTimestamp = NWNulls::DATETIME;
@@ -99,7 +99,7 @@ struct NWUser : INetworkObject {
 
     struct GameData : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         bool IsUnlocked = false;
@@ -112,7 +112,7 @@ struct NWUser : INetworkObject {
 
     struct UserOnboardingPrefs : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         bool IntroPlayed = false;
@@ -123,7 +123,7 @@ struct NWUser : INetworkObject {
         BOOST_DESCRIBE_NESTED_ENUM(Week1PrizeStatus, Upcoming, Available, Claimed, Missed)
 
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         Quorvel::List<Week1PrizeStatus> Status;
@@ -133,7 +133,7 @@ struct NWUser : INetworkObject {
 
     struct UserProfile : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         NWUser::UserOnboardingPrefs OnboardingPrefs;
@@ -149,7 +149,7 @@ struct NWUser : INetworkObject {
 
     struct UserCashOut : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::int32_t EventCount = 0;
@@ -160,7 +160,7 @@ struct NWUser : INetworkObject {
 
     struct UserInviteData : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         QueueStatus Status = QueueStatus::None;
@@ -175,7 +175,7 @@ struct NWUser : INetworkObject {
 
     struct UserLoyaltyPoints : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         std::int32_t TotalCount = 0;
@@ -184,7 +184,7 @@ struct NWUser : INetworkObject {
 
     struct NWSuggestedAction : INetworkObject {
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override {}
 
         std::optional<std::string> Key;
@@ -198,7 +198,7 @@ struct NWUser : INetworkObject {
     public:
         static constexpr bool REFERENCE_TYPE = true;
         void FromJson(const boost::json::value* jsonData) override;
-        boost::json::object ToJson() const override;
+        JsonObjectRef ToJson() const override;
         void ResetState() override;
 
         ClientNotificationType NotificationType = ClientNotificationType::None;
@@ -207,7 +207,7 @@ struct NWUser : INetworkObject {
     };
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // Progress through the current rank, 0 to 1; 0 when the rank's bounds are equal.

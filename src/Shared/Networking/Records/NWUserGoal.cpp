@@ -30,7 +30,7 @@ void NWUserGoal::FromJson(const boost::json::value* jsonData) {
     ExpireTime = X::ParseDateTime(o, "expireTime");
 }
 
-boost::json::object NWUserGoal::ToJson() const {
+JsonObjectRef NWUserGoal::ToJson() const {
     throw NotImplementedException("NWUserGoal.ToJson");
 }
 

@@ -27,7 +27,7 @@ struct NWUserGoal : INetworkObject {
     BOOST_DESCRIBE_NESTED_ENUM(GoalState, Inactive, Active, Complete, Claimed, WaitForChildReset, Locked)
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // The member name of ActiveState; setting parses it exactly (unknown or absent: Inactive).

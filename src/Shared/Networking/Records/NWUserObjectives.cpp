@@ -18,7 +18,7 @@ void NWUserObjectives::FromJson(const boost::json::value* jsonData) {
     NextDailiesUpdate = X::ParseDateTime(o, "nextDailiesUpdate");
 }
 
-boost::json::object NWUserObjectives::ToJson() const {
+JsonObjectRef NWUserObjectives::ToJson() const {
     throw NotImplementedException("NWUserObjectives.ToJson");
 }
 

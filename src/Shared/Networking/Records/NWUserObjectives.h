@@ -16,7 +16,7 @@ namespace Quorvel::Common::Networking {
 
 struct NWUserObjectives : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     Quorvel::List<NWUserGoal> Goals;

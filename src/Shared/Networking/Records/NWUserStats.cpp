@@ -10,16 +10,12 @@ using X = INetworkObjectExtension;
 void NWUserStats::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    try {
-        RecentGames = X::JsonArrayConverter<NWRecentMatchStat>(o.if_contains("recentGames"));
-    } catch (JsonReadException& e) {
-        e.PrependKey("recentGames");
-        throw;
-    }
+    InKey("recentGames",
+          [&] { RecentGames = X::JsonArrayConverter<NWRecentMatchStat>(o.if_contains("recentGames")); });
     if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWRecentMatchStat>::Empty();
 }
 
-boost::json::object NWUserStats::ToJson() const {
+JsonObjectRef NWUserStats::ToJson() const {
     throw NotImplementedException("NWUserStats.ToJson");
 }
 

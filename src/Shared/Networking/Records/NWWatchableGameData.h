@@ -43,26 +43,19 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
         Status = X::ParseString(o, "status");
         Timestamp = X::ParseDateTime(o, "timestamp");
         Level = X::ParseInt(o, "level");
-        LevelValue = X::ParseInt(o, "levelValue");
+        LevelValue = X::ParseLong(o, "levelValue");
         IsBot = X::ParseBool(o, "isBot");
         BotPlayDisabled = X::ParseBool(o, "botPlayDisabled");
         IsFollowingPlayer = X::ParseBool(o, "isFollowingPlayer");
         const boost::json::value* data = o.if_contains("data");
         if (X::HasValues(data)) {
             DataTree tree{};
-            try {
-                JsonConvert::FillByMemberName(tree, *data);
-            } catch (JsonReadException& e) {
-                e.PrependKey("data");
-                throw;
-            }
+            InKey("data", [&] { JsonConvert::FillByMemberName(tree, *data); });
             Data = std::move(tree);
         }
     }
 
-    boost::json::object ToJson() const override {
-        throw NotImplementedException("NWWatchableGameData.ToJson");
-    }
+    JsonObjectRef ToJson() const override { throw NotImplementedException("NWWatchableGameData.ToJson"); }
 
     // The header at its sentinels (BotPlayDisabled kept), and no users, sides or rounds.
     void ResetState() override {
@@ -72,7 +65,7 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
         Status = NWNulls::STRING;
         Timestamp = NWNulls::DATETIME;
         Level = NWNulls::INT;
-        LevelValue = NWNulls::INT;
+        LevelValue = NWNulls::LONG;
         IsBot = NWNulls::BOOL;
         IsFollowingPlayer = NWNulls::BOOL;
         Data.ResetState();
@@ -99,7 +92,7 @@ struct NWWatchableGameData : INetworkObject, IWatchableGameData {
     std::optional<std::string> Status;
     Engine::DateTime Timestamp = NWNulls::DATETIME;
     std::int32_t Level = 0;
-    std::int32_t LevelValue = 0;
+    std::int64_t LevelValue = 0;
     bool IsBot = false;
     bool BotPlayDisabled = false;
     // True when the replay is shown as the first player's own view.

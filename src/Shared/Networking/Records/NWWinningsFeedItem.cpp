@@ -9,12 +9,12 @@ using X = INetworkObjectExtension;
 void NWWinningsFeedItem::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     NWUserFeedItem::FromJson(jsonData);
-    Winnings = X::ParseInt(X::AsObject(jsonData), "winnings");
+    Winnings = X::ParseLong(X::AsObject(jsonData), "winnings");
 }
 
 void NWWinningsFeedItem::ResetState() {
     NWUserFeedItem::ResetState();
-    Winnings = NWNulls::INT;
+    Winnings = NWNulls::LONG;
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -12,7 +12,7 @@ public:
     void FromJson(const boost::json::value* jsonData) override;
     void ResetState() override;
 
-    std::int32_t Winnings = 0;
+    std::int64_t Winnings = 0;
 };
 
 }  // namespace Quorvel::Common::Networking

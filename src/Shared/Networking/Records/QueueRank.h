@@ -16,7 +16,7 @@ struct QueueRank : INetworkObject {
     void FromJson(const boost::json::value* jsonData) override {
         if (jsonData) Rank = JsonConvert::ToInt32(*jsonData);
     }
-    boost::json::object ToJson() const override { throw NotImplementedException("QueueRank.ToJson"); }
+    JsonObjectRef ToJson() const override { throw NotImplementedException("QueueRank.ToJson"); }
     void ResetState() override { Rank = -1; }
 
     std::int32_t Rank = 0;

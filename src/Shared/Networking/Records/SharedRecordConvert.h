@@ -41,12 +41,7 @@ public:
         std::vector<std::shared_ptr<T>> items;
         items.reserve(a.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
-            try {
-                items.push_back(ToShared<T>(a[i]));
-            } catch (JsonReadException& e) {
-                e.PrependIndex(i);
-                throw;
-            }
+            AtIndex(i, [&] { items.push_back(ToShared<T>(a[i])); });
         }
         return Quorvel::List<std::shared_ptr<T>>(std::move(items));
     }

@@ -15,7 +15,7 @@ void Week1Prize::FromJson(const boost::json::value* jsonData) {
     FixUp();
 }
 
-boost::json::object Week1Prize::ToJson() const {
+JsonObjectRef Week1Prize::ToJson() const {
     throw NotImplementedException("Week1Prize.ToJson");
 }
 

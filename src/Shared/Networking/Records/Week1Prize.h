@@ -17,7 +17,7 @@ struct Week1Prize : INetworkObject {
     BOOST_DESCRIBE_NESTED_ENUM(PrizeType, None, Cash, Powerup)
 
     void FromJson(const boost::json::value* jsonData) override;
-    boost::json::object ToJson() const override;
+    JsonObjectRef ToJson() const override;
     void ResetState() override;
 
     // Powerup when a power-up is named, else Cash.

@@ -154,7 +154,7 @@ TEST(AppDataRecordTest, RoundTripsThroughToJsonFieldByField) {
     for (const auto& [key, d] : a.ItemDefinitions) ExpectSameDefinition(d, b.ItemDefinitions.At(key));
 
     // Exactly the record's keys are written, nothing more.
-    EXPECT_EQ(a.ToJson().size(), 43u);
+    EXPECT_EQ(a.ToJson()->size(), 43u);
 }
 
 TEST(AppDataRecordTest, FallbacksAndFailures) {

@@ -24,7 +24,7 @@ struct Probe : INetworkObject {
         const auto& o = jsonData->get_object();
         Score = INetworkObjectExtension::ParseInt(o, "score");
     }
-    boost::json::object ToJson() const override { return {{"score", Score}}; }
+    JsonObjectRef ToJson() const override { return boost::json::object{{"score", Score}}; }
     void ResetState() override { Score = -1; }
 
     int Score = 0;
@@ -106,9 +106,17 @@ TEST(EnvelopeTest, OneWayRecordsRefuseTheOtherDirection) {
 TEST(EnvelopeTest, GenericWriteBodyResetsItsPayload) {
     GenericWriteNetworkObject body;
     body.Payload["gameId"] = "g1";
-    EXPECT_EQ(boost::json::serialize(body.ToJson()), R"({"gameId":"g1"})");
+    const JsonObjectRef written = body.ToJson();
+    EXPECT_EQ(boost::json::serialize(written), R"({"gameId":"g1"})");
+    // ToJson hands out the body's own object, not a copy: what the caller
+    // holds changes with the payload, and ResetState empties it too.
+    EXPECT_EQ(&written.Object(), &body.Payload);
+    EXPECT_TRUE(written.SameObject(body.ToJson()));
+    body.Payload["round"] = 2;
+    EXPECT_EQ(written->size(), 2u);
     body.ResetState();
     EXPECT_TRUE(body.Payload.empty());
+    EXPECT_TRUE(written->empty());
 }
 
 TEST(EnvelopeTest, CanConvertOnlyItsOwnType) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <boost/describe/enum.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 
 #include "src/Shared/Networking/DefaultUnknownEnumConverter.h"
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NWComparisons.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
@@ -106,6 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongBeyond32Bits", R"({"a":3000000000})", ReadLong("a"), std::int64_t{3000000000}},
         Case{"LongBeyond64Bits", R"({"a":18446744073709551615})", ReadLong("a"), std::nullopt},
         Case{"LongHugeDouble", R"({"a":1e300})", ReadLong("a"), std::nullopt},
+        // The edges of each range, both signs, as a number and as a text.
+        Case{"IntMax", R"({"a":2147483647})", ReadInt("a"), std::int32_t{2147483647}},
+        Case{"IntMin", R"({"a":-2147483648})", ReadInt("a"), std::int32_t{-2147483647 - 1}},
+        Case{"IntAboveMax", R"({"a":2147483648})", ReadInt("a"), std::nullopt},
+        Case{"IntBelowMin", R"({"a":-2147483649})", ReadInt("a"), std::nullopt},
+        Case{"IntFarBelowMin", R"({"a":-3000000000})", ReadInt("a"), std::nullopt},
+        Case{"IntMaxText", R"({"a":"2147483647"})", ReadInt("a"), std::int32_t{2147483647}},
+        Case{"IntMinText", R"({"a":"-2147483648"})", ReadInt("a"), std::int32_t{-2147483647 - 1}},
+        Case{"IntAboveMaxText", R"({"a":"3000000000"})", ReadInt("a"), std::nullopt},
+        Case{"IntBelowMinText", R"({"a":"-3000000000"})", ReadInt("a"), std::nullopt},
+        Case{"IntAboveMaxFraction", R"({"a":2147483647.5})", ReadInt("a"), std::nullopt},
+        Case{"IntBelowMinFraction", R"({"a":-2147483649.5})", ReadInt("a"), std::nullopt},
+        Case{"LongMax", R"({"a":9223372036854775807})", ReadLong("a"), std::int64_t{9223372036854775807}},
+        Case{"LongMin", R"({"a":-9223372036854775808})", ReadLong("a"),
+             std::int64_t{-9223372036854775807 - 1}},
+        Case{"LongAboveMax", R"({"a":9223372036854775808})", ReadLong("a"), std::nullopt},
+        Case{"LongBelowMin", R"({"a":-1e19})", ReadLong("a"), std::nullopt},
+        Case{"LongNegativeBeyond32Bits", R"({"a":-3000000000})", ReadLong("a"), std::int64_t{-3000000000}},
+        Case{"LongMaxText", R"({"a":"9223372036854775807"})", ReadLong("a"),
+             std::int64_t{9223372036854775807}},
+        Case{"LongAboveMaxText", R"({"a":"9223372036854775808"})", ReadLong("a"), std::nullopt},
+        Case{"LongBelowMinText", R"({"a":"-9223372036854775809"})", ReadLong("a"), std::nullopt},
+        Case{"LongMoneyText", R"({"a":"5000000000"})", ReadLong("a"), std::int64_t{5000000000}},
         Case{"IntBadText", R"({"a":"12x"})", ReadInt("a"), std::nullopt},
         Case{"IntFromObject", R"({"a":{"b":1}})", ReadInt("a"), std::nullopt},
         Case{"IntFromArray", R"({"a":[1]})", ReadInt("a"), std::nullopt},
@@ -113,7 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FloatFromText", R"({"a":"2.5"})", ReadFloat("a"), 2.5f},
         Case{"FloatFromInt", R"({"a":3})", ReadFloat("a"), 3.0f},
         Case{"FloatBadText", R"({"a":"nan"})", ReadFloat("a"), std::nullopt},
-        Case{"FloatOverflow", R"({"a":1e300})", ReadFloat("a"), std::nullopt},
+        // Beyond the float's range: an infinity of the value's sign.
+        Case{"FloatOverflowUp", R"({"a":1e39})", ReadFloat("a"), std::numeric_limits<float>::infinity()},
+        Case{"FloatOverflowDown", R"({"a":-1e300})", ReadFloat("a"), -std::numeric_limits<float>::infinity()},
+        Case{"FloatOverflowText", R"({"a":"1e39"})", ReadFloat("a"), std::numeric_limits<float>::infinity()},
+        Case{"FloatOverflowNegativeText", R"({"a":"-1e39"})", ReadFloat("a"),
+             -std::numeric_limits<float>::infinity()},
+        Case{"FloatLargestStays", R"({"a":3.4028234663852886e38})", ReadFloat("a"),
+             std::numeric_limits<float>::max()},
         // Booleans.
         Case{"BoolCapitalText", R"({"a":"TRUE"})", ReadBool("a"), true},
         Case{"BoolFalseText", R"({"a":"False"})", ReadBool("a"), false},
@@ -124,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StringFromNumber", R"({"a":7})", ReadString("a"), Text("7")},
         Case{"StringFromTrue", R"({"a":true})", ReadString("a"), Text("True")},
         Case{"StringEmpty", R"({"a":""})", ReadString("a"), Text("")},
+        // A fractional number as its invariant text: shortest digits, fixed
+        // notation for exponents -4 to 14, else E, a sign and two digits.
+        Case{"StringFromFraction", R"({"a":12.5})", ReadString("a"), Text("12.5")},
+        Case{"StringFromWholeDouble", R"({"a":3.0})", ReadString("a"), Text("3")},
+        Case{"StringFromNegativeDouble", R"({"a":-0.25})", ReadString("a"), Text("-0.25")},
+        Case{"StringFromSmallFixed", R"({"a":0.0001})", ReadString("a"), Text("0.0001")},
+        Case{"StringFromSmallExponent", R"({"a":0.00001})", ReadString("a"), Text("1E-05")},
+        Case{"StringFromTinyExponent", R"({"a":1.5e-7})", ReadString("a"), Text("1.5E-07")},
+        Case{"StringFromLargeFixed", R"({"a":123456789012345.0})", ReadString("a"), Text("123456789012345")},
+        Case{"StringFromLargeExponent", R"({"a":1e15})", ReadString("a"), Text("1E+15")},
+        Case{"StringFromHugeExponent", R"({"a":1e21})", ReadString("a"), Text("1E+21")},
+        Case{"StringFromThreeDigitExponent", R"({"a":-2.5e300})", ReadString("a"), Text("-2.5E+300")},
         Case{"StringFromObject", R"({"a":{}})", ReadString("a"), std::nullopt},
         // Dates.
         Case{"DateUtc", R"({"a":"2024-03-05T10:20:30.456Z"})", ReadDate("a"),
@@ -165,8 +211,10 @@ TEST(FieldReaderTest, FailureNamesTheKey) {
 }
 
 TEST(FieldReaderTest, SentinelsAndIsNull) {
-    EXPECT_EQ(NWNulls::DATETIME, DateTime::MinValue);
-    EXPECT_EQ(X::LATEST_DATE, DateTime::MaxValue);
+    // The date sentinel, the latest date and the clamping threshold, against their texts.
+    EXPECT_EQ(NWNulls::DATETIME, DateTime::ParseIso8601("0001-01-01T00:00:00.000Z"));
+    EXPECT_EQ(X::LATEST_DATE, DateTime::ParseIso8601("9999-12-31T23:59:59.999Z"));
+    EXPECT_EQ(X::MAX_DATE_THRESHOLD, DateTime::ParseIso8601("9999-12-31T23:59:58.999Z"));
     EXPECT_TRUE(NWNulls::IsNull(false));
     EXPECT_FALSE(NWNulls::IsNull(0));
     EXPECT_TRUE(NWNulls::IsNull(-1.0f));
@@ -277,4 +325,78 @@ TEST(FieldReaderTest, DefaultUnknownEnumConverterFallsBack) {
     EXPECT_EQ(c.Read<GameStyle>(boost::json::parse("[]")), GameStyle::Unknown);
     EXPECT_EQ(c.Read<GameStyle>(boost::json::parse("4")), GameStyle::Tournament);
     EXPECT_FALSE(DefaultUnknownEnumConverter(77).CanConvert<GameStyle>());
+}
+
+namespace {
+
+enum class ProbeKind { None = 0, Small = 1, Large = 2 };
+BOOST_DESCRIBE_ENUM(ProbeKind, None, Small, Large)
+
+struct TableProbe {
+    std::int32_t Count = 0;
+    std::optional<std::string> Name;
+    ProbeKind Kind = ProbeKind::None;
+    Engine::DateTime When;
+    bool Flag = false;
+};
+
+constexpr auto kProbeFields = std::tuple{
+    Wire(&TableProbe::Count, "count"),           Wire(&TableProbe::Name, "name", Reset(OnReset::EmptyText)),
+    Wire(&TableProbe::Kind, "kind", IgnoreCase), Wire(&TableProbe::When, "when"),
+    Wire(&TableProbe::Flag, "flag", NotWritten),
+};
+
+}  // namespace
+
+// One table reads, resets and writes a record; keys are found whatever order
+// the reply lists them in, and a failure names its key.
+TEST(FieldReaderTest, FieldTableReadsResetsAndWritesByOneTable) {
+    for (const char* json :
+         {R"({"count":3,"name":"n","kind":"LARGE","when":"2024-01-02T00:00:00Z","flag":true})",
+          R"({"flag":true,"when":"2024-01-02T00:00:00Z","kind":"large","name":"n","count":3})",
+          R"({"extra":0,"when":"2024-01-02T00:00:00Z","count":3,"flag":true,"name":"n","kind":"Large"})"}) {
+        TableProbe p;
+        FieldTable::Read(p, Obj(json), kProbeFields);
+        EXPECT_EQ(p.Count, 3) << json;
+        EXPECT_EQ(p.Name, "n") << json;
+        EXPECT_EQ(p.Kind, ProbeKind::Large) << json;
+        EXPECT_EQ(p.When, DateTime::FromParts(2024, 1, 2)) << json;
+        EXPECT_TRUE(p.Flag) << json;
+    }
+    TableProbe missing;
+    missing.Kind = ProbeKind::Small;
+    FieldTable::Read(missing, Obj(R"({"name":null})"), kProbeFields);
+    EXPECT_EQ(missing.Count, -1);
+    EXPECT_FALSE(missing.Name);
+    EXPECT_EQ(missing.Kind, ProbeKind::None);  // a missing enum text gives the zero value
+    EXPECT_EQ(missing.When, NWNulls::DATETIME);
+
+    TableProbe reset{.Count = 4,
+                     .Name = "x",
+                     .Kind = ProbeKind::Large,
+                     .When = DateTime::FromParts(2024, 1, 2),
+                     .Flag = true};
+    FieldTable::ResetAll(reset, kProbeFields);
+    EXPECT_EQ(reset.Count, -1);
+    EXPECT_EQ(reset.Name, "");  // this table resets the text to empty, not absent
+    EXPECT_EQ(reset.Kind, ProbeKind::None);
+    EXPECT_EQ(reset.When, NWNulls::DATETIME);
+    EXPECT_FALSE(reset.Flag);
+
+    TableProbe out{.Count = 2,
+                   .Name = std::nullopt,
+                   .Kind = ProbeKind::Small,
+                   .When = DateTime::FromParts(2024, 1, 2),
+                   .Flag = true};
+    EXPECT_EQ(boost::json::serialize(FieldTable::Write(out, kProbeFields)),
+              R"({"count":2,"name":null,"kind":"Small","when":")" +
+                  DateTime::FromParts(2024, 1, 2).ToIso8601() + R"("})");
+
+    try {
+        TableProbe bad;
+        FieldTable::Read(bad, Obj(R"({"count":1,"when":"soon"})"), kProbeFields);
+        FAIL();
+    } catch (const JsonReadException& e) {
+        EXPECT_EQ(e.Path(), "when");
+    }
 }

@@ -116,9 +116,9 @@ TEST(UserRecordTest, FieldRulesOfTheNestedRecords) {
         "profile":{"pictureURL":"p"},
         "inviteData":{"status":"Queued"}})");
     EXPECT_EQ(u.NextUnlockGame, "AsteroidGame");
-    EXPECT_TRUE(u.Profile.ExpandedMatchmaking);                 // "strictMatchmakingMode" absent
-    EXPECT_EQ(u.InviteData.Status, NWUser::QueueStatus::None);  // exact comparison
-    EXPECT_THROW(u.EventIsUnlocked(SpecialEventType::AdhocSG), std::out_of_range);
+    EXPECT_TRUE(u.Profile.ExpandedMatchmaking);                  // "strictMatchmakingMode" absent
+    EXPECT_EQ(u.InviteData.Status, NWUser::QueueStatus::None);   // exact comparison
+    EXPECT_FALSE(u.EventIsUnlocked(SpecialEventType::AdhocSG));  // a game the map does not list
 
     NWUser strict = ReadUser(
         R"({"profile":{"strictMatchmakingMode":true,"week1Prizes":{"status":[1,1,1,1,1,1,1],"day":2,"nextTs":"2026-12-27T00:00:00Z"}}})");

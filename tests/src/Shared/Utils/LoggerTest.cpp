@@ -93,8 +93,8 @@ TEST_F(LoggerFixture, AnIllFormedFormatWritesTheRawTextAfterAnErrorLine) {
 
 TEST_F(LoggerFixture, AnExceptionAsLastArgumentIsAppendedAndUploadedWithItsData) {
     DataException ex("disk full");
-    ex.Data()["path"] = std::string(5000, 'p');
-    ex.Data()["empty"] = "";
+    ex.Data().Set("path", std::string(5000, 'p'));
+    ex.Data().Set("empty", "");
     std::map<std::string, std::string> seen;
     auto probe = Engine::Log::AddListener([&](const Engine::LogEntry& e) {
         if (e.level == LogLevel::Exception) seen = reporter->Metadata();

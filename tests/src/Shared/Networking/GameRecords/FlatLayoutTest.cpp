@@ -84,7 +84,7 @@ TEST(FlatLayout, MiningDeflection) {
         "deflection_data":{"lane":1,"direction":1}}})",
                                   Reset<Mining::OmbrithData>());
     EXPECT_TRUE(withBat.IsPlayerAttacker);
-    EXPECT_EQ(withBat.Lanes, (Quorvel::List<int>{5, 10}));
+    EXPECT_EQ(withBat.Lanes, (Quorvel::List<std::int64_t>{5, 10}));
     EXPECT_EQ(withBat.RoundPrizeValue, 15);
     EXPECT_EQ(withBat.DeflectionData.Lane, 1);
     EXPECT_EQ(withBat.DeflectionData.Direction, Mining::DeflectionDirections::Right);

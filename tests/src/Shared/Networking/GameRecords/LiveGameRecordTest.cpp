@@ -35,9 +35,9 @@ TEST(LiveGameRecord, MagnetFixtureDecodesHeaderSidesRoundsAndStatus) {
     EXPECT_FALSE(player.CurrentRoundData->Interaction);  // "interaction": null
     const auto& buttons = player.CurrentRoundData->PlayerState->Buttons;
     ASSERT_EQ(buttons.Count(), 3u);
-    EXPECT_EQ(buttons[1].Value, 2);
-    EXPECT_EQ(buttons[1].Index, 1);
-    EXPECT_FALSE(buttons[1].IsActive);
+    EXPECT_EQ(buttons[1]->Value, 2);
+    EXPECT_EQ(buttons[1]->Index, 1);
+    EXPECT_FALSE(buttons[1]->IsActive);
     ASSERT_TRUE(player.PreviousRoundData->Interaction);
     EXPECT_EQ(player.PreviousRoundData->Interaction->Button, 2);
     EXPECT_EQ(player.PreviousRoundData->Interaction->Index, 1);
@@ -75,14 +75,14 @@ TEST(LiveGameRecord, AsteroidFixtureDecodesBoardAndButtons) {
     EXPECT_EQ(state.AutoProgression, 2);
     EXPECT_EQ(state.DistanceTraveled, 14);
     ASSERT_EQ(state.NextAsteroids.Count(), 3u);
-    EXPECT_EQ(state.NextAsteroids[1].Type, "fuel");
-    EXPECT_FALSE(state.NextAsteroids[1].IsYours);
-    EXPECT_EQ(state.NextAsteroids[2].Value, -10);
+    EXPECT_EQ(state.NextAsteroids[1]->Type, "fuel");
+    EXPECT_FALSE(state.NextAsteroids[1]->IsYours);
+    EXPECT_EQ(state.NextAsteroids[2]->Value, -10);
 
     const auto& ps = *g.Data.Player->CurrentRoundData->PlayerState;
     EXPECT_EQ(ps.Fuel, 3);
     EXPECT_EQ(ps.Type, 1);
-    EXPECT_EQ(ps.Buttons[2].Index, 0);  // a button without "index" gets 0
+    EXPECT_EQ(ps.Buttons[2]->Index, 0);  // a button without "index" gets 0
     EXPECT_FALSE(g.Data.Player->PreviousRoundData);
     EXPECT_FALSE(g.Data.PreviousRoundData);  // not sent
 
@@ -95,7 +95,7 @@ TEST(LiveGameRecord, AsteroidFixtureDecodesBoardAndButtons) {
 TEST(LiveGameRecord, MiningFixtureDecodesLanesDeflectionAndEmptiedOptionals) {
     const auto g = ReadReply<MiningGameData>("live_ombrith.json");
     const auto& prev = *g.Data.PreviousRoundData->GameState;
-    EXPECT_EQ(prev.Lanes, (Quorvel::List<int>{10, 20, 30, 40}));
+    EXPECT_EQ(prev.Lanes, (Quorvel::List<std::int64_t>{10, 20, 30, 40}));
     EXPECT_EQ(prev.Prize, 60);
     EXPECT_EQ(prev.DroppedLane, 1);
     ASSERT_TRUE(prev.DeflectionData);
@@ -139,7 +139,7 @@ TEST(LiveGameRecord, TemplateFixtureDecodesEmptyStateAndResult) {
     EXPECT_EQ(g.type, "TemplateGame");
     ASSERT_TRUE(g.Data.CurrentRoundData->GameState);
     ASSERT_TRUE(g.Data.CurrentRoundData->RoundResult);  // {} is a result, unlike null
-    EXPECT_EQ(g.Data.Player->CurrentRoundData->PlayerState->Buttons[1].Value, 20);
+    EXPECT_EQ(g.Data.Player->CurrentRoundData->PlayerState->Buttons[1]->Value, 20);
     EXPECT_FALSE(g.Data.Player->PlayerHasLoadedGame);
 }
 
@@ -227,7 +227,7 @@ TEST(GameEvents, WriteTheirBodies) {
     EXPECT_EQ(boost::json::serialize(begin.ToJson()),
               R"({"event":{"type":"beginRoundTimer","data":{"round":3}}})");
     begin.ResetState();
-    EXPECT_EQ(begin.ToJson().at("event").at("data").at("round"), -1);
+    EXPECT_EQ(begin.ToJson()->at("event").at("data").at("round"), -1);
     EXPECT_THROW(begin.FromJson(nullptr), NW::NotImplementedException);
 
     NW::NWGameAnswer answer(2, 6);
