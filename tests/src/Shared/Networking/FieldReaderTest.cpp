@@ -212,9 +212,9 @@ TEST(FieldReaderTest, FailureNamesTheKey) {
 
 TEST(FieldReaderTest, SentinelsAndIsNull) {
     // The date sentinel, the latest date and the clamping threshold, against their texts.
-    EXPECT_EQ(NWNulls::DATETIME, DateTime::ParseIso8601("0001-01-01T00:00:00.000Z"));
-    EXPECT_EQ(X::LATEST_DATE, DateTime::ParseIso8601("9999-12-31T23:59:59.999Z"));
-    EXPECT_EQ(X::MAX_DATE_THRESHOLD, DateTime::ParseIso8601("9999-12-31T23:59:58.999Z"));
+    EXPECT_EQ(NWNulls::DATETIME, DateTime::ParseIso8601("0001-01-01T00:00:00.0000000Z"));
+    EXPECT_EQ(X::LATEST_DATE, DateTime::ParseIso8601("9999-12-31T23:59:59.9999999Z"));
+    EXPECT_EQ(X::MAX_DATE_THRESHOLD, DateTime::ParseIso8601("9999-12-31T23:59:58.9999999Z"));
     EXPECT_TRUE(NWNulls::IsNull(false));
     EXPECT_FALSE(NWNulls::IsNull(0));
     EXPECT_TRUE(NWNulls::IsNull(-1.0f));
