@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kPrefix = "crash-";
 constexpr std::string_view kReportSuffix = ".txt";
 constexpr std::string_view kRawSuffix = "-fatal.raw";
+constexpr std::string_view kBacktrace = "\nBacktrace:\n";
 
 std::vector<std::filesystem::path> Files(const std::filesystem::path& folder, bool raw) {
     std::vector<std::filesystem::path> out;
@@ -70,8 +71,13 @@ CrashReportStore::Kept CrashReportStore::Collect() {
         if (auto text = Engine::AtomicFile::Read(raw)) {
             auto name = raw.filename().string();
             name.replace(name.size() - kRawSuffix.size(), kRawSuffix.size(), "-fatal.txt");
-            if (!Engine::AtomicFile::Write(folder_ / name, Cut(ReportScrubber::Scrub(*text)), nullptr,
-                                           0600)) {
+            // The context was cleaned before the crash; the backtrace names
+            // the executable's folders.
+            const auto trace = text->find(kBacktrace);
+            if (trace != std::string::npos) {
+                *text = text->substr(0, trace) + ReportScrubber::Scrub(std::string_view(*text).substr(trace));
+            }
+            if (!Engine::AtomicFile::Write(folder_ / name, Cut(*text), nullptr, 0600)) {
                 continue;  // kept raw; tried again at the next start
             }
         }

@@ -8,6 +8,10 @@ namespace Platform {
 
 DiskCrashReporter::DiskCrashReporter(std::filesystem::path folder, bool handleFatalSignals)
     : store_(std::move(folder)), handlesSignals_(handleFatalSignals) {
+    // Reports are the user's private data, as the rest of the data folder.
+    std::error_code ec;
+    std::filesystem::create_directories(store_.Folder(), ec);
+    std::filesystem::permissions(store_.Folder(), std::filesystem::perms::owner_all, ec);
     if (handlesSignals_) handlesSignals_ = FatalSignalReport::Install(store_.Folder());
     RefreshFatalContext();
     listener_ = Engine::Log::AddListener([this](const Engine::LogEntry& entry) { OnLog(entry); });

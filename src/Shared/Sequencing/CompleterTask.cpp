@@ -18,7 +18,7 @@ CompleterTask* CompleterTask::Wrap(std::initializer_list<Future*> tasks) {
             if (completeCount == 0) SetIsComplete(true);
         });
         t->OnCanceled([this, use](bool shouldComplete) {
-            if (UseId() == use && !HasEnded()) Cancel(shouldComplete);
+            if (UseId() == use && !HasEnded()) Future::Cancel(shouldComplete, true);
         });
     }
     return this;

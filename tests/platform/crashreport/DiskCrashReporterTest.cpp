@@ -100,6 +100,7 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
         Engine::Log::SetEchoToStderr(false);
         auto* reporter = new DiskCrashReporter(folder, true);  // lives until the crash
         reporter->SetUserMetadata("Stack", "LOCAL");
+        reporter->SetUserMetadata("DeviceId", "0123456789abcdef0123456789abcdef");
         reporter->SetUserMetadata("CallerTrace", "Load at /home/ann/q/src/Shell/Loader.cpp?x=secret");
         Engine::Log::Info("the last line before the crash");
         ::raise(SIGSEGV);
@@ -120,6 +121,7 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
     const auto text = *Engine::AtomicFile::Read(*kept.newest);
     EXPECT_EQ(text.rfind("Fatal signal: SIGSEGV (11)\n", 0), 0u) << text;
     EXPECT_NE(text.find("Stack: LOCAL"), std::string::npos);
+    EXPECT_NE(text.find("DeviceId: 0123456789abcdef0123456789abcdef\n"), std::string::npos) << text;
     EXPECT_NE(text.find("CallerTrace: Load at src/Shell/Loader.cpp?x=***"), std::string::npos) << text;
     EXPECT_NE(text.find("the last line before the crash"), std::string::npos);
     const auto trace = text.find("Backtrace:\n");
