@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 #include "src/Shared/Networking/GameRecords/GameRecordFixtures.h"
 #include "src/Shared/Networking/JsonReadException.h"
 #include "src/Shared/Networking/Records/NWFeedItems.h"
@@ -61,6 +63,13 @@ void EveryRound(std::string_view text, Round round) {
 }
 
 }  // namespace
+
+// The readers log what they skip; at thousands of inputs a second that
+// would be the run's main cost.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::Log::SetEchoToStderr(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

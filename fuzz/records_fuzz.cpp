@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
 #include "src/Shared/Networking/JsonReadException.h"
 #include "src/Shared/Networking/Records/NWAppData.h"
@@ -15,6 +17,13 @@
 #include "src/Shared/Networking/Records/NWUserObjectives.h"
 
 using namespace Quorvel::Common::Networking;
+
+// The readers log what they skip; at thousands of inputs a second that
+// would be the run's main cost.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::Log::SetEchoToStderr(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
