@@ -32,6 +32,7 @@ std::atomic<bool> g_entered{false};
 struct sigaction g_previous[kSignalCount];
 std::vector<char> g_altStack;
 bool g_installed = false;
+int g_users = 0;  // Install calls not yet matched by Uninstall
 
 void WriteText(int fd, const char* text, std::size_t size) {
     while (size > 0) {
@@ -134,6 +135,7 @@ bool FatalSignalReport::Install(const std::filesystem::path& folder) {
     int old = g_dirFd.exchange(fd);
     if (old >= 0) ::close(old);
     g_entered = false;
+    ++g_users;
     if (g_installed) return true;
 
     // backtrace() loads its unwinder on first use, which allocates: do it now.
@@ -156,6 +158,7 @@ bool FatalSignalReport::Install(const std::filesystem::path& folder) {
 }
 
 void FatalSignalReport::Uninstall() {
+    if (g_users > 0 && --g_users > 0) return;  // another reporter still relies on the handlers
     if (g_installed) {
         for (std::size_t i = 0; i < kSignalCount; ++i) ::sigaction(kSignals[i], &g_previous[i], nullptr);
         g_installed = false;

@@ -18,9 +18,11 @@ public:
     static constexpr std::size_t MaxContextBytes = 32 * 1024;
 
     // Installs the handlers for reports in `folder` (made when missing);
-    // false when the folder cannot be opened.
+    // false when the folder cannot be opened. A later call only moves the
+    // reports to its folder.
     static bool Install(const std::filesystem::path& folder);
-    // Restores the handlers that were there before.
+    // Matches one successful Install; the last one restores the handlers
+    // that were there before.
     static void Uninstall();
     // The text a fatal report carries besides the backtrace (cut to
     // MaxContextBytes). Main thread only.

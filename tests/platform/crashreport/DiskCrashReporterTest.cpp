@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "platform/crashreport/CrashReportStore.h"
+#include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "support/LogCapture.h"
 
@@ -98,7 +99,11 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         Engine::Log::SetEchoToStderr(false);
-        auto* reporter = new DiskCrashReporter(folder, true);  // lives until the crash
+        // As the app starts it; a second start replaces the reporter and
+        // the handlers stay.
+        DiskCrashReporter::Start(folder);
+        DiskCrashReporter::Start(folder);
+        auto* reporter = &CrashReporting::Current();
         reporter->SetUserMetadata("Stack", "LOCAL");
         reporter->SetUserMetadata("DeviceId", "0123456789abcdef0123456789abcdef");
         reporter->SetUserMetadata("CallerTrace", "Load at /home/ann/q/src/Shell/Loader.cpp?x=secret");
