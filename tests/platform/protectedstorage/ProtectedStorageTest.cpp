@@ -119,7 +119,7 @@ TEST(SecretServiceStorageTest, RoundTripsThroughTheAsynchronousCallsWithoutAProb
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus";
     Engine::TestHost host;
     ItemCreations created;
-    ASSERT_TRUE(SecretServiceStorage::IsAvailable());
+    if (!SecretServiceStorage::IsAvailable()) GTEST_SKIP() << "no Secret Service on this bus";
     EXPECT_EQ(created.Settled(), 0) << "finding the service stored an item";
 
     const std::string key = "quorvel-test-" + std::to_string(::getpid());
