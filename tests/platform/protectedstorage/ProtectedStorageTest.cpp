@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "engine/core/TestHost.h"
 #include "platform/protectedstorage/OwnerOnlyFileStorage.h"
@@ -64,35 +66,35 @@ TEST(OwnerOnlyFileStorageTest, AnUnusableFileIsWarnedOnceReadsAsEmptyAndIsReplac
 
 namespace {
 
-// Counts the items the Secret Service creates while it lives.
+// Counts the items this process asks the Secret Service to create while it
+// lives: every call on the process's session-bus connection (which libsecret
+// shares) passes the filter.
 struct ItemCreations {
     GDBusConnection* bus = nullptr;
-    guint subscription = 0;
-    int count = 0;
+    guint filter = 0;
+    std::atomic<int> count{0};
     ItemCreations() {
         bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        subscription = g_dbus_connection_signal_subscribe(
-            bus, nullptr, "org.freedesktop.Secret.Collection", "ItemCreated", nullptr, nullptr,
-            G_DBUS_SIGNAL_FLAGS_NONE,
-            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-               gpointer self) { ++static_cast<ItemCreations*>(self)->count; },
+        filter = g_dbus_connection_add_filter(
+            bus,
+            [](GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer self) -> GDBusMessage* {
+                if (!incoming &&
+                    g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+                    const char* member = g_dbus_message_get_member(message);
+                    if (member && (std::string_view(member) == "CreateItem" ||
+                                   std::string_view(member) == "CreateCollection")) {
+                        ++static_cast<ItemCreations*>(self)->count;
+                    }
+                }
+                return message;
+            },
             this, nullptr);
     }
     ~ItemCreations() {
-        g_dbus_connection_signal_unsubscribe(bus, subscription);
+        g_dbus_connection_remove_filter(bus, filter);
         g_object_unref(bus);
     }
-    // Every signal the service sent before answering this call has arrived
-    // once the answer is in (the bus keeps their order).
-    int Settled() {
-        GVariant* r = g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
-                                                  "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-        if (r) g_variant_unref(r);
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        return count;
-    }
+    int Count() const { return count.load(); }
 };
 
 // The service answers on its own time, not the virtual clock's: frames run
@@ -120,7 +122,7 @@ TEST(SecretServiceStorageTest, RoundTripsThroughTheAsynchronousCallsWithoutAProb
     Engine::TestHost host;
     ItemCreations created;
     if (!SecretServiceStorage::IsAvailable()) GTEST_SKIP() << "no Secret Service on this bus";
-    EXPECT_EQ(created.Settled(), 0) << "finding the service stored an item";
+    EXPECT_EQ(created.Count(), 0) << "finding the service stored an item";
 
     const std::string key = "quorvel-test-" + std::to_string(::getpid());
     {
@@ -132,7 +134,7 @@ TEST(SecretServiceStorageTest, RoundTripsThroughTheAsynchronousCallsWithoutAProb
         EXPECT_TRUE(stored.Result());
         EXPECT_EQ(s.PendingCalls(), 0);
     }
-    EXPECT_EQ(created.Settled(), 1);  // the item itself, and nothing else
+    EXPECT_EQ(created.Count(), 1);  // the item itself, and nothing else
 
     SecretServiceStorage fresh;  // knows nothing yet: asks the service
     auto read = Engine::Start(fresh.GetAsync(key));
@@ -143,7 +145,7 @@ TEST(SecretServiceStorageTest, RoundTripsThroughTheAsynchronousCallsWithoutAProb
 
     SecretServiceStorage after;
     EXPECT_FALSE(RunTask(host, after.GetAsync(key)));
-    EXPECT_EQ(created.Settled(), 1);
+    EXPECT_EQ(created.Count(), 1);
 }
 
 TEST(SecretServiceStorageTest, PlainCallsKeepWhatTheyWroteWhileTheAnswerIsOnItsWay) {
