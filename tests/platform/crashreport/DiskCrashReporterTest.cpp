@@ -122,7 +122,9 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
     ASSERT_EQ(kept.count, 1u);
     ASSERT_TRUE(kept.newest);
     const auto name = kept.newest->filename().string();
-    EXPECT_NE(name.find("-" + std::to_string(child) + "-fatal.txt"), std::string::npos) << name;
+    EXPECT_NE(name.find(std::string("-").append(std::to_string(child)).append("-fatal.txt")),
+              std::string::npos)
+        << name;
     const auto text = *Engine::AtomicFile::Read(*kept.newest);
     EXPECT_EQ(text.rfind("Fatal signal: SIGSEGV (11)\n", 0), 0u) << text;
     EXPECT_NE(text.find("Stack: LOCAL"), std::string::npos);
