@@ -9,6 +9,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "platform/crashreport/DiskCrashReporter.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
@@ -34,6 +35,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
         Common::Config::ApplicationConfig::SetStackOverride(stack);
     }
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
+    Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
     if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
 
     Engine::RuntimeOptions ro;

@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes through the reply parser, the envelope and the
-// user and app-data readers. A read may fail only with JsonReadException
-// (or NotImplementedException from a one-way record); anything else, a crash
-// or a sanitizer report is a finding. An app-data record that reads must also
+// user and app-data readers. A read may fail only with JsonReadException;
+// anything else, a crash or a sanitizer report is a finding. An app-data record that reads must also
 // survive its backup round trip.
 
 #include <boost/json/serialize.hpp>
@@ -9,13 +8,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Log.h"
+
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
-#include "src/Shared/Networking/NotImplementedException.h"
+#include "src/Shared/Networking/JsonReadException.h"
 #include "src/Shared/Networking/Records/NWAppData.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Networking/Records/NWUserObjectives.h"
 
 using namespace Quorvel::Common::Networking;
+
+// The readers log what they skip; at thousands of inputs a second that
+// would be the run's main cost.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::Log::SetEchoToStderr(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -24,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)user.XpNormalized();
         (void)user.IsWeek1PrizeAvailable();
     } catch (const JsonReadException&) {
-    } catch (const NotImplementedException&) {
     }
     try {
         NWAppData app = ApiDataCustomJsonConverter<NWAppData>::ReadJson(text);

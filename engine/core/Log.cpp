@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,9 @@ struct LogState {
     std::vector<std::pair<std::uint64_t, Log::Listener>> listeners;
     std::uint64_t nextId = 1;
     std::unique_ptr<std::ofstream> file;
+    std::string filePath;
+    std::uintmax_t fileSize = 0;
+    std::uintmax_t fileLimit = Log::DefaultLogFileLimit;
     bool echo = true;
     int depth = 0;  // guards against a listener that logs in turn
 };
@@ -34,6 +38,18 @@ const char* LevelName(LogLevel level) {
             return "exception";
     }
     return "?";
+}
+
+// Moves the full log file to "<path>.1" (replacing the earlier one) and
+// starts an empty one.
+void Rotate(LogState& s) {
+    s.file.reset();
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+    auto f = std::make_unique<std::ofstream>(s.filePath, ec ? std::ios::app : std::ios::trunc);
+    s.fileSize = ec ? std::filesystem::file_size(s.filePath, ec) : 0;
+    if (ec) s.fileSize = 0;
+    if (*f) s.file = std::move(f);
 }
 
 }  // namespace
@@ -59,8 +75,11 @@ void Log::Write(LogLevel level, std::string_view text, const std::exception* ex)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file && *s.file) {
-        *s.file << '[' << LevelName(level) << "] " << text << '\n';
+        const char* name = LevelName(level);
+        *s.file << '[' << name << "] " << text << '\n';
         s.file->flush();
+        s.fileSize += std::char_traits<char>::length(name) + 4 + text.size();  // "[name] text\n"
+        if (s.fileSize >= s.fileLimit) Rotate(s);
     }
     if (s.depth > 4) return;
     ++s.depth;
@@ -86,8 +105,26 @@ void Log::RemoveListener(std::uint64_t id) {
 }
 
 void Log::SetLogFile(const std::string& path) {
+    auto& s = State();
     auto f = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (*f) State().file = std::move(f);
+    if (!*f) return;
+    s.file = std::move(f);
+    s.filePath = path;
+    std::error_code ec;
+    s.fileSize = std::filesystem::file_size(path, ec);
+    if (ec) s.fileSize = 0;
+    if (s.fileSize >= s.fileLimit) Rotate(s);
+}
+
+void Log::CloseLogFile() {
+    auto& s = State();
+    s.file.reset();
+    s.filePath.clear();
+    s.fileSize = 0;
+}
+
+void Log::SetLogFileLimit(std::uintmax_t bytes) {
+    State().fileLimit = bytes == 0 ? DefaultLogFileLimit : bytes;
 }
 
 void Log::SetEchoToStderr(bool echo) {

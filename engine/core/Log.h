@@ -51,8 +51,16 @@ public:
     // A listener stays registered until its handle is destroyed.
     [[nodiscard]] static LogListenerHandle AddListener(Listener listener);
 
-    // Appends every later line to this file (created when missing).
+    // Appends every later line to this file (created when missing). Once the
+    // file reaches the size limit it becomes "<path>.1" (replacing the one
+    // before) and a new, empty file takes its place, so the log keeps at most
+    // about twice the limit on the disk.
     static void SetLogFile(const std::string& path);
+    // Stops writing to the log file.
+    static void CloseLogFile();
+    // The log file's size limit in bytes; 0 puts the default back.
+    static void SetLogFileLimit(std::uintmax_t bytes);
+    static constexpr std::uintmax_t DefaultLogFileLimit = 4 * 1024 * 1024;
     // Turns the stderr copy off or on (tests keep their output quiet).
     static void SetEchoToStderr(bool echo);
 

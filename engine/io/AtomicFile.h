@@ -6,7 +6,8 @@
 // folder, so a crash or a kill at any moment leaves either the old file or
 // the new one, never a mix of both or a truncated file. A killed writer may
 // leave its temporary file ("<name>.tmp.<pid>") behind; the next write of the
-// same process replaces it, and readers never look at it.
+// same target removes every such file whose process is gone, and readers
+// never look at them.
 
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,14 @@ namespace Engine {
 
 class AtomicFile {
 public:
+    // The points of a write at which a fault hook runs, in order.
+    enum class Stage {
+        PartWritten,  // the first half of the content is in the temporary file
+        Written,      // the temporary file is complete and on the disk; not renamed yet
+        Renamed,      // the target now holds the new content
+    };
+    using FaultHook = void (*)(Stage stage, const std::filesystem::path& target);
+
     // The whole file, or nothing when it does not exist or cannot be read.
     static std::optional<std::string> Read(const std::filesystem::path& path);
     // Replaces the file's content; creates missing parent folders. Returns
@@ -25,6 +34,17 @@ public:
     // umask for the default; exactly as given otherwise).
     static bool Write(const std::filesystem::path& path, std::string_view content,
                       std::string* error = nullptr, unsigned mode = 0666);
+
+    // The temporary file name a process uses for `path`.
+    static std::filesystem::path TemporaryPathOf(const std::filesystem::path& path, long pid);
+    // Removes the temporary files of `path` left by processes that are gone;
+    // returns how many were removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+    // Crash tests: a hook called at each Stage of every write of this
+    // process (nullptr: none). A test's child process stops or kills itself
+    // there to leave the disk exactly as a crash at that point would.
+    static void SetFaultHook(FaultHook hook);
 };
 
 }  // namespace Engine

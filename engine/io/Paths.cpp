@@ -31,8 +31,13 @@ std::filesystem::path Paths::DataDir() {
     } else {
         dir = HomeDir() / ".local" / "share" / "quorvel";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // Made once per folder, not on every call: readers ask for it often.
+    static thread_local std::filesystem::path made;
+    if (dir != made) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (!ec) made = dir;
+    }
     return dir;
 }
 

@@ -2,8 +2,8 @@
 // Engine::Paths: where the engine keeps its files.
 //
 //   DataDir()    the app's data folder: $QUORVEL_DATA_DIR, else
-//                $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel. Made on
-//                demand.
+//                $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel. Made
+//                the first time a call names it.
 //   AssetsDir()  the read-only assets: $QUORVEL_ASSETS, else the first of
 //                <exe dir>/assets, <exe dir>/../assets, <exe dir>/../../assets
 //                that exists.

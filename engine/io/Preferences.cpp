@@ -24,6 +24,9 @@ struct State {
     bool lastSaveFailed = false;
     bool reloadWhenClean = false;
     bool hooked = false;
+    // When the last write ended (RealtimeSinceStartup); none yet: negative.
+    double lastSaveTime = -1.0;
+    bool lastSaveInRun = false;
     std::vector<Subscription> subs;
 };
 
@@ -47,7 +50,19 @@ bool SaveNow() {
     }
     s.lastSaveFailed = false;
     s.dirty = false;
+    if (Runtime::IsRunning()) {
+        s.lastSaveTime = Time::RealtimeSinceStartup();
+        s.lastSaveInRun = true;
+    }
     return true;
+}
+
+// At a frame's end: a change is written at once when nothing was written in
+// the last MinSaveInterval seconds, else at the first frame end after that.
+bool SaveIsDue() {
+    auto& s = S();
+    if (!s.lastSaveInRun) return true;
+    return Time::RealtimeSinceStartup() - s.lastSaveTime >= Preferences::MinSaveInterval;
 }
 
 void Load() {
@@ -78,11 +93,13 @@ void Hook() {
     if (s.hooked) return;
     s.hooked = true;
     s.subs.push_back(Runtime::OnPhase(Phase::EndOfFrame).Add([] {
-        if (S().dirty) SaveNow();
+        if (S().dirty && SaveIsDue()) SaveNow();
     }));
     s.subs.push_back(Runtime::OnShutdown().Add([] {
         auto& st = S();
         if (st.dirty) SaveNow();
+        // The next runtime's clock starts again from zero.
+        st.lastSaveInRun = false;
         // The next runtime reads the file again, unless something changes a
         // value after this (a later shutdown step): that change is kept and
         // written at the next frame's end or at exit.

@@ -6,8 +6,10 @@
 // is logged once as a warning and read as empty. When the data folder changes
 // (a new TestHost), pending changes are written to the old folder and the
 // preferences of the new one are read. Changes are written atomically (see
-// AtomicFile) by Save(), at the end of every frame in which something
-// changed, when the runtime shuts down and, for anything changed after that,
+// AtomicFile) by Save(); at the end of a frame in which something changed,
+// at most once every MinSaveInterval seconds (a value set every frame costs
+// one write per interval, not one per frame); when the application is
+// paused; when the runtime shuts down and, for anything changed after that,
 // when the process exits. The next runtime reads the file again.
 //
 // A value keeps its type: GetInt of a key that holds a string gives the
@@ -34,6 +36,8 @@ public:
     static bool Save();
 
     static constexpr std::string_view FileName = "prefs.json";
+    // Seconds between two writes at frame ends (on the frame clock).
+    static constexpr double MinSaveInterval = 2.0;
 };
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
 
 #ifndef QUORVEL_VERSION
 #define QUORVEL_VERSION "0.0.0"
@@ -248,6 +249,8 @@ void Application::NotifyPauseChanged(bool paused) {
     if (a.paused == paused) return;
     a.paused = paused;
     a.pauseChanged.Invoke(paused);
+    // A paused app may be ended without another frame: keep what changed.
+    if (paused) Preferences::Save();
 }
 
 }  // namespace Engine

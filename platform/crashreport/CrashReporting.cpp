@@ -11,7 +11,9 @@ std::shared_ptr<ICrashReporter>& Slot() {
 }
 }  // namespace
 
-ICrashReporter& CrashReporting::Current() { return *Slot(); }
+ICrashReporter& CrashReporting::Current() {
+    return *Slot();
+}
 
 void CrashReporting::SetCurrent(std::shared_ptr<ICrashReporter> reporter) {
     Slot() = reporter ? std::move(reporter) : std::make_shared<RecordingCrashReporter>();

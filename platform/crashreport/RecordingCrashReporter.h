@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory crash reporter: keeps the current user metadata and, for each
 // exception that reaches the engine's exception log, a report with the
-// exception's message and the metadata as it stood at that moment. Holds at
+// exception's message and the metadata as it stood at that moment, both
+// cleaned as a kept report is (ReportScrubber). Holds at
 // most MAX_REPORTS reports (the oldest are dropped first).
 
 #include <cstddef>

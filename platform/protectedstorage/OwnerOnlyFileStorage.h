@@ -2,7 +2,8 @@
 // Fallback protected storage where no Secret Service answers: one JSON file
 // per store, readable and writable by its owner only (mode 0600, in a folder
 // of mode 0700), written atomically. Not encrypted: it is the same protection
-// as the user's other private files.
+// as the user's other private files. A file that exists but cannot be
+// read or parsed reads as empty, with one warning in the log.
 
 #include <string>
 
@@ -21,6 +22,7 @@ public:
 
 private:
     std::string path_;
+    bool warned_ = false;
 };
 
 }  // namespace Platform

@@ -22,7 +22,7 @@ FutureRef<CompleterTask> CompleterTask::Wrap(const std::vector<FutureRef<>>& tas
         if (!t) continue;
         ListenOnComplete<CompleterTask>(*t, [](CompleterTask& self) { self.WrappedCompleted(); });
         ListenOnCancel<CompleterTask>(
-            *t, [](CompleterTask& self, bool shouldComplete) { self.Cancel(shouldComplete); });
+            *t, [](CompleterTask& self, bool shouldComplete) { self.Future::Cancel(shouldComplete, true); });
     }
     return this;
 }

@@ -3,19 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <boost/json.hpp>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <thread>
 
 #include "ScopedEnv.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
+#include "support/ChildStoppedInWrite.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -174,10 +175,11 @@ TEST_F(PreferencesTest, SavedValuesSurviveTheProcess) {
     EXPECT_EQ(Preferences::GetInt("childPid"), static_cast<int>(child));
 }
 
-TEST_F(PreferencesTest, AKillDuringAWriteLeavesTheOldOrTheNewFile) {
-    // Every saved state is consistent: "payload" is 300 000 copies of the
-    // letter of generation "gen". A torn write would break the JSON or mix
-    // two generations.
+TEST_F(PreferencesTest, AKillAtEachPointOfAWriteLeavesTheOldOrTheNewFile) {
+    // Every saved state is consistent: "payload" is many copies of the letter
+    // of generation "gen". A torn write breaks the JSON or mixes two
+    // generations; a write in place (no temporary file) is torn at the first
+    // stop.
     constexpr std::size_t kSize = 300000;
     auto letter = [](std::int64_t gen) { return static_cast<char>('a' + gen % 26); };
     {
@@ -185,36 +187,100 @@ TEST_F(PreferencesTest, AKillDuringAWriteLeavesTheOldOrTheNewFile) {
         Preferences::SetInt("gen", 0);
         Preferences::SetString("payload", std::string(kSize, letter(0)));
     }
-    std::mt19937 rng(12345);
-    std::int64_t lastGen = 0;
-    for (int round = 0; round < 6; ++round) {
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    struct Case {
+        AtomicFile::Stage stage;
+        bool newFileExpected;
+    };
+    const Case cases[] = {
+        {AtomicFile::Stage::PartWritten, false},
+        {AtomicFile::Stage::Written, false},
+        {AtomicFile::Stage::Renamed, true},
+    };
+    std::int64_t gen = 0;
+    int round = 0;
+    for (const auto& c : cases) {
+        ++round;
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        const std::int64_t next = gen + 1;
+        auto outcome = TestSupport::KillChildInWrite(c.stage, std::string(Preferences::FileName), [&] {
             ::setenv("QUORVEL_DATA_DIR", dir.c_str(), 1);
-            for (int gen = static_cast<int>(lastGen) + 1;; ++gen) {
-                Preferences::SetInt("gen", gen);
-                Preferences::SetString("payload", std::string(kSize, letter(gen)));
-                Preferences::Save();
-            }
-        }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+            Preferences::SetInt("gen", static_cast<int>(next));
+            Preferences::SetString("payload", std::string(kSize, letter(next)));
+            Preferences::Save();
+        });
+        ASSERT_EQ(outcome, TestSupport::ChildOutcome::KilledAtStage);
 
         auto text = AtomicFile::Read(File());
-        ASSERT_TRUE(text) << "round " << round;
+        ASSERT_TRUE(text);
         boost::system::error_code ec;
         auto json = boost::json::parse(*text, ec);
-        ASSERT_FALSE(ec) << "round " << round << ": " << ec.message();
-        auto gen = json.at("gen").as_int64();
-        EXPECT_GE(gen, lastGen);
-        EXPECT_EQ(json.at("payload").as_string(), std::string(kSize, letter(gen))) << "round " << round;
-        lastGen = gen;
+        ASSERT_FALSE(ec) << ec.message();
+        const auto found = json.at("gen").as_int64();
+        EXPECT_EQ(found, c.newFileExpected ? next : gen);
+        EXPECT_EQ(json.at("payload").as_string(), std::string(kSize, letter(found)));
+        gen = found;
+
+        // The next run reads the last complete state, and its first write
+        // clears the temporary file the killed writer left.
+        TestHost host(Options());
+        EXPECT_EQ(Preferences::GetInt("gen"), gen);
+        Preferences::SetInt("round", round);
+        ASSERT_TRUE(Preferences::Save());
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+                << entry.path().filename();
+        }
     }
-    // The next run still reads the last complete state.
+}
+
+namespace {
+
+std::atomic<int> g_prefsWrites{0};
+
+void CountPrefsWrites(AtomicFile::Stage stage, const fs::path& target) {
+    if (stage == AtomicFile::Stage::Renamed && target.filename() == Preferences::FileName) ++g_prefsWrites;
+}
+
+struct CountingWrites {
+    CountingWrites() {
+        g_prefsWrites = 0;
+        AtomicFile::SetFaultHook(CountPrefsWrites);
+    }
+    ~CountingWrites() { AtomicFile::SetFaultHook(nullptr); }
+    int Count() const { return g_prefsWrites.load(); }
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, AValueSetEveryFrameIsWrittenAFewTimesNotEveryFrame) {
     TestHost host(Options());
-    EXPECT_EQ(Preferences::GetInt("gen"), lastGen);
+    CountingWrites writes;
+    for (int frame = 0; frame < 600; ++frame) {  // ten seconds at 60 frames a second
+        Preferences::SetInt("counter", frame);
+        host.RunFrames(1);
+    }
+    // One write at once, then one per interval.
+    const int bound = 1 + static_cast<int>(10.0 / Preferences::MinSaveInterval) + 1;
+    EXPECT_GE(writes.Count(), 2);
+    EXPECT_LE(writes.Count(), bound);
+    // The last value reaches the disk within one interval of quiet frames.
+    host.RunFor(Preferences::MinSaveInterval + 0.1);
+    EXPECT_EQ(boost::json::parse(*AtomicFile::Read(File())).at("counter").as_int64(), 599);
+}
+
+TEST_F(PreferencesTest, PauseAndShutdownWriteAtOnce) {
+    {
+        TestHost host(Options());
+        Preferences::SetInt("first", 1);
+        host.RunFrames(1);  // written at once: nothing was written before
+        Preferences::SetInt("paused", 2);
+        host.RunFrames(1);  // within the interval: waits
+        EXPECT_FALSE(boost::json::parse(*AtomicFile::Read(File())).as_object().contains("paused"));
+        Application::NotifyPauseChanged(true);
+        EXPECT_EQ(boost::json::parse(*AtomicFile::Read(File())).at("paused").as_int64(), 2);
+        Application::NotifyPauseChanged(false);
+        Preferences::SetInt("atQuit", 3);
+        host.RunFrames(1);
+    }
+    EXPECT_EQ(boost::json::parse(*AtomicFile::Read(File())).at("atQuit").as_int64(), 3);
 }

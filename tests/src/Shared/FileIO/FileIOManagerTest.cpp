@@ -8,6 +8,7 @@
 #include "engine/core/TestHost.h"
 #include "engine/io/FileStore.h"
 #include "src/Shared/FileIO/FileIOManager.h"
+#include "support/ChildStoppedInWrite.h"
 
 using namespace Quorvel::Common::FileIO;
 using Quorvel::Common::Networking::NWAppData;
@@ -107,17 +108,47 @@ TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
     EXPECT_EQ(back.TosLink, d.TosLink);
 }
 
-TEST_F(BackupFixture, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
-    NWAppData d{};
-    d.ResetState();
-    d.TosLink = "https://example.org/old";
-    host.Run(FileIOManager::WriteDefaultAppConfig(d));
-    // What a crash after writing the temporary file and before the rename
-    // leaves behind: a half-written temporary next to the old file.
-    std::ofstream(FileIOManager::CACHED_APP_CONFIG_FILE() + ".tmp") << "{\"data\":{\"tosLink\":\"https://exa";
+TEST_F(BackupFixture, AKilledWriteLeavesTheOldOrTheNewFileAndItsTemporaryIsCleared) {
+    auto record = [](const char* link) {
+        NWAppData d{};
+        d.ResetState();
+        d.TosLink = link;
+        return d;
+    };
+    host.Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/old")));
     WithoutBuiltInCopy();
-    auto back = Read();
-    EXPECT_EQ(back.TosLink, std::optional<std::string>("https://example.org/old"));
+    const auto name = std::string(FileIOManager::CACHED_APP_CONFIG_FILE_NAME);
+    const auto dir = std::filesystem::path(FileIOManager::CACHED_APP_CONFIG_FILE()).parent_path();
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().filename().string().rfind(name + ".tmp.", 0) == 0) ++n;
+        }
+        return n;
+    };
+    struct Case {
+        Engine::AtomicFile::Stage stage;
+        const char* writing;
+        const char* expected;
+        int temporariesLeft;
+    };
+    const Case cases[] = {
+        {Engine::AtomicFile::Stage::PartWritten, "https://example.org/part", "https://example.org/old", 1},
+        {Engine::AtomicFile::Stage::Written, "https://example.org/written", "https://example.org/old", 1},
+        {Engine::AtomicFile::Stage::Renamed, "https://example.org/new", "https://example.org/new", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writing);
+        auto outcome = TestSupport::KillChildInWrite(
+            c.stage, name, [&] { host.Run(FileIOManager::WriteDefaultAppConfig(record(c.writing))); });
+        ASSERT_EQ(outcome, TestSupport::ChildOutcome::KilledAtStage);
+        EXPECT_EQ(temporaries(), c.temporariesLeft);
+        EXPECT_EQ(Read().TosLink, std::optional<std::string>(c.expected));
+    }
+    // The next write removes what the killed writers left.
+    host.Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/last")));
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(Read().TosLink, std::optional<std::string>("https://example.org/last"));
 }
 
 TEST_F(BackupFixture, UnwritableFolderIsLoggedNotThrown) {

@@ -1,0 +1,29 @@
+#pragma once
+// What a crash report may not carry, taken out of its texts before the
+// report is kept or sent:
+//   - the values of URL queries ("?id=7&code=x" keeps the names only),
+//   - tokens: values of fields named like a secret ("accessToken": "...",
+//     password=..., Authorization: ...), "Bearer ..." and long opaque runs of
+//     letters and digits (a signed token, a key),
+//   - e-mail addresses and phone numbers,
+//   - the folders of source and home paths ("/home/ann/w/src/Shell/A.cpp"
+//     becomes "src/Shell/A.cpp"; "/home/ann/" becomes "~/"),
+//   - the signed-in user's name, when given, everywhere but in its own
+//     metadata entry.
+// Each removed piece becomes "***" (an e-mail "<email>", a phone number
+// "<phone>", the user's name "<user>").
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class ReportScrubber {
+public:
+    static std::string Scrub(std::string_view text, std::string_view userName = {});
+    // The metadata entries a report carries as they are: the session's stack,
+    // device, user name and match.
+    static bool KeepsValueOf(std::string_view metadataKey);
+};
+
+}  // namespace Platform

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/crashreport/ReportScrubber.h"
+
+using Platform::ReportScrubber;
+
+TEST(ReportScrubber, TakesOutWhatAReportMayNotCarry) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"GET https://api.example.org/users?phone=5551234&code=991#top failed",
+         "GET https://api.example.org/users?phone=***&code=***#top failed"},
+        {"URL: /users/session_start?device=abc&v=2", "URL: /users/session_start?device=***&v=***"},
+        {"{\"accessToken\":\"abc.def\",\"name\":\"x\"}", "{\"accessToken\":\"***\",\"name\":\"x\"}"},
+        {"password=hunter2; next", "password=***; next"},
+        {"Authorization: Bearer eyJhbGciOiJSUzI1NiJ9.e30.c2ln", "Authorization: Bearer ***"},
+        {"sent with bearer abc123", "sent with bearer ***"},
+        {"key AKIA0123456789ABCDEFGHIJKLMNOPQRST used", "key *** used"},
+        {"mail ann.lee+q@example.co.uk now", "mail <email> now"},
+        {"call +1 555 123 4567 today", "call <phone> today"},
+        {"or (555) 123-4567.", "or <phone>."},
+        {"at /home/ann/work/quorvel/src/Shell/AppSetupContext.cpp:42", "at src/Shell/AppSetupContext.cpp:42"},
+        {"in /opt/build/engine/io/Preferences.cpp", "in engine/io/Preferences.cpp"},
+        {"from /usr/include/c++/12/bits/stl_vector.h", "from stl_vector.h"},
+        {"file /home/ann/.local/share/quorvel/prefs.json", "file ~/.local/share/quorvel/prefs.json"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReportScrubber::Scrub(c.in), c.out) << c.in;
+}
+
+TEST(ReportScrubber, LeavesOrdinaryTextAlone) {
+    for (const char* text : {
+             "Status: 404. Error: NotFound - the item is gone",
+             "on 2026-12-26 at 13:27:40",
+             "version 1.2.3 on 127.0.0.1:8787",
+             "match 3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e started",
+             "score 1200 after 35 moves",
+             "src/Shell/AppSetupContext.cpp:42",
+             "Where is it? Not here.",
+         }) {
+        EXPECT_EQ(ReportScrubber::Scrub(text), text);
+    }
+}
+
+TEST(ReportScrubber, TheUserNameIsReplacedWhereItIsGiven) {
+    EXPECT_EQ(ReportScrubber::Scrub("hello ann_smith, bye ann_smith", "ann_smith"),
+              "hello <user>, bye <user>");
+    EXPECT_EQ(ReportScrubber::Scrub("hello ann_smith"), "hello ann_smith");
+    EXPECT_TRUE(ReportScrubber::KeepsValueOf("username"));
+    EXPECT_TRUE(ReportScrubber::KeepsValueOf("DeviceId"));
+    EXPECT_FALSE(ReportScrubber::KeepsValueOf("CallerTrace"));
+    EXPECT_FALSE(ReportScrubber::KeepsValueOf("URL"));
+}
