@@ -25,10 +25,12 @@ public:
     static constexpr long long DEFAULT_MIN_GAME_VALUE = 16;
 
     explicit AppStoreReviewService(std::shared_ptr<Platform::IReviewSdk> reviews);
+    virtual ~AppStoreReviewService() = default;
 
     void Process(Games::Common::GameExitTransitionData data);
     Engine::Task<void> ProcessAsync(Games::Common::GameExitTransitionData data);
-    Engine::Task<int> ShowAppStoreReviewPrompt();
+    // The dialog; yields the chosen button (0 "YES", 1 "NOT REALLY").
+    virtual Engine::Task<int> ShowAppStoreReviewPrompt();
 
     int MinWinStreak() const;
     long long MinGameValue() const;

@@ -123,7 +123,8 @@ Engine::Task<void> FirebaseCloudMessagingManager::SendTokenWithUser() {
 }
 
 Engine::Task<bool> FirebaseCloudMessagingManager::TryShowPushPrompt(std::string title, std::string body) {
-    if (co_await HasNativePromptAppeared()) co_return true;
+    const bool appeared = co_await HasNativePromptAppeared();
+    if (appeared) co_return true;
     auto dialogs = ServiceLocator::Get<Views::DialogManager>();
     if (!dialogs) co_return false;
     Engine::GameObject* hero = nullptr;
@@ -149,9 +150,11 @@ Engine::Task<bool> FirebaseCloudMessagingManager::TryShowPushPrompt(std::string 
 Engine::Task<void> FirebaseCloudMessagingManager::TryShowNativePrompt() {
     // One request at most: when the permission was granted without the
     // prompt, the request does nothing and another pass would never end.
-    if (co_await HasNativePromptAppeared()) co_return;
-    co_await RequestNativePrompt();
-    co_await UpdateNotificationSettings();
+    const bool appeared = co_await HasNativePromptAppeared();
+    if (!appeared) {
+        co_await RequestNativePrompt();
+        co_await UpdateNotificationSettings();
+    }
 }
 
 }  // namespace Quorvel::Common::Services
