@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/ads/DesktopMediationSdk.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/attribution/DeepLinkAttributionSdk.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "support/LogCapture.h"
 
@@ -183,4 +185,18 @@ TEST(DesktopMediationSdkTest, APlaceholderLoadsShowsForItsTimeAndCloses) {
     EXPECT_EQ(sdk.ShowingPlacement(), "");
     EXPECT_EQ(events, (std::vector<std::string>{"initialized", "loaded unit", "load failed ",
                                                 "displayed unit", "display failed other", "hidden unit"}));
+}
+
+TEST(DesktopNotifierTest, ANoteGoesToTheDesktopServiceOrElseToTheLog) {
+    // Tests run on a private session bus without a notification service, so
+    // this normally takes the log road; either way exactly one road is taken.
+    TestSupport::LogCapture log;
+    const auto delivery = Platform::DesktopNotifier::Show("Surge is on", "Play now");
+    const auto logged = log.Texts(Engine::LogLevel::Info);
+    const bool inLog =
+        std::find(logged.begin(), logged.end(), "Notification: Surge is on - Play now") != logged.end();
+    EXPECT_EQ(inLog, delivery == Platform::NotificationDelivery::LogOnly);
+    if (!Platform::DesktopNotifier::HasDesktopService()) {
+        EXPECT_EQ(delivery, Platform::NotificationDelivery::LogOnly);
+    }
 }
