@@ -5,6 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Platform {
 
@@ -17,7 +23,34 @@ void After(double seconds, std::weak_ptr<bool> alive, F then) {
         if (!alive.expired()) then();
     }(seconds, std::move(alive), std::move(then)));
 }
+Engine::GameObject* MakePlaceholder(const std::string& placement) {
+    using Engine::RectTransform;
+    auto* root = Engine::GameObject::Create<RectTransform>("PlaceholderAd");
+    root->AddComponent<Engine::Canvas>()->SetSortingOrder(DesktopMediationSdk::PLACEHOLDER_SORTING_ORDER);
+    root->AddComponent<Engine::CanvasScaler>();
+    root->AddComponent<Engine::GraphicRaycaster>();
+    Engine::GameObject::DontDestroyOnLoad(root);
+    auto* back = Engine::GameObject::Create<RectTransform>("Backdrop", root);
+    back->GetTransformAs<RectTransform>()->Stretch();
+    back->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(58, 28, 92));
+    auto* label = Engine::GameObject::Create<RectTransform>("Label", back);
+    auto& rect = *label->GetTransformAs<RectTransform>();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({900, 300});
+    auto* text = label->AddComponent<Engine::Text>();
+    text->SetFontSize(60);
+    text->SetColor(Engine::Color::White());
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    text->SetText("Placeholder ad\n" + placement);
+    return root;
+}
+
 }  // namespace
+
+DesktopMediationSdk::~DesktopMediationSdk() {
+    if (placeholder) Engine::GameObject::Destroy(placeholder.Get());
+}
 
 void DesktopMediationSdk::SetSdkKey(const std::string& key) {
     if (key.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -53,10 +86,13 @@ void DesktopMediationSdk::ShowInterstitial(const std::string& adUnitId, const st
         return;
     }
     showing = placement;
+    placeholder = Engine::Ref<Engine::GameObject>(MakePlaceholder(placement));
     Engine::Log::Info("Placeholder ad shown (placement " + placement + ")");
     After(0, alive, [this, adUnitId] { InterstitialDisplayed.Invoke(adUnitId); });
     After(settings.displaySeconds, alive, [this, adUnitId] {
         showing.clear();
+        if (placeholder) Engine::GameObject::Destroy(placeholder.Get());
+        placeholder = {};
         InterstitialHidden.Invoke(adUnitId);
     });
 }

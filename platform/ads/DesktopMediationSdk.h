@@ -1,8 +1,9 @@
 #pragma once
 // DesktopMediationSdk: the desktop's stand-in for an ad network. It serves a
 // local placeholder for every ad unit: a load succeeds after `loadSeconds`, a
-// show raises "displayed", keeps the placeholder up for `displaySeconds` and
-// then raises "hidden", as a player closing the ad would. An empty ad unit id
+// show raises "displayed", puts a full-screen placeholder (its own canvas,
+// above every other, taking all input) up for `displaySeconds` and then takes
+// it down and raises "hidden", as a player closing the ad would. An empty ad unit id
 // fails to load, and showing a unit that is not loaded fails to display.
 // The key must be set (a non-empty setting) before InitializeSdk, which
 // reports the network ready on the next frame. All times run on the frame
@@ -12,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
 #include "platform/ads/IMediationSdk.h"
 
 namespace Platform {
@@ -33,6 +36,11 @@ public:
 
     // The placement of the placeholder on screen; empty when none is up.
     const std::string& ShowingPlacement() const { return showing; }
+    bool PlaceholderVisible() const { return static_cast<bool>(placeholder); }
+    ~DesktopMediationSdk() override;
+
+    // Above the app's own canvases.
+    static constexpr int PLACEHOLDER_SORTING_ORDER = 30000;
 
     static constexpr int ERROR_NO_FILL = 204;
     static constexpr int ERROR_NOT_READY = -24;
@@ -42,6 +50,7 @@ private:
     bool hasKey = false;
     std::set<std::string> ready;
     std::string showing;
+    Engine::Ref<Engine::GameObject> placeholder;
     // Timers hold it weakly: one that fires after the network is gone does nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -181,8 +181,10 @@ TEST(DesktopMediationSdkTest, APlaceholderLoadsShowsForItsTimeAndCloses) {
     sdk.ShowInterstitial("other", "PostGame");
     host.RunFor(1.0);
     EXPECT_EQ(sdk.ShowingPlacement(), "PostGame");
+    EXPECT_TRUE(sdk.PlaceholderVisible());
     host.RunFor(1.2);
     EXPECT_EQ(sdk.ShowingPlacement(), "");
+    EXPECT_FALSE(sdk.PlaceholderVisible());
     EXPECT_EQ(events, (std::vector<std::string>{"initialized", "loaded unit", "load failed ",
                                                 "displayed unit", "display failed other", "hidden unit"}));
 }

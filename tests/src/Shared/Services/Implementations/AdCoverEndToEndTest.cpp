@@ -134,7 +134,8 @@ TEST_F(AdCoverRun, ANewPennyAdIsToldToTheServerAndPlaysOverTheCover) {
     ASSERT_TRUE(host.RunUntil([this] { return ad->IsAdLoaded(); }, 5));
     bool placeholderShown = false;
     auto watch = network->InterstitialDisplayed.Add([&](const std::string&) {
-        placeholderShown = network->ShowingPlacement() == "NewPenny" && Cover() != nullptr;
+        placeholderShown =
+            network->ShowingPlacement() == "NewPenny" && network->PlaceholderVisible() && Cover() != nullptr;
     });
     // The local server refuses "/ads/finish" without an "/ads/start" before
     // it, so a show that succeeds posted both, in that order.
