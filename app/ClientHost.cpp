@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "platform/crashreport/DiskCrashReporter.h"
+#include "platform/push/LocalMessagingSdk.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
@@ -37,6 +38,14 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
     Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
     if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
+    if (!options.pushFile.empty()) {
+        try {
+            Platform::LocalMessagingSdk::Shared()->LoadMessagesFile(options.pushFile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quorvel: %s\n", e.what());
+            return 2;
+        }
+    }
 
     Engine::RuntimeOptions ro;
     ro.virtualClock = false;

@@ -53,6 +53,10 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
             auto* v = value("--deeplink");
             if (!v) return std::nullopt;
             o.deepLink = *v;
+        } else if (a == "--push") {
+            auto* v = value("--push");
+            if (!v) return std::nullopt;
+            o.pushFile = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -71,6 +75,7 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "  --stack NAME         server stack to use (PRODUCTION, PROTO, STAGING, LATEST, SANDBOX,\n"
            "                       PERSONAL, LOCAL, STATIC)\n"
            "  --deeplink URL       start as if opened through this link\n"
+           "  --push FILE          deliver the push messages of this JSON file\n"
            "  --help               show this text\n";
 }
 

@@ -14,6 +14,7 @@ struct CommandLineOptions {
     std::string screenshotPath;
     std::string stack;
     std::string deepLink;
+    std::string pushFile;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

@@ -67,6 +67,8 @@ ApplicationConfigData ApplicationConfigData::FromJsonText(const std::string& tex
     Read(o, "FakeServer", d.FakeServer);
     Read(o, "TimeToWaitForAdToLoad", d.TimeToWaitForAdToLoad);
     Read(o, "TimeToShowAdError", d.TimeToShowAdError);
+    Read(o, "AdSdkKey", d.AdSdkKey);
+    Read(o, "DesktopAdDisplaySeconds", d.DesktopAdDisplaySeconds);
     Read(o, "UserPoolId", d.UserPoolId);
     Read(o, "AppClientId", d.AppClientId);
     Read(o, "UrlScheme", d.UrlScheme);

@@ -20,6 +20,10 @@ struct ApplicationConfigData {
     bool FakeServer = false;
     float TimeToWaitForAdToLoad = 0;
     float TimeToShowAdError = 0;
+    // The ad network's SDK key (a build setting, never written in code).
+    std::string AdSdkKey;
+    // How long the desktop's placeholder interstitial stays up, in seconds.
+    float DesktopAdDisplaySeconds = 3;
     std::string UserPoolId;
     std::string AppClientId;
     std::string UrlScheme;

@@ -11,6 +11,11 @@
 #include "engine/scene/Templates.h"
 #include "engine/system/Application.h"
 #include "engine/ui/RichText.h"
+#include "platform/ads/DesktopMediationSdk.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/attribution/DeepLinkAttributionSdk.h"
+#include "platform/push/LocalMessagingSdk.h"
+#include "platform/review/DesktopReviewSdk.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
@@ -55,6 +60,7 @@
 #include "src/Shared/Services/Implementations/FakeMetricService.h"
 #include "src/Shared/Services/Implementations/FirebaseCloudMessagingManager.h"
 #include "src/Shared/Services/Implementations/ItemService.h"
+#include "src/Shared/Services/Implementations/PushNoteWrapper.h"
 #include "src/Shared/Services/Implementations/LocalNotificationService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
@@ -64,6 +70,7 @@
 #include "src/Shared/Services/Implementations/SingularLinkHandlerService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
+#include "src/Shared/ServiceReference.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
@@ -102,9 +109,9 @@ AppSetupContext::AppSetupContext()
       deepLinkService(std::make_shared<Services::DeepLinkService>()) {}
 
 void AppSetupContext::RuntimeInitialization() {
-    // Crash-report logging needs no set-up here; push permission has no
-    // callbacks on the desktop. Animator controllers may name the app's own
-    // state behaviour.
+    // Crash-report logging needs no set-up here. Animator controllers may
+    // name the app's own state behaviour.
+    Common::Services::PushNoteWrapper::Init();
     Common::Components::SimpleStateBehavior::RegisterType();
     // A match runs while the game session framework holds an active runner
     // (made when a match is prepared, dropped when it is left); the loading
@@ -161,8 +168,14 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
         ServiceLocator::Bind<IMetricService, FakeMetricService>(Lifecycle::Singleton);
     } else {
         ServiceLocator::Bind<IAuthService, CognitoAPI>(Lifecycle::Singleton);
-        ServiceLocator::Bind<IAdService, AppLovinAdService>(Lifecycle::Singleton);
-        ServiceLocator::Bind<IMetricService, EngineAnalyticsMetricService>(Lifecycle::Singleton);
+        const Platform::DesktopAdSettings ads{.displaySeconds = appConfig.DesktopAdDisplaySeconds};
+        ServiceLocator::Bind<IAdService, AppLovinAdService>(Lifecycle::Singleton, [ads] {
+            return std::make_shared<AppLovinAdService>(std::make_shared<Platform::DesktopMediationSdk>(ads));
+        });
+        ServiceLocator::Bind<IMetricService, EngineAnalyticsMetricService>(Lifecycle::Singleton, [] {
+            return std::make_shared<EngineAnalyticsMetricService>(
+                std::make_shared<Platform::JsonLinesAnalytics>(Platform::JsonLinesAnalytics::DefaultPath()));
+        });
     }
     ServiceLocator::Bind<Analytics::MetaDataService>(std::make_shared<Analytics::MetaDataService>());
     ServiceLocator::Bind<MockDataService>(std::make_shared<MockDataService>());
@@ -174,13 +187,21 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<ILocalNotificationService, LocalNotificationService>(Lifecycle::Singleton);
     ServiceLocator::Bind<DeepLinkService>(deepLinkService);
     ServiceLocator::Bind<IEventDispatchService, EventDispatchService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<IPushNoteService, FirebaseCloudMessagingManager>(Lifecycle::Singleton);
+    ServiceLocator::Bind<IPushNoteService, FirebaseCloudMessagingManager>(Lifecycle::Singleton, [] {
+        return std::make_shared<FirebaseCloudMessagingManager>(
+            ServiceLocator::Get<DeepLinkService>(), ServiceLocator::Get<IMetricService>(),
+            ServiceLocator::Get<IAssetService>(), Platform::LocalMessagingSdk::Shared());
+    });
     ServiceLocator::Bind<BackButtonService>(
         std::make_shared<BackButtonService>([] { return Engine::Application::BackKeyPressedThisFrame(); }));
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
     ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<AppStoreReviewService>(std::make_shared<AppStoreReviewService>());
+    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [] {
+        return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{},
+                                                            std::make_shared<Platform::DeepLinkAttributionSdk>());
+    });
+    ServiceLocator::Bind<AppStoreReviewService>(
+        std::make_shared<AppStoreReviewService>(std::make_shared<Platform::DesktopReviewSdk>()));
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IPrizeService, PrizeService>(Lifecycle::Singleton);

@@ -6,9 +6,10 @@ using Quorvel::App::CommandLineOptions;
 
 TEST(CommandLineOptionsTest, ParsesEveryOption) {
     std::string error;
-    auto o = CommandLineOptions::Parse({"--headless", "--run-for", "2.5", "--frames", "30", "--screenshot",
-                                        "out.png", "--stack", "LOCAL", "--deeplink", "quorvel://x?code=1"},
-                                       error);
+    auto o = CommandLineOptions::Parse(
+        {"--headless", "--run-for", "2.5", "--frames", "30", "--screenshot", "out.png", "--stack", "LOCAL",
+         "--deeplink", "quorvel://x?code=1", "--push", "push.json"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_DOUBLE_EQ(*o->runForSeconds, 2.5);
@@ -16,6 +17,7 @@ TEST(CommandLineOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->screenshotPath, "out.png");
     EXPECT_EQ(o->stack, "LOCAL");
     EXPECT_EQ(o->deepLink, "quorvel://x?code=1");
+    EXPECT_EQ(o->pushFile, "push.json");
 }
 
 TEST(CommandLineOptionsTest, RejectsBadOptions) {
@@ -31,6 +33,7 @@ TEST(CommandLineOptionsTest, RejectsBadOptions) {
         {{"--frames", "0"}, "positive whole number"},
         {{"--frames", "3x"}, "positive whole number"},
         {{"--stack", "--headless"}, "needs a value"},
+        {{"--push"}, "needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -67,6 +67,24 @@ Routes::Routes(WorldState& world) : world(world) {
     Add("POST", "/games/cancel_request_level", Access::Player, [this](const auto&, const auto&, auto& res) {
         ApiReply::Data(res, this->world.CancelRequestLevel());
     });
+    Add("POST", "/push_note/register", Access::Authenticated,
+        [](const auto&, const boost::json::object& body, auto& res) {
+            const auto* token = body.if_contains("deviceToken");
+            if (!token || !token->is_string() || token->as_string().empty()) {
+                ApiReply::Failure(res, 400, ErrCode::Error, "\"deviceToken\" must be a non-empty text.");
+                return;
+            }
+            ApiReply::Data(res, boost::json::object());
+        });
+    Add("POST", "/ads/start", Access::Player,
+        [this](const auto&, const auto&, auto& res) { ApiReply::Data(res, this->world.StartAd()); });
+    Add("POST", "/ads/finish", Access::Player, [this](const auto&, const auto&, auto& res) {
+        if (auto user = this->world.FinishAd()) {
+            ApiReply::Data(res, *user);
+        } else {
+            ApiReply::Failure(res, 400, ErrCode::Error, "No ad was started.");
+        }
+    });
 }
 
 void Routes::Add(std::string method, std::string path, Access access, Handler handler) {

@@ -119,6 +119,7 @@ WorldState::WorldState(const WorldState& other) {
     accessToken = other.accessToken;
     queueRank = other.queueRank;
     hasPlayer = other.hasPlayer;
+    adStarted = other.adStarted;
 }
 
 std::optional<UserProjection> WorldState::ParseProjection(std::string_view text) {
@@ -226,6 +227,19 @@ std::optional<std::string> WorldState::ApplyUserChange(const boost::json::object
         }
     }
     return std::nullopt;
+}
+
+boost::json::object WorldState::StartAd() {
+    std::lock_guard lock(mutex);
+    adStarted = true;
+    return player;
+}
+
+std::optional<boost::json::object> WorldState::FinishAd() {
+    std::lock_guard lock(mutex);
+    if (!adStarted) return std::nullopt;
+    adStarted = false;
+    return player;
 }
 
 }  // namespace Quorvel::LocalServer

@@ -56,6 +56,11 @@ public:
     // object that holds an unknown key or a value of the wrong kind, in which
     // case nothing is changed.
     std::optional<std::string> ApplyUserChange(const boost::json::object& change);
+    // An interstitial ad: StartAd marks one as started and returns the record;
+    // FinishAd ends the started ad and returns the record, or nothing when no
+    // ad was started (each start allows one finish).
+    boost::json::object StartAd();
+    std::optional<boost::json::object> FinishAd();
 
 private:
     WorldState() = default;
@@ -68,6 +73,7 @@ private:
     std::string accessToken;
     int queueRank = 0;
     bool hasPlayer = true;
+    bool adStarted = false;
 };
 
 }  // namespace Quorvel::LocalServer

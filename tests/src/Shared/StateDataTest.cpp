@@ -19,9 +19,15 @@ namespace {
 
 struct PushProbe final : IPushNoteService {
     int retrieved = 0;
+    Engine::Task<bool> HasNativePromptAppeared() override { co_return true; }
     Engine::Task<bool> IsAuthorized() override { co_return true; }
+    Engine::Task<bool> IsDenied() override { co_return false; }
     void Init() override {}
+    Engine::Task<bool> TryShowPushPrompt(std::string, std::string) override { co_return true; }
+    Engine::Task<void> TryShowNativePrompt() override { co_return; }
     void RetrieveToken() override { ++retrieved; }
+    Engine::Task<void> UpdateNotificationSettings() override { co_return; }
+    Engine::Task<void> RequestNativePrompt() override { co_return; }
 };
 
 struct Published {

@@ -1,14 +1,38 @@
 #pragma once
-// SingularLinkHandlerService: Attribution links; the desktop has no attribution SDK, so no link ever
-// resolves.
+// SingularLinkHandlerService: receives the attribution and invite links the
+// attribution SDK resolves. From a link's pass-through JSON object it keeps
+// "referrerUsername" and "accessCode" in the preferences of the same names (a
+// string without its quotes, null as an empty text, other values as their
+// JSON text), then publishes SingularLinkResolved. A pass-through that is
+// absent or not a JSON object stores nothing and publishes nothing. The link
+// itself, the referrer and the access code are never written to the log.
 
+#include <memory>
+
+#include "platform/attribution/IAttributionSdk.h"
+#include "src/Shared/ServiceReference.h"
+#include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IReferralLinkService.h"
+#include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common::Services {
 
 class SingularLinkHandlerService final : public IReferralLinkService {
 public:
-    void Init() override {}
+    static constexpr const char* REFERRER_USERNAME = "referrerUsername";
+    static constexpr const char* ACCESS_CODE = "accessCode";
+
+    SingularLinkHandlerService(ServiceReference<IEventDispatchService> eventDispatch,
+                               std::shared_ptr<Platform::IAttributionSdk> attribution);
+    ~SingularLinkHandlerService() override;
+
+    void Init() override;
+    void OnSingularLinkResolved(const Platform::ResolvedLink& linkParams);
+
+private:
+    ServiceReference<IEventDispatchService> eventDispatch;
+    std::shared_ptr<Platform::IAttributionSdk> attribution;
+    Utils::Logger logger = Utils::Logger::GetLogger<SingularLinkHandlerService>();
 };
 
 }  // namespace Quorvel::Common::Services
