@@ -30,6 +30,7 @@
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 #include "src/Shared/Networking/Requests/StartupRequest.h"
 #include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BackButtonService.h"
 #include "src/Shared/Services/BottomBarService.h"
@@ -63,7 +64,6 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
 #include "src/Shared/Services/TimeService.h"
-#include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -169,13 +169,14 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<BackButtonService>(
         std::make_shared<BackButtonService>([] { return Engine::Application::BackKeyPressedThisFrame(); }));
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton, Inject<ITimeService>{});
     ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton);
     ServiceLocator::Bind<AppStoreReviewService>(std::make_shared<AppStoreReviewService>());
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IPrizeService, PrizeService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<SharedValueService, SharedValueService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<SharedValueService, SharedValueService>(
+        Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
     ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
     ServiceLocator::Bind<IProgressTrackerService, ProgressTrackerService>(Lifecycle::Singleton);
     ServiceLocator::Bind<IItemService, ItemService>(Lifecycle::Singleton);
