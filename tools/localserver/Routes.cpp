@@ -67,6 +67,7 @@ Routes::Routes(WorldState& world) : world(world) {
     Add("POST", "/games/cancel_request_level", Access::Player, [this](const auto&, const auto&, auto& res) {
         ApiReply::Data(res, this->world.CancelRequestLevel());
     });
+    AddAppServiceRoutes();
 }
 
 void Routes::Add(std::string method, std::string path, Access access, Handler handler) {

@@ -107,6 +107,7 @@ WorldState WorldState::Load(const std::string& dataDir) {
                                                  (dir / "world.json").string()));
         w.queueRank = static_cast<int>(rank->as_int64());
     }
+    w.LoadAppServices(dir);
     return w;
 }
 
@@ -119,6 +120,7 @@ WorldState::WorldState(const WorldState& other) {
     accessToken = other.accessToken;
     queueRank = other.queueRank;
     hasPlayer = other.hasPlayer;
+    appServices = other.appServices;
 }
 
 std::optional<UserProjection> WorldState::ParseProjection(std::string_view text) {

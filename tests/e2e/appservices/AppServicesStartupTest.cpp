@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/ClientHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/Records/ActiveUsersCount.h"
+#include "src/Shared/Networking/Records/NWFeedItems.h"
+#include "src/Shared/Networking/Records/NWLeaderboard.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IItemService.h"
+#include "src/Shared/Services/ILocalNotificationService.h"
+#include "src/Shared/Services/IPrizeService.h"
+#include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/StateData.h"
+#include "src/Shell/AppSetupContext.h"
+#include "support/LocalServerProcess.h"
+
+using namespace Quorvel;
+using Common::NavLocations;
+using Common::StateData;
+using Common::Services::ServiceLocator;
+using Shell::AppSetupContext;
+
+namespace {
+
+struct Counts : Common::Services::INotificationObserver {
+    int unclaimedGoals = -1;
+    void NotificationsUpdated(const Common::Services::ClientNotificationList& list) override {
+        unclaimedGoals = 0;
+        for (const auto& n : list) {
+            if (n->NotificationType == Common::Networking::ClientNotificationType::UnclaimedGoal)
+                unclaimedGoals += n->Count;
+        }
+    }
+};
+
+struct LocalServerStartup : ::testing::Test {
+    TestSupport::LocalServerProcess server;
+    Engine::TestHost host;
+
+    LocalServerStartup() {
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Engine::EventSystem::Reset();
+        ServiceLocator::Clear();
+        StateData::DidBootstrapApp = false;
+        StateData::ActiveGameData.reset();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        Common::Navigator::Reset();
+        Common::QuorvelClientInfo::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        ::setenv("QUORVEL_SERVER_HOST_URL", server.Host().c_str(), 1);
+        App::ClientHost::RegisterScenes();
+    }
+    ~LocalServerStartup() override {
+        ::unsetenv("QUORVEL_SERVER_HOST_URL");
+        Common::Config::ApplicationConfig::ResetForTests();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        ServiceLocator::Clear();
+        Engine::EventSystem::Reset();
+    }
+    // Runs the app's start-up until the shell is the active scene.
+    std::string StartToShell() {
+        Common::Config::ApplicationConfig::Init();
+        AppSetupContext::RuntimeInitialization();
+        Engine::SceneManager::LoadSceneAsync("AppEntry");
+        host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 60);
+        host.RunFrames(3);
+        return Engine::SceneManager::ActiveScene()->Name();
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
+    using namespace Common::Services;
+    ASSERT_EQ(StartToShell(), "Shell");
+
+    // Items: the seeded holdings joined with the app data's definitions; 7
+    // loyalty points on top of 30 hundredths.
+    auto items = ServiceLocator::Get<IItemService>();
+    ASSERT_TRUE(items);
+    ASSERT_TRUE(items->GetItem("BasicSpin"));
+    EXPECT_EQ(items->GetItem("BasicSpin")->Quantity(), 2);
+    EXPECT_EQ(items->GetItem("BasicSpin")->DisplayName(), "Basic Spin");
+    ASSERT_TRUE(items->GetItem("LoyaltyPointParts"));
+    EXPECT_EQ(items->GetItem("LoyaltyPointParts")->Quantity(), 730);
+    EXPECT_EQ(items->GetItem("LoyaltyPointParts")->WholeQuantity(), 7);
+
+    // Prizes: the app data's catalogue.
+    auto prizes = ServiceLocator::Get<IPrizeService>();
+    ASSERT_TRUE(prizes);
+    EXPECT_EQ(prizes->GetPrizeTypeFor(Common::Networking::NWPrize(1, "MegaSpin")),
+              Common::Networking::PrizeType::Item);
+    EXPECT_EQ(prizes->GetInlineSpriteStringFor(Common::Networking::NWPrize(150, "XP")), "150");
+
+    // Client notifications: the player's record.
+    Counts counts;
+    ServiceLocator::Get<ILocalNotificationService>()->RegisterObserver(&counts);
+    EXPECT_EQ(counts.unclaimedGoals, 2);
+    ServiceLocator::Get<ILocalNotificationService>()->UnregisterObserver(&counts);
+
+    // Shared values: the seeded leaderboard, feed and count.
+    auto shared = ServiceLocator::Get<SharedValueService>();
+    ASSERT_TRUE(shared);
+    auto board = host.Run(shared->Get<Common::Networking::NWLeaderboard>(
+        SharedValueKeys::LEADERBOARD_HIGHEST_BALANCE(), false));
+    ASSERT_EQ(board.Top.Count(), 2u);
+    EXPECT_EQ(board.Top[0].Username, "ada");
+    EXPECT_EQ(board.UserRank, 2);
+    auto feed =
+        host.Run(shared->Get<Common::Networking::NWFeedItems>(SharedValueKeys::FEED_WINNINGS(), false));
+    EXPECT_EQ(feed.Items.Count(), 2u);
+    auto active =
+        host.Run(shared->Get<Common::Networking::ActiveUsersCount>(SharedValueKeys::ACTIVE_USERS(), false));
+    EXPECT_EQ(active.Count, 1287);
+}
