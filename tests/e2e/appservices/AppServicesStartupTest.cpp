@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <boost/json.hpp>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/ClientHost.h"
 #include "engine/core/Log.h"
@@ -19,6 +24,7 @@
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
+#include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shell/AppSetupContext.h"
@@ -43,8 +49,43 @@ struct Counts : Common::Services::INotificationObserver {
     }
 };
 
+std::filesystem::path SeedFolder() {
+    return std::filesystem::temp_directory_path() / ("quorvel-appservices-" + std::to_string(::getpid()));
+}
+
+// The seeded world plus three challenges of the player: a copy of the seed
+// folder whose player record has these sessions.
+std::string SeedWithChallenges() {
+    namespace fs = std::filesystem;
+    const fs::path dir = SeedFolder();
+    fs::remove_all(dir);
+    fs::copy(QUORVEL_LOCALSERVER_DATA_DIR, dir, fs::copy_options::recursive);
+    std::ifstream in(dir / "player.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    boost::json::object player = boost::json::parse(text.str()).as_object();
+    player["sessions"] = boost::json::parse(R"([
+        {"id": "c1", "type": "challenge", "requiresAction": false, "status": "received", "game": "cg1",
+         "gameType": "MagnetGame", "opponentUsername": "ada", "statusTs": "2026-01-01T10:00:00Z",
+         "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 1},
+        {"id": "c2", "type": "challenge", "requiresAction": false, "status": "playing", "game": "cg2",
+         "gameType": "AsteroidGame", "opponentUsername": "bo", "statusTs": "2026-01-01T09:00:00Z",
+         "gameUpdatedTs": "2026-01-01T09:00:00Z", "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 1},
+        {"id": "c3", "type": "challenge", "requiresAction": true, "status": "playing", "game": "cg3",
+         "gameType": "MagnetGame", "opponentUsername": "ada", "statusTs": "2026-01-01T08:00:00Z",
+         "gameUpdatedTs": "2026-01-01T08:00:00Z", "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 2}])");
+    std::ofstream(dir / "player.json") << boost::json::serialize(player);
+    return dir.string();
+}
+
+TestSupport::LocalServerOptions WithChallenges() {
+    TestSupport::LocalServerOptions o;
+    o.dataDir = SeedWithChallenges();
+    return o;
+}
+
 struct LocalServerStartup : ::testing::Test {
-    TestSupport::LocalServerProcess server;
+    TestSupport::LocalServerProcess server{WithChallenges()};
     Engine::TestHost host;
 
     LocalServerStartup() {
@@ -63,6 +104,8 @@ struct LocalServerStartup : ::testing::Test {
     }
     ~LocalServerStartup() override {
         ::unsetenv("QUORVEL_SERVER_HOST_URL");
+        std::error_code ec;
+        std::filesystem::remove_all(SeedFolder(), ec);
         Common::Config::ApplicationConfig::ResetForTests();
         Games::Common::GameRunner::ActiveGameRunner().reset();
         ServiceLocator::Clear();
@@ -123,4 +166,15 @@ TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
     auto active =
         host.Run(shared->Get<Common::Networking::ActiveUsersCount>(SharedValueKeys::ACTIVE_USERS(), false));
     EXPECT_EQ(active.Count, 1287);
+
+    // Match-ups: the seeded challenges by row and opponent, older move first.
+    auto matchups = ServiceLocator::Get<MatchupService>();
+    ASSERT_TRUE(matchups);
+    auto [yourMove, theirMove] = matchups->GetSessions(StateData::LastUser());
+    ASSERT_EQ(yourMove.count("ada"), 1u);
+    std::vector<std::string> ids;
+    for (const auto& session : yourMove.at("ada")) ids.push_back(session.Id.value_or(""));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c3", "c1"}));
+    ASSERT_EQ(theirMove.count("bo"), 1u);
+    EXPECT_EQ(matchups->GetLocalizedStatus(*theirMove.at("bo").begin()).first.rfind("Sent ", 0), 0u);
 }
