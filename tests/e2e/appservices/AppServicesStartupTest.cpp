@@ -21,6 +21,7 @@
 #include "src/Shared/Networking/Records/NWLeaderboard.h"
 #include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/DeepLinkService.h"
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
@@ -28,6 +29,7 @@
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shell/AppSetupContext.h"
+#include "src/Shell/ShellTransitionData.h"
 #include "support/LocalServerProcess.h"
 
 using namespace Quorvel;
@@ -81,6 +83,8 @@ std::string SeedWithChallenges() {
 TestSupport::LocalServerOptions WithChallenges() {
     TestSupport::LocalServerOptions o;
     o.dataDir = SeedWithChallenges();
+    // Room for a push note's link to arrive while the session starts.
+    o.delay = {"/users/session_start=400"};
     return o;
 }
 
@@ -177,4 +181,22 @@ TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
     EXPECT_EQ(ids, (std::vector<std::string>{"c3", "c1"}));
     ASSERT_EQ(theirMove.count("bo"), 1u);
     EXPECT_EQ(matchups->GetLocalizedStatus(*theirMove.at("bo").begin()).first.rfind("Sent ", 0), 0u);
+}
+
+TEST_F(LocalServerStartup, AMatchupLinkDuringStartUpOpensTheShellOnItsSession) {
+    using namespace Common::Services;
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    ASSERT_TRUE(host.RunUntil([] { return StateData::DidBootstrapApp; }, 10));
+    auto links = ServiceLocator::Get<DeepLinkService>();
+    ASSERT_TRUE(links);
+    links->SendDeeplink(MatchupDeepLink{"c1", NotificationType::ChallengeReceived});
+    host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 60);
+    ASSERT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Shell");
+    auto data = Common::Navigator::GetStateTransitionData<Shell::ShellTransitionData>();
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->SessionToLoad);
+    EXPECT_EQ(data->SessionToLoad->Id, "c1");
+    EXPECT_EQ(data->SessionToLoad->OpponentUsername, "ada");
 }
