@@ -195,7 +195,7 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<BackButtonService>(
         std::make_shared<BackButtonService>([] { return Engine::Application::BackKeyPressedThisFrame(); }));
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton, Inject<ITimeService>{});
     ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [] {
         return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{},
                                                             std::make_shared<Platform::DeepLinkAttributionSdk>());
@@ -205,7 +205,8 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IPrizeService, PrizeService>(Lifecycle::Singleton);
-    ServiceLocator::Bind<SharedValueService, SharedValueService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<SharedValueService, SharedValueService>(
+        Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
     ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
     ServiceLocator::Bind<IProgressTrackerService, ProgressTrackerService>(Lifecycle::Singleton);
     ServiceLocator::Bind<IItemService, ItemService>(Lifecycle::Singleton);

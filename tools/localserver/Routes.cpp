@@ -85,6 +85,7 @@ Routes::Routes(WorldState& world) : world(world) {
             ApiReply::Failure(res, 400, ErrCode::Error, "No ad was started.");
         }
     });
+    AddAppServiceRoutes();
 }
 
 void Routes::Add(std::string method, std::string path, Access access, Handler handler) {

@@ -43,6 +43,8 @@ private:
     void Add(std::string method, std::string path, Access access, Handler handler);
     bool IsAuthorised(const httplib::Request& req) const;
     void ReplyUser(const httplib::Request& req, httplib::Response& res) const;
+    // The shared-value endpoints (AppServiceRoutes.cpp).
+    void AddAppServiceRoutes();
 
     WorldState& world;
     std::vector<Route> routes;

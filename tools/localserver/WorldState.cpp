@@ -107,6 +107,7 @@ WorldState WorldState::Load(const std::string& dataDir) {
                                                  (dir / "world.json").string()));
         w.queueRank = static_cast<int>(rank->as_int64());
     }
+    w.LoadAppServices(dir);
     return w;
 }
 
@@ -120,6 +121,7 @@ WorldState::WorldState(const WorldState& other) {
     queueRank = other.queueRank;
     hasPlayer = other.hasPlayer;
     adStarted = other.adStarted;
+    appServices = other.appServices;
 }
 
 std::optional<UserProjection> WorldState::ParseProjection(std::string_view text) {

@@ -6,10 +6,14 @@
 //   charitydata.json  the charity settings of cash-out
 //   player.json       the signed-in player's user record
 //   world.json        {"accessToken": the player's token, "queueRank": a number}
+//   appservices.json  optional: the leaderboards, the winnings feed and the
+//                     active-player count (see WorldStateAppServices.cpp)
 //
 // Handlers run on several threads; every member takes the one lock.
 
 #include <boost/json.hpp>
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,8 +66,16 @@ public:
     boost::json::object StartAd();
     std::optional<boost::json::object> FinishAd();
 
+    // The leaderboard of that type (a member name), its rows from `offset`,
+    // at most `limit`; none for a type without a seeded board.
+    std::optional<boost::json::object> Leaderboard(std::string_view type, int offset, int limit) const;
+    // The feed items of that type from `offset`; none for an unknown type.
+    std::optional<boost::json::array> ActivityFeed(std::string_view type, int offset) const;
+    std::int64_t ActiveUserCount() const;
+
 private:
     WorldState() = default;
+    void LoadAppServices(const std::filesystem::path& dir);
 
     mutable std::mutex mutex;
     boost::json::value appData;
@@ -74,6 +86,7 @@ private:
     int queueRank = 0;
     bool hasPlayer = true;
     bool adStarted = false;
+    boost::json::object appServices;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ClientHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/Records/ActiveUsersCount.h"
+#include "src/Shared/Networking/Records/NWFeedItems.h"
+#include "src/Shared/Networking/Records/NWLeaderboard.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/DeepLinkService.h"
+#include "src/Shared/Services/IItemService.h"
+#include "src/Shared/Services/ILocalNotificationService.h"
+#include "src/Shared/Services/IPrizeService.h"
+#include "src/Shared/Services/Implementations/MatchupService.h"
+#include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/StateData.h"
+#include "src/Shell/AppSetupContext.h"
+#include "src/Shell/ShellTransitionData.h"
+#include "support/LocalServerProcess.h"
+
+using namespace Quorvel;
+using Common::NavLocations;
+using Common::StateData;
+using Common::Services::ServiceLocator;
+using Shell::AppSetupContext;
+
+namespace {
+
+struct Counts : Common::Services::INotificationObserver {
+    int unclaimedGoals = -1;
+    void NotificationsUpdated(const Common::Services::ClientNotificationList& list) override {
+        unclaimedGoals = 0;
+        for (const auto& n : list) {
+            if (n->NotificationType == Common::Networking::ClientNotificationType::UnclaimedGoal)
+                unclaimedGoals += n->Count;
+        }
+    }
+};
+
+std::filesystem::path SeedFolder() {
+    return std::filesystem::temp_directory_path() / ("quorvel-appservices-" + std::to_string(::getpid()));
+}
+
+// The seeded world plus three challenges of the player: a copy of the seed
+// folder whose player record has these sessions.
+std::string SeedWithChallenges() {
+    namespace fs = std::filesystem;
+    const fs::path dir = SeedFolder();
+    fs::remove_all(dir);
+    fs::copy(QUORVEL_LOCALSERVER_DATA_DIR, dir, fs::copy_options::recursive);
+    std::ifstream in(dir / "player.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    boost::json::object player = boost::json::parse(text.str()).as_object();
+    player["sessions"] = boost::json::parse(R"([
+        {"id": "c1", "type": "challenge", "requiresAction": false, "status": "received", "game": "cg1",
+         "gameType": "MagnetGame", "opponentUsername": "ada", "statusTs": "2026-01-01T10:00:00Z",
+         "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 1},
+        {"id": "c2", "type": "challenge", "requiresAction": false, "status": "playing", "game": "cg2",
+         "gameType": "AsteroidGame", "opponentUsername": "bo", "statusTs": "2026-01-01T09:00:00Z",
+         "gameUpdatedTs": "2026-01-01T09:00:00Z", "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 1},
+        {"id": "c3", "type": "challenge", "requiresAction": true, "status": "playing", "game": "cg3",
+         "gameType": "MagnetGame", "opponentUsername": "ada", "statusTs": "2026-01-01T08:00:00Z",
+         "gameUpdatedTs": "2026-01-01T08:00:00Z", "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 2}])");
+    std::ofstream(dir / "player.json") << boost::json::serialize(player);
+    return dir.string();
+}
+
+TestSupport::LocalServerOptions WithChallenges() {
+    TestSupport::LocalServerOptions o;
+    o.dataDir = SeedWithChallenges();
+    // Room for a push note's link to arrive while the session starts.
+    o.delay = {"/users/session_start=400"};
+    return o;
+}
+
+struct LocalServerStartup : ::testing::Test {
+    TestSupport::LocalServerProcess server{WithChallenges()};
+    Engine::TestHost host;
+
+    LocalServerStartup() {
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Engine::EventSystem::Reset();
+        ServiceLocator::Clear();
+        StateData::DidBootstrapApp = false;
+        StateData::ActiveGameData.reset();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        Common::Navigator::Reset();
+        Common::QuorvelClientInfo::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        ::setenv("QUORVEL_SERVER_HOST_URL", server.Host().c_str(), 1);
+        App::ClientHost::RegisterScenes();
+    }
+    ~LocalServerStartup() override {
+        ::unsetenv("QUORVEL_SERVER_HOST_URL");
+        std::error_code ec;
+        std::filesystem::remove_all(SeedFolder(), ec);
+        Common::Config::ApplicationConfig::ResetForTests();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        ServiceLocator::Clear();
+        Engine::EventSystem::Reset();
+    }
+    // Runs the app's start-up until the shell is the active scene.
+    std::string StartToShell() {
+        Common::Config::ApplicationConfig::Init();
+        AppSetupContext::RuntimeInitialization();
+        Engine::SceneManager::LoadSceneAsync("AppEntry");
+        host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 60);
+        host.RunFrames(3);
+        return Engine::SceneManager::ActiveScene()->Name();
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
+    using namespace Common::Services;
+    ASSERT_EQ(StartToShell(), "Shell");
+
+    // Items: the seeded holdings joined with the app data's definitions; 7
+    // loyalty points on top of 30 hundredths.
+    auto items = ServiceLocator::Get<IItemService>();
+    ASSERT_TRUE(items);
+    ASSERT_TRUE(items->GetItem("BasicSpin"));
+    EXPECT_EQ(items->GetItem("BasicSpin")->Quantity(), 2);
+    EXPECT_EQ(items->GetItem("BasicSpin")->DisplayName(), "Basic Spin");
+    ASSERT_TRUE(items->GetItem("LoyaltyPointParts"));
+    EXPECT_EQ(items->GetItem("LoyaltyPointParts")->Quantity(), 730);
+    EXPECT_EQ(items->GetItem("LoyaltyPointParts")->WholeQuantity(), 7);
+
+    // Prizes: the app data's catalogue.
+    auto prizes = ServiceLocator::Get<IPrizeService>();
+    ASSERT_TRUE(prizes);
+    EXPECT_EQ(prizes->GetPrizeTypeFor(Common::Networking::NWPrize(1, "MegaSpin")),
+              Common::Networking::PrizeType::Item);
+    EXPECT_EQ(prizes->GetInlineSpriteStringFor(Common::Networking::NWPrize(150, "XP")), "150");
+
+    // Client notifications: the player's record.
+    Counts counts;
+    ServiceLocator::Get<ILocalNotificationService>()->RegisterObserver(&counts);
+    EXPECT_EQ(counts.unclaimedGoals, 2);
+    ServiceLocator::Get<ILocalNotificationService>()->UnregisterObserver(&counts);
+
+    // Shared values: the seeded leaderboard, feed and count.
+    auto shared = ServiceLocator::Get<SharedValueService>();
+    ASSERT_TRUE(shared);
+    auto board = host.Run(shared->Get<Common::Networking::NWLeaderboard>(
+        SharedValueKeys::LEADERBOARD_HIGHEST_BALANCE(), false));
+    ASSERT_EQ(board.Top.Count(), 2u);
+    EXPECT_EQ(board.Top[0].Username, "ada");
+    EXPECT_EQ(board.UserRank, 2);
+    auto feed =
+        host.Run(shared->Get<Common::Networking::NWFeedItems>(SharedValueKeys::FEED_WINNINGS(), false));
+    EXPECT_EQ(feed.Items.Count(), 2u);
+    auto active =
+        host.Run(shared->Get<Common::Networking::ActiveUsersCount>(SharedValueKeys::ACTIVE_USERS(), false));
+    EXPECT_EQ(active.Count, 1287);
+
+    // Match-ups: the seeded challenges by row and opponent, older move first.
+    auto matchups = ServiceLocator::Get<MatchupService>();
+    ASSERT_TRUE(matchups);
+    auto [yourMove, theirMove] = matchups->GetSessions(StateData::LastUser());
+    ASSERT_EQ(yourMove.count("ada"), 1u);
+    std::vector<std::string> ids;
+    for (const auto& session : yourMove.at("ada")) ids.push_back(session.Id.value_or(""));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c3", "c1"}));
+    ASSERT_EQ(theirMove.count("bo"), 1u);
+    EXPECT_EQ(matchups->GetLocalizedStatus(*theirMove.at("bo").begin()).first.rfind("Sent ", 0), 0u);
+}
+
+TEST_F(LocalServerStartup, AMatchupLinkDuringStartUpOpensTheShellOnItsSession) {
+    using namespace Common::Services;
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    ASSERT_TRUE(host.RunUntil([] { return StateData::DidBootstrapApp; }, 10));
+    auto links = ServiceLocator::Get<DeepLinkService>();
+    ASSERT_TRUE(links);
+    links->SendDeeplink(MatchupDeepLink{"c1", NotificationType::ChallengeReceived});
+    host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 60);
+    ASSERT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Shell");
+    auto data = Common::Navigator::GetStateTransitionData<Shell::ShellTransitionData>();
+    ASSERT_TRUE(data);
+    ASSERT_TRUE(data->SessionToLoad);
+    EXPECT_EQ(data->SessionToLoad->Id, "c1");
+    EXPECT_EQ(data->SessionToLoad->OpponentUsername, "ada");
+}
