@@ -15,6 +15,7 @@
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
+#include "src/Shell/SignIn/SignInControllers.h"
 
 namespace Quorvel::App {
 
@@ -22,6 +23,7 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
+    Shell::SignIn::SignInScenes::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
