@@ -4,7 +4,6 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
-#include "engine/ui/RichText.h"
 #include "platform/identity/UserPoolException.h"
 #include "src/Shared/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -501,11 +500,10 @@ Engine::Task<void> ActivateScreen::StartAsync() {
 }
 
 void ActivateScreen::SetInviteText() {
-    // A player's name: escaped, so its characters show as typed.
+    // The label shows plain text (rich text off), so a name's tags stay text.
     SetLabel(setInviterLabel,
              fmt::format(fmt::runtime(std::string(L::INVITED_BY_FORMAT)),
-                         inviterUsername.empty() ? std::string(L::INVITED_FRIEND)
-                                                 : Engine::RichText::Escape(inviterUsername)));
+                         inviterUsername.empty() ? std::string(L::INVITED_FRIEND) : inviterUsername));
     if (inviterMessagingContainer) inviterMessagingContainer->SetActive(!inviterUsername.empty());
 }
 

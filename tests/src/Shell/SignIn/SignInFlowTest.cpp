@@ -363,4 +363,66 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
 
+TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
+    StartServer("admitted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* activate = WaitFor<ActivateScreen>();
+    ASSERT_TRUE(activate);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY FRIEND?");
+    EXPECT_FALSE(activate->inviterMessagingContainer->ActiveSelf());
+    Shot("activate");
+
+    ASSERT_TRUE(Tap(activate->setInviterButton));
+    auto* referral = WaitFor<ReferralScreen>();
+    ASSERT_TRUE(referral);
+    EXPECT_TRUE(referral->SubmitButton->IsInteractable());  // an empty entry is allowed
+    referral->PrimaryInputField->SetText("<b>nobody</b>");
+    Shot("referral");
+    ASSERT_TRUE(Tap(referral->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Dialog()->titleField->GetText(), "Error occurred while setting inviter");
+    EXPECT_EQ(Dialog()->bodyField->GetText(), LoginLocalization::REFERRAL_ERROR);
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    ASSERT_EQ(Top(), referral);  // still open for another try
+    referral->PrimaryInputField->SetText("rowan.k");
+    ASSERT_TRUE(Tap(referral->SubmitButton));
+    ASSERT_EQ(WaitFor<ActivateScreen>(), activate);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY rowan.k");
+    EXPECT_TRUE(activate->inviterMessagingContainer->ActiveSelf());
+
+    activate->PrimaryInputField->SetText("x");
+    EXPECT_FALSE(activate->SubmitButton->IsInteractable());
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_EQ(StateData::LastUser().InviteData.Referrer, std::optional<std::string>("rowan.k"));
+    EXPECT_EQ(StateData::LastUser().InviteData.Status, Common::Networking::NWUser::QueueStatus::Playing);
+}
+
+TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
+    StartServer("admitted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* activate = WaitFor<ActivateScreen>();
+    ASSERT_TRUE(activate);
+    activate->PrimaryInputField->SetText("mira_t");  // taken
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    EXPECT_EQ(Top(), activate);
+    EXPECT_TRUE(activate->SubmitButton->IsInteractable());
+}
+
 }  // namespace
