@@ -5,6 +5,7 @@
 // double over HTTP.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <boost/json.hpp>
 #include <filesystem>
@@ -423,6 +424,71 @@ TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
     EXPECT_EQ(Top(), activate);
     EXPECT_TRUE(activate->SubmitButton->IsInteractable());
+}
+
+// Returning player -> log in -> Google: the hosted login opens in the
+// system browser, whose redirect the test fetches from the double.
+struct FederatedSignIn : SignInFlow {
+    WebViewSignUpScreen* OpenGoogle() {
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        if (!landing) return nullptr;
+        host.RunFrames(5);
+        if (!Tap(landing->loginButton) || !WaitForScene({"SignUpOrLogIn"})) return nullptr;
+        multi = WaitFor<MultiSignUpScreen>();
+        if (!multi) return nullptr;
+        StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
+        if (!Tap(multi->googleButton)) return nullptr;
+        return WaitFor<WebViewSignUpScreen>();
+    }
+    // What the hosted login sends the browser back to.
+    std::string Redirect() {
+        if (opened.size() != 1 || opened[0].rfind(Origin(), 0) != 0) return {};
+        httplib::Client client(Origin());
+        auto reply = client.Get(opened[0].substr(Origin().size()));
+        return reply && reply->status == 302 ? reply->get_header_value("Location") : std::string();
+    }
+    MultiSignUpScreen* multi = nullptr;
+};
+
+TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* web = OpenGoogle();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->loginPromptText->GetText(), LoginLocalization::SIGN_UP_WAITING_PROMPT);
+    Shot("web-sign-in");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("identity_provider=Google"), std::string::npos) << opened[0];
+    const std::string link = Redirect();
+    ASSERT_EQ(link.rfind("quorvel://", 0), 0u) << link;
+    Engine::Application::SimulateDeepLink(link);
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
+}
+
+TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    const std::string foreign[] = {
+        "quorvel://signin?error=access_denied",
+        "quorvel://signin?code=stolen-code&state=someone-elses",
+    };
+    for (const auto& link : foreign) {
+        SCOPED_TRACE(link);
+        opened.clear();
+        if (multi == nullptr) {
+            ASSERT_TRUE(OpenGoogle());
+        } else {
+            StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
+            ASSERT_TRUE(Tap(multi->googleButton));
+            ASSERT_TRUE(WaitFor<WebViewSignUpScreen>());
+        }
+        Engine::Application::SimulateDeepLink(link);
+        EXPECT_EQ(WaitFor<MultiSignUpScreen>(), multi);
+        EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 0);
+        EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    }
 }
 
 }  // namespace
