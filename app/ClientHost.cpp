@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DeepLinkInbox.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
@@ -18,6 +19,11 @@
 #include "src/Shell/SignIn/SignInControllers.h"
 
 namespace Quorvel::App {
+
+namespace {
+// The scheme scripts/install-url-scheme registers (the settings' UrlScheme).
+constexpr const char* URL_SCHEME = "quorvel";
+}  // namespace
 
 void ClientHost::RegisterScenes() {
     Shell::Scenes::AppEntryScene::Register();
@@ -36,7 +42,15 @@ int ClientHost::Run(const CommandLineOptions& options) {
         Common::Config::ApplicationConfig::SetStackOverride(stack);
     }
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
+    // A link for a client already running on this data folder goes to it.
+    const auto inboxPath = Engine::Paths::DataDir() / DeepLinkInbox::FILE_NAME;
+    if (!options.deepLink.empty() && DeepLinkInbox::Forward(inboxPath, URL_SCHEME, options.deepLink)) {
+        std::printf("quorvel: handed the link to the running client\n");
+        return 0;
+    }
     if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
+    DeepLinkInbox inbox(inboxPath, URL_SCHEME);
+    if (!inbox.Open()) Engine::Log::Warning("Links cannot reach this client while it runs (no link inbox)");
 
     Engine::RuntimeOptions ro;
     ro.virtualClock = false;
@@ -55,6 +69,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {
+        inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;
