@@ -283,7 +283,9 @@ void SignInScenes::Register() {
         auto* landing = canvas->AddComponent<LandingContext>();
         landing->winningsHeader =
             Scenes::SceneLayout::Label(canvas, "WinningsHeader", {0, 0.72f}, {1, 0.78f}, 56);
-        landing->winningsText = Scenes::SceneLayout::Label(canvas, "Winnings", {0, 0.6f}, {1, 0.72f}, 120);
+        landing->winningsText = Scenes::SceneLayout::Label(canvas, "Winnings", {0, 0.6f}, {1, 0.71f}, 96);
+        // The amount is our own formatter's text, with its token icon.
+        landing->winningsText->SetRichTextEnabled(true);
         landing->eventsText = Scenes::SceneLayout::Label(canvas, "Events", {0, 0.45f}, {1, 0.52f}, 44);
         landing->eventsContainer = &landing->eventsText->GetGameObject();
         auto button = [canvas](const char* name, float y, const char* label, Engine::Color color) {
