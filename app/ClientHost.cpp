@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DeepLinkInbox.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
@@ -17,13 +18,20 @@
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
+#include "src/Shell/SignIn/SignInControllers.h"
 
 namespace Quorvel::App {
+
+namespace {
+// The scheme scripts/install-url-scheme registers (the settings' UrlScheme).
+constexpr const char* URL_SCHEME = "quorvel";
+}  // namespace
 
 void ClientHost::RegisterScenes() {
     Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
+    Shell::SignIn::SignInScenes::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
@@ -36,6 +44,12 @@ int ClientHost::Run(const CommandLineOptions& options) {
         Common::Config::ApplicationConfig::SetStackOverride(stack);
     }
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
+    // A link for a client already running on this data folder goes to it.
+    const auto inboxPath = Engine::Paths::DataDir() / DeepLinkInbox::FILE_NAME;
+    if (!options.deepLink.empty() && DeepLinkInbox::Forward(inboxPath, URL_SCHEME, options.deepLink)) {
+        std::printf("quorvel: handed the link to the running client\n");
+        return 0;
+    }
     Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
     if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
     if (!options.pushFile.empty()) {
@@ -46,6 +60,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
             return 2;
         }
     }
+    DeepLinkInbox inbox(inboxPath, URL_SCHEME);
+    if (!inbox.Open()) Engine::Log::Warning("Links cannot reach this client while it runs (no link inbox)");
 
     Engine::RuntimeOptions ro;
     ro.virtualClock = false;
@@ -64,6 +80,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {
+        inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;

@@ -62,6 +62,31 @@ Routes::Routes(WorldState& world) : world(world) {
         [](const auto&, const auto&, auto& res) { ApiReply::Data(res, boost::json::object()); });
     Add("POST", "/users/register", Access::Authenticated,
         [this](const auto&, const auto&, auto& res) { ApiReply::Data(res, this->world.Register()); });
+    Add("POST", "/users/activate", Access::Player,
+        [this](const auto&, const boost::json::object& body, auto& res) {
+            const auto* name = body.if_contains("username");
+            std::string error = "The body needs \"username\".";
+            std::optional<boost::json::object> user;
+            if (name && name->is_string()) user = this->world.Activate(std::string(name->as_string()), error);
+            if (!user) {
+                ApiReply::Failure(res, 400, ErrCode::UpdateFailure, error);
+                return;
+            }
+            ApiReply::Data(res, *user);
+        });
+    Add("GET", "/users/find", Access::Player, [this](const auto& req, const auto&, auto& res) {
+        ApiReply::Data(res, this->world.FindUsers(req.get_param_value("username")));
+    });
+    Add("POST", "/users/set_inviter", Access::Player,
+        [this](const auto&, const boost::json::object& body, auto& res) {
+            const auto* inviter = body.if_contains("inviter");
+            if (!inviter || !inviter->is_string() ||
+                this->world.FindUsers(std::string(inviter->as_string())).empty()) {
+                ApiReply::Failure(res, 400, ErrCode::UserNotFound, "No such inviter.");
+                return;
+            }
+            ApiReply::Data(res, this->world.SetInviter(std::string(inviter->as_string())));
+        });
     Add("GET", "/users/queue_rank", Access::Player,
         [this](const auto&, const auto&, auto& res) { ApiReply::Data(res, this->world.QueueRank()); });
     Add("POST", "/games/cancel_request_level", Access::Player, [this](const auto&, const auto&, auto& res) {

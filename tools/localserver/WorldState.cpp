@@ -101,6 +101,10 @@ WorldState WorldState::Load(const std::string& dataDir) {
         throw std::runtime_error(
             fmt::format("{} needs a non-empty text \"accessToken\"", (dir / "world.json").string()));
     w.accessToken = token->as_string();
+    if (const auto* users = world.if_contains("users"); users && users->is_array()) {
+        for (const auto& u : users->as_array())
+            if (u.is_string()) w.knownUsers.emplace_back(u.as_string());
+    }
     if (const auto* rank = world.if_contains("queueRank")) {
         if (!rank->is_int64() || rank->as_int64() < 0 || rank->as_int64() > INT32_MAX)
             throw std::runtime_error(fmt::format("{}: \"queueRank\" must be a non-negative whole number",
@@ -118,6 +122,7 @@ WorldState::WorldState(const WorldState& other) {
     charityData = other.charityData;
     player = other.player;
     accessToken = other.accessToken;
+    knownUsers = other.knownUsers;
     queueRank = other.queueRank;
     hasPlayer = other.hasPlayer;
     adStarted = other.adStarted;
@@ -210,6 +215,47 @@ boost::json::object WorldState::CancelRequestLevel() {
         }
         *sessions = std::move(kept);
     }
+    return player;
+}
+
+std::optional<boost::json::object> WorldState::Activate(const std::string& username, std::string& error) {
+    std::lock_guard lock(mutex);
+    const bool fits =
+        username.size() >= 3 && username.size() <= 12 &&
+        username.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._") ==
+            std::string::npos;
+    if (!fits) {
+        error = "Usernames are 3 to 12 letters, digits, periods or underscores.";
+        return std::nullopt;
+    }
+    for (const auto& known : knownUsers) {
+        if (known == username) {
+            error = "That username is taken.";
+            return std::nullopt;
+        }
+    }
+    player["username"] = username;
+    auto& invite = player["inviteData"];
+    if (!invite.is_object()) invite = boost::json::object();
+    invite.as_object()["status"] = "playing";
+    return player;
+}
+
+boost::json::array WorldState::FindUsers(const std::string& username) const {
+    std::lock_guard lock(mutex);
+    boost::json::array found;
+    for (const auto& known : knownUsers) {
+        if (known == username)
+            found.push_back(boost::json::object{{"id", "user-" + known}, {"username", known}});
+    }
+    return found;
+}
+
+boost::json::object WorldState::SetInviter(const std::string& inviter) {
+    std::lock_guard lock(mutex);
+    auto& invite = player["inviteData"];
+    if (!invite.is_object()) invite = boost::json::object();
+    invite.as_object()["referrer"] = inviter;
     return player;
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quorvel::LocalServer {
 
@@ -43,6 +44,14 @@ public:
     // start and the user reads answer "user not found" until /users/register.
     bool HasPlayer() const;
     void SetHasPlayer(bool has);
+
+    // Activation: the player takes `username` and is let in to play.
+    // Nothing when the name is refused (the message is in `error`).
+    std::optional<boost::json::object> Activate(const std::string& username, std::string& error);
+    // The public records of the known users named exactly `username`.
+    boost::json::array FindUsers(const std::string& username) const;
+    // Records the player's inviter.
+    boost::json::object SetInviter(const std::string& inviter);
 
     boost::json::value AppData() const;
     // Sets one text field of the app data.
@@ -83,6 +92,7 @@ private:
     boost::json::value charityData;
     boost::json::object player;
     std::string accessToken;
+    std::vector<std::string> knownUsers;
     int queueRank = 0;
     bool hasPlayer = true;
     bool adStarted = false;

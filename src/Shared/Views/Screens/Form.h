@@ -1,0 +1,173 @@
+#pragma once
+// Form<T>: a full screen that takes at most one line of text and hands its
+// state on through Submitted. It has a submit button (waiting while the form
+// is busy), an optional primary input field whose length enables the
+// button, keyboard handling and the standard error report. Subclasses do
+// their own work in SubmitTask and end it with FormSubmit, which raises
+// Submitted (after the keyboard is down, or at once with DismissOnSubmit,
+// which closes the form first).
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchScreenKeyboard.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/ScreenView.h"
+
+namespace Quorvel::Common::Views {
+
+template <typename T>
+class Form : public ScreenView<T> {
+public:
+    Engine::Event<const T&> Submitted;
+    Engine::Button* SubmitButton = nullptr;
+    Engine::Text* SubmitLabel = nullptr;
+    Engine::InputField* PrimaryInputField = nullptr;
+    int MinRequiredCharacters = 0;
+    bool DismissOnSubmit = false;
+
+    void OnStart() override {
+        ScreenView<T>::OnStart();
+        if (SubmitButton) submitClick = SubmitButton->OnClick().Add([this] { TrySubmit(); });
+        if (PrimaryInputField) {
+            valueChange = PrimaryInputField->OnValueChanged().Add(
+                [this](const std::string& v) { OnPrimaryInputValueChange(v); });
+            editEnd = PrimaryInputField->OnEndEdit().Add(
+                [this](const std::string& v, Engine::EndEditReason r) { OnTextEditEnd(v, r); });
+            PrimaryInputField->SetInteractable(true);
+            OnPrimaryInputValueChange(PrimaryInputField->GetText());
+        }
+        dialogManager = Services::ServiceLocator::Get<DialogManager>();
+        SetInteractive(true);
+    }
+
+    void Activate() override {
+        ScreenView<T>::Activate();
+        SetInteractive(true);
+        SetKeyboardVisible(true);
+    }
+
+    // Starts the submission; callers do not wait for it.
+    void Submit() { Engine::Spawn(SubmitTask()); }
+
+    virtual void SetInteractive(bool value) {
+        interactive = value;
+        if (SubmitButton) SubmitButton->SetInteractable(value);
+        if (SubmitLabel) {
+            auto c = SubmitLabel->GetColor();
+            c.a = value ? 1.0f : 0.5f;
+            SubmitLabel->SetColor(c);
+        }
+        if (PrimaryInputField) {
+            PrimaryInputField->SetReadOnly(!value);
+            PrimaryInputField->SetInteractable(value);
+            if (value) OnPrimaryInputValueChange(PrimaryInputField->GetText());
+        }
+    }
+    bool IsInteractive() const { return interactive; }
+
+    void TryDismiss() override {
+        SetKeyboardVisible(false);
+        SetInteractive(false);
+        ScreenView<T>::TryDismiss();
+    }
+
+    // Runs Submit only while the submit button can be pressed.
+    void TrySubmit() {
+        if (SubmitButton && SubmitButton->IsInteractable()) Submit();
+    }
+
+    void OnPrimaryInputValueChange(const std::string& value) {
+        if (!SubmitButton) return;
+        const bool longEnough = static_cast<int>(Utf8Length(value)) >= MinRequiredCharacters;
+        SubmitButton->SetInteractable(interactive && longEnough);
+    }
+
+    void OnTextEditEnd(const std::string&, Engine::EndEditReason reason) {
+        if (reason == Engine::EndEditReason::KeyboardDone && PrimaryInputField) TrySubmit();
+    }
+
+    void SetKeyboardVisible(bool value) {
+        if (!PrimaryInputField) return;
+        PrimaryInputField->SetKeepFocus(value);
+        if (value) {
+            PrimaryInputField->ManualSelect();
+        } else {
+            PrimaryInputField->ManualDeselect();
+        }
+        Engine::TouchScreenKeyboard::Refresh();
+    }
+
+    // Logs the failure and shows the standard error alert; completes when it
+    // has closed.
+    Engine::Task<void> ShowError(std::exception_ptr error, std::string context) {
+        logger.Error("Error while {0}: {1}", context, Describe(error));
+        if (auto dialogs = Services::ServiceLocator::Get<DialogManager>()) {
+            co_await dialogs->ShowError(error, context);
+        }
+    }
+
+    std::string InputText() const { return PrimaryInputField ? PrimaryInputField->GetText() : std::string(); }
+
+protected:
+    // The form's own submission; the default only raises Submitted.
+    virtual Engine::Task<void> SubmitTask() { return FormSubmit(); }
+
+    Engine::Task<void> FormSubmit() {
+        Engine::Ref<ScreenView<>> self(this);
+        if (DismissOnSubmit) {
+            TryDismiss();
+        } else if (PrimaryInputField) {
+            SetKeyboardVisible(false);
+            while (Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Hidden &&
+                   Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Done &&
+                   Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Canceled) {
+                co_await Engine::NextFrame();
+                if (!self) co_return;
+            }
+        }
+        OnSubmitted(this->State);
+    }
+
+    void OnSubmitted(const T& state) { Submitted.Invoke(state); }
+
+    void OnTeardown() override {
+        submitClick.Reset();
+        valueChange.Reset();
+        editEnd.Reset();
+        ScreenView<T>::OnTeardown();
+    }
+
+    static std::string Describe(std::exception_ptr error) {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+        }
+        return "unknown error";
+    }
+
+    Utils::Logger logger = Utils::Logger::GetLogger<Form<T>>();
+    std::shared_ptr<DialogManager> dialogManager;
+
+private:
+    static std::size_t Utf8Length(const std::string& s) {
+        std::size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    }
+
+    bool interactive = false;
+    Engine::Subscription submitClick, valueChange, editEnd;
+};
+
+}  // namespace Quorvel::Common::Views

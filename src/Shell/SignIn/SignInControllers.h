@@ -1,0 +1,105 @@
+#pragma once
+// The controllers of the two sign-in scenes.
+//
+// LandingContext ("LandingPage"): the teaser page with a get-started button
+// for a new player, a log-in button for a returning one and, on every server
+// stack but PRODUCTION, the developer test scene. Both main buttons stay off
+// from the press until the scene changes, and come back when the load fails.
+//
+// SignUpOrLogInContext ("SignUpOrLogIn"): picks the sign-in screen from the
+// sign-in state and, once the player is authenticated, from the queue status
+// of the last user record; registers new players, shows the queue and
+// activation screens and finally loads the shell. Each form's Submitted
+// re-runs the routing (NavigateInternal).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Sequencing/Components/QuorvelComponent.h"
+#include "src/Shared/Utils/Logger.h"
+
+namespace Quorvel::Common::Views {
+class ScreenManager;
+class DialogManager;
+}  // namespace Quorvel::Common::Views
+
+namespace Quorvel::Shell::SignIn {
+
+class LandingContext : public Common::Components::QuorvelComponent {
+public:
+    static constexpr const char* WINNINGS_HEADER = "TOTAL WINNINGS";
+    static constexpr std::int64_t WINNINGS_AMOUNT = 250000000;
+    static constexpr const char* EVENTS_CONTAINER_TEXT = "You've been invited to a special event!";
+
+    Engine::Button* getStartedButton = nullptr;
+    Engine::Button* loginButton = nullptr;
+    Engine::Button* testSceneButton = nullptr;
+    Engine::Text* winningsHeader = nullptr;
+    Engine::Text* winningsText = nullptr;
+    Engine::GameObject* eventsContainer = nullptr;
+    Engine::Text* eventsText = nullptr;
+
+    void OnStart() override;
+    void GetStartedPressed();
+    void LoginPressed();
+    void OnGameMenuPressed();
+    void ToggleButtons(bool isOn);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    Engine::Task<void> LoadScene(Common::NavLocations location,
+                                 std::shared_ptr<Common::Navigator::StateTransitionData> transitionData);
+    Engine::Subscription getStartedClick, loginClick, testClick;
+};
+
+class SignUpOrLogInContext : public Common::Components::QuorvelComponent {
+public:
+    class TransitionData : public Common::Navigator::StateTransitionData {
+    public:
+        bool IsFirstTimeUser = false;
+    };
+
+    // Offers the notification prompts after activation; a failure of it does
+    // not keep the player from the shell. Unset: no prompt.
+    static inline std::function<Engine::Task<void>()> PushPrompt;
+
+    void OnStart() override;
+    void ShowInitialScreen();
+    void NavigateInternal();
+    bool IsFirstTimeUser() const { return isFirstTimeUser; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnFormSubmitted();
+    void OnScreenLockChanged(bool isLocked);
+    Engine::Task<void> TryRegisterUser();
+    Engine::Task<void> OnActivationComplete();
+    Engine::Task<void> TryLoadShell();
+    Engine::Task<void> ReturnToLanding();
+    template <typename TScreen>
+    TScreen* Template(const char* key);
+
+    std::shared_ptr<Common::Views::ScreenManager> screenManager;
+    bool isFirstTimeUser = false;
+    Engine::Subscription screenLock, formSubmitted;
+    std::vector<std::string> heldTemplates;
+    Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<SignUpOrLogInContext>();
+};
+
+struct SignInScenes {
+    // Registers the "LandingPage" and "SignUpOrLogIn" scenes and the screens'
+    // templates.
+    static void Register();
+};
+
+}  // namespace Quorvel::Shell::SignIn

@@ -1,0 +1,625 @@
+#include "src/Shell/SignIn/SignInScreens.h"
+
+#include <fmt/format.h>
+
+#include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
+#include "platform/identity/UserPoolException.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Requests/ActivateUserRequest.h"
+#include "src/Shared/Networking/Requests/FindUserRequest.h"
+#include "src/Shared/Networking/Requests/GetQueueRankRequest.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/Networking/Requests/SessionFinishRequest.h"
+#include "src/Shared/Networking/Requests/SessionStartRequest.h"
+#include "src/Shared/Networking/Requests/SetInviterRequest.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/StateData.h"
+#include "src/Shared/Utils/ConversionUtils.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/SignIn/LoginLocalization.h"
+
+namespace Quorvel::Shell::SignIn {
+
+namespace L = LoginLocalization;
+using Common::StateData;
+using Common::Networking::INetworkApi;
+using Common::Networking::NWUser;
+using Common::Networking::NWUserProjection;
+using Common::Services::IAuthService;
+using Common::Services::ServiceLocator;
+using Common::Services::UserAuthData;
+using Q = NWUser::QueueStatus;
+namespace Requests = Common::Networking::Requests;
+
+namespace {
+
+std::shared_ptr<INetworkApi> Api() {
+    return ServiceLocator::Get<INetworkApi>();
+}
+std::shared_ptr<IAuthService> Auth() {
+    return ServiceLocator::Get<IAuthService>();
+}
+std::shared_ptr<Common::Views::DialogManager> Dialogs() {
+    return ServiceLocator::Get<Common::Views::DialogManager>();
+}
+
+void SetLabel(Engine::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+// Opens the server session; an empty record when that fails for any reason.
+Engine::Task<NWUser> StartSession() {
+    try {
+        NWUser user = co_await Api()->ExecuteRequest(
+            std::make_shared<Requests::SessionStartRequest>(NWUserProjection::all), "StartSession", __FILE__,
+            __LINE__);
+        co_return user;
+    } catch (...) {
+    }
+    co_return NWUser{};
+}
+
+Engine::Task<void> FinishSession() {
+    try {
+        co_await Api()->ExecuteRequest(std::make_shared<Requests::SessionFinishRequest>(), "FinishSession",
+                                       __FILE__, __LINE__);
+    } catch (...) {
+    }
+}
+
+bool IsNotAuthorized(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::Identity::UserPoolException& e) {
+        return e.Type() == "NotAuthorizedException";
+    } catch (...) {
+    }
+    return false;
+}
+
+// The clipboard's text into the field without a change event, then one.
+void PasteInto(Engine::InputField* field) {
+    if (!field) return;
+    field->SetTextWithoutNotify(Engine::Application::ClipboardText());
+    field->OnValueChanged().Invoke(field->GetText());
+}
+
+}  // namespace
+
+// ---- InstructionsScreen
+
+void InstructionsScreen::OnStart() {
+    SetLabel(titleText, L::INSTRUCTIONS_TITLE);
+    SetLabel(firstStepTextfield, L::STEP_ONE);
+    SetLabel(secondStepTextfield, L::STEP_TWO);
+    SetLabel(thirdStepTextfield, L::STEP_THREE);
+    Form::OnStart();
+}
+
+// ---- MultiSignUpScreen
+
+void MultiSignUpScreen::OnStart() {
+    const bool firstTime = State;
+    SetLabel(loginPromptText, firstTime ? L::SIGN_UP_LOGIN_PROMPT_FTUE : L::SIGN_UP_LOGIN_PROMPT);
+    SetLabel(googleLabel, firstTime ? L::SIGN_UP_WITH_GOOGLE_LABEL : L::CONTINUE_WITH_GOOGLE_LABEL);
+    SetLabel(facebookLabel, firstTime ? L::SIGN_UP_WITH_FACEBOOK_LABEL : L::CONTINUE_WITH_FACEBOOK_LABEL);
+    SetLabel(phoneLabel, firstTime ? L::SIGN_UP_WITH_PHONE_NUMBER_LABEL : L::LOGIN_WITH_PHONE_NUMBER_LABEL);
+    if (ftueVisuals) ftueVisuals->SetActive(firstTime);
+    if (facebookButton) {
+        facebookClick = facebookButton->OnClick().Add(
+            [this] { LaunchFederatedSignUp(UserAuthData::AuthType::Facebook); });
+    }
+    if (googleButton) {
+        googleClick =
+            googleButton->OnClick().Add([this] { LaunchFederatedSignUp(UserAuthData::AuthType::Google); });
+    }
+    if (phoneButton) phoneClick = phoneButton->OnClick().Add([this] { OnPhoneClick(); });
+    Form::OnStart();
+}
+
+void MultiSignUpScreen::Activate() {
+    Engine::Spawn(ActivateAsync());
+}
+
+Engine::Task<void> MultiSignUpScreen::ActivateAsync() {
+    Engine::Ref<ScreenView<>> self(this);
+    // Ends a server session still open (which signs the player out); a
+    // signed-out player's finish completes at once without a request.
+    co_await FinishSession();
+    if (!self) co_return;
+    Form::Activate();
+}
+
+void MultiSignUpScreen::LaunchFederatedSignUp(UserAuthData::AuthType authType) {
+    auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+    auto assets = ServiceLocator::Get<Common::Services::IAssetService>();
+    if (!screens || !assets) return;
+    auto* webTemplate = assets->GetTemplate<WebViewSignUpScreen>(SignInTemplates::WEB_SIGN_UP);
+    if (!webTemplate) return;
+    auto* web = screens->ShowWithState(webTemplate, std::make_pair(authType, State));
+    if (!web) return;
+    webSubmitted = web->Submitted.Add([this](const auto&) { OnSubmitted(State); });
+}
+
+void MultiSignUpScreen::OnPhoneClick() {
+    if (auto auth = Auth()) auth->User().Type = UserAuthData::AuthType::Phone;
+    Submit();
+}
+
+void MultiSignUpScreen::OnTeardown() {
+    googleClick.Reset();
+    facebookClick.Reset();
+    phoneClick.Reset();
+    webSubmitted.Reset();
+    Form::OnTeardown();
+}
+
+// ---- SignUpScreen
+
+void SignUpScreen::OnStart() {
+    SetLabel(messageRatesText, L::MESSAGE_RATES);
+    SetLabel(SubmitLabel, "NEXT");
+    SetLabel(loginPromptText, L::ENTER_PHONE_NUMBER_PROMPT);
+    if (ftueVisuals) ftueVisuals->SetActive(State);
+    phoneFilter.Attach(PrimaryInputField);
+    Form::OnStart();
+}
+
+Engine::Task<void> SignUpScreen::SubmitTask() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    // The field holds the ten digits of a North American number.
+    const std::string number = "+1" + InputText();
+    std::exception_ptr failure;
+    try {
+        if (Common::QuorvelClientInfo::IsUserSignedUp()) {
+            logger.Info("Re-authing with Cognito");
+            co_await Auth()->StartLoginAsync(number);
+        } else {
+            logger.Info("Signing up with Cognito");
+            co_await Auth()->SignUpAsync(number);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (!failure) {
+        co_await FormSubmit();
+        co_return;
+    }
+    co_await ShowError(failure, L::LOGIN_ERROR_CONTEXT);
+    if (!self) co_return;
+    SetInteractive(true);
+    SetKeyboardVisible(true);
+}
+
+void SignUpScreen::TryDismiss() {
+    if (auto auth = Auth()) auth->User().Type = UserAuthData::AuthType::Unknown;
+    Form::TryDismiss();
+}
+
+bool SignUpScreen::HandleBackButton() {
+    if (auto auth = Auth()) auth->User().Type = UserAuthData::AuthType::Unknown;
+    return Form::HandleBackButton();
+}
+
+// ---- ConfirmScreen
+
+void ConfirmScreen::OnStart() {
+    authService = Auth();
+    MinRequiredCharacters = 6;
+    if (resendCodeButton)
+        resendClick = resendCodeButton->OnClick().Add([this] { SubmitResendCodeRequest(); });
+    if (pasteButton) pasteClick = pasteButton->OnClick().Add([this] { Paste(); });
+    if (tosButton) tosClick = tosButton->OnClick().Add([this] { GoToTOS(); });
+    SetLabel(SubmitLabel, "AGREE & CONTINUE");
+    // A fixed text of ours with its own tags.
+    SetLabel(tosLabel, "By tapping \"agree\", you agree to our\n<u>Privacy Policy & Terms of Service</u>");
+    SetLabel(passcodePromptText, "Check your texts!");
+    const std::string phone = Common::Utils::ConversionUtils::GetLocalizedPhoneNumber(
+        authService ? authService->User().PhoneNumber.value_or("") : "");
+    SetLabel(passcodeInstructionsText, fmt::format("Enter the verification code sent to {}.", phone));
+    Form::OnStart();
+}
+
+void ConfirmScreen::Paste() {
+    PasteInto(PrimaryInputField);
+}
+
+void ConfirmScreen::GoToTOS() {
+    Common::Navigator::GoToUrl(StateData::AppData.TosLink);
+}
+
+void ConfirmScreen::SetInteractive(bool value) {
+    if (resendCodeButton) resendCodeButton->SetInteractable(value);
+    SetPrimaryInteractive(value);
+}
+
+void ConfirmScreen::SetPrimaryInteractive(bool value) {
+    if (pasteButton) pasteButton->SetInteractable(value);
+    Form::SetInteractive(value);
+}
+
+void ConfirmScreen::TryDismiss() {
+    if (authService) authService->ResetUser();
+    Form::TryDismiss();
+}
+
+Engine::Task<void> ConfirmScreen::SubmitTask() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    SetKeyboardVisible(false);
+    std::exception_ptr failure;
+    try {
+        co_await authService->FinishLoginAsync(InputText());
+        NWUser user = co_await StartSession();
+        StateData::SetLastUser(std::move(user));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (!failure) {
+        co_await FormSubmit();
+        co_return;
+    }
+    const bool rejected = IsNotAuthorized(failure);
+    co_await ShowError(failure, L::CONFIRM_ERROR_CONTEXT);
+    if (!self) co_return;
+    if (rejected) {
+        // Only a new code can help now.
+        if (resendCodeButton) resendCodeButton->SetInteractable(true);
+        SetPrimaryInteractive(false);
+        SetKeyboardVisible(false);
+    } else {
+        SetInteractive(true);
+        SetKeyboardVisible(true);
+    }
+}
+
+Engine::Task<void> ConfirmScreen::ResendAsync() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    std::exception_ptr failure;
+    try {
+        const std::string number = authService->User().PhoneNumber.value_or("");
+        co_await authService->StartLoginAsync(number);
+        if (auto dialogs = Dialogs()) {
+            const std::string title =
+                fmt::format(fmt::runtime(std::string(L::CODE_RESENT)),
+                            Common::Utils::ConversionUtils::GetLocalizedPhoneNumber(number));
+            const std::vector<std::string> none;
+            co_await dialogs->ShowAlertAsync(title, std::string(), none);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) co_await ShowError(failure, L::RESEND_CODE_ERROR_CONTEXT);
+    if (!self) co_return;
+    SetKeyboardVisible(true);
+    SetInteractive(true);
+}
+
+void ConfirmScreen::OnTeardown() {
+    resendClick.Reset();
+    pasteClick.Reset();
+    tosClick.Reset();
+    Form::OnTeardown();
+}
+
+// ---- WebViewSignUpScreen
+
+void WebViewSignUpScreen::OnStart() {
+    logger.Info("OnStart: {0}", static_cast<int>(State.first));
+    SetLabel(loginPromptText, L::SIGN_UP_WAITING_PROMPT);
+    if (auto auth = Auth()) {
+        Engine::Ref<ScreenView<>> self(this);
+        auth->FederatedSignInSuccess = [this, self] {
+            if (self) Engine::Spawn(OnFederatedSignInSuccess());
+        };
+        auth->FederatedSignInFailure = [this, self] {
+            if (self) Form::TryDismiss();
+        };
+        handlersSet = true;
+        deepLink = Engine::Application::DeepLinkActivated().Add(
+            [this](const std::string& url) { OnDeepLinkReceived(url); });
+        // The hosted login runs in the system browser; its redirect comes
+        // back through the app's URL scheme.
+        if (auto url = auth->GetFederatedAuthURL(State.first)) Engine::Application::OpenURL(*url);
+    }
+    Form::OnStart();
+}
+
+void WebViewSignUpScreen::OnDeepLinkReceived(const std::string& url) {
+    // Only the redirect of this sign-in (its "state" matches) carries a code
+    // we exchange; any other link, or one without a code, closes the screen.
+    auto auth = Auth();
+    std::optional<std::string> code = auth ? auth->ReadFederatedRedirect(url) : std::nullopt;
+    while (code && !code->empty() && (code->back() == '#' || code->back() == '_')) code->pop_back();
+    if (!code || code->empty()) {
+        logger.Info("The sign-in redirect carried no usable code");
+        Form::TryDismiss();
+        return;
+    }
+    Engine::Spawn(ExchangeAsync(*code));
+}
+
+Engine::Task<void> WebViewSignUpScreen::ExchangeAsync(std::string code) {
+    // Success and failure come back through the service's two actions.
+    try {
+        co_await Auth()->FinishFederatedAuthAsync(std::move(code));
+    } catch (...) {
+    }
+}
+
+Engine::Task<void> WebViewSignUpScreen::OnFederatedSignInSuccess() {
+    Engine::Ref<ScreenView<>> self(this);
+    NWUser user = co_await StartSession();
+    StateData::SetLastUser(std::move(user));
+    if (!self) co_return;
+    co_await FormSubmit();
+}
+
+void WebViewSignUpScreen::OnTeardown() {
+    logger.Info("WebViewSignupScreen destroyed");
+    if (handlersSet) {
+        if (auto auth = Auth()) {
+            auth->FederatedSignInSuccess = nullptr;
+            auth->FederatedSignInFailure = nullptr;
+        }
+    }
+    deepLink.Reset();
+    Form::OnTeardown();
+}
+
+// ---- QueuedScreen
+
+void QueuedScreen::OnStart() {
+    ScreenView::OnStart();
+    SetLabel(tempQueuedText, L::QUEUE_TEMP);
+    SetLabel(queueExplanationText, L::QUEUE_EXPLANATION);
+    if (logOutButton) logOutClick = logOutButton->OnClick().Add([this] { PromptLogOut(); });
+    if (refreshButton) refreshClick = refreshButton->OnClick().Add([this] { SubmitGetUserRequest(); });
+}
+
+void QueuedScreen::SetState(Q newState) {
+    ScreenView::SetState(newState);
+    Engine::Spawn(ApplyState());
+}
+
+Engine::Task<void> QueuedScreen::ApplyState() {
+    Engine::Ref<ScreenView<>> self(this);
+    switch (State) {
+        case Q::Queued: {
+            try {
+                auto rank = co_await Api()->ExecuteRequest(std::make_shared<Requests::GetQueueRankRequest>(),
+                                                           "QueueRank", __FILE__, __LINE__);
+                if (!self) co_return;
+                // The position fills the text's placeholder, when it has one.
+                SetLabel(queuePositionText,
+                         fmt::format(fmt::runtime(std::string(L::QUEUE_POSITION)), rank.Rank + 1));
+                if (queuePositionText) queuePositionText->GetGameObject().SetActive(true);
+                if (tempQueuedText) tempQueuedText->GetGameObject().SetActive(false);
+            } catch (...) {
+            }
+            break;
+        }
+        case Q::TempQueued:
+            if (queuePositionText) queuePositionText->GetGameObject().SetActive(false);
+            if (tempQueuedText) tempQueuedText->GetGameObject().SetActive(true);
+            break;
+        case Q::Admitted:
+            DismissGroup();
+            break;
+        default:
+            break;
+    }
+}
+
+void QueuedScreen::SetInteractive(bool value) {
+    if (logOutButton) logOutButton->SetInteractable(value);
+    if (refreshButton) refreshButton->SetInteractable(value);
+}
+
+Engine::Task<void> QueuedScreen::RefreshAsync() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    try {
+        NWUser user = co_await Api()->ExecuteRequest(
+            std::make_shared<Requests::GetUserRequest>(NWUserProjection::standard), "QueueRefresh", __FILE__,
+            __LINE__);
+        StateData::SetLastUser(std::move(user));
+        if (self) SetState(StateData::LastUser().InviteData.Status);
+    } catch (const std::exception& e) {
+        if (auto dialogs = Dialogs())
+            dialogs->ShowAlert(L::QUEUE_ERROR, e.what(), std::vector<std::string>{});
+    }
+    if (self) SetInteractive(true);
+}
+
+Engine::Task<void> QueuedScreen::LogOutAsync() {
+    Engine::Ref<ScreenView<>> self(this);
+    auto dialogs = Dialogs();
+    if (!dialogs) co_return;
+    const std::string title = "Are you sure you want to log out?";
+    const std::vector<std::string> labels{"CANCEL", "LOG OUT"};
+    const int choice = co_await dialogs->ShowAlertAsync(title, std::string(), labels);
+    if (choice < 1 || !self) co_return;
+    SetInteractive(false);
+    co_await FinishSession();
+    if (self) DismissGroup();
+}
+
+void QueuedScreen::OnTeardown() {
+    logOutClick.Reset();
+    refreshClick.Reset();
+    ScreenView::OnTeardown();
+}
+
+// ---- ActivateScreen
+
+void ActivateScreen::OnStart() {
+    Engine::Spawn(StartAsync());
+}
+
+Engine::Task<void> ActivateScreen::StartAsync() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetLabel(usernameTitleText, L::USERNAME_TITLE);
+    SetLabel(usernameDescText, L::USERNAME_INSTRUCTIONS);
+    SetLabel(inviterMessagingText, L::INVITER_MESSAGING);
+    if (Engine::Preferences::HasKey("referrerUsername")) {
+        const std::string stored = Engine::Preferences::GetString("referrerUsername");
+        // A look-up that fails leaves no inviter; the form is wired either way.
+        try {
+            auto found = co_await Api()->ExecuteRequest(
+                std::make_shared<Requests::FindUserRequest>(stored, true, false, NWUserProjection::brief),
+                "FindReferrer", __FILE__, __LINE__);
+            inviterUsername = found.Users.Any() ? stored : std::string();
+        } catch (...) {
+            inviterUsername.clear();
+        }
+        if (!self) co_return;
+    }
+    SetInviteText();
+    if (setInviterButton) inviterClick = setInviterButton->OnClick().Add([this] { OnInviterLinkClicked(); });
+    SetLabel(SubmitLabel, L::LETS_PLAY);
+    if (auto assets = ServiceLocator::Get<Common::Services::IAssetService>()) {
+        referralTemplate = assets->GetTemplate<ReferralScreen>(SignInTemplates::REFERRAL);
+    }
+    const auto& referrer = StateData::LastUser().InviteData.Referrer;
+    if (referrer && referrer->find_first_not_of(" \t\r\n") != std::string::npos) {
+        inviterUsername = *referrer;
+        SetInviteText();
+    }
+    Form::OnStart();
+}
+
+void ActivateScreen::SetInviteText() {
+    // The label shows plain text (rich text off), so a name's tags stay text.
+    SetLabel(setInviterLabel,
+             fmt::format(fmt::runtime(std::string(L::INVITED_BY_FORMAT)),
+                         inviterUsername.empty() ? std::string(L::INVITED_FRIEND) : inviterUsername));
+    if (inviterMessagingContainer) inviterMessagingContainer->SetActive(!inviterUsername.empty());
+}
+
+void ActivateScreen::OnInviterLinkClicked() {
+    auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+    if (!screens || !referralTemplate) return;
+    auto* referral = screens->ShowWithState(referralTemplate, inviterUsername);
+    if (!referral) return;
+    referral->DismissOnSubmit = true;
+    referralSubmitted =
+        referral->Submitted.Add([this](const std::string& name) { OnReferralScreenSubmitted(name); });
+}
+
+void ActivateScreen::OnReferralScreenSubmitted(const std::string& inviterName) {
+    inviterUsername = inviterName;
+    SetInviteText();
+}
+
+Engine::Task<void> ActivateScreen::SubmitTask() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    std::exception_ptr failure;
+    try {
+        NWUser user = co_await Api()->ExecuteRequest(
+            std::make_shared<Requests::ActivateUserRequest>(Common::Networking::NWActivateUser(InputText())),
+            "Activate", __FILE__, __LINE__);
+        StateData::SetLastUser(std::move(user));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) {
+        co_await ShowError(failure, L::ACTIVATE_ERROR_CONTEXT);
+        if (!self) co_return;
+        SetInteractive(true);
+        SetKeyboardVisible(true);
+        co_return;
+    }
+    if (!inviterUsername.empty()) {
+        try {
+            NWUser user =
+                co_await Api()->ExecuteRequest(std::make_shared<Requests::SetInviterRequest>(inviterUsername),
+                                               "SetInviter", __FILE__, __LINE__);
+            StateData::SetLastUser(std::move(user));
+        } catch (const std::exception& e) {
+            logger.Error("Error while calling SetInviter: {0}", e.what());
+        }
+        if (!self) co_return;
+    }
+    co_await FormSubmit();
+}
+
+void ActivateScreen::OnTeardown() {
+    if (referralTemplate) {
+        if (auto assets = ServiceLocator::Get<Common::Services::IAssetService>()) {
+            assets->UnloadTemplate(SignInTemplates::REFERRAL);
+        }
+        referralTemplate = nullptr;
+    }
+    inviterClick.Reset();
+    referralSubmitted.Reset();
+    Form::OnTeardown();
+}
+
+// ---- ReferralScreen
+
+void ReferralScreen::OnStart() {
+    if (pasteButton) pasteClick = pasteButton->OnClick().Add([this] { PasteInto(PrimaryInputField); });
+    SetLabel(referralTitleText, L::REFERRAL_TITLE);
+    SetLabel(referralExplanationText, L::REFERRAL_EXPLANATION);
+    SetLabel(SubmitLabel, L::LETS_PLAY);
+    MinRequiredCharacters = 0;
+    Form::OnStart();
+}
+
+void ReferralScreen::SetState(std::string newState) {
+    Form::SetState(std::move(newState));
+    if (PrimaryInputField) PrimaryInputField->SetText(State);
+}
+
+void ReferralScreen::SetInteractive(bool value) {
+    if (pasteButton) pasteButton->SetInteractable(value);
+    Form::SetInteractive(value);
+}
+
+Engine::Task<void> ReferralScreen::SubmitTask() {
+    Engine::Ref<ScreenView<>> self(this);
+    SetInteractive(false);
+    State = InputText();
+    if (State.empty()) {
+        co_await FormSubmit();
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        auto found = co_await Api()->ExecuteRequest(
+            std::make_shared<Requests::FindUserRequest>(State, true, false, NWUserProjection::brief),
+            "FindInviter", __FILE__, __LINE__);
+        if (!found.Users.Any()) throw std::runtime_error(L::REFERRAL_ERROR);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (!failure) {
+        co_await FormSubmit();
+        co_return;
+    }
+    co_await ShowError(failure, L::REFERRAL_ERROR_REASON);
+    if (!self) co_return;
+    SetInteractive(true);
+    SetKeyboardVisible(true);
+}
+
+void ReferralScreen::OnTeardown() {
+    pasteClick.Reset();
+    Form::OnTeardown();
+}
+
+}  // namespace Quorvel::Shell::SignIn

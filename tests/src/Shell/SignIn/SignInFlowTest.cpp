@@ -1,0 +1,494 @@
+// The landing page and the sign-in scene, screen by screen, as a player goes
+// through them: the app starts as the executable does (LOCAL stack, the fake
+// server off), the test taps the screens' buttons and types into their
+// fields, and the real sign-in service talks to the local server's identity
+// double over HTTP.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/ClientHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/io/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
+#include "engine/ui/EventSystem.h"
+#include "platform/protectedstorage/ProtectedStorage.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/StateData.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/AppSetupContext.h"
+#include "src/Shell/SignIn/LoginLocalization.h"
+#include "src/Shell/SignIn/SignInControllers.h"
+#include "src/Shell/SignIn/SignInScreens.h"
+#include "tools/localserver/LocalServer.h"
+#include "tools/localserver/ServerOptions.h"
+#include "tools/localserver/WorldState.h"
+
+using namespace Quorvel;
+using namespace Quorvel::Shell::SignIn;
+using Common::StateData;
+using Common::Services::ServiceLocator;
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* SMS_CODE = "424242";
+
+class MemoryStorage final : public Platform::IProtectedStorage {
+public:
+    std::map<std::string, std::string> items;
+    std::optional<std::string> Get(const std::string& key) override {
+        auto it = items.find(key);
+        if (it == items.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Set(const std::string& key, const std::string& value) override {
+        items[key] = value;
+        return true;
+    }
+    bool Delete(const std::string& key) override { return items.erase(key) > 0; }
+    std::string Describe() const override { return "memory"; }
+};
+
+json::object ReadObject(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str()).as_object();
+}
+void WriteObject(const fs::path& file, const json::object& o) {
+    std::ofstream(file, std::ios::trunc) << json::serialize(o);
+}
+
+struct SignInFlow : ::testing::Test {
+    Engine::TestHost host;
+    fs::path root;
+    std::unique_ptr<LocalServer::LocalServer> server;
+    std::thread listener;
+    int port = 0;
+    MemoryStorage* storage = nullptr;
+    std::vector<std::string> lines;
+    Engine::LogListenerHandle sub;
+    std::vector<std::string> opened;
+
+    SignInFlow() {
+        root = fs::temp_directory_path() /
+               ("quorvel-signin-flow-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+        fs::create_directories(root);
+        Engine::Log::SetEchoToStderr(false);
+        sub = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+        auto s = std::make_unique<MemoryStorage>();
+        storage = s.get();
+        Platform::ProtectedStorage::Override(std::move(s));
+        Engine::Application::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    ~SignInFlow() override {
+        Engine::Application::SetUrlOpener(nullptr);
+        Common::Config::ApplicationConfig::ResetForTests();
+        Games::Common::GameRunner::ActiveGameRunner().reset();
+        ServiceLocator::Clear();
+        Engine::EventSystem::Reset();
+        if (server) {
+            server->Stop();
+            listener.join();
+        }
+        Platform::ProtectedStorage::Override(nullptr);
+        ::unsetenv("QUORVEL_SERVER_HOST_URL");
+        ::setenv("QUORVEL_ASSETS", previousAssets.c_str(), 1);
+        Engine::Log::SetEchoToStderr(true);
+        fs::remove_all(root);
+    }
+
+    // The local server on a copy of its data, with the player's queue status.
+    void StartServer(const std::string& queueStatus, std::vector<std::string> args = {}) {
+        const fs::path data = root / "world";
+        fs::copy(LocalServer::ServerOptions::Parse({}, error)->dataDir, data, fs::copy_options::recursive);
+        json::object player = ReadObject(data / "player.json");
+        player["inviteData"].as_object()["status"] = queueStatus;
+        WriteObject(data / "player.json", player);
+        args.insert(args.end(), {"--sms-code", SMS_CODE, "--data", data.string()});
+        auto options = LocalServer::ServerOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        server = std::make_unique<LocalServer::LocalServer>(*options,
+                                                            LocalServer::WorldState::Load(options->dataDir));
+        port = server->Bind();
+        ASSERT_GT(port, 0);
+        listener = std::thread([this] { server->Listen(); });
+        while (!server->IsListening()) std::this_thread::yield();
+        // The app's settings: the LOCAL stack with the real sign-in service.
+        const char* assets = std::getenv("QUORVEL_ASSETS");
+        previousAssets = assets ? assets : "";
+        fs::copy(previousAssets, root / "assets", fs::copy_options::recursive);
+        const fs::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
+        json::object c = ReadObject(config);
+        c["FakeServer"] = false;
+        c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
+        WriteObject(config, c);
+        ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
+        ::setenv("QUORVEL_SERVER_HOST_URL", Origin().c_str(), 1);
+    }
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    // Starts the app and runs until the landing page or the sign-in scene.
+    std::string Start() {
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Engine::EventSystem::Reset();
+        ServiceLocator::Clear();
+        StateData::DidBootstrapApp = false;
+        Common::Navigator::Reset();
+        Common::QuorvelClientInfo::Reset();
+        Common::Config::ApplicationConfig::ResetForTests();
+        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
+        std::mt19937 seeded(7);
+        Shell::AppSetupContext::RandomJitter = [seeded](int max) mutable {
+            return std::uniform_int_distribution<int>(0, max - 1)(seeded);
+        };
+        App::ClientHost::RegisterScenes();
+        Common::Config::ApplicationConfig::Init();
+        Shell::AppSetupContext::RuntimeInitialization();
+        Engine::SceneManager::LoadSceneAsync("AppEntry");
+        WaitForScene({"LandingPage", "SignUpOrLogIn", "Shell", "ErrorPage"});
+        return Scene();
+    }
+
+    static std::string Scene() {
+        auto* s = Engine::SceneManager::ActiveScene();
+        return s ? s->Name() : std::string();
+    }
+    bool WaitForScene(std::initializer_list<const char*> names, double limit = 60) {
+        return host.RunUntil(
+            [&] {
+                for (const char* n : names)
+                    if (Scene() == n) return true;
+                return false;
+            },
+            limit);
+    }
+    static Common::Views::ScreenView<>* Top() {
+        auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+        return screens ? screens->ActiveScreen() : nullptr;
+    }
+    // Runs until the screen on top is a TScreen that takes input.
+    template <typename TScreen>
+    TScreen* WaitFor(double limit = 30) {
+        TScreen* found = nullptr;
+        host.RunUntil(
+            [&] {
+                found = dynamic_cast<TScreen*>(Top());
+                return found && found->InputEnabled();
+            },
+            limit);
+        host.RunFrames(2);
+        return found;
+    }
+    // A tap on a button the player can see and press.
+    static bool Tap(Engine::Button* button) {
+        if (!button || !button->GetGameObject().ActiveInHierarchy() || !button->IsInteractable())
+            return false;
+        button->OnClick().Invoke();
+        return true;
+    }
+    static Common::Views::SimpleDialog* Dialog() {
+        return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("QUORVEL_SIGNIN_SHOTS")) {
+            host.RunFrames(20);
+            Engine::Screenshot::Save((fs::path(dir) / (name + ".png")).string());
+        }
+    }
+
+    // Landing page -> get started -> instructions -> phone option -> number.
+    SignUpScreen* ToPhoneScreen() {
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        if (!landing) return nullptr;
+        host.RunFrames(5);
+        Shot("landing");
+        if (!Tap(landing->getStartedButton)) return nullptr;
+        EXPECT_FALSE(landing->loginButton->IsInteractable());  // off from the press on
+        if (!WaitForScene({"SignUpOrLogIn"})) return nullptr;
+        auto* instructions = WaitFor<InstructionsScreen>();
+        if (!instructions) return nullptr;
+        EXPECT_EQ(instructions->firstStepTextfield->GetText(), LoginLocalization::STEP_ONE);
+        Shot("instructions");
+        if (!Tap(instructions->SubmitButton)) return nullptr;
+        auto* multi = WaitFor<MultiSignUpScreen>();
+        if (!multi) return nullptr;
+        EXPECT_EQ(multi->loginPromptText->GetText(), LoginLocalization::SIGN_UP_LOGIN_PROMPT_FTUE);
+        Shot("multi-sign-up");
+        if (!Tap(multi->phoneButton)) return nullptr;
+        return WaitFor<SignUpScreen>();
+    }
+    ConfirmScreen* ToCodeScreen(const std::string& digits) {
+        auto* phone = ToPhoneScreen();
+        if (!phone) return nullptr;
+        phone->PrimaryInputField->SetText(digits);
+        Shot("phone-number");
+        if (!Tap(phone->SubmitButton)) return nullptr;
+        return WaitFor<ConfirmScreen>();
+    }
+
+    std::string error;
+    std::string previousAssets;
+};
+
+TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->passcodeInstructionsText->GetText(),
+              "Enter the verification code sent to (555) 555-0123.");
+    code->PrimaryInputField->SetText("42424");
+    EXPECT_FALSE(code->SubmitButton->IsInteractable());  // five characters are not enough
+    code->PrimaryInputField->SetText(SMS_CODE);
+    Shot("sms-code");
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    // Neither the number nor the code reaches the log.
+    EXPECT_FALSE(Logged("5555550123"));
+    EXPECT_FALSE(Logged("555-0123"));
+}
+
+TEST_F(SignInFlow, ReturningPlayerLogsInWithTheContinueTexts) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+    ASSERT_TRUE(landing);
+    host.RunFrames(5);
+    ASSERT_TRUE(Tap(landing->loginButton));
+    ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
+    // No instructions for a returning player: the sign-in methods come first.
+    auto* multi = WaitFor<MultiSignUpScreen>();
+    ASSERT_TRUE(multi);
+    EXPECT_EQ(multi->loginPromptText->GetText(), LoginLocalization::SIGN_UP_LOGIN_PROMPT);
+    EXPECT_EQ(multi->googleLabel->GetText(), LoginLocalization::CONTINUE_WITH_GOOGLE_LABEL);
+    EXPECT_FALSE(multi->ftueVisuals->ActiveSelf());
+    ASSERT_TRUE(Tap(multi->phoneButton));
+    auto* phone = WaitFor<SignUpScreen>();
+    ASSERT_TRUE(phone);
+    phone->PrimaryInputField->SetText("5555550100");  // the seeded player
+    ASSERT_TRUE(Tap(phone->SubmitButton));
+    auto* code = WaitFor<ConfirmScreen>();
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+}
+
+TEST_F(SignInFlow, WrongCodeShowsTheErrorAndARefusedSignInLeavesOnlyTheResendButton) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    // Submits a code and closes the error alert it brings; the alert's title.
+    auto submitWrong = [&](const std::string& typed) -> std::string {
+        code->PrimaryInputField->SetText(typed);
+        if (!Tap(code->SubmitButton)) return "(not submitted)";
+        if (!host.RunUntil([&] { return Dialog() != nullptr; }, 30)) return "(no alert)";
+        host.RunFrames(30);
+        const std::string title = Dialog()->titleField->GetText();
+        Shot("wrong-code");
+        Dialog()->DismissWithButton(0);
+        host.RunFrames(60);
+        return title;
+    };
+    // A mistyped code: the player may correct it and try again.
+    EXPECT_EQ(submitWrong("111111"), "Error occurred while confirming code");
+    EXPECT_TRUE(code->PrimaryInputField->IsInteractable());
+    EXPECT_TRUE(code->ResendInteractive());
+    // Once the provider gives up on this sign-in, only a new code helps.
+    submitWrong("222222");
+    submitWrong("333333");
+    EXPECT_EQ(submitWrong("444444"), "Error occurred while confirming code");
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    EXPECT_TRUE(code->ResendInteractive());
+    EXPECT_FALSE(code->SubmitButton->IsInteractable());
+    EXPECT_FALSE(code->pasteButton->IsInteractable());
+    EXPECT_FALSE(code->PrimaryInputField->IsInteractable());
+    // A new code, its "OK", and the right code gets the player in.
+    ASSERT_TRUE(Tap(code->resendCodeButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Dialog()->titleField->GetText(), "Code resent to\n(555) 555-0123");
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+}
+
+TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
+    StartServer("queued");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    host.RunFrames(30);
+    EXPECT_EQ(queued->queueExplanationText->GetText(), LoginLocalization::QUEUE_EXPLANATION);
+    EXPECT_TRUE(queued->queuePositionText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(queued->queuePositionText->GetText(), LoginLocalization::QUEUE_POSITION);
+    Shot("queued");
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+}
+
+TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
+    StartServer("admitted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* activate = WaitFor<ActivateScreen>();
+    ASSERT_TRUE(activate);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY FRIEND?");
+    EXPECT_FALSE(activate->inviterMessagingContainer->ActiveSelf());
+    Shot("activate");
+
+    ASSERT_TRUE(Tap(activate->setInviterButton));
+    auto* referral = WaitFor<ReferralScreen>();
+    ASSERT_TRUE(referral);
+    EXPECT_TRUE(referral->SubmitButton->IsInteractable());  // an empty entry is allowed
+    referral->PrimaryInputField->SetText("<b>nobody</b>");
+    Shot("referral");
+    ASSERT_TRUE(Tap(referral->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Dialog()->titleField->GetText(), "Error occurred while setting inviter");
+    EXPECT_EQ(Dialog()->bodyField->GetText(), LoginLocalization::REFERRAL_ERROR);
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    ASSERT_EQ(Top(), referral);  // still open for another try
+    referral->PrimaryInputField->SetText("rowan.k");
+    ASSERT_TRUE(Tap(referral->SubmitButton));
+    ASSERT_EQ(WaitFor<ActivateScreen>(), activate);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY rowan.k");
+    EXPECT_TRUE(activate->inviterMessagingContainer->ActiveSelf());
+
+    activate->PrimaryInputField->SetText("x");
+    EXPECT_FALSE(activate->SubmitButton->IsInteractable());
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_EQ(StateData::LastUser().InviteData.Referrer, std::optional<std::string>("rowan.k"));
+    EXPECT_EQ(StateData::LastUser().InviteData.Status, Common::Networking::NWUser::QueueStatus::Playing);
+}
+
+TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
+    StartServer("admitted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* activate = WaitFor<ActivateScreen>();
+    ASSERT_TRUE(activate);
+    activate->PrimaryInputField->SetText("mira_t");  // taken
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    EXPECT_EQ(Top(), activate);
+    EXPECT_TRUE(activate->SubmitButton->IsInteractable());
+}
+
+// Returning player -> log in -> Google: the hosted login opens in the
+// system browser, whose redirect the test fetches from the double.
+struct FederatedSignIn : SignInFlow {
+    WebViewSignUpScreen* OpenGoogle() {
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        if (!landing) return nullptr;
+        host.RunFrames(5);
+        if (!Tap(landing->loginButton) || !WaitForScene({"SignUpOrLogIn"})) return nullptr;
+        multi = WaitFor<MultiSignUpScreen>();
+        if (!multi) return nullptr;
+        StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
+        if (!Tap(multi->googleButton)) return nullptr;
+        return WaitFor<WebViewSignUpScreen>();
+    }
+    // What the hosted login sends the browser back to.
+    std::string Redirect() {
+        if (opened.size() != 1 || opened[0].rfind(Origin(), 0) != 0) return {};
+        httplib::Client client(Origin());
+        auto reply = client.Get(opened[0].substr(Origin().size()));
+        return reply && reply->status == 302 ? reply->get_header_value("Location") : std::string();
+    }
+    MultiSignUpScreen* multi = nullptr;
+};
+
+TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* web = OpenGoogle();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->loginPromptText->GetText(), LoginLocalization::SIGN_UP_WAITING_PROMPT);
+    Shot("web-sign-in");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("identity_provider=Google"), std::string::npos) << opened[0];
+    const std::string link = Redirect();
+    ASSERT_EQ(link.rfind("quorvel://", 0), 0u) << link;
+    Engine::Application::SimulateDeepLink(link);
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
+}
+
+TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    const std::string foreign[] = {
+        "quorvel://signin?error=access_denied",
+        "quorvel://signin?code=stolen-code&state=someone-elses",
+    };
+    for (const auto& link : foreign) {
+        SCOPED_TRACE(link);
+        opened.clear();
+        if (multi == nullptr) {
+            ASSERT_TRUE(OpenGoogle());
+        } else {
+            StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
+            ASSERT_TRUE(Tap(multi->googleButton));
+            ASSERT_TRUE(WaitFor<WebViewSignUpScreen>());
+        }
+        Engine::Application::SimulateDeepLink(link);
+        EXPECT_EQ(WaitFor<MultiSignUpScreen>(), multi);
+        EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 0);
+        EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    }
+}
+
+}  // namespace
