@@ -58,8 +58,10 @@ public:
 
 class SharedValueService {
 public:
-    static constexpr Engine::TimeSpan LEADERBOARD_LIFETIME{15 * 60 * 1000};
-    static constexpr Engine::TimeSpan ACTIVE_USERS_LIFETIME{30 * 1000};
+    static constexpr Engine::TimeSpan LEADERBOARD_LIFETIME =
+        Engine::TimeSpan::FromTicks(15 * Engine::TimeSpan::TicksPerMinute);
+    static constexpr Engine::TimeSpan ACTIVE_USERS_LIFETIME =
+        Engine::TimeSpan::FromTicks(30 * Engine::TimeSpan::TicksPerSecond);
     static constexpr int LEADERBOARD_LIMIT = 40;
 
     SharedValueService(std::shared_ptr<ITimeService> timeService,
