@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,27 @@ TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
     WithoutBuiltInCopy();
     auto back = Read();
     EXPECT_EQ(back.TosLink, d.TosLink);
+}
+
+TEST_F(BackupFixture, WritingTheSameConfigAgainLeavesTheFileAlone) {
+    NWAppData d{};
+    d.ResetState();
+    d.TosLink = "https://example.org/tos";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    const std::string first = ReadFile();
+    const auto written = std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE());
+    // Marks the file so that a rewrite would show even within the clock's grain.
+    std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE(),
+                                     written - std::chrono::hours(1));
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    EXPECT_TRUE(Logged("The default app config on the file system is already up to date."));
+    EXPECT_EQ(std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE()),
+              written - std::chrono::hours(1))
+        << "an unchanged config is not written again";
+    EXPECT_EQ(ReadFile(), first);
+    d.TosLink = "https://example.org/tos-2";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    EXPECT_NE(ReadFile().find("tos-2"), std::string::npos) << "a changed config is written";
 }
 
 TEST_F(BackupFixture, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
