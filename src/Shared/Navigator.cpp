@@ -59,8 +59,9 @@ std::vector<std::pair<NavLocations, Config>>& Map() {
     return map;
 }
 
-// Waits until the load is complete, polling every 0.1 s on the update
-// segment; fails with a NavException when there is no load at all.
+// Waits until the load is complete, checking every frame on the update
+// segment (a load that ends is seen in the frame it ends, not up to a tenth
+// of a second later); fails with a NavException when there is no load at all.
 Engine::Task<bool> CreateLoadSceneTask(std::optional<Engine::AsyncOperation> operation) {
     Engine::TaskCompletionSource<bool> done;
     Engine::Timing::RunCoroutine(
@@ -71,7 +72,7 @@ Engine::Task<bool> CreateLoadSceneTask(std::optional<Engine::AsyncOperation> ope
                     NavException("There was a problem when trying to load scene data")));
                 co_return;
             }
-            while (op->Progress() < 0.9f && !op->IsDone()) co_await Engine::Timing::WaitForSeconds(0.1);
+            while (op->Progress() < 0.9f && !op->IsDone()) co_await Engine::Timing::WaitForOneFrame();
             if (op->Failed()) {
                 d.TrySetException(std::make_exception_ptr(
                     NavException("There was a problem when trying to load scene data")));

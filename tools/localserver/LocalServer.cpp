@@ -94,6 +94,10 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
 }
 
 int LocalServer::Bind() {
+    // A reply goes out in more than one write (head, then body); with
+    // Nagle's algorithm the second waits for the client's delayed ACK, about
+    // 40 ms on loopback, so every such reply would take that long.
+    http.set_tcp_nodelay(true);
     if (options.port == 0) {
         boundPort = http.bind_to_any_port(HOST);
     } else {

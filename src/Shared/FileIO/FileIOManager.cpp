@@ -1,8 +1,13 @@
 #include "src/Shared/FileIO/FileIOManager.h"
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <exception>
+#include <filesystem>
+#include <future>
+#include <utility>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/FileStore.h"
 #include "engine/io/Resources.h"
 #include "src/Shared/FileIO/FileIOException.h"
@@ -119,17 +124,47 @@ Engine::Task<NWAppData> FileIOManager::ReadDefaultAppConfigAsync() {
 }
 
 Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData) {
+    enum class Outcome { Written, Unchanged, NotWriteable };
     try {
         boost::json::object root;
         root["data"] = newConfigData.ToJson().Object();
         std::string text;
         WriteIndented(root, 0, text);
         text += '\n';
-        try {
-            co_await Engine::FileStore::WriteAllTextAsync(CACHED_APP_CONFIG_FILE_NAME, std::move(text));
-        } catch (const Engine::FileStoreException&) {
-            Log().Warn("Error writing new default app config to file system: file not writeable");
-            co_return;
+        // The crash-safe write flushes the file and its folder to the disk,
+        // which can take a tenth of a second: it runs off the main thread, so
+        // no frame (and no start-up request) waits for it, and not at all when
+        // the file already holds this text. The task ends when it is done; a
+        // task dropped early still waits for the write before it goes. Writes
+        // follow one another (each waits for the one before it), so two never
+        // share the temporary file.
+        static std::shared_future<void> previousWrite;
+        std::promise<void> thisWriteDone;
+        auto before = std::exchange(previousWrite, thisWriteDone.get_future().share());
+        std::future<Outcome> writing =
+            std::async(std::launch::async, [path = Engine::FileStore::PathOf(CACHED_APP_CONFIG_FILE_NAME),
+                                            text = std::move(text), before = std::move(before),
+                                            done = std::move(thisWriteDone)]() mutable {
+                if (before.valid()) before.wait();
+                struct Signal {
+                    std::promise<void>& done;
+                    ~Signal() { done.set_value(); }
+                } signal{done};
+                if (auto current = Engine::AtomicFile::Read(path); current && *current == text)
+                    return Outcome::Unchanged;
+                return Engine::AtomicFile::Write(path, text) ? Outcome::Written : Outcome::NotWriteable;
+            });
+        while (writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            co_await Engine::NextFrame();
+        switch (writing.get()) {
+            case Outcome::NotWriteable:
+                Log().Warn("Error writing new default app config to file system: file not writeable");
+                co_return;
+            case Outcome::Unchanged:
+                Log().Info("The default app config on the file system is already up to date.");
+                co_return;
+            case Outcome::Written:
+                break;
         }
         Log().Info("Successfully wrote a new default app config to file system.");
     } catch (const std::exception& e) {

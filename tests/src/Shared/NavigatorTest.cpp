@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -137,4 +138,15 @@ TEST_F(NavFixture, OnlyWebLinksAreOpened) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/faq"}));
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].rfind("[Quorvel.Common.Navigator] Cannot open empty url.", 0), 0u);
+}
+
+// A scene load that is ready is seen in the next frame or two, not after a
+// fixed polling interval (six frames or more at 60 fps).
+TEST_F(NavFixture, ALoadThatIsReadyIsSeenWithinTwoFrames) {
+    Engine::Time::SetTargetFrameRate(60);
+    const auto startFrame = Engine::Time::FrameCount();
+    auto load = Engine::Start(Navigator::LoadSceneAsync(NavLocations::LandingPage));
+    ASSERT_TRUE(host.RunUntil([&] { return load.IsCompleted(); }));
+    EXPECT_TRUE(load.Result());
+    EXPECT_LE(Engine::Time::FrameCount() - startFrame, 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,27 @@ TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
     EXPECT_EQ(back.TosLink, d.TosLink);
 }
 
+TEST_F(BackupFixture, WritingTheSameConfigAgainLeavesTheFileAlone) {
+    NWAppData d{};
+    d.ResetState();
+    d.TosLink = "https://example.org/tos";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    const std::string first = ReadFile();
+    const auto written = std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE());
+    // Marks the file so that a rewrite would show even within the clock's grain.
+    std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE(),
+                                     written - std::chrono::hours(1));
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    EXPECT_TRUE(Logged("The default app config on the file system is already up to date."));
+    EXPECT_EQ(std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE()),
+              written - std::chrono::hours(1))
+        << "an unchanged config is not written again";
+    EXPECT_EQ(ReadFile(), first);
+    d.TosLink = "https://example.org/tos-2";
+    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    EXPECT_NE(ReadFile().find("tos-2"), std::string::npos) << "a changed config is written";
+}
+
 TEST_F(BackupFixture, AKilledWriteLeavesTheOldOrTheNewFileAndItsTemporaryIsCleared) {
     auto record = [](const char* link) {
         NWAppData d{};
@@ -149,6 +171,25 @@ TEST_F(BackupFixture, AKilledWriteLeavesTheOldOrTheNewFileAndItsTemporaryIsClear
     host.Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/last")));
     EXPECT_EQ(temporaries(), 0);
     EXPECT_EQ(Read().TosLink, std::optional<std::string>("https://example.org/last"));
+}
+
+TEST_F(BackupFixture, TwoWritesInFlightFollowOneAnother) {
+    auto record = [](const char* link) {
+        NWAppData d{};
+        d.ResetState();
+        d.TosLink = link;
+        return d;
+    };
+    // Both start before either ends: the later one must win whole, and
+    // neither may write into the other's temporary file.
+    for (int i = 0; i < 20; ++i) {
+        std::vector<Engine::Task<void>> writes;
+        writes.push_back(FileIOManager::WriteDefaultAppConfig(record("https://example.org/first")));
+        writes.push_back(FileIOManager::WriteDefaultAppConfig(record("https://example.org/second")));
+        host.Run(Engine::WhenAll(std::move(writes)));
+        EXPECT_EQ(Read().TosLink, std::optional<std::string>("https://example.org/second"));
+    }
+    EXPECT_FALSE(Logged("Error writing new default app config to file system"));
 }
 
 TEST_F(BackupFixture, UnwritableFolderIsLoggedNotThrown) {

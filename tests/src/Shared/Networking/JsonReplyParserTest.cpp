@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <string>
+#include <vector>
+
+#include "src/Shared/Networking/JsonReadException.h"
+#include "src/Shared/Networking/JsonReplyParser.h"
+
+namespace {
+
+using Quorvel::Common::Networking::JsonReadException;
+using Quorvel::Common::Networking::JsonReplyParser;
+
+// A reply's tree is built in one arena, and a part copied out of it stays
+// valid after the tree is gone (under the sanitizers a dangling arena shows).
+TEST(JsonReplyParser, BuildsTheTreeInOneArenaThatOutlivesCopiesOfItsParts) {
+    boost::json::value items;
+    {
+        boost::json::value reply = JsonReplyParser::Parse(
+            R"({"success":true,"data":{"items":[{"name":"a long item name","n":1}]}})");
+        EXPECT_TRUE(reply.storage().is_deallocate_trivial()) << "the tree is not in an arena";
+        items = reply.at("data").at("items");
+    }
+    ASSERT_TRUE(items.is_array());
+    EXPECT_EQ(items.as_array().at(0).at("name").as_string(), "a long item name");
+}
+
+TEST(JsonReplyParser, RefusesTextThatIsNotOneJsonValue) {
+    for (const std::string& text : std::vector<std::string>{"", "{", "{} x", "[1,]", std::string(200, '[')}) {
+        EXPECT_THROW(JsonReplyParser::Parse(text), JsonReadException) << text.substr(0, 20);
+    }
+}
+
+}  // namespace
