@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ using Quorvel::Common::Networking::JsonReplyParser;
 TEST(JsonReplyParser, BuildsTheTreeInOneArenaThatOutlivesCopiesOfItsParts) {
     boost::json::value items;
     {
-        boost::json::value reply = JsonReplyParser::Parse(
-            R"({"success":true,"data":{"items":[{"name":"a long item name","n":1}]}})");
+        boost::json::value reply =
+            JsonReplyParser::Parse(R"({"success":true,"data":{"items":[{"name":"a long item name","n":1}]}})",
+                                   boost::json::make_shared_resource<boost::json::monotonic_resource>());
         EXPECT_TRUE(reply.storage().is_deallocate_trivial()) << "the tree is not in an arena";
         items = reply.at("data").at("items");
     }
