@@ -86,6 +86,7 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     Record& r = records[index];
     r.task = task;
     r.fast = nullptr;
+    r.hot = nullptr;
     r.step = 0;
     r.segment = segment;
     r.alive = true;
@@ -118,8 +119,11 @@ void TaskRunner::Resume(RoutineHandle h) {
     if (Record* r = Find(h)) r->paused = false;
 }
 
-void TaskRunner::SetFastStep(RoutineHandle h, FastStep step) {
-    if (Record* r = Find(h)) r->fast = step;
+void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot) {
+    if (Record* r = Find(h)) {
+        r->fast = step;
+        r->hot = hot;
+    }
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
@@ -151,8 +155,17 @@ void TaskRunner::Pass(Engine::Segment segment) {
     constexpr std::size_t kAhead = 6;  // tasks are scattered objects: fetch them early
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(records[active[i + kAhead]].task);
-            for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+            const Record& next = records[active[i + kAhead]];
+            const char* ahead = reinterpret_cast<const char*>(next.task);
+            if (next.hot) {
+                // A fast step reads the object's first line and its record.
+                __builtin_prefetch(ahead);
+                const char* hot = static_cast<const char*>(next.hot);
+                __builtin_prefetch(hot);
+                __builtin_prefetch(hot + 64);
+            } else {
+                for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+            }
         }
         const std::uint32_t index = active[i];
         Record& r = records[index];
@@ -162,7 +175,7 @@ void TaskRunner::Pass(Engine::Segment segment) {
         Future* task = r.task;
         bool goesOn = false;
         try {
-            goesOn = (step >= 2 && r.fast) ? r.fast(task) : task->Runner(step);
+            goesOn = (step >= 2 && r.fast) ? r.fast(task, r.hot) : task->Runner(step);
         } catch (const std::exception& ex) {
             // Routines without a guard of their own (the composites' begin
             // step) end here; the task stays as the exception left it.

@@ -45,9 +45,12 @@ public:
     static void Resume(RoutineHandle h);
     static void Kill(RoutineHandle h);
     // A step function that the runner calls directly, instead of the task's
-    // Runner, for the routine's steps from the third on (a tween's passes).
-    using FastStep = bool (*)(Future* task);
-    static void SetFastStep(RoutineHandle h, FastStep step);
+    // Runner, for the routine's steps from the third on (a tween's passes),
+    // with `hot`, the task's record of what a pass reads (kept apart from the
+    // task object, so a pass walks dense records; the runner fetches it
+    // ahead together with the task object's first line).
+    using FastStep = bool (*)(Future* task, void* hot);
+    static void SetFastStep(RoutineHandle h, FastStep step, void* hot);
     // The frame time of the current pass of a segment, in seconds (scaled).
     static float FrameTime() { return frameTime_; }
     static std::size_t RunningCount();
@@ -63,6 +66,7 @@ private:
     struct Record {
         Future* task = nullptr;
         FastStep fast = nullptr;
+        void* hot = nullptr;
         std::uint32_t generation = 1;
         std::uint32_t step = 0;
         Engine::Segment segment = Engine::Segment::Update;
