@@ -24,8 +24,9 @@ template <typename TOwner, typename TValue>
 class PropertyTween final : public TweenTask<TweenProps<TOwner, TValue>> {
     using Base = TweenTask<TweenProps<TOwner, TValue>>;
     // What a pass reads: the tween's state and its record (owner, starting
-    // and target values), side by side in a dense store of its own class.
-    struct Hot {
+    // and target values), side by side in a dense store of its own class,
+    // each on whole cache lines of its own (two for a transform tween).
+    struct alignas(64) Hot {
         detail::TweenState state;
         TweenProps<TOwner, TValue> props;
     };
@@ -64,16 +65,29 @@ public:
     void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
         Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
         pass = &PassWith<TUpdate>;
+        const void* target = nullptr;
+        const void* targetState = nullptr;
+        if constexpr (IsRef<TOwner>::value) {
+            if (const auto* object = hot_->props.Owner.Get()) {
+                target = object;
+                targetState = object->Control().get();
+            }
+        }
         TaskRunner::SetFastStep(
             this->routineHandle,
             [](Future* task, void* hot) {
                 return PassWith<TUpdate>(*static_cast<PropertyTween*>(task), *static_cast<Hot*>(hot));
             },
-            hot_);
+            hot_, target, targetState);
     }
 
-    // The tween's routine with its own tick called directly.
+    // The tween's routine with its own tick called directly. With an updater
+    // known at compile time every pass from the first is PassWith.
     bool Runner(std::uint32_t step) override {
+        if (pass && step == 1) {
+            if (!this->BeginStep() || this->isComplete) return false;
+            return pass(*this, *hot_);
+        }
         if (step < 2) return Future::Runner(step);
         if (pass) return pass(*this, *hot_);
         return this->PassStep([this] { this->TweenPass(hot_->state, [this] { PropertyTween::Tick(); }); },
@@ -96,21 +110,20 @@ public:
     }
 
     // One pass with the updater `TUpdate`, over the tween's record `hot`:
-    // of the task object it reads only the first line (Future's own state).
+    // a pass that goes on reads nothing of the task object.
     template <UpdateFunction TUpdate>
     static bool PassWith(PropertyTween& self, Hot& hot) {
-        return self.PassStep(
-            [&self, &hot] {
-                self.TweenPass(hot.state, [&self, &hot] {
-                    // Eased first (a pure function), so the owner's check and
-                    // the updater's access read the owner's state once.
-                    const float eased = hot.state.ease(0, 1, hot.state.progress);
-                    if (!ScopeAlive(hot.props)) ThrowTargetDestroyed();
-                    TUpdate(hot.props, eased);
-                    if (hot.state.ticks) self.TweenTask<void>::Tick();
-                });
-            },
-            [&hot] { return hot.state.limit; });
+        detail::TweenState& s = hot.state;
+        return self.PassStepOver(s.token, s.clock, s.limit, s.use, [&self, &hot] {
+            self.TweenPass(hot.state, [&self, &hot] {
+                // Eased first (a pure function), so the owner's check and
+                // the updater's access read the owner's state once.
+                const float eased = hot.state.ease(0, 1, hot.state.progress);
+                if (!ScopeAlive(hot.props)) ThrowTargetDestroyed();
+                TUpdate(hot.props, eased);
+                if (hot.state.ticks) self.TweenTask<void>::Tick();
+            });
+        });
     }
 
     FutureRef<TweenTask<void>> Reverse(bool restart = true, bool immediate = false) override {
@@ -153,6 +166,11 @@ public:
     std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
 
 private:
+    template <typename U>
+    struct IsRef : std::false_type {};
+    template <typename U>
+    struct IsRef<Engine::Ref<U>> : std::true_type {};
+
     explicit PropertyTween(Hot* hot) : Base(&hot->state, &hot->props), hot_(hot) {}
     [[noreturn]] [[gnu::cold]] [[gnu::noinline]] static void ThrowTargetDestroyed() {
         throw QuorvelException("The tween's target has been destroyed.");

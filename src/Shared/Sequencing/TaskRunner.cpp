@@ -87,6 +87,8 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     r.task = task;
     r.fast = nullptr;
     r.hot = nullptr;
+    r.ahead[0] = r.ahead[1] = nullptr;
+    r.stopped = false;
     r.step = 0;
     r.segment = segment;
     r.alive = true;
@@ -119,11 +121,18 @@ void TaskRunner::Resume(RoutineHandle h) {
     if (Record* r = Find(h)) r->paused = false;
 }
 
-void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot) {
+void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot, const void* ahead0,
+                             const void* ahead1) {
     if (Record* r = Find(h)) {
         r->fast = step;
         r->hot = hot;
+        r->ahead[0] = ahead0;
+        r->ahead[1] = ahead1;
     }
+}
+
+void TaskRunner::SetStopped(RoutineHandle h, bool stopped) {
+    if (Record* r = Find(h)) r->stopped = stopped;
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
@@ -158,11 +167,12 @@ void TaskRunner::Pass(Engine::Segment segment) {
             const Record& next = records[active[i + kAhead]];
             const char* ahead = reinterpret_cast<const char*>(next.task);
             if (next.hot) {
-                // A fast step reads the object's first line and its record.
-                __builtin_prefetch(ahead);
+                // A fast step reads its record and its target, not the object.
                 const char* hot = static_cast<const char*>(next.hot);
                 __builtin_prefetch(hot);
                 __builtin_prefetch(hot + 64);
+                if (next.ahead[0]) __builtin_prefetch(next.ahead[0]);
+                if (next.ahead[1]) __builtin_prefetch(next.ahead[1]);
             } else {
                 for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
             }
@@ -175,7 +185,7 @@ void TaskRunner::Pass(Engine::Segment segment) {
         Future* task = r.task;
         bool goesOn = false;
         try {
-            goesOn = (step >= 2 && r.fast) ? r.fast(task, r.hot) : task->Runner(step);
+            goesOn = (step >= 2 && r.fast) ? (!r.stopped && r.fast(task, r.hot)) : task->Runner(step);
         } catch (const std::exception& ex) {
             // Routines without a guard of their own (the composites' begin
             // step) end here; the task stays as the exception left it.

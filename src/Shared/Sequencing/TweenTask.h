@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Easing.h"
@@ -38,8 +39,12 @@ struct TweenState {
     int loops = 0;
     int direction = 1;
     Sequencing::LoopType loopType = Sequencing::LoopType::Restart;
-    bool ticks = false;  // the tween has tick callbacks
+    bool ticks = false;     // the tween has tick callbacks
+    bool live = false;      // the use `use` has not ended
+    std::uint32_t use = 0;  // the task's current use
+    float clock = 0;        // seconds run, against the limit (-1: warned)
     Utils::Easing::EasingFunction ease = &Utils::Easing::Linear;
+    Engine::CancellationToken token;  // the task's token, copied
 };
 
 // Records of one kind in chunks that never move or shrink, handed out
@@ -87,6 +92,10 @@ public:
     }
 
     void Init() {
+        state_->use = UseId();
+        state_->live = true;
+        state_->clock = 0;
+        state_->token = CancellationToken();
         Future::Init(Engine::Segment::Update);
         state_->elapsed = 0;
         state_->loops = 0;
@@ -189,6 +198,8 @@ protected:
     // other hot data); it stays that subclass's to free.
     explicit TweenTask(detail::TweenState* state) : state_(state), ownsState_(false) {}
 
+    void CancellationTokenChanged() override { state_->token = CancellationToken(); }
+
     // One pass of the tween over its state `s` (this tween's) with `tick` as
     // its tick (a final subclass passes its own, called without dispatch).
     template <typename TTick>
@@ -200,9 +211,9 @@ protected:
         s.elapsed += TaskRunner::FrameTime() * static_cast<float>(s.direction);
         float p = s.elapsed / s.duration;
         s.progress = p < 0 ? 0 : (p > 1 ? 1 : p);
-        const std::uint32_t use = UseId();
+        const std::uint32_t use = s.use;
         tick();
-        if (UseId() != use || HasEnded()) return;  // a tick callback ended this use
+        if (s.use != use || !s.live) return;  // a tick callback ended this use
         const bool passEnded = s.direction > 0 ? s.progress == 1 : s.progress == 0;
         if (!passEnded) return;
         if (s.loops > 0) {
@@ -223,6 +234,7 @@ protected:
 
 public:
     void Cleanup() override {
+        state_->live = false;
         Future::Cleanup();
         state_->loopType = Sequencing::LoopType::Restart;
         ticked.clear();
