@@ -133,10 +133,16 @@ void Future::Init(Engine::Segment segment) {
     routineHandle = TaskRunner::Start(this, segment);
 }
 
+void Future::SetCancellationToken(Engine::CancellationToken token) {
+    cancellationToken = std::move(token);
+    CancellationTokenChanged();
+}
+
 void Future::SetIsComplete(bool value) {
     if (isComplete == value) return;
     isComplete = value;
     Slot().complete = value;
+    TaskRunner::SetStopped(routineHandle, value);
     if (!value || !isValid) return;
     std::vector<Listener<Callback>> callbacks = std::move(lists->complete);
     lists->complete.clear();
@@ -234,7 +240,7 @@ void Future::Cleanup() {
     lists->start.clear();
     TaskRunner::Kill(routineHandle);
     routineHandle = {};
-    CancellationToken = {};
+    SetCancellationToken({});
 }
 
 FutureRef<Future> Future::Pause() {

@@ -112,8 +112,10 @@ public:
     Future& operator=(const Future&) = delete;
 
     // Set by a cancellation scope while the task runs in one; a cancelled
-    // token ends the task at its next step. None by default.
-    Engine::CancellationToken CancellationToken;
+    // token ends the task at its next step. None by default, and none again
+    // when a use ends.
+    const Engine::CancellationToken& CancellationToken() const { return cancellationToken; }
+    void SetCancellationToken(Engine::CancellationToken token);
     // Return the task to the pool when it is killed; set by every
     // initialisation, cleared by Forget.
     bool ShouldRecycle = false;
@@ -212,7 +214,7 @@ protected:
     template <typename TMoveNext, typename TLimit>
     bool PassStep(TMoveNext&& moveNext, TLimit&& limit) {
         if (isComplete) return false;
-        if (CancellationToken.IsCancellationRequested()) return StepCancelled();
+        if (cancellationToken.IsCancellationRequested()) return StepCancelled();
         if (timeElapsed >= 0) {
             timeElapsed += TaskRunner::FrameTime();
             if (timeElapsed > limit()) WarnTimeLimit();
@@ -226,9 +228,38 @@ protected:
         return true;
     }
 
+    // One pass like PassStep, for a routine that keeps its pass state apart
+    // from the object (see TaskRunner::SetFastStep): `token` is its copy of
+    // the cancellation token, `clock` its execution-time clock, `use` the
+    // use its routine runs for. Whether the task completed meanwhile is the
+    // runner's to check.
+    template <typename TMoveNext>
+    bool PassStepOver(const Engine::CancellationToken& token, float& clock, float limit, std::uint32_t use,
+                      TMoveNext&& moveNext) {
+        if (token.IsCancellationRequested()) return StepCancelled();
+        if (clock >= 0) {
+            clock += TaskRunner::FrameTime();
+            if (clock > limit) {
+                WarnTimeLimit();
+                clock = -1;
+            }
+        }
+        try {
+            moveNext();
+        } catch (...) {
+            stepUse = use;
+            return StepFailed(std::current_exception());
+        }
+        return true;
+    }
+    // Called whenever the cancellation token is set (a subclass that keeps a
+    // copy of it).
+    virtual void CancellationTokenChanged() {}
+
     RoutineHandle routineHandle;
 
 private:
+    Engine::CancellationToken cancellationToken;
     // The callback lists live out of line: a pass never reads them, and the
     // object's later fields (a tween's state) stay close to its start.
     struct Registration {

@@ -23,12 +23,21 @@ namespace Quorvel::Common::Sequencing {
 template <typename TOwner, typename TValue>
 class PropertyTween final : public TweenTask<TweenProps<TOwner, TValue>> {
     using Base = TweenTask<TweenProps<TOwner, TValue>>;
+    // What a pass reads: the tween's state and its record (owner, starting
+    // and target values), side by side in a dense store of its own class,
+    // each on whole cache lines of its own (two for a transform tween).
+    struct alignas(64) Hot {
+        detail::TweenState state;
+        TweenProps<TOwner, TValue> props;
+    };
+    using Store = detail::DenseStore<Hot>;
 
 public:
     using Getter = std::function<TValue(TOwner&)>;
     using Update = std::function<void(ITweenProps<TOwner, TValue>& props, float easedProgress)>;
 
-    PropertyTween() = default;
+    PropertyTween() : PropertyTween(Store::Instance().Acquire()) {}
+    ~PropertyTween() override { Store::Instance().Release(hot_); }
 
     using UpdateFunction = void (*)(ITweenProps<TOwner, TValue>& props, float easedProgress);
 
@@ -56,17 +65,33 @@ public:
     void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
         Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
         pass = &PassWith<TUpdate>;
-        TaskRunner::SetFastStep(this->routineHandle, [](Future* task) {
-            return PassWith<TUpdate>(*static_cast<PropertyTween*>(task));
-        });
+        const void* target = nullptr;
+        const void* targetState = nullptr;
+        if constexpr (IsRef<TOwner>::value) {
+            if (const auto* object = hot_->props.Owner.Get()) {
+                target = object;
+                targetState = object->Control().get();
+            }
+        }
+        TaskRunner::SetFastStep(
+            this->routineHandle,
+            [](Future* task, void* hot) {
+                return PassWith<TUpdate>(*static_cast<PropertyTween*>(task), *static_cast<Hot*>(hot));
+            },
+            hot_, target, targetState);
     }
 
-    // The tween's routine with its own tick called directly.
+    // The tween's routine with its own tick called directly. With an updater
+    // known at compile time every pass from the first is PassWith.
     bool Runner(std::uint32_t step) override {
+        if (pass && step == 1) {
+            if (!this->BeginStep() || this->isComplete) return false;
+            return pass(*this, *hot_);
+        }
         if (step < 2) return Future::Runner(step);
-        if (pass) return pass(*this);
-        return this->PassStep([this] { this->TweenPass([this] { PropertyTween::Tick(); }); },
-                              [this] { return this->timeExecutionLimit; });
+        if (pass) return pass(*this, *hot_);
+        return this->PassStep([this] { this->TweenPass(hot_->state, [this] { PropertyTween::Tick(); }); },
+                              [this] { return hot_->state.limit; });
     }
 
     void Tick() override {
@@ -75,7 +100,7 @@ public:
             return;
         }
         if (!ScopeAlive(this->scopeObject)) throw QuorvelException("The tween's target has been destroyed.");
-        updateFunction(this->scopeObject, this->EasingFunction(0, 1, this->Progress));
+        updateFunction(this->scopeObject, hot_->state.ease(0, 1, hot_->state.progress));
         TweenTask<void>::Tick();
     }
 
@@ -84,20 +109,21 @@ public:
         ConfigureStartingValue();
     }
 
-    // One pass with the updater `TUpdate`.
+    // One pass with the updater `TUpdate`, over the tween's record `hot`:
+    // a pass that goes on reads nothing of the task object.
     template <UpdateFunction TUpdate>
-    static bool PassWith(PropertyTween& self) {
-        return self.PassStep(
-            [&self] {
-                self.TweenPass([&self] {
-                    if (!ScopeAlive(self.scopeObject)) {
-                        throw QuorvelException("The tween's target has been destroyed.");
-                    }
-                    TUpdate(self.scopeObject, self.EasingFunction(0, 1, self.Progress));
-                    if (!self.Ticked.empty()) self.TweenTask<void>::Tick();
-                });
-            },
-            [&self] { return self.timeExecutionLimit; });
+    static bool PassWith(PropertyTween& self, Hot& hot) {
+        detail::TweenState& s = hot.state;
+        return self.PassStepOver(s.token, s.clock, s.limit, s.use, [&self, &hot] {
+            self.TweenPass(hot.state, [&self, &hot] {
+                // Eased first (a pure function), so the owner's check and
+                // the updater's access read the owner's state once.
+                const float eased = hot.state.ease(0, 1, hot.state.progress);
+                if (!ScopeAlive(hot.props)) ThrowTargetDestroyed();
+                TUpdate(hot.props, eased);
+                if (hot.state.ticks) self.TweenTask<void>::Tick();
+            });
+        });
     }
 
     FutureRef<TweenTask<void>> Reverse(bool restart = true, bool immediate = false) override {
@@ -140,7 +166,18 @@ public:
     std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
 
 private:
-    bool (*pass)(PropertyTween&) = nullptr;  // read by every pass: first
+    template <typename U>
+    struct IsRef : std::false_type {};
+    template <typename U>
+    struct IsRef<Engine::Ref<U>> : std::true_type {};
+
+    explicit PropertyTween(Hot* hot) : Base(&hot->state, &hot->props), hot_(hot) {}
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] static void ThrowTargetDestroyed() {
+        throw QuorvelException("The tween's target has been destroyed.");
+    }
+
+    Hot* const hot_;
+    bool (*pass)(PropertyTween&, Hot&) = nullptr;
     UpdateFunction updateFunction = nullptr;
     bool startingValueSet = false;
     Getter startingValueGetter;

@@ -86,6 +86,9 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     Record& r = records[index];
     r.task = task;
     r.fast = nullptr;
+    r.hot = nullptr;
+    r.ahead[0] = r.ahead[1] = nullptr;
+    r.stopped = false;
     r.step = 0;
     r.segment = segment;
     r.alive = true;
@@ -118,8 +121,18 @@ void TaskRunner::Resume(RoutineHandle h) {
     if (Record* r = Find(h)) r->paused = false;
 }
 
-void TaskRunner::SetFastStep(RoutineHandle h, FastStep step) {
-    if (Record* r = Find(h)) r->fast = step;
+void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot, const void* ahead0,
+                             const void* ahead1) {
+    if (Record* r = Find(h)) {
+        r->fast = step;
+        r->hot = hot;
+        r->ahead[0] = ahead0;
+        r->ahead[1] = ahead1;
+    }
+}
+
+void TaskRunner::SetStopped(RoutineHandle h, bool stopped) {
+    if (Record* r = Find(h)) r->stopped = stopped;
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
@@ -151,8 +164,18 @@ void TaskRunner::Pass(Engine::Segment segment) {
     constexpr std::size_t kAhead = 6;  // tasks are scattered objects: fetch them early
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(records[active[i + kAhead]].task);
-            for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+            const Record& next = records[active[i + kAhead]];
+            const char* ahead = reinterpret_cast<const char*>(next.task);
+            if (next.hot) {
+                // A fast step reads its record and its target, not the object.
+                const char* hot = static_cast<const char*>(next.hot);
+                __builtin_prefetch(hot);
+                __builtin_prefetch(hot + 64);
+                if (next.ahead[0]) __builtin_prefetch(next.ahead[0]);
+                if (next.ahead[1]) __builtin_prefetch(next.ahead[1]);
+            } else {
+                for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
+            }
         }
         const std::uint32_t index = active[i];
         Record& r = records[index];
@@ -162,7 +185,7 @@ void TaskRunner::Pass(Engine::Segment segment) {
         Future* task = r.task;
         bool goesOn = false;
         try {
-            goesOn = (step >= 2 && r.fast) ? r.fast(task) : task->Runner(step);
+            goesOn = (step >= 2 && r.fast) ? (!r.stopped && r.fast(task, r.hot)) : task->Runner(step);
         } catch (const std::exception& ex) {
             // Routines without a guard of their own (the composites' begin
             // step) end here; the task stays as the exception left it.

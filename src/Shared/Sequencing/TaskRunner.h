@@ -45,9 +45,19 @@ public:
     static void Resume(RoutineHandle h);
     static void Kill(RoutineHandle h);
     // A step function that the runner calls directly, instead of the task's
-    // Runner, for the routine's steps from the third on (a tween's passes).
-    using FastStep = bool (*)(Future* task);
-    static void SetFastStep(RoutineHandle h, FastStep step);
+    // Runner, for the routine's steps from the third on (a tween's passes),
+    // with `hot`, the task's record of what a pass reads (kept apart from the
+    // task object, so a pass walks dense records; the runner fetches it
+    // ahead together with the task object's first line).
+    // `ahead` are up to two more addresses that the step reads (its target),
+    // fetched ahead too. The runner ends the routine instead of calling the
+    // fast step once the task has completed (SetStopped).
+    using FastStep = bool (*)(Future* task, void* hot);
+    static void SetFastStep(RoutineHandle h, FastStep step, void* hot, const void* ahead0 = nullptr,
+                            const void* ahead1 = nullptr);
+    // Marks the routine's task completed (or not): a fast step is no longer
+    // called, and the routine ends at its next pass.
+    static void SetStopped(RoutineHandle h, bool stopped);
     // The frame time of the current pass of a segment, in seconds (scaled).
     static float FrameTime() { return frameTime_; }
     static std::size_t RunningCount();
@@ -63,11 +73,14 @@ private:
     struct Record {
         Future* task = nullptr;
         FastStep fast = nullptr;
+        void* hot = nullptr;
+        const void* ahead[2] = {nullptr, nullptr};
         std::uint32_t generation = 1;
         std::uint32_t step = 0;
         Engine::Segment segment = Engine::Segment::Update;
         bool alive = false;
         bool paused = false;
+        bool stopped = false;
     };
     static void Hook();
     static void Pass(Engine::Segment segment);

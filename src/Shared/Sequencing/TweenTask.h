@@ -11,11 +11,14 @@
 // and the last tick of a pass always has Progress exactly 1 or 0.
 // A Duration of 0 completes at the begin pass without ticking.
 
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
 #include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Easing.h"
@@ -24,42 +27,103 @@
 
 namespace Quorvel::Common::Sequencing {
 
+namespace detail {
+// What a tween's pass reads and writes, kept apart from the task object in
+// a dense store (see DenseStore): a frame's pass over many tweens walks these
+// records one after another instead of the scattered task objects.
+struct TweenState {
+    float duration = 0;
+    float elapsed = 0;
+    float progress = 0;
+    float limit = Future::DEFAULT_EXECUTION_TIME_LIMIT;  // the execution time limit
+    int loops = 0;
+    int direction = 1;
+    Sequencing::LoopType loopType = Sequencing::LoopType::Restart;
+    bool ticks = false;     // the tween has tick callbacks
+    bool live = false;      // the use `use` has not ended
+    std::uint32_t use = 0;  // the task's current use
+    float clock = 0;        // seconds run, against the limit (-1: warned)
+    Utils::Easing::EasingFunction ease = &Utils::Easing::Linear;
+    Engine::CancellationToken token;  // the task's token, copied
+};
+
+// Records of one kind in chunks that never move or shrink, handed out
+// lowest address first and taken back for reuse. Never destroyed: tasks may
+// be deleted during static destruction.
+template <typename E>
+class DenseStore {
+public:
+    static DenseStore& Instance() {
+        static auto* store = new DenseStore();
+        return *store;
+    }
+    E* Acquire() {
+        if (free_.empty()) {
+            chunks_.push_back(std::make_unique<E[]>(kChunk));
+            E* chunk = chunks_.back().get();
+            for (std::size_t i = kChunk; i-- > 0;) free_.push_back(chunk + i);
+        }
+        E* e = free_.back();
+        free_.pop_back();
+        *e = E{};
+        return e;
+    }
+    void Release(E* e) {
+        *e = E{};  // let go of what the record holds now
+        free_.push_back(e);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 256;
+    std::vector<std::unique_ptr<E[]>> chunks_;
+    std::vector<E*> free_;
+};
+}  // namespace detail
+
 template <typename T = void>
 class TweenTask;
 
 template <>
 class TweenTask<void> : public Future {
 public:
-    TweenTask() = default;
+    TweenTask() : state_(detail::DenseStore<detail::TweenState>::Instance().Acquire()), ownsState_(true) {}
+    ~TweenTask() override {
+        if (ownsState_) detail::DenseStore<detail::TweenState>::Instance().Release(state_);
+    }
 
     void Init() {
+        state_->use = UseId();
+        state_->live = true;
+        state_->clock = 0;
+        state_->token = CancellationToken();
         Future::Init(Engine::Segment::Update);
-        Elapsed = 0;
-        Loops = 0;
-        TweenDirection = 1;
-        Progress = 0;
-        EasingFunction = &Utils::Easing::Linear;
+        state_->elapsed = 0;
+        state_->loops = 0;
+        state_->direction = 1;
+        state_->progress = 0;
+        state_->ease = &Utils::Easing::Linear;
     }
 
     FutureRef<TweenTask> SetEase(Utils::EaseType easeType) {
-        EasingFunction = Utils::Easing::Get(easeType);
+        state_->ease = Utils::Easing::Get(easeType);
         return this;
     }
     FutureRef<TweenTask> SetLoops(int numLoops) {
-        Loops = numLoops > 0 ? numLoops : 0;
-        timeExecutionLimit = std::numeric_limits<float>::infinity();
+        state_->loops = numLoops > 0 ? numLoops : 0;
+        state_->limit = std::numeric_limits<float>::infinity();
         return this;
     }
     FutureRef<TweenTask> SetLoopType(Sequencing::LoopType loopType = Sequencing::LoopType::Restart) {
-        LoopType = loopType;
+        state_->loopType = loopType;
         return this;
     }
     FutureRef<TweenTask> OnTick(Callback onTick) {
-        Ticked.push_back(std::move(onTick));
+        ticked.push_back(std::move(onTick));
+        state_->ticks = true;
         return this;
     }
     FutureRef<TweenTask> OnLoop(Callback onLoop) {
-        Looped.push_back(std::move(onLoop));
+        looped.push_back(std::move(onLoop));
         return this;
     }
     FutureRef<TweenTask> Forget() {
@@ -68,36 +132,50 @@ public:
     }
     void Restart() {
         if (isComplete) return;
-        if (TweenDirection > 0) {
-            Elapsed = 0;
-            Progress = 0;
+        if (state_->direction > 0) {
+            state_->elapsed = 0;
+            state_->progress = 0;
         } else {
-            Elapsed = Duration;
-            Progress = 1;
+            state_->elapsed = state_->duration;
+            state_->progress = 1;
         }
     }
     virtual FutureRef<TweenTask> Reverse(bool restart = true, bool immediate = false) {
-        TweenDirection = -TweenDirection;
+        state_->direction = -state_->direction;
         if (restart && !isComplete) {
-            if (TweenDirection > 0) {
-                Elapsed = 0;
-                Progress = 0;
+            if (state_->direction > 0) {
+                state_->elapsed = 0;
+                state_->progress = 0;
             } else {
-                Elapsed = Duration;
-                Progress = 1;
+                state_->elapsed = state_->duration;
+                state_->progress = 1;
             }
         }
         if (immediate) Tick();
         return this;
     }
     void SetExecutionTimeLimit() {
-        timeExecutionLimit = (Loops < 1 ? Duration : Duration * (2 * Loops)) + 0.5f;
+        const detail::TweenState& s = *state_;
+        state_->limit = (s.loops < 1 ? s.duration : s.duration * (2 * s.loops)) + 0.5f;
     }
-    // Final: the fused routine above reads the field itself.
-    float TimeExecutionLimit() const final { return timeExecutionLimit; }
+    // Final: the fused routine below reads the limit itself.
+    float TimeExecutionLimit() const final { return state_->limit; }
+
+    // The tween's state. Duration in seconds; Elapsed moves in the current
+    // direction; Progress is Elapsed / Duration clamped to 0..1; Loops is
+    // the number of loop turns still to come; TweenDirection is 1 forward,
+    // -1 backward.
+    float Duration() const { return state_->duration; }
+    void SetDuration(float seconds) { state_->duration = seconds; }
+    float Elapsed() const { return state_->elapsed; }
+    float Progress() const { return state_->progress; }
+    int Loops() const { return state_->loops; }
+    int TweenDirection() const { return state_->direction; }
+    Sequencing::LoopType LoopType() const { return state_->loopType; }
+    Utils::Easing::EasingFunction EasingFunction() const { return state_->ease; }
 
     virtual void Tick() {
-        for (std::size_t i = 0; i < Ticked.size(); ++i) Ticked[i]();
+        for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i]();
     }
 
     void Begin() override {
@@ -108,70 +186,73 @@ public:
     // The standard routine, with this class's own step of work called directly.
     bool Runner(std::uint32_t step) override {
         if (step < 2) return Future::Runner(step);
-        return PassStep([this] { TweenTask<void>::MoveNext(); }, [this] { return timeExecutionLimit; });
+        return PassStep([this] { TweenTask<void>::MoveNext(); }, [this] { return state_->limit; });
     }
 
     void MoveNext() final {
-        TweenPass([this] { Tick(); });
+        TweenPass(*state_, [this] { Tick(); });
     }
 
 protected:
-    // One pass of the tween with `tick` as its tick (a final subclass passes
-    // its own, called without dispatch).
+    // A subclass that keeps the state in a record of its own (next to its
+    // other hot data); it stays that subclass's to free.
+    explicit TweenTask(detail::TweenState* state) : state_(state), ownsState_(false) {}
+
+    void CancellationTokenChanged() override { state_->token = CancellationToken(); }
+
+    // One pass of the tween over its state `s` (this tween's) with `tick` as
+    // its tick (a final subclass passes its own, called without dispatch).
     template <typename TTick>
-    void TweenPass(TTick&& tick) {
-        if (Duration == 0) {
+    void TweenPass(detail::TweenState& s, TTick&& tick) {
+        if (s.duration == 0) {
             SetIsComplete(true);
             return;
         }
-        Elapsed += TaskRunner::FrameTime() * static_cast<float>(TweenDirection);
-        float p = Elapsed / Duration;
-        Progress = p < 0 ? 0 : (p > 1 ? 1 : p);
-        const std::uint32_t use = UseId();
+        s.elapsed += TaskRunner::FrameTime() * static_cast<float>(s.direction);
+        float p = s.elapsed / s.duration;
+        s.progress = p < 0 ? 0 : (p > 1 ? 1 : p);
+        const std::uint32_t use = s.use;
         tick();
-        if (UseId() != use || HasEnded()) return;  // a tick callback ended this use
-        const bool passEnded = TweenDirection > 0 ? Progress == 1 : Progress == 0;
+        if (s.use != use || !s.live) return;  // a tick callback ended this use
+        const bool passEnded = s.direction > 0 ? s.progress == 1 : s.progress == 0;
         if (!passEnded) return;
-        if (Loops > 0) {
-            if (LoopType == Sequencing::LoopType::PingPong) {
-                TweenDirection = -TweenDirection;
-            } else {
-                Elapsed = TweenDirection > 0 ? 0 : Duration;
-            }
-            --Loops;
-            for (std::size_t i = 0; i < Looped.size(); ++i) Looped[i]();
+        if (s.loops > 0) {
+            LoopTurn(s);
             return;
         }
         SetIsComplete(true);
     }
+    [[gnu::noinline]] void LoopTurn(detail::TweenState& s) {
+        if (s.loopType == Sequencing::LoopType::PingPong) {
+            s.direction = -s.direction;
+        } else {
+            s.elapsed = s.direction > 0 ? 0 : s.duration;
+        }
+        --s.loops;
+        for (std::size_t i = 0; i < looped.size(); ++i) looped[i]();
+    }
 
 public:
     void Cleanup() override {
+        state_->live = false;
         Future::Cleanup();
-        LoopType = Sequencing::LoopType::Restart;
-        Ticked.clear();
-        Looped.clear();
-        EasingFunction = &Utils::Easing::Linear;
-        TweenDirection = 1;
+        state_->loopType = Sequencing::LoopType::Restart;
+        ticked.clear();
+        looped.clear();
+        state_->ticks = false;
+        state_->ease = &Utils::Easing::Linear;
+        state_->direction = 1;
     }
 
     std::string_view TypeName() const override { return "TweenTask"; }
 
-    // What every pass reads first, then the callback lists.
-    float Duration = 0;
-    float Elapsed = 0;
-    int Loops = 0;
-    Sequencing::LoopType LoopType = Sequencing::LoopType::Restart;
-    int TweenDirection = 1;
-    float Progress = 0;
-    Utils::Easing::EasingFunction EasingFunction = &Utils::Easing::Linear;
-
 protected:
-    float timeExecutionLimit = DEFAULT_EXECUTION_TIME_LIMIT;
+    detail::TweenState* const state_;
+    std::vector<Callback> ticked;
+    std::vector<Callback> looped;
 
-public:
-    std::vector<Callback> Ticked;
-    std::vector<Callback> Looped;
+private:
+    const bool ownsState_;
 };
 
 // Whether a tween's scope still names something alive. A scope that holds an
@@ -192,13 +273,13 @@ public:
     using UpdateCallback = std::function<void(T& scope, float easedProgress)>;
     using ScopeCallback = std::function<void(T& scope)>;
 
-    TweenTask() = default;
+    TweenTask() : scopeObject(ownScope) {}
 
     void Init(T scope, float duration, UpdateCallback onUpdate = nullptr) {
         TweenTask<void>::Init();
         scopeObject = std::move(scope);
         updated = std::move(onUpdate);
-        Duration = duration;
+        state_->duration = duration;
         onCompleteWithScope.clear();
         const std::uint32_t use = UseId();
         // Its own list: run while this object is alive (completion callbacks
@@ -216,7 +297,7 @@ public:
 
     void Tick() override {
         if (!ScopeAlive(scopeObject)) throw QuorvelException("The tween's target has been destroyed.");
-        const float eased = EasingFunction(0, 1, Progress);
+        const float eased = state_->ease(0, 1, state_->progress);
         if (updated) updated(scopeObject, eased);
         TweenTask<void>::Tick();
     }
@@ -244,7 +325,15 @@ public:
     T& ScopeObject() { return scopeObject; }
 
 protected:
-    T scopeObject{};  // read by every pass: first
+    // A subclass that keeps the tween's state and scope in a record of its
+    // own.
+    TweenTask(detail::TweenState* state, T* scope) : TweenTask<void>(state), scopeObject(*scope) {}
+
+private:
+    T ownScope{};  // the scope, unless a subclass keeps it elsewhere
+
+protected:
+    T& scopeObject;
     UpdateCallback updated;
     std::vector<ScopeCallback> onCompleteWithScope;
 };
@@ -255,12 +344,12 @@ public:
     EmptyTweenTask() = default;
     void Init() {
         TweenTask<void>::Init();
-        timeExecutionLimit = 1.0f;
+        state_->limit = 1.0f;
     }
     // One second, whatever the duration or loops.
     void Begin() override {
         TweenTask<void>::Begin();
-        timeExecutionLimit = 1.0f;
+        state_->limit = 1.0f;
     }
     std::string_view TypeName() const override { return "EmptyTweenTask"; }
 };

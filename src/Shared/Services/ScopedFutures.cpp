@@ -11,7 +11,7 @@ namespace Quorvel::Common::Services {
 Engine::Task<void> IScopedExecutionService::RunInScope(Sequencing::FutureRef<> future, TaskScope scope,
                                                        std::optional<std::int64_t> instanceId) {
     if (future.IsEmpty()) co_return;
-    if (Sequencing::Future* f = future.Live()) f->CancellationToken = ScopeToken(scope, instanceId);
+    if (Sequencing::Future* f = future.Live()) f->SetCancellationToken(ScopeToken(scope, instanceId));
     co_await Sequencing::Extensions::Async::Async(future);
 }
 

@@ -104,7 +104,7 @@ TEST_F(SequencingTest, CompletionCallbacksRunAfterCleanupAndMayReceiveTheSameObj
         second = Tasks::Immediate();
     });
     Frames(1);
-    EXPECT_FALSE(wasValid);  // recycled before its callbacks ran
+    EXPECT_FALSE(wasValid);                            // recycled before its callbacks ran
     EXPECT_EQ(second.SlotIndex(), first.SlotIndex());  // the same object
 }
 
@@ -192,7 +192,7 @@ TEST_F(SequencingTest, TimeLimitWarningComesOncePerUse) {
 TEST_F(SequencingTest, CancelledTokenEndsTheTaskWithNotificationAndIsNotCarriedIntoTheNextUse) {
     Engine::CancellationTokenSource scope;
     auto wait = Tasks::Wait(10);
-    wait->CancellationToken = scope.Token();
+    wait->SetCancellationToken(scope.Token());
     Trace trace;
     trace.Attach(wait);
     Frames(2);
@@ -202,7 +202,7 @@ TEST_F(SequencingTest, CancelledTokenEndsTheTaskWithNotificationAndIsNotCarriedI
     EXPECT_EQ(CountLines("Task Exception"), 0);  // a cancellation is not logged
     auto next = Tasks::Wait(0);
     ASSERT_EQ(next.SlotIndex(), wait.SlotIndex());  // the same object
-    EXPECT_FALSE(next->CancellationToken.CanBeCanceled());
+    EXPECT_FALSE(next->CancellationToken().CanBeCanceled());
 }
 
 TEST_F(SequencingTest, FailingStepIsLoggedAsWarningAndCancelsWithNotification) {

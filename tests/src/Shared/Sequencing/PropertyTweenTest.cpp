@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -170,4 +172,29 @@ TEST_F(TransformTweenTest, TweenOfADestroyedTargetStopsInsteadOfWritingIntoIt) {
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(completed);
     EXPECT_EQ(CountLines("The tween's target has been destroyed."), 1);
+}
+
+TEST_F(SequencingTest, ATweensRecordStaysPutWhileManyMoreTweensAreMade) {
+    Gauge g;
+    auto tween = TweenGauge(g, 10, 4 * kFrame);
+    ITweenProps<Gauge*, float>& props = tween->Props();
+    std::vector<Gauge> others(600);
+    for (auto& o : others) TweenGauge(o, 1, kFrame);
+    EXPECT_EQ(props.Owner, &g);
+    props.TargetValue = 2;  // through the record taken before the others were made
+    Frames(4);
+    EXPECT_FLOAT_EQ(g.value, 2);
+    EXPECT_FLOAT_EQ(others.back().value, 1);
+}
+
+TEST_F(TransformTweenTest, TickCallbacksOfATransformTweenRunOnlyForTheirOwnUse) {
+    int ticks = 0;
+    Tasks::MoveToLocal(T(), {4, 0, 0}, 2 * kFrame)->OnTick([&] { ++ticks; });
+    Frames(3);
+    EXPECT_EQ(ticks, 2);
+    // The pooled object handed out again carries no tick callback of the last use.
+    Tasks::MoveToLocal(T(), {0, 0, 0}, 2 * kFrame);
+    Frames(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FLOAT_EQ(T().LocalPosition().x, 0);
 }

@@ -17,7 +17,7 @@ struct Ticks {
     std::vector<long> loopsAt;
     long completedAt = -1;
     void Attach(FutureRef<TweenTask<>> t) {
-        t->OnTick([this, t] { progress.push_back(t->Progress); });
+        t->OnTick([this, t] { progress.push_back(t->Progress()); });
         t->OnLoop([this] { loopsAt.push_back(static_cast<long>(Engine::Time::FrameCount())); });
         t->Then([this] { completedAt = static_cast<long>(Engine::Time::FrameCount()); });
     }
@@ -80,8 +80,8 @@ TEST_F(SequencingTest, ReverseWithRestartAndImmediateTicksAtTheCurvesEndAtOnce) 
     t->SetEase(EaseType::QuadEaseIn);
     Frames(2);
     t->Reverse(true, true);
-    EXPECT_EQ(t->Elapsed, 1);
-    EXPECT_EQ(t->Progress, 1);
+    EXPECT_EQ(t->Elapsed(), 1);
+    EXPECT_EQ(t->Progress(), 1);
     ASSERT_EQ(eased.size(), 3u);
     EXPECT_FLOAT_EQ(eased.back(), 1);
     t->Cancel();
@@ -94,7 +94,7 @@ TEST_F(SequencingTest, ReverseWithoutRestartTurnsAtTheCurrentPoint) {
     bool done = false;
     t->Then([&] { done = true; });
     Frames(2);
-    EXPECT_FLOAT_EQ(t->Progress, 0.25f);
+    EXPECT_FLOAT_EQ(t->Progress(), 0.25f);
     Frames(1);
     EXPECT_TRUE(done);
 }
@@ -131,7 +131,7 @@ TEST_F(SequencingTest, TimeLimitOfLoopingTweenIsComputedAtBeginAndStaysInfiniteW
     EXPECT_EQ(CountLines("exceeding time limit"), 0);
     t->Cancel();
     auto slow = Tasks::Tween<int>(0, 1, nullptr)->SetLoops(-3);
-    EXPECT_EQ(slow->Loops, 0);
+    EXPECT_EQ(slow->Loops(), 0);
     slow->Cancel();
 }
 
@@ -140,7 +140,7 @@ TEST_F(SequencingTest, RestartOnACompletedTweenDoesNothing) {
     Frames(1);
     ASSERT_TRUE(t->IsComplete());
     static_cast<TweenTask<>*>(t.Get())->Restart();
-    EXPECT_EQ(t->Progress, 1);
+    EXPECT_EQ(t->Progress(), 1);
     Tasks::Recycle(t);
 }
 
