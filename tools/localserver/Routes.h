@@ -43,6 +43,7 @@ private:
     void Add(std::string method, std::string path, Access access, Handler handler);
     bool IsAuthorised(const httplib::Request& req) const;
     void ReplyUser(const httplib::Request& req, httplib::Response& res) const;
+    void AddItemRoutes();
 
     WorldState& world;
     std::vector<Route> routes;

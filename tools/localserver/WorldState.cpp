@@ -107,6 +107,21 @@ WorldState WorldState::Load(const std::string& dataDir) {
                                                  (dir / "world.json").string()));
         w.queueRank = static_cast<int>(rank->as_int64());
     }
+    if (const auto* prizes = world.if_contains("spinPrizes")) {
+        if (!prizes->is_object())
+            throw std::runtime_error(
+                fmt::format("{}: \"spinPrizes\" must be an object", (dir / "world.json").string()));
+        for (const auto& [type, list] : prizes->as_object()) {
+            bool ok = list.is_array() && !list.as_array().empty();
+            if (ok)
+                for (const auto& v : list.as_array()) ok = ok && v.is_int64() && v.as_int64() >= 0;
+            if (!ok)
+                throw std::runtime_error(fmt::format(
+                    "{}: \"spinPrizes\".\"{}\" must be a non-empty list of non-negative whole numbers",
+                    (dir / "world.json").string(), std::string(type)));
+        }
+        w.spinPrizes = prizes->as_object();
+    }
     return w;
 }
 
@@ -118,6 +133,8 @@ WorldState::WorldState(const WorldState& other) {
     player = other.player;
     accessToken = other.accessToken;
     queueRank = other.queueRank;
+    spinPrizes = other.spinPrizes;
+    spinsUsed = other.spinsUsed;
     hasPlayer = other.hasPlayer;
 }
 
@@ -226,6 +243,31 @@ std::optional<std::string> WorldState::ApplyUserChange(const boost::json::object
         }
     }
     return std::nullopt;
+}
+
+std::variant<WorldState::ItemUse, std::string> WorldState::UseItem(const std::string& itemType) {
+    std::lock_guard lock(mutex);
+    auto* inventory = player.if_contains("inventory");
+    boost::json::object* held = nullptr;
+    if (inventory && inventory->is_array())
+        for (auto& item : inventory->as_array()) {
+            if (!item.is_object()) continue;
+            const auto* type = item.as_object().if_contains("itemType");
+            if (type && type->is_string() && type->as_string() == itemType) held = &item.as_object();
+        }
+    const auto* quantity = held ? held->if_contains("quantity") : nullptr;
+    if (!quantity || !quantity->is_int64() || quantity->as_int64() <= 0)
+        return fmt::format("The player holds no {}.", itemType);
+    (*held)["quantity"] = quantity->as_int64() - 1;
+    ItemUse use;
+    if (const auto* prizes = spinPrizes.if_contains(itemType)) {
+        const auto& list = prizes->as_array();
+        use.prize = list[spinsUsed++ % list.size()].as_int64();
+        const auto* account = player.if_contains("account");
+        player["account"] = (account && account->is_int64() ? account->as_int64() : 0) + use.prize;
+    }
+    use.user = player;
+    return use;
 }
 
 }  // namespace Quorvel::LocalServer

@@ -5,15 +5,18 @@
 //   towerdata.json    the tower: an array of stages, each an array of levels
 //   charitydata.json  the charity settings of cash-out
 //   player.json       the signed-in player's user record
-//   world.json        {"accessToken": the player's token, "queueRank": a number}
+//   world.json        {"accessToken": the player's token, "queueRank": a number,
+//                      "spinPrizes": {item type: [prize, ...]} (optional)}
 //
 // Handlers run on several threads; every member takes the one lock.
 
 #include <boost/json.hpp>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace Quorvel::LocalServer {
 
@@ -57,6 +60,17 @@ public:
     // case nothing is changed.
     std::optional<std::string> ApplyUserChange(const boost::json::object& change);
 
+    // Spends one of the player's items of `itemType`. A spin item pays the
+    // next prize of its seeded list ("spinPrizes", in turn, from the start
+    // again after the last) into the account. Answers the new user record and
+    // the prize (0 for an item without prizes), or the error text when the
+    // player holds none of that item, in which case nothing changes.
+    struct ItemUse {
+        boost::json::object user;
+        std::int64_t prize = 0;
+    };
+    std::variant<ItemUse, std::string> UseItem(const std::string& itemType);
+
 private:
     WorldState() = default;
 
@@ -67,6 +81,8 @@ private:
     boost::json::object player;
     std::string accessToken;
     int queueRank = 0;
+    boost::json::object spinPrizes;
+    std::size_t spinsUsed = 0;
     bool hasPlayer = true;
 };
 
