@@ -25,7 +25,7 @@ int MaxLevel() {
 
 // ---- base
 
-BaseMatchmakingButtons::BaseMatchmakingButtons(LevelStepButton* upButton, LevelStepButton* downButton,
+BaseMatchmakingButtons::BaseMatchmakingButtons(StepButton* upButton, StepButton* downButton,
                                                std::shared_ptr<Networking::INetworkApi> networkApi)
     : UpButton(upButton), DownButton(downButton), networkApi_(std::move(networkApi)) {
     if (UpButton) upClick_ = UpButton->OnClick.Add([this] { Engine::Spawn(ClickUpLevel()); });
@@ -99,13 +99,13 @@ Engine::Task<void> BaseMatchmakingButtons::CallUpdateUserMatchmakingLevel(int ne
     if (failed) OnSaveFailed.Invoke(SAVE_FAILED_TEXT);
 }
 
-void BaseMatchmakingButtons::DisableButton(LevelStepButton* button) {
+void BaseMatchmakingButtons::DisableButton(StepButton* button) {
     if (!button) return;
     button->ColorIndex = 0;
     button->Interactive = false;
 }
 
-void BaseMatchmakingButtons::EnableButton(LevelStepButton* button) {
+void BaseMatchmakingButtons::EnableButton(StepButton* button) {
     if (!button) return;
     button->ColorIndex = 1;
     button->Interactive = true;

@@ -21,6 +21,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
+#include "src/Shared/Components/StepButton.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Utils/Logger.h"
 
@@ -30,22 +31,10 @@ class INetworkApi;
 
 namespace Quorvel::Common::Components {
 
-// The state of one step button that the control drives.
-struct LevelStepButton {
-    Engine::Event<> OnClick;
-    bool Interactive = true;
-    int ColorIndex = 1;  // 0: the disabled tint of the label, 1: the enabled one
-    std::uint8_t DisabledAlpha = 255;
-    // A press: ignored while the button is not interactive.
-    void Click() const {
-        if (Interactive) OnClick.Invoke();
-    }
-};
-
 class BaseMatchmakingButtons {
 public:
     // Either button may be absent (null). The buttons outlive the control.
-    BaseMatchmakingButtons(LevelStepButton* upButton, LevelStepButton* downButton,
+    BaseMatchmakingButtons(StepButton* upButton, StepButton* downButton,
                            std::shared_ptr<Networking::INetworkApi> networkApi);
     virtual ~BaseMatchmakingButtons();
     BaseMatchmakingButtons(const BaseMatchmakingButtons&) = delete;
@@ -80,14 +69,14 @@ protected:
     // After the save ended, either way: the label and the buttons by their limits.
     virtual void AfterSave() = 0;
 
-    void DisableButton(LevelStepButton* button);
-    void EnableButton(LevelStepButton* button);
+    void DisableButton(StepButton* button);
+    void EnableButton(StepButton* button);
     void ApplyTextAlpha(const Networking::NWUser& user);
     void SetStakeText(int level);
     void SetText(std::string text) { text_ = std::move(text); }
 
-    LevelStepButton* UpButton;
-    LevelStepButton* DownButton;
+    StepButton* UpButton;
+    StepButton* DownButton;
     std::weak_ptr<bool> Alive() const { return alive_; }
     Utils::Logger logger{std::string("BaseMatchmakingButtons")};
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int MAX = 99;
 
 struct LevelsTest : ComponentsTest {
-    LevelStepButton up, down;
+    StepButton up, down;
     // The server's copy of the record; a save merges the profile changes.
     boost::json::object server;
     bool failSaves = false;
@@ -74,7 +74,7 @@ struct LevelsTest : ComponentsTest {
     std::string Stake(int level) const { return currency->ToFormattedDefault(100 * level); }
     int Default() const { return StateData::LastUser().Profile.DefaultMatchmakingLevel; }
     int Lowest() const { return StateData::LastUser().Profile.LowestMatchmakingLevel; }
-    void Press(LevelStepButton& b) {
+    void Press(StepButton& b) {
         b.Click();
         Frames(3);
     }
