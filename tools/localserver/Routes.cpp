@@ -111,6 +111,28 @@ Routes::Routes(WorldState& world) : world(world) {
         }
     });
     AddAppServiceRoutes();
+    AddItemRoutes();
+}
+
+// "/users/use_item": spends one item. The reply is the new user record with
+// the prize that the use paid out beside it, as "awardedTokens".
+void Routes::AddItemRoutes() {
+    Add("POST", "/users/use_item", Access::Player,
+        [this](const auto&, const boost::json::object& body, auto& res) {
+            const auto* type = body.if_contains("itemType");
+            if (!type || !type->is_string() || type->as_string().empty()) {
+                ApiReply::Failure(res, 400, ErrCode::Error, "\"itemType\" must be a non-empty text.");
+                return;
+            }
+            auto use = this->world.UseItem(std::string(type->as_string()));
+            if (auto* error = std::get_if<std::string>(&use)) {
+                ApiReply::Failure(res, 400, ErrCode::Error, *error);
+                return;
+            }
+            auto& done = std::get<WorldState::ItemUse>(use);
+            done.user["awardedTokens"] = done.prize;
+            ApiReply::Data(res, std::move(done.user));
+        });
 }
 
 void Routes::Add(std::string method, std::string path, Access access, Handler handler) {

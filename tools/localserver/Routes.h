@@ -45,6 +45,7 @@ private:
     void ReplyUser(const httplib::Request& req, httplib::Response& res) const;
     // The shared-value endpoints (AppServiceRoutes.cpp).
     void AddAppServiceRoutes();
+    void AddItemRoutes();
 
     WorldState& world;
     std::vector<Route> routes;

@@ -112,6 +112,21 @@ WorldState WorldState::Load(const std::string& dataDir) {
         w.queueRank = static_cast<int>(rank->as_int64());
     }
     w.LoadAppServices(dir);
+    if (const auto* prizes = world.if_contains("spinPrizes")) {
+        if (!prizes->is_object())
+            throw std::runtime_error(
+                fmt::format("{}: \"spinPrizes\" must be an object", (dir / "world.json").string()));
+        for (const auto& [type, list] : prizes->as_object()) {
+            bool ok = list.is_array() && !list.as_array().empty();
+            if (ok)
+                for (const auto& v : list.as_array()) ok = ok && v.is_int64() && v.as_int64() >= 0;
+            if (!ok)
+                throw std::runtime_error(fmt::format(
+                    "{}: \"spinPrizes\".\"{}\" must be a non-empty list of non-negative whole numbers",
+                    (dir / "world.json").string(), std::string(type)));
+        }
+        w.spinPrizes = prizes->as_object();
+    }
     return w;
 }
 
@@ -124,6 +139,8 @@ WorldState::WorldState(const WorldState& other) {
     accessToken = other.accessToken;
     knownUsers = other.knownUsers;
     queueRank = other.queueRank;
+    spinPrizes = other.spinPrizes;
+    spinsUsed = other.spinsUsed;
     hasPlayer = other.hasPlayer;
     adStarted = other.adStarted;
     appServices = other.appServices;
@@ -288,6 +305,31 @@ std::optional<boost::json::object> WorldState::FinishAd() {
     if (!adStarted) return std::nullopt;
     adStarted = false;
     return player;
+}
+
+std::variant<WorldState::ItemUse, std::string> WorldState::UseItem(const std::string& itemType) {
+    std::lock_guard lock(mutex);
+    auto* inventory = player.if_contains("inventory");
+    boost::json::object* held = nullptr;
+    if (inventory && inventory->is_array())
+        for (auto& item : inventory->as_array()) {
+            if (!item.is_object()) continue;
+            const auto* type = item.as_object().if_contains("itemType");
+            if (type && type->is_string() && type->as_string() == itemType) held = &item.as_object();
+        }
+    const auto* quantity = held ? held->if_contains("quantity") : nullptr;
+    if (!quantity || !quantity->is_int64() || quantity->as_int64() <= 0)
+        return fmt::format("The player holds no {}.", itemType);
+    (*held)["quantity"] = quantity->as_int64() - 1;
+    ItemUse use;
+    if (const auto* prizes = spinPrizes.if_contains(itemType)) {
+        const auto& list = prizes->as_array();
+        use.prize = list[spinsUsed++ % list.size()].as_int64();
+        const auto* account = player.if_contains("account");
+        player["account"] = (account && account->is_int64() ? account->as_int64() : 0) + use.prize;
+    }
+    use.user = player;
+    return use;
 }
 
 }  // namespace Quorvel::LocalServer

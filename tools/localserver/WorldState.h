@@ -5,7 +5,8 @@
 //   towerdata.json    the tower: an array of stages, each an array of levels
 //   charitydata.json  the charity settings of cash-out
 //   player.json       the signed-in player's user record
-//   world.json        {"accessToken": the player's token, "queueRank": a number}
+//   world.json        {"accessToken": the player's token, "queueRank": a number,
+//                      "spinPrizes": {item type: [prize, ...]} (optional)}
 //   appservices.json  optional: the leaderboards, the winnings feed and the
 //                     active-player count (see WorldStateAppServices.cpp)
 //
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <variant>
 
 namespace Quorvel::LocalServer {
 
@@ -82,6 +84,17 @@ public:
     std::optional<boost::json::array> ActivityFeed(std::string_view type, int offset) const;
     std::int64_t ActiveUserCount() const;
 
+    // Spends one of the player's items of `itemType`. A spin item pays the
+    // next prize of its seeded list ("spinPrizes", in turn, from the start
+    // again after the last) into the account. Answers the new user record and
+    // the prize (0 for an item without prizes), or the error text when the
+    // player holds none of that item, in which case nothing changes.
+    struct ItemUse {
+        boost::json::object user;
+        std::int64_t prize = 0;
+    };
+    std::variant<ItemUse, std::string> UseItem(const std::string& itemType);
+
 private:
     WorldState() = default;
     void LoadAppServices(const std::filesystem::path& dir);
@@ -94,6 +107,8 @@ private:
     std::string accessToken;
     std::vector<std::string> knownUsers;
     int queueRank = 0;
+    boost::json::object spinPrizes;
+    std::size_t spinsUsed = 0;
     bool hasPlayer = true;
     bool adStarted = false;
     boost::json::object appServices;

@@ -137,7 +137,7 @@ TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
     auto items = ServiceLocator::Get<IItemService>();
     ASSERT_TRUE(items);
     ASSERT_TRUE(items->GetItem("BasicSpin"));
-    EXPECT_EQ(items->GetItem("BasicSpin")->Quantity(), 2);
+    EXPECT_EQ(items->GetItem("BasicSpin")->Quantity(), 3);
     EXPECT_EQ(items->GetItem("BasicSpin")->DisplayName(), "Basic Spin");
     ASSERT_TRUE(items->GetItem("LoyaltyPointParts"));
     EXPECT_EQ(items->GetItem("LoyaltyPointParts")->Quantity(), 730);

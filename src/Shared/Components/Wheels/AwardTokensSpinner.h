@@ -1,0 +1,114 @@
+#pragma once
+// AwardTokensSpinner: the prize wheel. A press spends one spin item at the
+// server, which decides the prize; the wheel then turns several whole turns
+// and lands on a slice that shows that prize, with the start text following
+// the slice under the pointer and a tick at each slice boundary.
+//
+// The prize is the one the server's answer names for this spin
+// (SpinAwardReply::AwardedTokens); only an answer that names none falls back
+// to the rise of the balance. A prize that no slice shows gets a slice of its
+// own before the turn. The start button is off from the press until the
+// landing, so spins never overlap. A wheel without slices shows nothing and
+// never turns.
+//
+// The turning part, the pointer text and the sounds are reached through the
+// hooks below, so the owning screen decides how they are drawn and heard.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
+#include "src/Shared/Components/Wheels/SpinningPieSlice.h"
+#include "src/Shared/Networking/Records/InventoryItem.h"
+#include "src/Shared/Sequencing/EaseType.h"
+#include "src/Shared/Sequencing/Future.h"
+#include "src/Shared/Utils/Logger.h"
+
+namespace Quorvel::Common::Networking {
+class INetworkApi;
+}
+
+namespace Quorvel::Common::Components {
+
+class AwardTokensSpinner {
+public:
+    using Slice = SpinningPieSlice<int>;
+    struct TopPrizeStyle {
+        float fontSize;
+        SliceColor color;
+    };
+
+    explicit AwardTokensSpinner(std::shared_ptr<Networking::INetworkApi> networkApi);
+    ~AwardTokensSpinner();
+    AwardTokensSpinner(const AwardTokensSpinner&) = delete;
+    AwardTokensSpinner& operator=(const AwardTokensSpinner&) = delete;
+
+    // ---- set by the owning screen
+    std::optional<int> ValueToLandOn;
+    Engine::Event<> OnSpinStart;
+    Engine::Event<> OnSpinComplete;
+    std::function<void(std::exception_ptr)> OnException;
+    std::function<std::shared_ptr<Networking::InventoryItem>()> GetItem;
+    Slice::Formatter TextFormatter;
+    std::function<TopPrizeStyle()> TopPrizeFormatter;
+    // Picks one of `count` equal choices (0..count-1); random by default.
+    std::function<int(int count)> PickIndex;
+    // Called with every angle the turning part takes, in degrees.
+    std::function<void(float degrees)> OnRotation;
+    // Called once per tick and once on landing.
+    std::function<void()> PlayTick;
+    std::function<void()> PlayLanding;
+
+    // ---- designer data
+    int numberOfSpins = 3;
+    float spinTime = 3;
+    Utils::EaseType spinEase = Utils::EaseType::CircEaseInOut;
+    bool spinClockwise = false;
+
+    void SetSlices(const std::vector<int>& values);
+    void AddSlice(int value);
+    void Disable();
+    void SetInteractive(bool value) { interactive_ = value; }
+
+    // The start button's press: fire and forget.
+    void Spin();
+    // The same, awaitable (for the owner's own flows and tests).
+    Engine::Task<void> SpinAsync();
+    Engine::Task<void> RequestAwardTokens();
+    Engine::Task<void> AnimateSpin();
+
+    const std::vector<Slice>& Slices() const { return slices_; }
+    int DividerCount() const { return dividers_; }
+    int DividerOffset() const { return dividerOffset_; }
+    bool Interactive() const { return interactive_; }
+    bool Disabled() const { return disabled_; }
+    const std::string& StartText() const { return startText_; }
+    float Rotation() const { return rotation_; }
+    int LandedIndex() const { return landedIndex_; }
+
+private:
+    void FormatTopPrize();
+    void SetStartTextFromDegree(float angle);
+    void TryPlayTickSound(float angle);
+
+    Utils::Logger logger{std::string("AwardTokensSpinner")};
+    std::shared_ptr<Networking::INetworkApi> networkApi_;
+    std::vector<Slice> slices_;
+    int dividers_ = 0;
+    int dividerOffset_ = 0;
+    int tickSfxIndex = 0;
+    int landedIndex_ = -1;
+    bool interactive_ = true;
+    bool disabled_ = false;
+    std::string startText_;
+    float rotation_ = 0;
+    Sequencing::FutureRef<> spinTween_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Quorvel::Common::Components

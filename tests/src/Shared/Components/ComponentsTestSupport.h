@@ -1,0 +1,126 @@
+#pragma once
+// Fixture of the component tests: a test host on the virtual clock at 64
+// frames per second, the services the stored user record reports to, a
+// captured engine log, and a network double that answers each request
+// from a given reply (or by sending it to a live server).
+
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/TestHost.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebResponse.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/EventDispatchService.h"
+#include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/StateData.h"
+
+namespace ComponentsTests {
+
+inline Engine::TestHostOptions HostOptions() {
+    Engine::TestHostOptions o;
+    o.targetFrameRate = 64;
+    return o;
+}
+
+struct QuietPush final : Quorvel::Common::Services::IPushNoteService {
+    Engine::Task<bool> HasNativePromptAppeared() override { co_return true; }
+    Engine::Task<bool> IsAuthorized() override { co_return true; }
+    Engine::Task<bool> IsDenied() override { co_return false; }
+    void Init() override {}
+    Engine::Task<bool> TryShowPushPrompt(std::string, std::string) override { co_return true; }
+    Engine::Task<void> TryShowNativePrompt() override { co_return; }
+    void RetrieveToken() override {}
+    Engine::Task<void> UpdateNotificationSettings() override { co_return; }
+    Engine::Task<void> RequestNativePrompt() override { co_return; }
+};
+
+// What one request sent, and the reply it gets: a body, or a failure.
+struct SentRequest {
+    std::string path;
+    std::string body;
+};
+
+class ReplyingNetworkApi final : public Quorvel::Common::Networking::INetworkApi {
+public:
+    // Gives the reply body for a request (path, body); throws to fail it.
+    std::function<std::string(const SentRequest&)> answer;
+    // While true, requests wait until Release() is called.
+    bool hold = false;
+    std::vector<SentRequest> sent;
+
+    void Release() {
+        hold = false;
+        for (auto& h : held) h.resume();
+        held.clear();
+    }
+
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Quorvel::Common::Networking::IPipelineCall> call,
+                                   std::string, std::string, int) override {
+        auto www = call->Request().CreateWebRequest("");
+        call->Request().SetAdditionalRequestData(*www);
+        const std::string* body = www->RawBodyBytes();
+        SentRequest s{www->Url(), body ? *body : std::string()};
+        sent.push_back(s);
+        if (hold) co_await Holder{this};
+        Engine::WebResponse reply;
+        reply.status = 200;
+        reply.result = Engine::WebResult::Success;
+        reply.body = answer(s);
+        co_await call->CompleteWithReply(reply);
+    }
+
+private:
+    struct Holder {
+        ReplyingNetworkApi* api;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { api->held.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    std::vector<std::coroutine_handle<>> held;
+};
+
+class ComponentsTest : public ::testing::Test {
+protected:
+    ComponentsTest() : host(HostOptions()) {
+        using namespace Quorvel::Common;
+        Services::ServiceLocator::Clear();
+        Services::ServiceLocator::Bind<Services::IEventDispatchService>(
+            std::static_pointer_cast<Services::IEventDispatchService>(
+                std::make_shared<Services::EventDispatchService>()));
+        Services::ServiceLocator::Bind<Services::IPushNoteService>(
+            std::static_pointer_cast<Services::IPushNoteService>(std::make_shared<QuietPush>()));
+        StateData::Init();
+        Engine::Log::SetEchoToStderr(false);
+        listener =
+            Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+    }
+    ~ComponentsTest() override {
+        Engine::Log::SetEchoToStderr(true);
+        Quorvel::Common::Services::ServiceLocator::Clear();
+    }
+
+    bool Logged(std::string_view needle) const {
+        for (auto& l : lines)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+    void Frames(int n) { host.RunFrames(n); }
+    void Seconds(double s) { host.RunFor(s); }
+
+    Engine::TestHost host;
+    std::shared_ptr<ReplyingNetworkApi> api = std::make_shared<ReplyingNetworkApi>();
+    std::vector<std::string> lines;
+    Engine::LogListenerHandle listener;
+};
+
+}  // namespace ComponentsTests
