@@ -200,14 +200,14 @@ Affine2D Canvas::RootTransform(Vector2& parentSize) const {
 }
 
 void Canvas::Draw() {
-    Update();
+    RefreshRecord();
     list_.Draw();
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     auto* rc = GetComponent<GraphicRaycaster>();
     if (!rc || !rc->Enabled()) return;
-    Update();
+    RefreshRecord();
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const Element& e = elements_[i];
         Graphic* g = e.graphic;
@@ -219,7 +219,7 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     }
 }
 
-void Canvas::Update() {
+void Canvas::RefreshRecord() {
     auto& r = R();
     Vector2 parentSize;
     Affine2D root = RootTransform(parentSize);

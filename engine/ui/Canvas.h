@@ -120,7 +120,7 @@ private:
     enum class TreeState { Same, Moved, Changed };
 
     // Brings the record and the draw list up to date with the tree.
-    void Update();
+    void RefreshRecord();
     // Compares the record with the tree; Moved when only transforms changed
     // (the nodes are in moved_).
     TreeState CompareTree();

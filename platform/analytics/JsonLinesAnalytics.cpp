@@ -41,8 +41,8 @@ AnalyticsResult JsonLinesAnalytics::CustomEvent(const std::string& name,
                                                 const AnalyticsParameters& parameters) {
     if (name.empty()) return AnalyticsResult::InvalidData;
     boost::json::object params;
-    for (const auto& [key, value] : parameters) {
-        std::visit([&](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : parameters) {
+        std::visit([&](const auto& v) { params[entry.first] = v; }, entry.second);
     }
     boost::json::object line;
     line["time"] = Engine::DateTime::UtcNow().ToIso8601(true);

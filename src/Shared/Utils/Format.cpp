@@ -377,7 +377,8 @@ std::string Number(const FormatArg& arg, std::string_view pattern) {
             if (s.empty()) s = "0";
             if (precision > 0 && static_cast<int>(s.size()) < precision)
                 s.insert(0, precision - s.size(), '0');
-            return (d.negative ? "-" : "") + s;
+            if (d.negative) s.insert(s.begin(), '-');
+            return s;
         }
         case 'N':
         case 'n':

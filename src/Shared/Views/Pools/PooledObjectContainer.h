@@ -33,7 +33,6 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
-    bool isVisible = false;
     std::shared_ptr<IObjectPool> objectPool;
     IPooledObject* pooledObject = nullptr;
     Engine::Ref<Engine::Component> pooledComponent;
