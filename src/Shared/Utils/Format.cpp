@@ -374,7 +374,7 @@ std::string Number(const FormatArg& arg, std::string_view pattern) {
         case 'd': {
             if (!integral) Fail("The format \"" + std::string(pattern) + "\" is for integers only.");
             std::string s = IntegerPart(d);
-            if (s.empty()) s = "0";
+            if (s.empty()) s.push_back('0');
             if (precision > 0 && static_cast<int>(s.size()) < precision)
                 s.insert(0, precision - s.size(), '0');
             if (d.negative) s.insert(s.begin(), '-');
