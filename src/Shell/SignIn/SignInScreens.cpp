@@ -188,14 +188,7 @@ Engine::Task<void> SignUpScreen::SubmitTask() {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) {
-        co_await FormSubmit();
-        co_return;
-    }
-    co_await ShowError(failure, L::LOGIN_ERROR_CONTEXT);
-    if (!self) co_return;
-    SetInteractive(true);
-    SetKeyboardVisible(true);
+    co_await FinishSubmit(failure, L::LOGIN_ERROR_CONTEXT);
 }
 
 void SignUpScreen::TryDismiss() {
@@ -607,14 +600,7 @@ Engine::Task<void> ReferralScreen::SubmitTask() {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) {
-        co_await FormSubmit();
-        co_return;
-    }
-    co_await ShowError(failure, L::REFERRAL_ERROR_REASON);
-    if (!self) co_return;
-    SetInteractive(true);
-    SetKeyboardVisible(true);
+    co_await FinishSubmit(failure, L::REFERRAL_ERROR_REASON);
 }
 
 void ReferralScreen::OnTeardown() {

@@ -1,5 +1,6 @@
 #pragma once
-// Uses one of the user's items.
+// Uses one of the user's items. The reply is the user record; a caller that
+// also reads what the use paid out names a reply record that holds both.
 
 #include "src/Shared/Networking/Records/NWItemArgs.h"
 #include "src/Shared/Networking/Records/NWUser.h"
@@ -8,11 +9,12 @@
 
 namespace Quorvel::Common::Networking::Requests {
 
-class UseItemRequest : public PostRequest<NWUser, NWItemArgs> {
+template <typename TReply>
+class UseItemRequestOf : public PostRequest<TReply, NWItemArgs> {
 public:
-    explicit UseItemRequest(const NWItemArgs& itemData) {
-        requestData = itemData;
-        SetMockDataKeys(MakeMockKeys(itemData.ItemType));
+    explicit UseItemRequestOf(const NWItemArgs& itemData) {
+        this->requestData = itemData;
+        this->SetMockDataKeys(MakeMockKeys(itemData.ItemType));
     }
 
     // Moves money or prizes: not sent again once the server may have applied it.
@@ -21,5 +23,7 @@ public:
 protected:
     std::optional<std::string> Path() const override { return QuorvelEndpoints::USE_ITEM; }
 };
+
+using UseItemRequest = UseItemRequestOf<NWUser>;
 
 }  // namespace Quorvel::Common::Networking::Requests

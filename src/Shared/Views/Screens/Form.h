@@ -117,6 +117,20 @@ public:
 
     std::string InputText() const { return PrimaryInputField ? PrimaryInputField->GetText() : std::string(); }
 
+    // Ends a submission: raises Submitted when there was no failure, or
+    // shows the failure and hands the form back to the player.
+    Engine::Task<void> FinishSubmit(std::exception_ptr failure, std::string context) {
+        if (!failure) {
+            co_await FormSubmit();
+            co_return;
+        }
+        Engine::Ref<ScreenView<>> self(this);
+        co_await ShowError(failure, std::move(context));
+        if (!self) co_return;
+        SetInteractive(true);
+        SetKeyboardVisible(true);
+    }
+
 protected:
     // The form's own submission; the default only raises Submitted.
     virtual Engine::Task<void> SubmitTask() { return FormSubmit(); }
