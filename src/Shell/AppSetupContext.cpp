@@ -76,6 +76,7 @@
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
 #include "src/Shell/StateMockDataContext.h"
@@ -228,6 +229,10 @@ void AppSetupContext::CreatePersistentManagers() {
         Engine::GameObject::DontDestroyOnLoad(instance);
         if (auto* screens = instance->GetComponentInChildren<Views::ScreenManager>(true)) {
             ServiceLocator::Bind<Views::ScreenManager>(NotOwned(screens));
+            if (auto* bottomBar = Views::Bars::ShellBars::BottomBarOf(*screens)) {
+                ServiceLocator::Bind<Common::Services::IBarButtonBadges>(
+                    NotOwned<Common::Services::IBarButtonBadges>(bottomBar));
+            }
         }
         if (auto* dialogs = instance->GetComponentInChildren<Views::DialogManager>(true)) {
             ServiceLocator::Bind<Views::DialogManager>(NotOwned(dialogs));

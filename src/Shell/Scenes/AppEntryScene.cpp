@@ -13,10 +13,12 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shared/Views/ViewTemplates.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/Scenes/SceneLayout.h"
+#include "src/Shell/ShellTabRoutes.h"
 
 namespace Quorvel::Shell::Scenes {
 namespace {
@@ -48,6 +50,9 @@ void AppEntryScene::RegisterPersistentManagers() {
             screens->LoadingScreenTemplate = assets->GetTemplate<Common::Views::LoadingScreen>(
                 Common::Views::ViewTemplates::LOADING_SCREEN);
         }
+        Common::Views::Bars::SuggestedActionsDataProvider::Init();
+        ShellTabRoutes::Register();
+        Common::Views::Bars::ShellBars::Attach(*screens, root, Common::Views::Bars::ShellBars::DefaultItems());
         return root;
     });
     Engine::Templates::Register("DialogManager", [](Engine::GameObject*) {

@@ -1,0 +1,149 @@
+#include "src/Shared/Views/Bars/ShellBars.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "src/Shared/Services/BottomBarScreens.h"
+
+namespace Quorvel::Common::Views::Bars {
+
+using Services::BottomBarScreens;
+
+namespace {
+
+// A strip across the parent, `height` high, its lower edge `bottom` above
+// the parent's bottom (or below its top when `fromTop`).
+Engine::GameObject* Strip(const std::string& name, Engine::GameObject* parent, float height, float offset,
+                          bool fromTop) {
+    auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
+    auto* rt = go->GetTransformAs<Engine::RectTransform>();
+    if (fromTop) {
+        rt->SetAnchors({0, 1}, {1, 1});
+        rt->SetPivot({0.5f, 1});
+        rt->SetAnchoredPosition({0, -offset});
+    } else {
+        rt->SetAnchors({0, 0}, {1, 0});
+        rt->SetPivot({0.5f, 0});
+        rt->SetAnchoredPosition({0, offset});
+    }
+    rt->SetSizeDelta({0, height});
+    return go;
+}
+
+Engine::GameObject* Area(const std::string& name, Engine::GameObject* parent, Engine::Vector2 min,
+                         Engine::Vector2 max) {
+    auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
+    auto* rt = go->GetTransformAs<Engine::RectTransform>();
+    rt->SetAnchors(min, max);
+    rt->SetSizeDelta({0, 0});
+    return go;
+}
+
+Engine::Text* Label(Engine::GameObject* go, Engine::TextAnchor anchor) {
+    auto* text = go->AddComponent<Engine::Text>();
+    text->SetAlignment(anchor);
+    text->SetAutoSize(true);
+    text->SetFontSizeRange(16, 44);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Engine::Button* PlainButton(const std::string& name, Engine::GameObject* parent, Engine::Vector2 min,
+                            Engine::Vector2 max, const std::string& caption) {
+    auto* go = Area(name, parent, min, max);
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetColor(Engine::Color::FromRgba32(60, 70, 120));
+    auto* button = go->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(image);
+    Label(Area("Label", go, {0, 0}, {1, 1}), Engine::TextAnchor::MiddleCenter)->SetText(caption);
+    return button;
+}
+
+}  // namespace
+
+std::vector<BottomBarItem> ShellBars::DefaultItems() {
+    return {
+        {"Home", nullptr, std::string(BottomBarScreens::HOME)},
+        {"Tower", nullptr, std::string(BottomBarScreens::TOWER)},
+        {"Goals", nullptr, std::string(BottomBarScreens::ARCADE)},
+        {"Match-ups", nullptr, std::string(BottomBarScreens::CHALLENGES)},
+        {"Events", nullptr, std::string(BottomBarScreens::EVENTS)},
+    };
+}
+
+TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
+    auto* root = Strip("TopBar", parent, TOP_BAR_HEIGHT, 0, true);
+    root->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(18, 24, 56));
+    auto* bar = root->AddComponent<TopBar>();
+    auto* avatarHolder = Area("Avatar", root, {0.02f, 0.08f}, {0.14f, 0.92f});
+    bar->avatar = TopBarAvatar::Create("Avatar", avatarHolder);
+    bar->avatar->GetGameObject().GetTransformAs<Engine::RectTransform>()->Stretch();
+    bar->userAccountTokensValue = Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}),
+                                        Engine::TextAnchor::MiddleLeft);
+    bar->userSecondaryAccountValue = Label(Area("SecondaryBalance", root, {0.5f, 0.15f}, {0.66f, 0.85f}),
+                                           Engine::TextAnchor::MiddleLeft);
+    bar->walletButton = PlainButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
+    bar->settingsButton = PlainButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
+    return bar;
+}
+
+BottomBar* ShellBars::CreateBottomBar(Engine::GameObject* parent, std::vector<BottomBarItem> items) {
+    auto* root = Strip("BottomBar", parent, BOTTOM_BAR_HEIGHT, 0, false);
+    auto* bar = root->AddComponent<BottomBar>();
+    bar->canvasGroup = root->AddComponent<Engine::CanvasGroup>();
+    auto* row = Strip("Buttons", root, BOTTOM_BAR_HEIGHT, 0, false);
+    row->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(14, 18, 40));
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(8);
+    layout->SetPadding({8, 8, 8, 8});
+    layout->SetChildControlWidth(true);
+    layout->SetChildControlHeight(true);
+    layout->SetChildForceExpandWidth(true);
+    layout->SetChildForceExpandHeight(true);
+    bar->buttonsContainer = row->GetTransformAs<Engine::RectTransform>();
+    bar->items = std::move(items);
+    bar->Init();
+    return bar;
+}
+
+SuggestedActionBar* ShellBars::CreateSuggestedActionBar(Engine::GameObject* parent) {
+    auto* root = Strip("SuggestedActionBar", parent, SUGGESTED_BAR_HEIGHT, BOTTOM_BAR_HEIGHT + 10, false);
+    auto* bar = root->AddComponent<SuggestedActionBar>();
+    auto* content = Area("Content", root, {0, 0}, {1, 1});
+    auto* layout = content->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetSpacing(16);
+    layout->SetPadding({20, 20, 10, 10});
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    bar->content = content->GetTransformAs<Engine::RectTransform>();
+    return bar;
+}
+
+ShellBarsSet ShellBars::Attach(ScreenManager& manager, Engine::GameObject* root, std::vector<BottomBarItem> items) {
+    SuggestedActionCard::RegisterTemplates();
+    ShellBarsSet set;
+    set.suggestedActionBar = CreateSuggestedActionBar(root);
+    set.bottomBar = CreateBottomBar(root, std::move(items));
+    set.topBar = CreateTopBar(root);
+    manager.suggestedActionBar = set.suggestedActionBar;
+    manager.bottomBar = set.bottomBar;
+    manager.topBar = &set.topBar->GetGameObject();
+    set.topBar->GetGameObject().SetActive(false);
+    set.bottomBar->GetGameObject().SetActive(false);
+    set.suggestedActionBar->GetGameObject().SetActive(false);
+    return set;
+}
+
+TopBar* ShellBars::TopBarOf(const ScreenManager& manager) {
+    auto* go = manager.topBar.Get();
+    return go ? go->GetComponent<TopBar>() : nullptr;
+}
+
+BottomBar* ShellBars::BottomBarOf(const ScreenManager& manager) {
+    return dynamic_cast<BottomBar*>(manager.bottomBar.Component());
+}
+
+}  // namespace Quorvel::Common::Views::Bars

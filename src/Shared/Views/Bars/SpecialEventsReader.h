@@ -1,0 +1,33 @@
+#pragma once
+// ISpecialEventsReader: the reads of special events that the bars make (the
+// grouped lists, and the current and last events together). The bars take
+// the reader bound in the service locator; without one they read the shared
+// value of the special events (SharedValueSpecialEventsReader).
+
+#include <memory>
+
+#include "engine/core/Task.h"
+#include "src/Shared/List.h"
+#include "src/Shared/Networking/Records/NWSpecialEvent.h"
+#include "src/Shared/Networking/Records/NWSpecialEventsData.h"
+
+namespace Quorvel::Common::Views::Bars {
+
+class ISpecialEventsReader {
+public:
+    virtual ~ISpecialEventsReader() = default;
+    virtual Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force) = 0;
+    // The current events followed by the last ones.
+    virtual Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents() = 0;
+
+    // The bound reader, or the shared-value reader; throws when neither is there.
+    static std::shared_ptr<ISpecialEventsReader> Resolve();
+};
+
+class SharedValueSpecialEventsReader final : public ISpecialEventsReader {
+public:
+    Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force) override;
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents() override;
+};
+
+}  // namespace Quorvel::Common::Views::Bars

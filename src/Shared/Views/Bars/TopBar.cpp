@@ -1,0 +1,150 @@
+#include "src/Shared/Views/Bars/TopBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Sequencing/FutureExtensions.h"
+#include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/StateData.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+
+namespace Quorvel::Common::Views::Bars {
+
+using namespace Sequencing::Extensions::Async;
+using Networking::NWUser;
+using Sequencing::Tasks;
+using Services::ServiceLocator;
+
+void TopBar::SetUserInfo(const NWUser& user) {
+    SetUserAccount(user.Account);
+    SetUserSecondaryAccount(user.SecondaryAccount);
+}
+
+void TopBar::SetUserInfo(std::int64_t account, std::int64_t secondaryCurrency) {
+    SetUserAccount(account);
+    SetUserSecondaryAccount(secondaryCurrency);
+}
+
+void TopBar::SetUserAccount(std::int64_t account) {
+    if (!userAccountTokensValue) return;
+    auto currency = ServiceLocator::Get<Services::CurrencyService>();
+    const std::string text = currency ? currency->ToFormattedUsd(account, usdFormat) : std::to_string(account);
+    if (userAccountTokensValue->GetText() != text) userAccountTokensValue->SetText(text);
+}
+
+void TopBar::SetUserSecondaryAccount(std::int64_t account) {
+    if (!userSecondaryAccountValue) return;
+    const std::string text = std::to_string(account);
+    if (userSecondaryAccountValue->GetText() != text) userSecondaryAccountValue->SetText(text);
+}
+
+std::int64_t TopBar::CountValue(std::int64_t from, std::int64_t to, float t) {
+    if (!(t < 1.0f)) return to;  // single precision cannot hold every large amount
+    t = std::max(t, 0.0f);
+    const float a = static_cast<float>(from);
+    const float b = static_cast<float>(to);
+    return static_cast<std::int64_t>(std::trunc(a + (b - a) * t));
+}
+
+Engine::Task<void> TopBar::RewardBalance(std::int64_t prevBalance, std::int64_t newBalance) {
+    if (!userAccountTokensValue) co_return;
+    Engine::Text& text = *userAccountTokensValue;
+    // The first running count notes the normal colour; a count that starts
+    // during its flash returns to that colour, not to the flash.
+    if (rewardsRunning++ == 0) normalBalanceColor = text.GetColor();
+    struct Running {
+        Engine::Ref<TopBar> bar;
+        ~Running() {
+            if (bar) --bar->rewardsRunning;
+        }
+    } running{Engine::Ref<TopBar>(this)};
+    Engine::Ref<TopBar> self(this);
+    auto count = Tasks::Tween<Engine::Ref<TopBar>>(
+        self, rewardDuration, [prevBalance, newBalance](Engine::Ref<TopBar>& bar, float t) {
+            if (bar) bar->SetUserAccount(CountValue(prevBalance, newBalance, t));
+        });
+    count->SetEase(rewardEaseType);
+    auto chain = Tasks::Chain({Tasks::Wait(rewardDelay), Tasks::ColorTo(text, rewardTextColor, FLASH_IN_DURATION),
+                               count, Tasks::ColorTo(text, normalBalanceColor, FLASH_OUT_DURATION)});
+    co_await Async(chain);
+}
+
+Engine::Task<void> TopBar::RewardSecondaryBalance(std::int64_t prevBalance, std::int64_t newBalance) {
+    if (!userSecondaryAccountValue) co_return;
+    Engine::Ref<TopBar> self(this);
+    auto count = Tasks::Tween<Engine::Ref<TopBar>>(
+        self, rewardDuration, [prevBalance, newBalance](Engine::Ref<TopBar>& bar, float t) {
+            if (bar) bar->SetUserSecondaryAccount(CountValue(prevBalance, newBalance, t));
+        });
+    count->SetEase(rewardEaseType);
+    auto chain = Tasks::Chain({Tasks::Wait(rewardDelay), count});
+    co_await Async(chain);
+}
+
+Engine::Task<void> TopBar::SetXpAndRank(NWUser user, bool immediate) {
+    if (!avatar) co_return;
+    avatar->SetRank(user.Rank);
+    co_await avatar->SetXP(user.XpNormalized(), immediate);
+}
+
+void TopBar::ShowSettingsScreen() {
+    if (auto screens = ServiceLocator::Get<ScreenManager>()) screens->Show(std::string(SETTINGS_SCREEN));
+}
+
+void TopBar::ShowWalletScreen() {
+    if (auto screens = ServiceLocator::Get<ScreenManager>()) screens->Show(std::string(WALLET_SCREEN));
+}
+
+void TopBar::RequestPicture(const std::optional<std::string>& url) {
+    if (!avatar) return;
+    Engine::Ref<TopBarAvatar> target = avatar;
+    picture.Request(url.value_or(std::string()), [target](std::shared_ptr<Engine::Sprite> sprite) {
+        if (target) target->SetSprite(std::move(sprite));
+    });
+}
+
+void TopBar::OnStart() {
+    const NWUser user = StateData::LastUser();
+    RequestPicture(user.Profile.PictureURL);
+    if (avatar) {
+        avatar->SetRank(user.Rank);
+        Engine::Spawn(avatar->SetXP(user.XpNormalized(), true), *this);
+    }
+    if (AutoUpdate) SetUserInfo(user);
+    Engine::Ref<TopBar> self(this);
+    if (avatar && avatar->button) avatarClick = avatar->OnClick().Add([self] {
+        if (self) self->ShowSettingsScreen();
+    });
+    if (settingsButton) settingsClick = settingsButton->OnClick().Add([self] {
+        if (self) self->ShowSettingsScreen();
+    });
+    if (walletButton) walletClick = walletButton->OnClick().Add([self] {
+        if (self) self->ShowWalletScreen();
+    });
+    lastUserChange = StateData::OnLastUserChange().Add([self](const NWUser& oldUser, const NWUser& newUser) {
+        if (self) self->OnLastUserChange(oldUser, newUser);
+    });
+}
+
+void TopBar::OnLastUserChange(const NWUser& oldUser, const NWUser& user) {
+    if (AutoUpdate) SetUserInfo(user);
+    if (oldUser.Username != user.Username) {
+        if (avatar) avatar->ResetSprite();
+        SetUserInfo(user);
+        Engine::Spawn(SetXpAndRank(user, true), *this);
+    }
+    if (oldUser.Profile.PictureURL == user.Profile.PictureURL || !user.Username || user.Username->empty()) return;
+    RequestPicture(user.Profile.PictureURL);
+}
+
+void TopBar::OnDestroy() {
+    avatarClick.Reset();
+    settingsClick.Reset();
+    walletClick.Reset();
+    lastUserChange.Reset();
+    picture.Release();
+}
+
+}  // namespace Quorvel::Common::Views::Bars
