@@ -16,8 +16,8 @@ using Common::Views::ScreenView;
 
 void ShellTabRoutes::Register() {
     using Transition = std::shared_ptr<ShellTransitionData>;
-    ScreenManager::SetBottomBarScreen<ScreenView<Transition>, Transition>(std::string(BottomBarScreens::TOWER),
-                                                                          Transition());
+    ScreenManager::SetBottomBarScreen<ScreenView<Transition>, Transition>(
+        std::string(BottomBarScreens::TOWER), Transition());
     ScreenManager::SetBottomBarScreen<ScreenView<Transition>, Transition>(std::string(BottomBarScreens::HOME),
                                                                           Transition());
     ScreenManager::SetBottomBarScreen<ScreenView<LeaderboardType>, LeaderboardType>(

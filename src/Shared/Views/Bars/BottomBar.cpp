@@ -1,8 +1,8 @@
 #include "src/Shared/Views/Bars/BottomBar.h"
 
 #include "engine/ui/LayoutRebuilder.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/StateData.h"
@@ -60,7 +60,8 @@ void BottomBar::OnDestroy() {
 
 void BottomBar::OnButtonPressed(std::size_t index) {
     if (index >= items.size()) return;
-    if (auto service = ServiceLocator::Get<Services::BottomBarService>()) service->ShowScreen(items[index].Key);
+    if (auto service = ServiceLocator::Get<Services::BottomBarService>())
+        service->ShowScreen(items[index].Key);
 }
 
 void BottomBar::OnBottomBarClick(const std::string& key, const std::any&) {
@@ -102,9 +103,9 @@ Sequencing::FutureRef<> BottomBar::SetButtonBarVisible(bool value, bool immediat
     if (immediate) {
         row.SetSizeDelta(target);
         Engine::LayoutRebuilder::MarkLayoutForRebuild(row);
-        Sequencing::FutureRef<> done = Tasks::Immediate();
-        done->SetIsComplete(true);
-        return done;
+        // Completes at its first step: a task completed here would already
+        // be back in the pool when the caller looks at it.
+        return Tasks::Immediate();
     }
     auto resize = Tasks::Resize(row, target, transitionDuration);
     Engine::Ref<Engine::RectTransform> rowRef(&row);
@@ -163,7 +164,8 @@ Engine::Task<void> BottomBar::RefreshBadges() {
         logger.Warn("{0}", "Could not get Special Event Data: " + *failure);
         prizesToClaim = 0;
     }
-    if (auto* badge = GetBarButtonBadge(std::string(BottomBarScreens::CHALLENGES))) badge->Set(inPlayOutsideEvents);
+    if (auto* badge = GetBarButtonBadge(std::string(BottomBarScreens::CHALLENGES)))
+        badge->Set(inPlayOutsideEvents);
     if (auto* badge = GetBarButtonBadge(std::string(BottomBarScreens::EVENTS)))
         badge->Set(prizesToClaim + inPlayInsideEvents);
 }

@@ -47,7 +47,7 @@ private:
         bool alive = true;
     };
     static Engine::Task<std::shared_ptr<Engine::Sprite>> Arrive(std::shared_ptr<State> state, std::string url,
-                                                              std::uint64_t generation);
+                                                                std::uint64_t generation);
     std::shared_ptr<State> state = std::make_shared<State>();
 };
 

@@ -79,10 +79,10 @@ TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
     auto* avatarHolder = Area("Avatar", root, {0.02f, 0.08f}, {0.14f, 0.92f});
     bar->avatar = TopBarAvatar::Create("Avatar", avatarHolder);
     bar->avatar->GetGameObject().GetTransformAs<Engine::RectTransform>()->Stretch();
-    bar->userAccountTokensValue = Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}),
-                                        Engine::TextAnchor::MiddleLeft);
-    bar->userSecondaryAccountValue = Label(Area("SecondaryBalance", root, {0.5f, 0.15f}, {0.66f, 0.85f}),
-                                           Engine::TextAnchor::MiddleLeft);
+    bar->userAccountTokensValue =
+        Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}), Engine::TextAnchor::MiddleLeft);
+    bar->userSecondaryAccountValue =
+        Label(Area("SecondaryBalance", root, {0.5f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft);
     bar->walletButton = PlainButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
     bar->settingsButton = PlainButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
     return bar;
@@ -122,7 +122,8 @@ SuggestedActionBar* ShellBars::CreateSuggestedActionBar(Engine::GameObject* pare
     return bar;
 }
 
-ShellBarsSet ShellBars::Attach(ScreenManager& manager, Engine::GameObject* root, std::vector<BottomBarItem> items) {
+ShellBarsSet ShellBars::Attach(ScreenManager& manager, Engine::GameObject* root,
+                               std::vector<BottomBarItem> items) {
     SuggestedActionCard::RegisterTemplates();
     ShellBarsSet set;
     set.suggestedActionBar = CreateSuggestedActionBar(root);

@@ -40,7 +40,8 @@ public:
 
     // Makes the bars under `root` (the manager's canvas), gives them to the
     // manager, and registers the card templates. The bars start hidden.
-    static ShellBarsSet Attach(ScreenManager& manager, Engine::GameObject* root, std::vector<BottomBarItem> items);
+    static ShellBarsSet Attach(ScreenManager& manager, Engine::GameObject* root,
+                               std::vector<BottomBarItem> items);
 
     // The bars a manager holds (none when it holds none of that kind).
     static TopBar* TopBarOf(const ScreenManager& manager);

@@ -14,11 +14,12 @@ std::shared_ptr<ISpecialEventsReader> ISpecialEventsReader::Resolve() {
     return std::make_shared<SharedValueSpecialEventsReader>();
 }
 
-Engine::Task<Networking::NWSpecialEventsData> SharedValueSpecialEventsReader::GetAllSpecialEvents(bool force) {
+Engine::Task<Networking::NWSpecialEventsData> SharedValueSpecialEventsReader::GetAllSpecialEvents(
+    bool force) {
     auto shared = ServiceLocator::Get<Services::SharedValueService>();
     if (!shared) throw std::runtime_error("No shared value service to read the special events from");
-    co_return co_await shared->Get<Networking::NWSpecialEventsData>(Services::SharedValueKeys::SPECIAL_EVENTS(),
-                                                                    force);
+    co_return co_await shared->Get<Networking::NWSpecialEventsData>(
+        Services::SharedValueKeys::SPECIAL_EVENTS(), force);
 }
 
 Engine::Task<Quorvel::List<Networking::NWSpecialEvent>>

@@ -26,8 +26,8 @@
 namespace Quorvel::Common::Views::Bars {
 
 using Networking::NWUser;
-using Services::Events;
 using Services::EventHandler;
+using Services::Events;
 using Services::ServiceLocator;
 using Services::TaskScope;
 using Utils::TaskExtensions;
@@ -72,7 +72,7 @@ Engine::Task<void> ReadAllEvents(bool force) {
 }  // namespace
 
 std::optional<std::string> SuggestedActionBar::SafeFormat(const std::string& format,
-                                                           const std::vector<std::string>& args) {
+                                                          const std::vector<std::string>& args) {
     std::vector<Utils::FormatArg> list;
     list.reserve(args.size());
     for (const auto& a : args) list.emplace_back(a);
@@ -99,8 +99,8 @@ void SuggestedActionBar::OnStart() {
     if (!subscribedBus) return;
     subscribedBus->AddListener(
         EventHandler<Events::SpecialEventsDataUpdated>::Of(*this, &SuggestedActionBar::HandleEventsUpdated));
-    subscribedBus->AddListener(
-        EventHandler<Events::HomeSpecialEventsDataUpdated>::Of(*this, &SuggestedActionBar::HandleHomeEventsUpdated));
+    subscribedBus->AddListener(EventHandler<Events::HomeSpecialEventsDataUpdated>::Of(
+        *this, &SuggestedActionBar::HandleHomeEventsUpdated));
 }
 
 void SuggestedActionBar::OnDestroy() {
@@ -108,8 +108,8 @@ void SuggestedActionBar::OnDestroy() {
         scopes->CancelScope(TaskScope::Instance, GetInstanceID());
     }
     if (subscribedBus) {
-        subscribedBus->RemoveListener(
-            EventHandler<Events::SpecialEventsDataUpdated>::Of(*this, &SuggestedActionBar::HandleEventsUpdated));
+        subscribedBus->RemoveListener(EventHandler<Events::SpecialEventsDataUpdated>::Of(
+            *this, &SuggestedActionBar::HandleEventsUpdated));
         subscribedBus->RemoveListener(EventHandler<Events::HomeSpecialEventsDataUpdated>::Of(
             *this, &SuggestedActionBar::HandleHomeEventsUpdated));
         subscribedBus.reset();
@@ -173,7 +173,8 @@ Engine::Task<void> SuggestedActionBar::Reload(Engine::Ref<SuggestedActionBar> se
         }
         if (!cancelled) self->Hide();
         Engine::Spawn(Utils::ExceptionExtensions::StandardExceptionHandling(
-            failure, "Error updating suggested actions", self->logger, false, true, Utils::Logger::Level::Error));
+            failure, "Error updating suggested actions", self->logger, false, true,
+            Utils::Logger::Level::Error));
     }
     if (self->reloadPending) {
         const bool again = self->pendingUpdateUser;
@@ -229,7 +230,7 @@ Engine::Task<void> SuggestedActionBar::Rebuild(Engine::Ref<SuggestedActionBar> s
                 card = bar.MakeCard(*type, *data);
             }
             active.push_back(*type);
-            card->GetGameObject().SetSiblingIndex(-1);
+            card->GetGameObject().GetTransform().SetAsLastSibling();
             const std::uint64_t setup = ++bar.cardSetups[*type];
             Engine::Spawn(TaskExtensions::RunInScope(SetupActionCard(self, action, *type, card, *data, setup),
                                                      TaskScope::Instance, bar.GetInstanceID()));
@@ -271,8 +272,8 @@ void SuggestedActionBar::DropCard(SuggestedActionType type) {
     suggestedActionCards.erase(filed);
 }
 
-Engine::Task<void> SuggestedActionBar::SetupActionCard(Engine::Ref<SuggestedActionBar> self, Action suggestedAction,
-                                                       SuggestedActionType type,
+Engine::Task<void> SuggestedActionBar::SetupActionCard(Engine::Ref<SuggestedActionBar> self,
+                                                       Action suggestedAction, SuggestedActionType type,
                                                        Engine::Ref<SuggestedActionCard> card,
                                                        SuggestedActionData data, std::uint64_t setup) {
     // A later set-up of the same card takes it over.
@@ -346,8 +347,10 @@ Engine::Task<void> SuggestedActionBar::SetupActionCard(Engine::Ref<SuggestedActi
 }
 
 std::string SuggestedActionBar::HandleEndTimeBehavior(const std::string& key, Engine::DateTime endTime,
-                                                      const std::string& format, Engine::GameObject& cardObject,
-                                                      Services::TimeFormat timeFormat, bool dayFormatOverride) {
+                                                      const std::string& format,
+                                                      Engine::GameObject& cardObject,
+                                                      Services::TimeFormat timeFormat,
+                                                      bool dayFormatOverride) {
     auto time = ServiceLocator::Get<Services::ITimeService>();
     if (!time) throw std::runtime_error("No time service for the countdown");
     // The countdown formats its text with one argument: a format that is
@@ -366,7 +369,8 @@ std::string SuggestedActionBar::HandleEndTimeBehavior(const std::string& key, En
     return config->GetValue();
 }
 
-void SuggestedActionBar::HandleUICountdownUpdate(const std::string& key, const std::string& text, bool isActive) {
+void SuggestedActionBar::HandleUICountdownUpdate(const std::string& key, const std::string& text,
+                                                 bool isActive) {
     auto type = ParseSuggestedActionType(key);
     if (!type) return;
     SuggestedActionCard* card = CardFor(*type);
@@ -421,14 +425,15 @@ void SuggestedActionBar::HandleActionSelected(SuggestedActionType type) {
         case SuggestedActionType::Week1PrizesAvailable:
         case SuggestedActionType::Week1PrizesUpcoming:
             if (screens)
-                screens->ShowWithState<ScreenView<bool>, bool>("DailyPrizeScreen",
-                                                               StateData::LastUser().IsWeek1PrizeAvailable(), reload);
+                screens->ShowWithState<ScreenView<bool>, bool>(
+                    "DailyPrizeScreen", StateData::LastUser().IsWeek1PrizeAvailable(), reload);
             break;
         case SuggestedActionType::BasicSpinAvailable:
         case SuggestedActionType::BasicSpinUpcoming:
         case SuggestedActionType::MegaSpinAvailable: {
-            const auto kind = type == SuggestedActionType::MegaSpinAvailable ? Services::AwardTokensType::Mega
-                                                                              : Services::AwardTokensType::Basic;
+            const auto kind = type == SuggestedActionType::MegaSpinAvailable
+                                  ? Services::AwardTokensType::Mega
+                                  : Services::AwardTokensType::Basic;
             if (ShowSpinHelp) {
                 ShowSpinHelp(kind, spinScreen(kind));
             } else {
@@ -438,8 +443,8 @@ void SuggestedActionBar::HandleActionSelected(SuggestedActionType type) {
         }
         case SuggestedActionType::FriendInvite:
             if (screens)
-                screens->ShowWithState<ScreenView<std::string>, std::string>("InvitesScreen",
-                                                                             app.ReferralLink.value_or(std::string()));
+                screens->ShowWithState<ScreenView<std::string>, std::string>(
+                    "InvitesScreen", app.ReferralLink.value_or(std::string()));
             break;
         case SuggestedActionType::DiscordLink:
             OpenLink(app.DiscordLink);
@@ -488,7 +493,8 @@ bool SuggestedActionBar::HaveEventsChanged(const Networking::NWSpecialEventsData
         eventIdToActiveStatusMap.clear();
         changeDetected = true;
     }
-    const auto file = [this](const Quorvel::List<Networking::NWSpecialEvent>& list, SpecialEventActiveStatus status) {
+    const auto file = [this](const Quorvel::List<Networking::NWSpecialEvent>& list,
+                             SpecialEventActiveStatus status) {
         for (const auto& e : list) {
             const std::string id = e.Id.value_or(std::string());
             auto found = eventIdToActiveStatusMap.find(id);

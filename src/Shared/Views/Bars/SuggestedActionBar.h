@@ -28,8 +28,8 @@
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Services/Events.h"
-#include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/IEventDispatchService.h"
+#include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/TimeFormat.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Bars/SuggestedActionCard.h"
@@ -71,7 +71,8 @@ public:
 
     // `format` with the given texts, or none when it is ill-formed or names
     // an argument it is not given.
-    static std::optional<std::string> SafeFormat(const std::string& format, const std::vector<std::string>& args);
+    static std::optional<std::string> SafeFormat(const std::string& format,
+                                                 const std::vector<std::string>& args);
     // Whether `url` is an http or https link with a host.
     static bool IsWebLink(std::string_view url);
 
@@ -85,9 +86,9 @@ private:
     static Engine::Task<void> SetupActionCard(Engine::Ref<SuggestedActionBar> self, Action suggestedAction,
                                               SuggestedActionType type, Engine::Ref<SuggestedActionCard> card,
                                               SuggestedActionData data, std::uint64_t setup);
-    std::string HandleEndTimeBehavior(const std::string& key, Engine::DateTime endTime, const std::string& format,
-                                      Engine::GameObject& cardObject, Services::TimeFormat timeFormat,
-                                      bool dayFormatOverride);
+    std::string HandleEndTimeBehavior(const std::string& key, Engine::DateTime endTime,
+                                      const std::string& format, Engine::GameObject& cardObject,
+                                      Services::TimeFormat timeFormat, bool dayFormatOverride);
     void OnActionCardTimeExpired(SuggestedActionCard& card);
     void ForceEventsRead();
     void OpenLink(const std::optional<std::string>& url);

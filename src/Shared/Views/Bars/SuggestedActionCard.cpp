@@ -57,8 +57,8 @@ void SuggestedActionCard::RegisterTemplates() {
         return root;
     });
     Engine::Templates::Register(SuggestedActionCardSurgeInactive::TEMPLATE, [](Engine::GameObject* parent) {
-        auto* root =
-            Engine::GameObject::Create<Engine::RectTransform>(SuggestedActionCardSurgeInactive::TEMPLATE, parent);
+        auto* root = Engine::GameObject::Create<Engine::RectTransform>(
+            SuggestedActionCardSurgeInactive::TEMPLATE, parent);
         auto* card = Build<SuggestedActionCardSurgeInactive>(root);
         auto* winner = Child("Winner", root, {0.72f, 0.1f}, {0.97f, 0.9f});
         card->winnerProfile = winner;
@@ -126,8 +126,8 @@ void SuggestedActionCard::OnDestroy() {
     OnActionSelected.Clear();
 }
 
-Engine::Task<void> SuggestedActionCardSurgeInactive::SetWinnerInfo(Networking::NWLeaderboardUser user,
-                                                                   std::shared_ptr<Engine::Sprite> profileSprite) {
+Engine::Task<void> SuggestedActionCardSurgeInactive::SetWinnerInfo(
+    Networking::NWLeaderboardUser user, std::shared_ptr<Engine::Sprite> profileSprite) {
     if (!winnerProfile) co_return;
     if (!user.Username || user.Username->empty()) {
         winnerProfile->SetActive(false);

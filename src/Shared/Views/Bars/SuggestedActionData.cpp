@@ -161,7 +161,8 @@ void SuggestedActionsDataProvider::SetInstance(std::unique_ptr<SuggestedActionsD
     if (Held()) Held()->Load();
 }
 
-std::unique_ptr<SuggestedActionsDataProvider> SuggestedActionsDataProvider::FromJson(const std::string& text) {
+std::unique_ptr<SuggestedActionsDataProvider> SuggestedActionsDataProvider::FromJson(
+    const std::string& text) {
     boost::system::error_code ec;
     auto parsed = boost::json::parse(text, ec);
     if (ec || !parsed.is_object()) {
@@ -190,7 +191,8 @@ std::unique_ptr<SuggestedActionsDataProvider> SuggestedActionsDataProvider::From
         data.Icon = ReadSprite(o.if_contains("icon"));
         data.HeaderColor = ReadColor(o.if_contains("headerColor"));
         data.SubtextColor = ReadColor(o.if_contains("subtextColor"));
-        if (const auto* t = o.if_contains("cardTemplate"); t && t->is_string()) data.CardTemplate = t->as_string();
+        if (const auto* t = o.if_contains("cardTemplate"); t && t->is_string())
+            data.CardTemplate = t->as_string();
         data.BackgroundGradientAngle = ReadFloat(o, "backgroundGradientAngle", 0);
         data.BackgroundGradientWeight = ReadFloat(o, "backgroundGradientWeight", 1);
         if (const auto* colors = o.if_contains("backgroundColors"); colors && colors->is_array()) {
@@ -208,7 +210,8 @@ void SuggestedActionsDataProvider::Load() {
     for (const auto& record : suggestedActionData) suggestedActionsMap[record.Key] = record;
 }
 
-const SuggestedActionData* SuggestedActionsDataProvider::GetSuggestedActionDataByKey(SuggestedActionType key) const {
+const SuggestedActionData* SuggestedActionsDataProvider::GetSuggestedActionDataByKey(
+    SuggestedActionType key) const {
     auto found = suggestedActionsMap.find(key);
     return found == suggestedActionsMap.end() ? nullptr : &found->second;
 }

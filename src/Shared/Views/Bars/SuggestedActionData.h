@@ -79,7 +79,9 @@ struct SuggestedActionData {
     std::vector<Engine::Color> BackgroundColors;
     bool OnClickForceUpdateOnNextLoad = false;
 
-    bool ShouldDisplayOnScreen(std::string_view screenKey) const { return FlagsShowScreen(DisplaysOn, screenKey); }
+    bool ShouldDisplayOnScreen(std::string_view screenKey) const {
+        return FlagsShowScreen(DisplaysOn, screenKey);
+    }
 };
 
 class SuggestedActionsDataProvider {
@@ -98,7 +100,9 @@ public:
     // Files every record under its key; a later record replaces an earlier one.
     void Load();
     const SuggestedActionData* GetSuggestedActionDataByKey(SuggestedActionType key) const;
-    bool ShouldDisplayOnScreen(std::string_view screenKey) const { return FlagsShowScreen(displaysOn, screenKey); }
+    bool ShouldDisplayOnScreen(std::string_view screenKey) const {
+        return FlagsShowScreen(displaysOn, screenKey);
+    }
 
 private:
     std::map<SuggestedActionType, SuggestedActionData> suggestedActionsMap;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -30,7 +30,8 @@ void TopBar::SetUserInfo(std::int64_t account, std::int64_t secondaryCurrency) {
 void TopBar::SetUserAccount(std::int64_t account) {
     if (!userAccountTokensValue) return;
     auto currency = ServiceLocator::Get<Services::CurrencyService>();
-    const std::string text = currency ? currency->ToFormattedUsd(account, usdFormat) : std::to_string(account);
+    const std::string text =
+        currency ? currency->ToFormattedUsd(account, usdFormat) : std::to_string(account);
     if (userAccountTokensValue->GetText() != text) userAccountTokensValue->SetText(text);
 }
 
@@ -66,8 +67,9 @@ Engine::Task<void> TopBar::RewardBalance(std::int64_t prevBalance, std::int64_t 
             if (bar) bar->SetUserAccount(CountValue(prevBalance, newBalance, t));
         });
     count->SetEase(rewardEaseType);
-    auto chain = Tasks::Chain({Tasks::Wait(rewardDelay), Tasks::ColorTo(text, rewardTextColor, FLASH_IN_DURATION),
-                               count, Tasks::ColorTo(text, normalBalanceColor, FLASH_OUT_DURATION)});
+    auto chain =
+        Tasks::Chain({Tasks::Wait(rewardDelay), Tasks::ColorTo(text, rewardTextColor, FLASH_IN_DURATION),
+                      count, Tasks::ColorTo(text, normalBalanceColor, FLASH_OUT_DURATION)});
     co_await Async(chain);
 }
 
@@ -114,15 +116,18 @@ void TopBar::OnStart() {
     }
     if (AutoUpdate) SetUserInfo(user);
     Engine::Ref<TopBar> self(this);
-    if (avatar && avatar->button) avatarClick = avatar->OnClick().Add([self] {
-        if (self) self->ShowSettingsScreen();
-    });
-    if (settingsButton) settingsClick = settingsButton->OnClick().Add([self] {
-        if (self) self->ShowSettingsScreen();
-    });
-    if (walletButton) walletClick = walletButton->OnClick().Add([self] {
-        if (self) self->ShowWalletScreen();
-    });
+    if (avatar && avatar->button)
+        avatarClick = avatar->OnClick().Add([self] {
+            if (self) self->ShowSettingsScreen();
+        });
+    if (settingsButton)
+        settingsClick = settingsButton->OnClick().Add([self] {
+            if (self) self->ShowSettingsScreen();
+        });
+    if (walletButton)
+        walletClick = walletButton->OnClick().Add([self] {
+            if (self) self->ShowWalletScreen();
+        });
     lastUserChange = StateData::OnLastUserChange().Add([self](const NWUser& oldUser, const NWUser& newUser) {
         if (self) self->OnLastUserChange(oldUser, newUser);
     });
@@ -135,7 +140,8 @@ void TopBar::OnLastUserChange(const NWUser& oldUser, const NWUser& user) {
         SetUserInfo(user);
         Engine::Spawn(SetXpAndRank(user, true), *this);
     }
-    if (oldUser.Profile.PictureURL == user.Profile.PictureURL || !user.Username || user.Username->empty()) return;
+    if (oldUser.Profile.PictureURL == user.Profile.PictureURL || !user.Username || user.Username->empty())
+        return;
     RequestPicture(user.Profile.PictureURL);
 }
 

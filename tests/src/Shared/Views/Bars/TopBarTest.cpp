@@ -1,0 +1,217 @@
+// The top bar: balances that follow the user record, the reward counts on
+// the virtual clock, the XP ring, and the avatar picture's references.
+
+#include "tests/src/Shared/Views/Bars/BarsFixture.h"
+
+namespace BarsTest {
+namespace {
+
+class TopBarTest : public BarsFixture {
+protected:
+    TopBar& bar() { return *bars.topBar; }
+    std::string Balance() { return bar().userAccountTokensValue->GetText(); }
+    std::string Secondary() { return bar().userSecondaryAccountValue->GetText(); }
+    Engine::Color BalanceColor() { return bar().userAccountTokensValue->GetColor(); }
+
+    // Starts the task; `done` turns true when it completes.
+    void Start(Engine::Task<void> task, bool& done) {
+        Engine::Spawn([](Engine::Task<void> t, bool* flag) -> Engine::Task<void> {
+            co_await std::move(t);
+            *flag = true;
+        }(std::move(task), &done));
+    }
+};
+
+TEST_F(TopBarTest, ARewardCountFlashesCountsUpAndReturnsToItsColour) {
+    ShowTab("HomeScreen");
+    bar().AutoUpdate = false;
+    bar().SetUserInfo(100, 7);
+    ASSERT_EQ(Balance(), "$1.00");
+    const Engine::Color normal = BalanceColor();
+    bool done = false;
+    Start(bar().RewardBalance(100, 250), done);
+
+    Seconds(0.45);  // the delay
+    EXPECT_EQ(Balance(), "$1.00");
+    EXPECT_EQ(BalanceColor(), normal);
+    Seconds(0.3);  // the flash in, 0.3 s, nearly done
+    EXPECT_NE(BalanceColor(), normal);
+    EXPECT_EQ(Balance(), "$1.00");
+    Seconds(0.1);  // the count has begun in the reward colour
+    EXPECT_EQ(BalanceColor(), bar().rewardTextColor);
+    Seconds(0.25);  // eased out: most of the way already
+    const std::string middle = Balance();
+    EXPECT_NE(middle, "$1.00");
+    EXPECT_NE(middle, "$2.50");
+    Seconds(0.75);  // the count's end (1.8 s), then into the flash out
+    EXPECT_EQ(Balance(), "$2.50");
+    EXPECT_FALSE(done);
+    Seconds(0.3);
+    EXPECT_TRUE(done) << "0.5 + 0.3 + 1 + 0.25 s";
+    EXPECT_EQ(BalanceColor(), normal);
+
+    // The secondary count has no flash and ends after 1.5 s.
+    bool secondaryDone = false;
+    Start(bar().RewardSecondaryBalance(7, 19), secondaryDone);
+    Seconds(1.2);
+    EXPECT_FALSE(secondaryDone);
+    EXPECT_NE(Secondary(), "7");
+    Seconds(0.4);
+    EXPECT_TRUE(secondaryDone);
+    EXPECT_EQ(Secondary(), "19");
+    EXPECT_EQ(BalanceColor(), normal);
+}
+
+TEST_F(TopBarTest, ASecondRewardDuringTheFlashEndsInTheNormalColour) {
+    ShowTab("HomeScreen");
+    bar().AutoUpdate = false;
+    bar().SetUserInfo(100, 0);
+    const Engine::Color normal = BalanceColor();
+    bool first = false, second = false;
+    Start(bar().RewardBalance(100, 200), first);
+    Seconds(1.0);
+    ASSERT_EQ(BalanceColor(), bar().rewardTextColor);
+    Start(bar().RewardBalance(200, 300), second);
+    Seconds(3.0);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(Balance(), "$3.00");
+    EXPECT_EQ(BalanceColor(), normal);
+
+    // A later reward, with none running, notes the colour afresh.
+    const Engine::Color blue = Engine::Color::Blue();
+    bar().userAccountTokensValue->SetColor(blue);
+    bool third = false;
+    Start(bar().RewardBalance(300, 300), third);
+    Seconds(2.2);
+    EXPECT_TRUE(third);
+    EXPECT_EQ(BalanceColor(), blue);
+    EXPECT_EQ(Balance(), "$3.00");
+}
+
+TEST_F(TopBarTest, ACountDownNeverPassesItsEndAndLargeAmountsEndExactly) {
+    ShowTab("HomeScreen");
+    bar().AutoUpdate = false;
+    bar().SetUserSecondaryAccount(1000);
+    std::vector<long long> seen;
+    bool done = false;
+    Start(bar().RewardSecondaryBalance(1000, 0), done);
+    for (int i = 0; i < 120 && !done; ++i) {
+        Frames(1);
+        seen.push_back(std::stoll(Secondary()));
+    }
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "never rises";
+    EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 0);
+    EXPECT_EQ(seen.back(), 0);
+
+    // Single precision cannot hold this amount; the count still ends on it.
+    EXPECT_EQ(TopBar::CountValue(0, 123456789, 1.0f), 123456789);
+    EXPECT_EQ(TopBar::CountValue(100, 250, 0.5f), 175);
+    EXPECT_EQ(TopBar::CountValue(0, 10, 0.99f), 9) << "truncated toward zero";
+    EXPECT_EQ(TopBar::CountValue(0, -10, 0.99f), -9);
+}
+
+TEST_F(TopBarTest, TheXpRingJumpsOrMovesAndEqualRankBoundsGiveAnEmptyRing) {
+    ShowTab("HomeScreen");
+    auto user = User();
+    user.Rank = 4;
+    user.Xp = 150;
+    user.CurrentRankXp = 100;
+    user.NextRankXp = 200;
+    bool done = false;
+    Start(bar().SetXpAndRank(user, true), done);
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.5f);
+    EXPECT_EQ(bar().avatar->RankText(), "4");
+
+    user.Xp = 175;
+    done = false;
+    Start(bar().SetXpAndRank(user, false), done);
+    Seconds(0.25);
+    EXPECT_FALSE(done);
+    EXPECT_GT(bar().avatar->Xp(), 0.5f);
+    EXPECT_LT(bar().avatar->Xp(), 0.75f);
+    Seconds(0.4);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.75f);
+
+    // A rank whose bounds are equal (the last rank) shows an empty ring.
+    user.CurrentRankXp = 300;
+    user.NextRankXp = 300;
+    user.Xp = 300;
+    Start(bar().SetXpAndRank(user, true), done);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.0f);
+}
+
+TEST_F(TopBarTest, BalancesFollowTheUserUnlessASceneTookTheBarOver) {
+    auto user = User("ann");
+    user.Account = 500;
+    user.SecondaryAccount = 3;
+    StateData::SetLastUser(user);
+    ShowTab("HomeScreen");
+    EXPECT_EQ(Balance(), "$5.00");
+    EXPECT_EQ(Secondary(), "3");
+
+    user.Account = 650;
+    StateData::SetLastUser(user);
+    EXPECT_EQ(Balance(), "$6.50");
+
+    bar().AutoUpdate = false;
+    user.Account = 900;
+    StateData::SetLastUser(user);
+    EXPECT_EQ(Balance(), "$6.50") << "the same user, the bar taken over";
+
+    auto other = User("bob");
+    other.Account = 20;
+    other.SecondaryAccount = 1;
+    StateData::SetLastUser(other);
+    EXPECT_EQ(Balance(), "$0.20") << "another user always shows";
+    EXPECT_EQ(Secondary(), "1");
+}
+
+TEST_F(TopBarTest, PictureReferencesAreGivenBackOnceAndALatePictureNeverShows) {
+    auto user = User("ann");
+    user.Profile.PictureURL = "https://pics/a.png";
+    StateData::SetLastUser(user);
+    ShowTab("HomeScreen");
+    ASSERT_TRUE(pictures->Arrive("https://pics/a.png"));
+    Frames(2);
+    EXPECT_EQ(bar().avatar->picture->GetSprite(), pictures->sprites["https://pics/a.png"]);
+
+    // B is asked for, then C; B arrives after C.
+    user.Profile.PictureURL = "https://pics/b.png";
+    StateData::SetLastUser(user);
+    EXPECT_EQ(pictures->released["https://pics/a.png"], 1) << "the old picture is given back";
+    user.Profile.PictureURL = "https://pics/c.png";
+    StateData::SetLastUser(user);
+    ASSERT_TRUE(pictures->Arrive("https://pics/c.png"));
+    Frames(2);
+    ASSERT_TRUE(pictures->Arrive("https://pics/b.png"));
+    Frames(2);
+    EXPECT_EQ(bar().avatar->picture->GetSprite(), pictures->sprites["https://pics/c.png"]);
+    EXPECT_EQ(pictures->released["https://pics/b.png"], 1) << "the overtaken picture's reference";
+
+    // The same URL again asks for nothing and gives nothing back.
+    StateData::SetLastUser(user);
+    Frames(2);
+    EXPECT_TRUE(pictures->pending.empty());
+    EXPECT_EQ(pictures->released["https://pics/c.png"], 0);
+
+    // A picture without sprite holds no reference; a destroyed bar gives back
+    // the one it holds, and one arriving later, exactly once.
+    user.Profile.PictureURL = "https://pics/d.png";
+    StateData::SetLastUser(user);
+    Engine::GameObject::DestroyImmediate(&bar().GetGameObject());
+    ASSERT_TRUE(pictures->Arrive("https://pics/d.png"));
+    Frames(2);
+    for (const auto& [url, count] : pictures->given) {
+        EXPECT_EQ(pictures->released[url], count) << url;
+    }
+}
+
+}  // namespace
+}  // namespace BarsTest
