@@ -1,8 +1,8 @@
 #pragma once
 // ISpecialEventsReader: the reads of special events that the bars make (the
 // grouped lists, and the current and last events together). The bars take
-// the reader bound in the service locator; without one they read the shared
-// value of the special events (SharedValueSpecialEventsReader).
+// the reader bound in the service locator; the special-events service binds
+// one once it reads the events. Without one there are no events to show.
 
 #include <memory>
 
@@ -20,11 +20,11 @@ public:
     // The current events followed by the last ones.
     virtual Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents() = 0;
 
-    // The bound reader, or the shared-value reader; throws when neither is there.
+    // The bound reader, or one that knows no events.
     static std::shared_ptr<ISpecialEventsReader> Resolve();
 };
 
-class SharedValueSpecialEventsReader final : public ISpecialEventsReader {
+class NoSpecialEventsReader final : public ISpecialEventsReader {
 public:
     Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force) override;
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents() override;

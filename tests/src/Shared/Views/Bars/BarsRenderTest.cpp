@@ -1,0 +1,67 @@
+// A tab screen with all three bars, rendered headless to a PNG (the path in
+// QUORVEL_BARS_PNG, else a file in the temporary folder) for a look by eye;
+// the pixels that matter are checked here.
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/render/Renderer.h"
+#include "tests/src/Shared/Views/Bars/BarsFixture.h"
+
+namespace BarsTest {
+namespace {
+
+class BarsRenderTest : public BarsFixture {
+protected:
+    Engine::Color32 PixelAt(Engine::GameObject& go) {
+        auto centre = go.GetTransformAs<Engine::RectTransform>()->WorldRect().Center();
+        return Engine::Renderer::ReadPixel(static_cast<int>(centre.x), 960 - static_cast<int>(centre.y));
+    }
+};
+
+TEST_F(BarsRenderTest, AScreenWithTheTopBottomAndSuggestedActionBars) {
+    auto user = User("ann");
+    user.Account = 123456;
+    user.SecondaryAccount = 42;
+    user.Rank = 7;
+    user.Xp = 60;
+    user.CurrentRankXp = 0;
+    user.NextRankXp = 100;
+    user.SuggestedActions = {};
+    user.SuggestedActions.Add(Action("FriendInvite", "Invite a friend", "Both of you get a spin"));
+    user.SuggestedActions.Add(
+        Action("MegaSpinAvailable", "Mega spin ready", "{0} spins waiting", {{"quantity", "2"}}));
+    StateData::SetLastUser(user);
+    bars.bottomBar->GetBarButtonBadge("MatchupsScreen")->Set(3);
+    ShowTab("HomeScreen");
+    Frames(4);
+    Engine::Canvas::ForceUpdateCanvases();
+    Frames(1);
+
+    const char* env = std::getenv("QUORVEL_BARS_PNG");
+    const std::string path =
+        env ? env : (std::filesystem::temp_directory_path() / "quorvel_bars.png").string();
+    ASSERT_TRUE(Engine::Renderer::SavePng(path));
+    std::cout << "bars frame: " << path << "\n";
+
+    ASSERT_TRUE(bars.topBar->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(bars.bottomBar->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(bars.suggestedActionBar->GetGameObject().ActiveInHierarchy());
+    // The highlighted tab in its green, another tab in its blue.
+    auto home = PixelAt(bars.bottomBar->GetBarButton("HomeScreen")->GetGameObject());
+    EXPECT_GT(home.g, 200);
+    EXPECT_LT(home.r, 60);
+    auto tower = PixelAt(bars.bottomBar->GetBarButton("TowerScreen")->GetGameObject());
+    EXPECT_GT(tower.b, 200);
+    // The first card lies above the bottom bar and shows its background.
+    auto* card = bars.suggestedActionBar->CardFor(SuggestedActionType::FriendInvite);
+    ASSERT_NE(card, nullptr);
+    const auto cardRect = card->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto barRect = bars.bottomBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    EXPECT_GE(cardRect.y, barRect.y + barRect.height);
+    EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), "$1,234.56");
+}
+
+}  // namespace
+}  // namespace BarsTest
