@@ -33,8 +33,8 @@ TEST_F(BarsRenderTest, AScreenWithTheTopBottomAndSuggestedActionBars) {
     user.SuggestedActions.Add(
         Action("MegaSpinAvailable", "Mega spin ready", "{0} spins waiting", {{"quantity", "2"}}));
     StateData::SetLastUser(user);
-    bars.bottomBar->GetBarButtonBadge("MatchupsScreen")->Set(3);
     ShowTab("HomeScreen");
+    bars.bottomBar->GetBarButtonBadge("TowerScreen")->Set(3);
     Frames(4);
     Engine::Canvas::ForceUpdateCanvases();
     Frames(1);
@@ -54,6 +54,9 @@ TEST_F(BarsRenderTest, AScreenWithTheTopBottomAndSuggestedActionBars) {
     EXPECT_LT(home.r, 60);
     auto tower = PixelAt(bars.bottomBar->GetBarButton("TowerScreen")->GetGameObject());
     EXPECT_GT(tower.b, 200);
+    auto badge = PixelAt(*bars.bottomBar->GetBarButton("TowerScreen")->Badge()->bubble);
+    EXPECT_GT(badge.r, 200);
+    EXPECT_LT(badge.b, 100);
     // The first card lies above the bottom bar and shows its background.
     auto* card = bars.suggestedActionBar->CardFor(SuggestedActionType::FriendInvite);
     ASSERT_NE(card, nullptr);
