@@ -78,8 +78,11 @@ struct BadgeCase {
 };
 
 TEST_F(BottomBarTest, BadgesCountWhatWaitsForThePlayer) {
+    // The server writes an empty event id for a session outside events.
     const auto waiting = [](std::string eventId = {}) {
-        return Session(true, PLAYER_STATUS::playing, UserPlaySessionType::challenge, std::move(eventId));
+        auto s = Session(true, PLAYER_STATUS::playing, UserPlaySessionType::challenge);
+        s.SpecialEventData.Id = std::move(eventId);
+        return s;
     };
     const std::vector<BadgeCase> cases{
         {"one in play outside, one inside an event, one won ad hoc event",

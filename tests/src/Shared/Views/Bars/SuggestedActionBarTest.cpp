@@ -369,8 +369,10 @@ TEST_F(SuggestedActionBarTest, TheSurgeCardShowsTheLastWinnerAndALateSetUpNeverO
     int boards = 0;
     api->answer = [&](const ComponentsTests::SentRequest&) {
         ++boards;
-        boost::json::object row{{"username", boards == 1 ? "<i>winner</i>" : "second"},
-                                {"pictureURL", boards == 1 ? "https://pics/w1.png" : "https://pics/w2.png"}};
+        const char* names[] = {"<i>winner</i>", "second", "third"};
+        const int i = std::min(boards, 3) - 1;
+        boost::json::object row{{"username", names[i]},
+                                {"pictureURL", "https://pics/w" + std::to_string(i + 1) + ".png"}};
         return boost::json::serialize(boost::json::object{{"data", {{"top", boost::json::array{row}}}}});
     };
     StoreActions({Action("SurgeInactive", "Surge", "Next in {0}")});
@@ -386,25 +388,40 @@ TEST_F(SuggestedActionBarTest, TheSurgeCardShowsTheLastWinnerAndALateSetUpNeverO
     EXPECT_EQ(card->userName->GetText(), Engine::RichText::Escape("<i>winner</i>"));
     EXPECT_EQ(card->userIcon->GetSprite(), pictures->sprites["https://pics/w1.png"]);
 
-    // Two set-ups in flight; the older one's picture arrives last.
-    Services::ServiceLocator::RemoveBinding<Services::SharedValueService>();
-    Services::ServiceLocator::Bind<Services::SharedValueService>(
-        std::make_shared<Services::SharedValueService>(
-            Services::ServiceLocator::Get<Services::ITimeService>(), api,
-            Services::ServiceLocator::Get<Services::IEventDispatchService>()));
+    // Two set-ups in flight (each with a fresh board); the older one's
+    // picture arrives last and never shows.
+    const auto freshBoard = [&] {
+        Services::ServiceLocator::RemoveBinding<Services::SharedValueService>();
+        Services::ServiceLocator::Bind<Services::SharedValueService>(
+            std::make_shared<Services::SharedValueService>(
+                Services::ServiceLocator::Get<Services::ITimeService>(), api,
+                Services::ServiceLocator::Get<Services::IEventDispatchService>()));
+    };
+    freshBoard();
     bar().OnScreenChanged("HomeScreen");
     Frames(6);
-    ASSERT_EQ(pictures->pending.size(), 1u);
     EXPECT_EQ(pictures->released["https://pics/w1.png"], 1)
         << "the held picture is given back for the new one";
+    freshBoard();
+    bar().OnScreenChanged("HomeScreen");
+    Frames(6);
+    ASSERT_EQ(pictures->pending.size(), 2u);
+    ASSERT_TRUE(pictures->Arrive("https://pics/w3.png"));
+    Frames(3);
     ASSERT_TRUE(pictures->Arrive("https://pics/w2.png"));
     Frames(3);
-    EXPECT_EQ(card->userIcon->GetSprite(), pictures->sprites["https://pics/w2.png"]);
+    EXPECT_EQ(card->userIcon->GetSprite(), pictures->sprites["https://pics/w3.png"]);
+    EXPECT_EQ(card->userName->GetText(), "third");
+    EXPECT_EQ(pictures->released["https://pics/w2.png"], 1) << "the overtaken picture's reference";
+
+    // No surge ahead: the card is hidden.
+    events->data.Next = {};
+    bar().OnScreenChanged("HomeScreen");
+    Frames(4);
+    EXPECT_FALSE(card->GetGameObject().ActiveSelf());
     Engine::GameObject::DestroyImmediate(&bar().GetGameObject());
     Frames(2);
     for (const auto& [url, count] : pictures->given) EXPECT_EQ(pictures->released[url], count) << url;
-
-    // No surge ahead: the card stays hidden (a fresh bar).
 }
 
 }  // namespace
