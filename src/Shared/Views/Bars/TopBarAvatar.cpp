@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -15,6 +16,9 @@ TopBarAvatar* TopBarAvatar::Create(const std::string& name, Engine::GameObject* 
     auto* root = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
     auto* self = root->AddComponent<TopBarAvatar>();
     auto* ring = root->AddComponent<Engine::Image>();
+    // The engine fills only an image with a sprite: a plain white one.
+    ring->SetSprite(
+        std::make_shared<Engine::Sprite>(Engine::Texture::Create(4, 4, {255, 255, 255, 255}), "XpRing"));
     ring->SetColor(Engine::Color::FromRgba32(255, 200, 40));
     ring->SetType(Engine::ImageType::Filled);
     ring->SetFillMethod(Engine::FillMethod::Radial360);
