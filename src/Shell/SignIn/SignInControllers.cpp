@@ -15,6 +15,7 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -231,14 +232,23 @@ Engine::Task<void> SignUpOrLogInContext::TryRegisterUser() {
     NavigateInternal();
 }
 
+Engine::Task<void> SignUpOrLogInContext::OfferNotifications() {
+    auto push = ServiceLocator::Get<Common::Services::IPushNoteService>();
+    if (!push) co_return;
+    const bool accepted = co_await push->TryShowPushPrompt(PUSH_PROMPT_TITLE, PUSH_PROMPT_BODY);
+    if (accepted) co_await push->TryShowNativePrompt();
+}
+
 Engine::Task<void> SignUpOrLogInContext::OnActivationComplete() {
+    Engine::Ref<SignUpOrLogInContext> self(this);
     if (PushPrompt) {
         try {
             co_await PushPrompt();
         } catch (const std::exception& e) {
-            logger.Warn("The notification prompt failed: {0}", e.what());
+            if (self) logger.Warn("The notification prompt failed: {0}", e.what());
         }
     }
+    if (!self) co_return;
     co_await TryLoadShell();
 }
 

@@ -67,9 +67,18 @@ public:
         bool IsFirstTimeUser = false;
     };
 
-    // Offers the notification prompts after activation; a failure of it does
-    // not keep the player from the shell. Unset: no prompt.
-    static inline std::function<Engine::Task<void>()> PushPrompt;
+    static constexpr const char* PUSH_PROMPT_TITLE = "Stay in the loop!";
+    static constexpr const char* PUSH_PROMPT_BODY =
+        "Enable notifications so you can be the first to know about special events, new features and more!";
+
+    // The notification offer after activation: the push service's in-app
+    // prompt and, when the player accepts, the system prompt. Nothing
+    // without a push service.
+    static Engine::Task<void> OfferNotifications();
+    // What runs after activation, before the shell loads (OfferNotifications
+    // unless replaced); a failure of it does not keep the player from the
+    // shell. Unset: no prompt.
+    static inline std::function<Engine::Task<void>()> PushPrompt = &SignUpOrLogInContext::OfferNotifications;
 
     void OnStart() override;
     void ShowInitialScreen();

@@ -32,6 +32,7 @@
 #include "src/Shared/Navigator.h"
 #include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -424,6 +425,135 @@ TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
     EXPECT_EQ(Top(), activate);
     EXPECT_TRUE(activate->SubmitButton->IsInteractable());
+}
+
+// A push service that records what the sign-up flow asks of it.
+class RecordingPush final : public Common::Services::IPushNoteService {
+public:
+    enum class Answer { Accept, Decline, Fail };
+    explicit RecordingPush(Answer a) : answer(a) {}
+    Answer answer;
+    std::vector<std::string> calls;
+
+    Engine::Task<bool> HasNativePromptAppeared() override { co_return false; }
+    Engine::Task<bool> IsAuthorized() override { co_return false; }
+    Engine::Task<bool> IsDenied() override { co_return false; }
+    void Init() override {}
+    Engine::Task<bool> TryShowPushPrompt(std::string title, std::string body) override {
+        calls.push_back("prompt: " + title + " | " + body);
+        if (answer == Answer::Fail) throw std::runtime_error("the prompt broke");
+        co_return answer == Answer::Accept;
+    }
+    Engine::Task<void> TryShowNativePrompt() override {
+        calls.push_back("native");
+        co_return;
+    }
+    void RetrieveToken() override {}
+    Engine::Task<void> UpdateNotificationSettings() override { co_return; }
+    Engine::Task<void> RequestNativePrompt() override { co_return; }
+};
+
+// A new player the server admits, signed in by phone up to the activation screen.
+struct Activation : SignInFlow {
+    ActivateScreen* ToActivateScreen() {
+        if (Start() != "LandingPage") return nullptr;
+        auto* code = ToCodeScreen("5555550123");
+        if (!code) return nullptr;
+        code->PrimaryInputField->SetText(SMS_CODE);
+        if (!Tap(code->SubmitButton)) return nullptr;
+        return WaitFor<ActivateScreen>();
+    }
+};
+
+// The push service's answer to the offer, and whether the system prompt follows.
+struct OfferCase {
+    RecordingPush::Answer answer;
+    bool systemPrompt;
+};
+
+struct NotificationOffer : Activation, ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(NotificationOffer, FollowsActivationAndNeverKeepsThePlayerFromTheShell) {
+    const auto c = GetParam();
+    StartServer("admitted");
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    auto push = std::make_shared<RecordingPush>(c.answer);
+    ServiceLocator::RemoveBinding<Common::Services::IPushNoteService>();
+    ServiceLocator::Bind<Common::Services::IPushNoteService>(push);
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    std::vector<std::string> expected{std::string("prompt: ") + SignUpOrLogInContext::PUSH_PROMPT_TITLE +
+                                      " | " + SignUpOrLogInContext::PUSH_PROMPT_BODY};
+    if (c.systemPrompt) expected.emplace_back("native");
+    EXPECT_EQ(push->calls, expected);
+    EXPECT_EQ(Logged("The notification prompt failed: the prompt broke"),
+              c.answer == RecordingPush::Answer::Fail);
+}
+
+std::string OfferName(const ::testing::TestParamInfo<OfferCase>& info) {
+    switch (info.param.answer) {
+        case RecordingPush::Answer::Accept:
+            return "Accepted";
+        case RecordingPush::Answer::Decline:
+            return "Declined";
+        case RecordingPush::Answer::Fail:
+            break;
+    }
+    return "Failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NotificationOffer,
+                         ::testing::Values(OfferCase{RecordingPush::Answer::Accept, true},
+                                           OfferCase{RecordingPush::Answer::Decline, false},
+                                           OfferCase{RecordingPush::Answer::Fail, false}),
+                         OfferName);
+
+TEST_F(Activation, AFailedReferrerLookUpLeavesNoInviterAndTheFormStillSubmits) {
+    StartServer("admitted");
+    Engine::Preferences::SetString("referrerUsername", "rowan.k");  // a known player
+    server->Faults().AddFailure({"/users/find", 500, std::nullopt});
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    // The screen finishes its start once the look-up has failed.
+    ASSERT_TRUE(host.RunUntil([&] { return !activate->setInviterLabel->GetText().empty(); }, 60));
+    host.RunFrames(5);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY FRIEND?");
+    EXPECT_FALSE(activate->inviterMessagingContainer->ActiveSelf());
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+}
+
+TEST_F(Activation, AShellThatFailsToLoadHidesTheLoadingScreenAndSaysSo) {
+    StartServer("admitted");
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    Engine::SceneManager::Register("Shell", [](Engine::Scene&) { throw std::runtime_error("no shell"); });
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+    ASSERT_TRUE(screens);
+    auto* loading = screens->CurrentLoadingScreen();
+    EXPECT_TRUE(!loading || !loading->GetGameObject().ActiveInHierarchy()) << "the loading screen stays up";
+    EXPECT_NE(Dialog()->bodyField->GetText().find("The shell could not be loaded."), std::string::npos)
+        << Dialog()->bodyField->GetText();
+}
+
+TEST_F(SignInFlow, AWaitListedPlayerSeesTheQueueScreen) {
+    StartServer("waitlisted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
 
 // Returning player -> log in -> Google: the hosted login opens in the
