@@ -76,6 +76,7 @@
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Dialogs/PrizeHelpPresenter.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
@@ -207,6 +208,7 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IPrizeService, PrizeService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<IPrizeHelpPresenter>(std::make_shared<Views::PrizeHelpPresenter>());
     ServiceLocator::Bind<SharedValueService, SharedValueService>(
         Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
     ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
