@@ -559,7 +559,8 @@ TEST_F(SignInFlow, AWaitListedPlayerSeesTheQueueScreen) {
 // Returning player -> log in -> Google: the hosted login opens in the
 // system browser, whose redirect the test fetches from the double.
 struct FederatedSignIn : SignInFlow {
-    WebViewSignUpScreen* OpenGoogle() {
+    // Landing page -> log in -> the button of a provider on the methods screen.
+    WebViewSignUpScreen* OpenFederated(Engine::Button* MultiSignUpScreen::*button) {
         auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
         if (!landing) return nullptr;
         host.RunFrames(5);
@@ -567,9 +568,10 @@ struct FederatedSignIn : SignInFlow {
         multi = WaitFor<MultiSignUpScreen>();
         if (!multi) return nullptr;
         StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
-        if (!Tap(multi->googleButton)) return nullptr;
+        if (!Tap(multi->*button)) return nullptr;
         return WaitFor<WebViewSignUpScreen>();
     }
+    WebViewSignUpScreen* OpenGoogle() { return OpenFederated(&MultiSignUpScreen::googleButton); }
     // What the hosted login sends the browser back to.
     std::string Redirect() {
         if (opened.size() != 1 || opened[0].rfind(Origin(), 0) != 0) return {};
@@ -580,15 +582,27 @@ struct FederatedSignIn : SignInFlow {
     MultiSignUpScreen* multi = nullptr;
 };
 
-TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+// A provider's button on the methods screen, its label and its name at the identity provider.
+struct Provider {
+    const char* name;
+    Engine::Button* MultiSignUpScreen::*button;
+    Engine::Text* MultiSignUpScreen::*label;
+    const char* continueLabel;
+};
+
+struct FederatedProvider : FederatedSignIn, ::testing::WithParamInterface<Provider> {};
+
+TEST_P(FederatedProvider, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+    const Provider p = GetParam();
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* web = OpenGoogle();
+    auto* web = OpenFederated(p.button);
     ASSERT_TRUE(web);
+    EXPECT_EQ((multi->*p.label)->GetText(), p.continueLabel);
     EXPECT_EQ(web->loginPromptText->GetText(), LoginLocalization::SIGN_UP_WAITING_PROMPT);
-    Shot("web-sign-in");
+    Shot(std::string("web-sign-in-") + p.name);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("identity_provider=Google"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(std::string("identity_provider=") + p.name), std::string::npos) << opened[0];
     const std::string link = Redirect();
     ASSERT_EQ(link.rfind("quorvel://", 0), 0u) << link;
     Engine::Application::SimulateDeepLink(link);
@@ -596,6 +610,21 @@ TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
     EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
     EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
 }
+
+std::string ProviderName(const ::testing::TestParamInfo<Provider>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, FederatedProvider,
+    ::testing::Values(Provider{"Google", &MultiSignUpScreen::googleButton, &MultiSignUpScreen::googleLabel,
+                               LoginLocalization::CONTINUE_WITH_GOOGLE_LABEL},
+                      Provider{"SignInWithApple", &MultiSignUpScreen::appleButton,
+                               &MultiSignUpScreen::appleLabel, LoginLocalization::CONTINUE_WITH_APPLE_LABEL},
+                      Provider{"Facebook", &MultiSignUpScreen::facebookButton,
+                               &MultiSignUpScreen::facebookLabel,
+                               LoginLocalization::CONTINUE_WITH_FACEBOOK_LABEL}),
+    ProviderName);
 
 TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
     StartServer("playing");
