@@ -38,6 +38,7 @@
 #include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/ServiceReference.h"
 #include "src/Shared/Services/BackButtonService.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/Services/CurrencyService.h"
@@ -60,21 +61,22 @@
 #include "src/Shared/Services/Implementations/FakeMetricService.h"
 #include "src/Shared/Services/Implementations/FirebaseCloudMessagingManager.h"
 #include "src/Shared/Services/Implementations/ItemService.h"
-#include "src/Shared/Services/Implementations/PushNoteWrapper.h"
 #include "src/Shared/Services/Implementations/LocalNotificationService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
 #include "src/Shared/Services/Implementations/ProgressTrackerService.h"
+#include "src/Shared/Services/Implementations/PushNoteWrapper.h"
 #include "src/Shared/Services/Implementations/ResourcesAssetService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SingularLinkHandlerService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
+#include "src/Shared/Services/ObjectiveIconsMap.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
-#include "src/Shared/ServiceReference.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Dialogs/PrizeHelpPresenter.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -114,6 +116,7 @@ void AppSetupContext::RuntimeInitialization() {
     // name the app's own state behaviour.
     Common::Services::PushNoteWrapper::Init();
     Common::Components::SimpleStateBehavior::RegisterType();
+    Common::Services::ObjectiveIconsMap::Init();
     // A match runs while the game session framework holds an active runner
     // (made when a match is prepared, dropped when it is left); the loading
     // screen's freeze line is a warning then.
@@ -198,14 +201,15 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
     ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton, Inject<ITimeService>{});
     ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [] {
-        return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{},
-                                                            std::make_shared<Platform::DeepLinkAttributionSdk>());
+        return std::make_shared<SingularLinkHandlerService>(
+            ServiceReference<IEventDispatchService>{}, std::make_shared<Platform::DeepLinkAttributionSdk>());
     });
     ServiceLocator::Bind<AppStoreReviewService>(
         std::make_shared<AppStoreReviewService>(std::make_shared<Platform::DesktopReviewSdk>()));
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IPrizeService, PrizeService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<IPrizeHelpPresenter>(std::make_shared<Views::PrizeHelpPresenter>());
     ServiceLocator::Bind<SharedValueService, SharedValueService>(
         Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
     ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);

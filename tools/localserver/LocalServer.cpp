@@ -108,6 +108,8 @@ int LocalServer::Bind() {
         identity->SetOrigin(origin);
         // The hosted login and token endpoint of the app data are the double's.
         world.SetAppDataText("userPoolOAuthUrl", origin + IdentityProvider::PREFIX);
+        // The game rules are this server's own document.
+        world.SetAppDataText("gameRulesURL", origin + options.apiVersion + "/docs/rules");
     }
     return boundPort;
 }

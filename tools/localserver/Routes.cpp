@@ -112,6 +112,7 @@ Routes::Routes(WorldState& world) : world(world) {
     });
     AddAppServiceRoutes();
     AddItemRoutes();
+    AddDocumentRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with

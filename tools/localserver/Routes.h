@@ -46,6 +46,8 @@ private:
     // The shared-value endpoints (AppServiceRoutes.cpp).
     void AddAppServiceRoutes();
     void AddItemRoutes();
+    // The plain-text documents (DocumentRoutes.cpp).
+    void AddDocumentRoutes();
 
     WorldState& world;
     std::vector<Route> routes;

@@ -16,8 +16,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
+#include "src/Shared/Views/Dialogs/HelpDialogTemplates.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
+#include "src/Shared/Views/Screens/ServerAssetScreen.h"
+#include "src/Shared/Views/Screens/TestOptionsScreen.h"
 #include "src/Shared/Views/Spinner.h"
 
 namespace Quorvel::Common::Views {
@@ -204,6 +207,9 @@ void ViewTemplates::RegisterDefaults() {
     Engine::Templates::Register(
         SECONDARY_BUTTON, [](GameObject* parent) { return BuildButton(parent, SECONDARY_BUTTON, false); });
     Engine::Templates::Register(LOADING_SCREEN, &BuildLoadingScreen);
+    HelpDialogTemplates::Register();
+    ServerAssetScreen::RegisterTemplate();
+    TestOptionsScreen::RegisterTemplate();
 }
 
 }  // namespace Quorvel::Common::Views

@@ -6,6 +6,8 @@
 //   "DialogPrimaryButton"    filled button with a label
 //   "DialogSecondaryButton"  outlined-style button with a label
 //   "LoadingScreen"          full-screen backdrop, a spinner and a text line
+// and, from their own files, the pictures of the ready-made dialogs
+// (HelpDialogTemplates), "ServerAssetScreen" and "TestOptionsScreen".
 
 namespace Quorvel::Common::Views {
 
@@ -16,7 +18,7 @@ public:
     static constexpr const char* SECONDARY_BUTTON = "DialogSecondaryButton";
     static constexpr const char* LOADING_SCREEN = "LoadingScreen";
 
-    // Registers (or replaces) the four templates.
+    // Registers (or replaces) the templates.
     static void RegisterDefaults();
 };
 

@@ -14,6 +14,8 @@ inline constexpr const char* SIGN_UP_LOGIN_PROMPT =
     "Choose Login Option:\n(must be same method used for account setup)";
 inline constexpr const char* SIGN_UP_WITH_GOOGLE_LABEL = "SIGN UP WITH GOOGLE";
 inline constexpr const char* CONTINUE_WITH_GOOGLE_LABEL = "CONTINUE WITH GOOGLE";
+inline constexpr const char* SIGN_UP_WITH_APPLE_LABEL = "SIGN UP WITH APPLE";
+inline constexpr const char* CONTINUE_WITH_APPLE_LABEL = "CONTINUE WITH APPLE";
 inline constexpr const char* SIGN_UP_WITH_FACEBOOK_LABEL = "SIGN UP WITH FACEBOOK";
 inline constexpr const char* CONTINUE_WITH_FACEBOOK_LABEL = "CONTINUE WITH FACEBOOK";
 inline constexpr const char* SIGN_UP_WITH_PHONE_NUMBER_LABEL = "USE PHONE NUMBER (US or CAN)";

@@ -15,7 +15,10 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/StateData.h"
+#include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Scenes/SceneLayout.h"
@@ -57,13 +60,32 @@ void LandingContext::OnStart() {
         testSceneButton->GetGameObject().SetActive(!production);
         if (!production) testClick = testSceneButton->OnClick().Add([this] { OnGameMenuPressed(); });
     }
+    if (!startupData) startupData = LandingPageData::Load(Engine::DateTime::UtcNow());
     const bool invited = Engine::Preferences::HasKey(ACCESS_CODE_KEY);
     if (eventsContainer) eventsContainer->SetActive(invited);
-    if (eventsText) eventsText->SetText(EVENTS_CONTAINER_TEXT);
-    if (winningsHeader) winningsHeader->SetText(WINNINGS_HEADER);
+    if (eventsText) eventsText->SetText(startupData->EventsContainerText);
+    if (winningsHeader) winningsHeader->SetText(startupData->WinningsHeader);
     if (winningsText) {
         auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
-        winningsText->SetText(currency ? currency->ToFormattedUsd(WINNINGS_AMOUNT) : std::string("--"));
+        winningsText->SetText(currency && startupData->Amount >= 0
+                                  ? currency->ToFormattedUsd(startupData->Amount)
+                                  : std::string("--"));
+    }
+}
+
+void LandingContext::SetText(const DummyWinningsFeedItem& user, Engine::Text* nameField, Engine::Text*,
+                             Engine::Text* timestampField) const {
+    const std::string format = startupData ? startupData->TimestampFormat : LandingPageData{}.TimestampFormat;
+    if (nameField) {
+        auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
+        nameField->SetText(
+            Common::Utils::Format(user.ActionTextFormat, user.Username.value_or(""),
+                                  currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
+    }
+    if (timestampField) {
+        auto time = ServiceLocator::Get<Common::Services::ITimeService>();
+        timestampField->SetText(Common::Utils::Format(
+            format, time ? time->ConvertToTimeAgoString(user.Timestamp) : std::string()));
     }
 }
 
@@ -231,14 +253,23 @@ Engine::Task<void> SignUpOrLogInContext::TryRegisterUser() {
     NavigateInternal();
 }
 
+Engine::Task<void> SignUpOrLogInContext::OfferNotifications() {
+    auto push = ServiceLocator::Get<Common::Services::IPushNoteService>();
+    if (!push) co_return;
+    const bool accepted = co_await push->TryShowPushPrompt(PUSH_PROMPT_TITLE, PUSH_PROMPT_BODY);
+    if (accepted) co_await push->TryShowNativePrompt();
+}
+
 Engine::Task<void> SignUpOrLogInContext::OnActivationComplete() {
+    Engine::Ref<SignUpOrLogInContext> self(this);
     if (PushPrompt) {
         try {
             co_await PushPrompt();
         } catch (const std::exception& e) {
-            logger.Warn("The notification prompt failed: {0}", e.what());
+            if (self) logger.Warn("The notification prompt failed: {0}", e.what());
         }
     }
+    if (!self) co_return;
     co_await TryLoadShell();
 }
 

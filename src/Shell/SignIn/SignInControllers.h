@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -23,6 +24,7 @@
 #include "src/Shared/Navigator.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shell/SignIn/LandingPageData.h"
 
 namespace Quorvel::Common::Views {
 class ScreenManager;
@@ -33,9 +35,8 @@ namespace Quorvel::Shell::SignIn {
 
 class LandingContext : public Common::Components::QuorvelComponent {
 public:
-    static constexpr const char* WINNINGS_HEADER = "TOTAL WINNINGS";
-    static constexpr std::int64_t WINNINGS_AMOUNT = 250000000;
-    static constexpr const char* EVENTS_CONTAINER_TEXT = "You've been invited to a special event!";
+    // The designer's teaser; read from the resource store at start when unset.
+    std::optional<LandingPageData> startupData;
 
     Engine::Button* getStartedButton = nullptr;
     Engine::Button* loginButton = nullptr;
@@ -50,6 +51,11 @@ public:
     void LoginPressed();
     void OnGameMenuPressed();
     void ToggleButtons(bool isOn);
+    // Fills one ticker cell: the entry's action text (its name and amount in
+    // dollars) and its age in the page's timestamp format; the value field
+    // is left as it is.
+    void SetText(const DummyWinningsFeedItem& user, Engine::Text* nameField, Engine::Text* valueField,
+                 Engine::Text* timestampField) const;
 
 protected:
     void OnDestroy() override;
@@ -67,9 +73,18 @@ public:
         bool IsFirstTimeUser = false;
     };
 
-    // Offers the notification prompts after activation; a failure of it does
-    // not keep the player from the shell. Unset: no prompt.
-    static inline std::function<Engine::Task<void>()> PushPrompt;
+    static constexpr const char* PUSH_PROMPT_TITLE = "Stay in the loop!";
+    static constexpr const char* PUSH_PROMPT_BODY =
+        "Enable notifications so you can be the first to know about special events, new features and more!";
+
+    // The notification offer after activation: the push service's in-app
+    // prompt and, when the player accepts, the system prompt. Nothing
+    // without a push service.
+    static Engine::Task<void> OfferNotifications();
+    // What runs after activation, before the shell loads (OfferNotifications
+    // unless replaced); a failure of it does not keep the player from the
+    // shell. Unset: no prompt.
+    static inline std::function<Engine::Task<void>()> PushPrompt = &SignUpOrLogInContext::OfferNotifications;
 
     void OnStart() override;
     void ShowInitialScreen();

@@ -107,9 +107,14 @@ void MultiSignUpScreen::OnStart() {
     const bool firstTime = State;
     SetLabel(loginPromptText, firstTime ? L::SIGN_UP_LOGIN_PROMPT_FTUE : L::SIGN_UP_LOGIN_PROMPT);
     SetLabel(googleLabel, firstTime ? L::SIGN_UP_WITH_GOOGLE_LABEL : L::CONTINUE_WITH_GOOGLE_LABEL);
+    SetLabel(appleLabel, firstTime ? L::SIGN_UP_WITH_APPLE_LABEL : L::CONTINUE_WITH_APPLE_LABEL);
     SetLabel(facebookLabel, firstTime ? L::SIGN_UP_WITH_FACEBOOK_LABEL : L::CONTINUE_WITH_FACEBOOK_LABEL);
     SetLabel(phoneLabel, firstTime ? L::SIGN_UP_WITH_PHONE_NUMBER_LABEL : L::LOGIN_WITH_PHONE_NUMBER_LABEL);
     if (ftueVisuals) ftueVisuals->SetActive(firstTime);
+    if (appleButton) {
+        appleClick = appleButton->OnClick().Add(
+            [this] { LaunchFederatedSignUp(UserAuthData::AuthType::SignInWithApple); });
+    }
     if (facebookButton) {
         facebookClick = facebookButton->OnClick().Add(
             [this] { LaunchFederatedSignUp(UserAuthData::AuthType::Facebook); });
@@ -153,6 +158,7 @@ void MultiSignUpScreen::OnPhoneClick() {
 
 void MultiSignUpScreen::OnTeardown() {
     googleClick.Reset();
+    appleClick.Reset();
     facebookClick.Reset();
     phoneClick.Reset();
     webSubmitted.Reset();

@@ -52,6 +52,9 @@ public:
     Engine::GameObject* ftueVisuals = nullptr;
     Engine::Button* googleButton = nullptr;
     Engine::Text* googleLabel = nullptr;
+    // The Apple and Facebook buttons may be absent.
+    Engine::Button* appleButton = nullptr;
+    Engine::Text* appleLabel = nullptr;
     Engine::Button* facebookButton = nullptr;
     Engine::Text* facebookLabel = nullptr;
     Engine::Button* phoneButton = nullptr;
@@ -67,7 +70,7 @@ protected:
 
 private:
     Engine::Task<void> ActivateAsync();
-    Engine::Subscription googleClick, facebookClick, phoneClick, webSubmitted;
+    Engine::Subscription googleClick, appleClick, facebookClick, phoneClick, webSubmitted;
 };
 
 class SignUpScreen : public Form<bool> {

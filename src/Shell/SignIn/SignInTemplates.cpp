@@ -120,13 +120,16 @@ GameObject* BuildMultiSignUp(GameObject* parent) {
     s->ftueVisuals = Box("FirstTimeVisuals", root, 700, {960, 120});
     TextIn(s->ftueVisuals, 70, PRIMARY)->SetText("Welcome!");
     s->loginPromptText = Label(root, "Prompt", 450, 240, 54);
-    auto google = MakeButton(root, "Google", 100, false);
+    auto google = MakeButton(root, "Google", 200, false);
     s->googleButton = google.button;
     s->googleLabel = google.label;
-    auto facebook = MakeButton(root, "Facebook", -100, false);
+    auto apple = MakeButton(root, "Apple", 20, false);
+    s->appleButton = apple.button;
+    s->appleLabel = apple.label;
+    auto facebook = MakeButton(root, "Facebook", -160, false);
     s->facebookButton = facebook.button;
     s->facebookLabel = facebook.label;
-    auto phone = MakeButton(root, "Phone", -300, true);
+    auto phone = MakeButton(root, "Phone", -340, true);
     s->phoneButton = phone.button;
     s->phoneLabel = phone.label;
     // The form's submit is the phone choice; it has no button of its own.

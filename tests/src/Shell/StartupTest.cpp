@@ -53,6 +53,7 @@
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
+#include "src/Shared/Services/ObjectiveIconsMap.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
@@ -553,4 +554,12 @@ TEST_F(StartupFixture, TheLoadingScreenKnowsWhenAMatchRuns) {
     EXPECT_TRUE(Common::Views::LoadingScreen::IsMatchRunning()) << "from the match's start";
     runner->Leave();
     EXPECT_FALSE(Common::Views::LoadingScreen::IsMatchRunning()) << "until it is left";
+}
+
+TEST_F(StartupFixture, TheEngineStartLoadsTheObjectiveIcons) {
+    Common::Services::ObjectiveIconsMap::SetInstance(nullptr);
+    AppSetupContext::RuntimeInitialization();
+    ASSERT_NE(Common::Services::ObjectiveIconsMap::Instance(), nullptr);
+    EXPECT_NE(Common::Services::ObjectiveIconsMap::Instance()->DefaultCurrencySprite, nullptr);
+    Common::Services::ObjectiveIconsMap::SetInstance(nullptr);
 }

@@ -1,37 +1,43 @@
 #include "src/Games/Drellion/Records/AsteroidSpecificData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
-#include "src/Shared/Networking/Records/FlatLayoutReader.h"
 
 namespace Quorvel::Games::AsteroidGame {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+// One table per section of the flat layout; lists are emptied by a reset. The upcoming
+// asteroids are appended to the list the record holds.
+constexpr auto kPlayerFields = std::tuple{
+    Wire(&AsteroidSpecificData::PlayerFuel, "fuel"),
+    Wire(&AsteroidSpecificData::PrevPlayerButton, "prev_played_button"),
+    Wire(&AsteroidSpecificData::CurrentPlayerButton, "current_played_button"),
+    Wire(&AsteroidSpecificData::PlayerAvailableButtons, "available_buttons", Reset(OnReset::Cleared)),
+};
+constexpr auto kOpponentFields = std::tuple{
+    Wire(&AsteroidSpecificData::OpponentFuel, "fuel"),
+    Wire(&AsteroidSpecificData::OpponentPlayedButton, "prev_played_button"),
+    Wire(&AsteroidSpecificData::OpponentAvailableButtons, "available_buttons", Reset(OnReset::Cleared)),
+};
+constexpr auto kConfigFields = std::tuple{
+    Wire(&AsteroidSpecificData::NextAsteroids, "next_asteroids", AppendEntries),
+    Wire(&AsteroidSpecificData::TravelDistance, "travel_distance"),
+    Wire(&AsteroidSpecificData::AutoProgression, "auto_progression"),
+};
+
+}  // namespace
+
 void AsteroidSpecificData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    if (const auto* player = o.if_contains("player_info"); X::HasValues(player)) {
-        const auto& p = X::AsObject(player);
-        PlayerFuel = X::ParseInt(p, "fuel");
-        PrevPlayerButton = X::ParseInt(p, "prev_played_button");
-        CurrentPlayerButton = X::ParseInt(p, "current_played_button");
-        PlayerAvailableButtons = FlatLayoutReader::IntArray(p, "available_buttons");
-    }
-    if (const auto* opponent = o.if_contains("opponent_info"); X::HasValues(opponent)) {
-        const auto& p = X::AsObject(opponent);
-        OpponentFuel = X::ParseInt(p, "fuel");
-        OpponentPlayedButton = X::ParseInt(p, "prev_played_button");
-        OpponentAvailableButtons = FlatLayoutReader::IntArray(p, "available_buttons");
-    }
-    const auto* config = o.if_contains("game_config");
-    if (!X::HasValues(config)) return;
-    const auto& c = X::AsObject(config);
-    FlatLayoutReader::AppendEntries(c, "next_asteroids", NextAsteroids);
-    TravelDistance = X::ParseInt(c, "travel_distance");
-    AutoProgression = X::ParseInt(c, "auto_progression");
+    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
+    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
+    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
 }
 
 JsonObjectRef AsteroidSpecificData::ToJson() const {
@@ -39,16 +45,9 @@ JsonObjectRef AsteroidSpecificData::ToJson() const {
 }
 
 void AsteroidSpecificData::ResetState() {
-    PlayerFuel = NWNulls::INT;
-    PrevPlayerButton = NWNulls::INT;
-    CurrentPlayerButton = NWNulls::INT;
-    FlatLayoutReader::Empty(PlayerAvailableButtons);
-    OpponentFuel = NWNulls::INT;
-    OpponentPlayedButton = NWNulls::INT;
-    FlatLayoutReader::Empty(OpponentAvailableButtons);
-    FlatLayoutReader::Empty(NextAsteroids);
-    TravelDistance = NWNulls::INT;
-    AutoProgression = NWNulls::INT;
+    FieldTable::ResetAll(*this, kPlayerFields);
+    FieldTable::ResetAll(*this, kOpponentFields);
+    FieldTable::ResetAll(*this, kConfigFields);
 }
 
 }  // namespace Quorvel::Games::AsteroidGame

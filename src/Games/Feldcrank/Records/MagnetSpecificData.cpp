@@ -1,35 +1,40 @@
 #include "src/Games/Feldcrank/Records/MagnetSpecificData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
-#include "src/Shared/Networking/Records/FlatLayoutReader.h"
 
 namespace Quorvel::Games::MagnetGame {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+// One table per section of the flat layout; lists are emptied by a reset.
+constexpr auto kPlayerFields = std::tuple{
+    Wire(&MagnetSpecificData::PrevPlayerButton, "prev_played_button"),
+    Wire(&MagnetSpecificData::CurrentPlayerButton, "current_played_button"),
+    Wire(&MagnetSpecificData::PlayerAvailableButtons, "available_buttons", Reset(OnReset::Cleared)),
+};
+constexpr auto kOpponentFields = std::tuple{
+    Wire(&MagnetSpecificData::OpponentPlayedButton, "prev_played_button"),
+    Wire(&MagnetSpecificData::OpponentAvailableButtons, "available_buttons", Reset(OnReset::Cleared)),
+};
+constexpr auto kConfigFields = std::tuple{
+    Wire(&MagnetSpecificData::RoundTie, "round_tie"),
+    Wire(&MagnetSpecificData::RoundWinner, "round_winner"),
+    Wire(&MagnetSpecificData::Prize, "prize"),
+};
+
+}  // namespace
+
 void MagnetSpecificData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    if (const auto* player = o.if_contains("player_info"); X::HasValues(player)) {
-        const auto& p = X::AsObject(player);
-        PrevPlayerButton = X::ParseInt(p, "prev_played_button");
-        CurrentPlayerButton = X::ParseInt(p, "current_played_button");
-        PlayerAvailableButtons = FlatLayoutReader::IntArray(p, "available_buttons");
-    }
-    if (const auto* opponent = o.if_contains("opponent_info"); X::HasValues(opponent)) {
-        const auto& p = X::AsObject(opponent);
-        OpponentPlayedButton = X::ParseInt(p, "prev_played_button");
-        OpponentAvailableButtons = FlatLayoutReader::IntArray(p, "available_buttons");
-    }
-    const auto* config = o.if_contains("game_config");
-    if (!X::HasValues(config)) return;
-    const auto& c = X::AsObject(config);
-    RoundTie = X::ParseBool(c, "round_tie");
-    RoundWinner = X::ParseBool(c, "round_winner");
-    Prize = X::ParseLong(c, "prize");
+    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
+    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
+    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
 }
 
 JsonObjectRef MagnetSpecificData::ToJson() const {
@@ -37,14 +42,9 @@ JsonObjectRef MagnetSpecificData::ToJson() const {
 }
 
 void MagnetSpecificData::ResetState() {
-    PrevPlayerButton = NWNulls::INT;
-    CurrentPlayerButton = NWNulls::INT;
-    FlatLayoutReader::Empty(PlayerAvailableButtons);
-    OpponentPlayedButton = NWNulls::INT;
-    FlatLayoutReader::Empty(OpponentAvailableButtons);
-    RoundTie = NWNulls::BOOL;
-    RoundWinner = NWNulls::BOOL;
-    Prize = NWNulls::LONG;
+    FieldTable::ResetAll(*this, kPlayerFields);
+    FieldTable::ResetAll(*this, kOpponentFields);
+    FieldTable::ResetAll(*this, kConfigFields);
 }
 
 }  // namespace Quorvel::Games::MagnetGame

@@ -1,37 +1,43 @@
 #include "src/Games/Jabberlow/Records/ShootingGallerySpecificData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
-#include "src/Shared/Networking/Records/FlatLayoutReader.h"
 
 namespace Quorvel::Games::ShootingGallery {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+// One table per section of the flat layout; lists are emptied by a reset. The upcoming
+// prizes are appended to the list the record holds.
+constexpr auto kPlayerFields = std::tuple{
+    Wire(&ShootingGallerySpecificData::PlayerWater, "water"),
+    Wire(&ShootingGallerySpecificData::PrevPlayerValue, "prev_played_value"),
+    Wire(&ShootingGallerySpecificData::CurrentPlayerValue, "current_played_value"),
+};
+constexpr auto kOpponentFields = std::tuple{
+    Wire(&ShootingGallerySpecificData::OpponentWater, "water"),
+    Wire(&ShootingGallerySpecificData::OpponentPlayedValue, "prev_played_value"),
+};
+constexpr auto kConfigFields = std::tuple{
+    Wire(&ShootingGallerySpecificData::NextPrizes, "next_prizes", AppendEntries),
+    Wire(&ShootingGallerySpecificData::RoundTie, "round_tie"),
+    Wire(&ShootingGallerySpecificData::RoundWinner, "round_winner"),
+    Wire(&ShootingGallerySpecificData::MaxWater, "max_water"),
+    Wire(&ShootingGallerySpecificData::AutoProgress, "auto_progress"),
+};
+
+}  // namespace
+
 void ShootingGallerySpecificData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    if (const auto* player = o.if_contains("player_info"); X::HasValues(player)) {
-        const auto& p = X::AsObject(player);
-        PlayerWater = X::ParseInt(p, "water");
-        PrevPlayerValue = X::ParseInt(p, "prev_played_value");
-        CurrentPlayerValue = X::ParseInt(p, "current_played_value");
-    }
-    if (const auto* opponent = o.if_contains("opponent_info"); X::HasValues(opponent)) {
-        const auto& p = X::AsObject(opponent);
-        OpponentWater = X::ParseInt(p, "water");
-        OpponentPlayedValue = X::ParseInt(p, "prev_played_value");
-    }
-    const auto* config = o.if_contains("game_config");
-    if (!X::HasValues(config)) return;
-    const auto& c = X::AsObject(config);
-    FlatLayoutReader::AppendEntries(c, "next_prizes", NextPrizes);
-    RoundTie = X::ParseBool(c, "round_tie");
-    RoundWinner = X::ParseBool(c, "round_winner");
-    MaxWater = X::ParseInt(c, "max_water");
-    AutoProgress = X::ParseInt(c, "auto_progress");
+    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
+    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
+    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
 }
 
 JsonObjectRef ShootingGallerySpecificData::ToJson() const {
@@ -39,16 +45,9 @@ JsonObjectRef ShootingGallerySpecificData::ToJson() const {
 }
 
 void ShootingGallerySpecificData::ResetState() {
-    PlayerWater = NWNulls::INT;
-    PrevPlayerValue = NWNulls::INT;
-    CurrentPlayerValue = NWNulls::INT;
-    OpponentWater = NWNulls::INT;
-    OpponentPlayedValue = NWNulls::INT;
-    FlatLayoutReader::Empty(NextPrizes);
-    RoundTie = NWNulls::BOOL;
-    RoundWinner = NWNulls::BOOL;
-    MaxWater = NWNulls::INT;
-    AutoProgress = NWNulls::INT;
+    FieldTable::ResetAll(*this, kPlayerFields);
+    FieldTable::ResetAll(*this, kOpponentFields);
+    FieldTable::ResetAll(*this, kConfigFields);
 }
 
 }  // namespace Quorvel::Games::ShootingGallery

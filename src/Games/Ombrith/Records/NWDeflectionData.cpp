@@ -1,19 +1,27 @@
 #include "src/Games/Ombrith/Records/NWDeflectionData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Games::Ombrith {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+// The direction travels as its number.
+constexpr auto kNWDeflectionDataFields = std::tuple{
+    Wire(&NWDeflectionData::Lane, "lane"),
+    Wire(&NWDeflectionData::Direction, "direction", EnumAsNumber),
+};
+
+}  // namespace
+
 void NWDeflectionData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Lane = X::ParseInt(o, "lane");
-    Direction = static_cast<DeflectionDirections>(X::ParseInt(o, "direction"));
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWDeflectionDataFields);
 }
 
 JsonObjectRef NWDeflectionData::ToJson() const {
@@ -21,8 +29,7 @@ JsonObjectRef NWDeflectionData::ToJson() const {
 }
 
 void NWDeflectionData::ResetState() {
-    Lane = NWNulls::INT;
-    Direction = DeflectionDirections::Left;
+    FieldTable::ResetAll(*this, kNWDeflectionDataFields);
 }
 
 }  // namespace Quorvel::Games::Ombrith

@@ -1,42 +1,45 @@
 #include "src/Games/Ombrith/Records/OmbrithData.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
-#include "src/Shared/Networking/Records/FlatLayoutReader.h"
 
 namespace Quorvel::Games::Ombrith {
 
 using namespace ::Quorvel::Common::Networking;
 
+namespace {
+
+// One table per section of the flat layout; lists are emptied by a reset. The deflection
+// is read afresh only when the section carries one.
+constexpr auto kPlayerFields = std::tuple{
+    Wire(&OmbrithData::PrevPlayerValue, "prev_played_value"),
+    Wire(&OmbrithData::CurrentPlayerValue, "current_played_value"),
+    Wire(&OmbrithData::IsPlayerAttacker, "is_attacker"),
+};
+constexpr auto kOpponentFields = std::tuple{
+    Wire(&OmbrithData::OpponentPlayedValue, "prev_played_value"),
+    Wire(&OmbrithData::IsOpponentAttacker, "is_attacker"),
+};
+constexpr auto kConfigFields = std::tuple{
+    Wire(&OmbrithData::RoundTie, "round_tie"),
+    Wire(&OmbrithData::RoundWinner, "round_winner"),
+    Wire(&OmbrithData::RoundPrizeValue, "prize"),
+    Wire(&OmbrithData::RoundDroppedLane, "dropped_lane"),
+    Wire(&OmbrithData::RoundWinningLane, "winning_lane"),
+    Wire(&OmbrithData::Lanes, "lanes", Reset(OnReset::Cleared)),
+    Wire(&OmbrithData::DeflectionData, "deflection_data", Fresh),
+};
+
+}  // namespace
+
 void OmbrithData::FromJson(const boost::json::value* jsonData) {
     using X = INetworkObjectExtension;
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    if (const auto* player = o.if_contains("player_info"); X::HasValues(player)) {
-        const auto& p = X::AsObject(player);
-        PrevPlayerValue = X::ParseInt(p, "prev_played_value");
-        CurrentPlayerValue = X::ParseInt(p, "current_played_value");
-        IsPlayerAttacker = X::ParseBool(p, "is_attacker");
-    }
-    if (const auto* opponent = o.if_contains("opponent_info"); X::HasValues(opponent)) {
-        const auto& p = X::AsObject(opponent);
-        OpponentPlayedValue = X::ParseInt(p, "prev_played_value");
-        IsOpponentAttacker = X::ParseBool(p, "is_attacker");
-    }
-    const auto* config = o.if_contains("game_config");
-    if (!X::HasValues(config)) return;
-    const auto& c = X::AsObject(config);
-    RoundTie = X::ParseBool(c, "round_tie");
-    RoundWinner = X::ParseBool(c, "round_winner");
-    RoundPrizeValue = X::ParseLong(c, "prize");
-    RoundDroppedLane = X::ParseInt(c, "dropped_lane");
-    RoundWinningLane = X::ParseInt(c, "winning_lane");
-    Lanes = FlatLayoutReader::IntArray<std::int64_t>(c, "lanes");
-    if (const auto* deflection = c.if_contains("deflection_data"); X::HasValues(deflection)) {
-        DeflectionData.ResetState();
-        X::ReadRecord(c, "deflection_data", DeflectionData);
-    }
+    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
+    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
+    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
 }
 
 JsonObjectRef OmbrithData::ToJson() const {
@@ -44,18 +47,9 @@ JsonObjectRef OmbrithData::ToJson() const {
 }
 
 void OmbrithData::ResetState() {
-    PrevPlayerValue = NWNulls::INT;
-    CurrentPlayerValue = NWNulls::INT;
-    IsPlayerAttacker = NWNulls::BOOL;
-    OpponentPlayedValue = NWNulls::INT;
-    IsOpponentAttacker = NWNulls::BOOL;
-    RoundTie = NWNulls::BOOL;
-    RoundWinner = NWNulls::BOOL;
-    RoundPrizeValue = NWNulls::LONG;
-    RoundDroppedLane = NWNulls::INT;
-    RoundWinningLane = NWNulls::INT;
-    FlatLayoutReader::Empty(Lanes);
-    DeflectionData.ResetState();
+    FieldTable::ResetAll(*this, kPlayerFields);
+    FieldTable::ResetAll(*this, kOpponentFields);
+    FieldTable::ResetAll(*this, kConfigFields);
 }
 
 }  // namespace Quorvel::Games::Ombrith

@@ -1,27 +1,38 @@
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWLeaderboardUserFields = std::tuple{
+    Wire(&NWLeaderboardUser::Username, "username"),
+    Wire(&NWLeaderboardUser::PictureURL, "pictureURL"),
+    Wire(&NWLeaderboardUser::Score, "score"),
+    Wire(&NWLeaderboardUser::Rank, "rank"),
+};
+
+// The tournament standing, under "data"; the status is kept by ResetState.
+constexpr auto kStandingFields = std::tuple{
+    Wire(&NWLeaderboardUser::EliminatedBy, "eliminatedBy"),
+    Wire(&NWLeaderboardUser::PrizeIndex, "prizeIndex"),
+    Wire(&NWLeaderboardUser::UserStatus, "status",
+         FieldRule{.enumCase = EnumCase::IgnoreCase, .reset = OnReset::Keep}),
+};
+
+}  // namespace
+
 void NWLeaderboardUser::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
     const auto& o = X::AsObject(jsonData);
-    Username = X::ParseString(o, "username");
-    PictureURL = X::ParseString(o, "pictureURL");
-    Score = X::ParseInt(o, "score");
-    Rank = X::ParseInt(o, "rank");
+    FieldTable::Read(*this, o, kNWLeaderboardUserFields);
     if (const auto* data = X::Member(o, "data")) {
-        InKey("data", [&] {
-            const auto& d = X::AsObject(data);
-            EliminatedBy = X::ParseString(d, "eliminatedBy");
-            PrizeIndex = X::ParseInt(d, "prizeIndex");
-            UserStatus = X::ParseEnum<UserSpecialEventStatus>(d, "status", EnumCase::IgnoreCase);
-        });
+        InKey("data", [&] { FieldTable::Read(*this, X::AsObject(data), kStandingFields); });
     }
 }
 
@@ -30,13 +41,8 @@ JsonObjectRef NWLeaderboardUser::ToJson() const {
 }
 
 void NWLeaderboardUser::ResetState() {
-    Username.reset();
-    PictureURL.reset();
-    Score = NWNulls::INT;
-    Rank = NWNulls::INT;
-    EliminatedBy.reset();
-    PrizeIndex = NWNulls::INT;
-    // UserStatus is kept.
+    FieldTable::ResetAll(*this, kNWLeaderboardUserFields);
+    FieldTable::ResetAll(*this, kStandingFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWMatchup.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,17 +8,22 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+// Every collection is empty, never absent, after a read or a reset; the
+// stats and recent games are converted by member name.
+constexpr auto kNWMatchupFields = std::tuple{
+    Wire(&NWMatchup::Players, "players", Reset(OnReset::EmptyList)),
+    Wire(&NWMatchup::Stats, "stats", Reset(OnReset::EmptyList)),
+    Wire(&NWMatchup::RecentGames, "recentGames",
+         FieldRule{.reset = OnReset::EmptyList, .byMemberName = true}),
+};
+
+}  // namespace
+
 void NWMatchup::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    InKey("players",
-          [&] { Players = X::JsonArrayConverter<std::optional<std::string>>(o.if_contains("players")); });
-    if (Players.IsNull()) Players = Quorvel::List<std::optional<std::string>>::Empty();
-    InKey("stats", [&] { Stats = X::JsonObjectConverter<NWMatchupStats>(o.if_contains("stats")); });
-    if (Stats.IsNull()) Stats = Quorvel::Dictionary<std::string, NWMatchupStats>::Empty();
-    InKey("recentGames",
-          [&] { RecentGames = X::JsonArrayConverter<NWMatchupResult>(o.if_contains("recentGames")); });
-    if (RecentGames.IsNull()) RecentGames = Quorvel::List<NWMatchupResult>::Empty();
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWMatchupFields);
 }
 
 JsonObjectRef NWMatchup::ToJson() const {
@@ -25,9 +31,7 @@ JsonObjectRef NWMatchup::ToJson() const {
 }
 
 void NWMatchup::ResetState() {
-    Players = Quorvel::List<std::optional<std::string>>::Empty();
-    Stats = Quorvel::Dictionary<std::string, NWMatchupStats>::Empty();
-    RecentGames = Quorvel::List<NWMatchupResult>::Empty();
+    FieldTable::ResetAll(*this, kNWMatchupFields);
 }
 
 }  // namespace Quorvel::Common::Networking

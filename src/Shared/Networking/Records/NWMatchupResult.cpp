@@ -1,33 +1,35 @@
 #include "src/Shared/Networking/Records/NWMatchupResult.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
-#include "src/Shared/Networking/JsonConvert.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+// The scores and end statuses are kept by ResetState; an end status the
+// client does not know reads as unknown.
+constexpr auto kNWMatchupResultFields = std::tuple{
+    Wire(&NWMatchupResult::GameId, "gameId"),
+    Wire(&NWMatchupResult::GameStyle, "gameStyle", IgnoreCase),
+    Wire(&NWMatchupResult::GameType, "gameType"),
+    Wire(&NWMatchupResult::Level, "level"),
+    Wire(&NWMatchupResult::EndedTs, "endedTs"),
+    Wire(&NWMatchupResult::Winner, "winner"),
+    Wire(&NWMatchupResult::Tie, "tie"),
+    Wire(&NWMatchupResult::Scores, "scores", Reset(OnReset::Keep)),
+    Wire(&NWMatchupResult::EndStatuses, "endStatuses",
+         UnknownIs(GameEndStatus::unknown, Reset(OnReset::Keep))),
+};
+
+}  // namespace
+
 void NWMatchupResult::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    GameId = X::ParseString(o, "gameId");
-    GameStyle = X::ParseEnum<::Quorvel::Games::Common::GameStyle>(o, "gameStyle", EnumCase::IgnoreCase);
-    GameType = X::ParseString(o, "gameType");
-    Level = X::ParseInt(o, "level");
-    EndedTs = X::ParseDateTime(o, "endedTs");
-    Winner = X::ParseString(o, "winner");
-    Tie = X::ParseBool(o, "tie");
-    InKey("scores", [&] { Scores = X::JsonObjectConverter<std::int32_t>(o.if_contains("scores")); });
-    std::function<GameEndStatus(std::string_view, const boost::json::value&)> endStatus =
-        [](std::string_view, const boost::json::value& v) {
-            auto text = JsonConvert::ToText(v);
-            if (!text) return GameEndStatus::unknown;
-            return EnumTryParse<GameEndStatus>(*text, EnumCase::Exact).value_or(GameEndStatus::unknown);
-        };
-    InKey("endStatuses", [&] {
-        EndStatuses = X::JsonObjectConverter<GameEndStatus>(o.if_contains("endStatuses"), endStatus);
-    });
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWMatchupResultFields);
 }
 
 JsonObjectRef NWMatchupResult::ToJson() const {
@@ -35,14 +37,7 @@ JsonObjectRef NWMatchupResult::ToJson() const {
 }
 
 void NWMatchupResult::ResetState() {
-    GameId.reset();
-    GameStyle = ::Quorvel::Games::Common::GameStyle::Unknown;
-    GameType.reset();
-    Level = NWNulls::INT;
-    EndedTs = NWNulls::DATETIME;
-    Winner.reset();
-    Tie = false;
-    // Scores and EndStatuses are kept.
+    FieldTable::ResetAll(*this, kNWMatchupResultFields);
 }
 
 }  // namespace Quorvel::Common::Networking

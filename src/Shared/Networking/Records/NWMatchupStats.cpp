@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWMatchupStats.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,16 +8,22 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWMatchupStatsFields = std::tuple{
+    Wire(&NWMatchupStats::GameType, "gameType"),
+    Wire(&NWMatchupStats::Matches, "matches"),
+    Wire(&NWMatchupStats::Wins, "wins", Reset(OnReset::EmptyList)),
+    Wire(&NWMatchupStats::Ties, "ties"),
+    Wire(&NWMatchupStats::First, "first"),
+    Wire(&NWMatchupStats::Last, "last"),
+};
+
+}  // namespace
+
 void NWMatchupStats::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    GameType = X::ParseString(o, "gameType");
-    Matches = X::ParseInt(o, "matches");
-    InKey("wins", [&] { Wins = X::JsonObjectConverter<NWMatchupStatsWins>(o.if_contains("wins")); });
-    if (Wins.IsNull()) Wins = Quorvel::Dictionary<std::string, NWMatchupStatsWins>::Empty();
-    Ties = X::ParseInt(o, "ties");
-    First = X::ParseDateTime(o, "first");
-    Last = X::ParseDateTime(o, "last");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWMatchupStatsFields);
 }
 
 JsonObjectRef NWMatchupStats::ToJson() const {
@@ -24,12 +31,7 @@ JsonObjectRef NWMatchupStats::ToJson() const {
 }
 
 void NWMatchupStats::ResetState() {
-    GameType.reset();
-    Matches = NWNulls::INT;
-    Wins = Quorvel::Dictionary<std::string, NWMatchupStatsWins>::Empty();
-    Ties = NWNulls::INT;
-    First = NWNulls::DATETIME;
-    Last = NWNulls::DATETIME;
+    FieldTable::ResetAll(*this, kNWMatchupStatsFields);
 }
 
 }  // namespace Quorvel::Common::Networking

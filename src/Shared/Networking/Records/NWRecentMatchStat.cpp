@@ -1,6 +1,7 @@
 #include "src/Shared/Networking/Records/NWRecentMatchStat.h"
 
 #include "src/Shared/Networking/DefaultUnknownEnumConverter.h"
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -8,6 +9,26 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 using StyleEnum = ::Quorvel::Games::Common::GameStyle;
+
+namespace {
+
+// A missing end status reads as the enum's first value; a reset makes it unknown.
+constexpr auto kNWRecentMatchStatFields = std::tuple{
+    Wire(&NWRecentMatchStat::GameId, "gameId"),
+    Wire(&NWRecentMatchStat::GameStyle, "gameStyle", IgnoreCase),
+    Wire(&NWRecentMatchStat::GameType, "gameType"),
+    Wire(&NWRecentMatchStat::Level, "level"),
+    Wire(&NWRecentMatchStat::Score, "score"),
+    Wire(&NWRecentMatchStat::OpponentScore, "opponentScore"),
+    Wire(&NWRecentMatchStat::OpponentRank, "opponentRank"),
+    Wire(&NWRecentMatchStat::OpponentUsername, "opponentUsername"),
+    Wire(&NWRecentMatchStat::OpponentPictureURL, "opponentPictureURL"),
+    Wire(&NWRecentMatchStat::EndedTs, "endedTs"),
+    Wire(&NWRecentMatchStat::Result, "result"),
+    Wire(&NWRecentMatchStat::EndStatus, "endStatus", ResetTo(GameEndStatus::unknown)),
+};
+
+}  // namespace
 
 bool NWRecentMatchStat::ReadMemberOverride(std::string_view key, const boost::json::value& v) {
     if (EqualsIgnoreCase(key, "GameStyle")) {
@@ -23,19 +44,7 @@ bool NWRecentMatchStat::ReadMemberOverride(std::string_view key, const boost::js
 
 void NWRecentMatchStat::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    GameId = X::ParseString(o, "gameId");
-    GameStyle = X::ParseEnum<StyleEnum>(o, "gameStyle", EnumCase::IgnoreCase);
-    GameType = X::ParseEnum<::Quorvel::Games::Common::GameTypes>(o, "gameType", EnumCase::Exact);
-    Level = X::ParseInt(o, "level");
-    Score = X::ParseInt(o, "score");
-    OpponentScore = X::ParseInt(o, "opponentScore");
-    OpponentRank = X::ParseInt(o, "opponentRank");
-    OpponentUsername = X::ParseString(o, "opponentUsername");
-    OpponentPictureURL = X::ParseString(o, "opponentPictureURL");
-    EndedTs = X::ParseDateTime(o, "endedTs");
-    Result = X::ParseEnum<GameResult>(o, "result", EnumCase::Exact);
-    EndStatus = X::ParseEnum<GameEndStatus>(o, "endStatus", EnumCase::Exact);
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWRecentMatchStatFields);
 }
 
 JsonObjectRef NWRecentMatchStat::ToJson() const {
@@ -43,18 +52,7 @@ JsonObjectRef NWRecentMatchStat::ToJson() const {
 }
 
 void NWRecentMatchStat::ResetState() {
-    GameId.reset();
-    GameStyle = StyleEnum::Unknown;
-    GameType = ::Quorvel::Games::Common::GameTypes::Unknown;
-    Level = NWNulls::INT;
-    Score = NWNulls::INT;
-    OpponentScore = NWNulls::INT;
-    OpponentRank = NWNulls::INT;
-    OpponentUsername.reset();
-    OpponentPictureURL.reset();
-    EndedTs = NWNulls::DATETIME;
-    Result = GameResult{};
-    EndStatus = GameEndStatus::unknown;
+    FieldTable::ResetAll(*this, kNWRecentMatchStatFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWUserGoal.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,27 +8,30 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+// The category, goal type and tracker type are kept by ResetState.
+constexpr auto kNWUserGoalFields = std::tuple{
+    Wire(&NWUserGoal::Id, "id"),
+    Wire(&NWUserGoal::ParentId, "parentId"),
+    Wire(&NWUserGoal::ObjectiveId, "objectiveId"),
+    Wire(&NWUserGoal::TrackerType, "type", Reset(OnReset::Keep)),
+    Wire(&NWUserGoal::Progress, "progress"),
+    Wire(&NWUserGoal::ActiveState, "state"),
+    Wire(&NWUserGoal::Description, "description"),
+    Wire(&NWUserGoal::Category, "category", Reset(OnReset::Keep)),
+    Wire(&NWUserGoal::Data, "data", ObjectOnly),
+    Wire(&NWUserGoal::GoalType, "goalType", Reset(OnReset::Keep)),
+    Wire(&NWUserGoal::TargetValue, "targetValue"),
+    Wire(&NWUserGoal::Prizes, "prizes", Reset(OnReset::Cleared)),
+    Wire(&NWUserGoal::ExpireTime, "expireTime"),
+};
+
+}  // namespace
+
 void NWUserGoal::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Id = X::ParseInt(o, "id");
-    ParentId = X::ParseInt(o, "parentId");
-    ObjectiveId = X::ParseInt(o, "objectiveId");
-    TrackerType = X::ParseString(o, "type");
-    Progress = X::ParseInt(o, "progress");
-    SetState(X::ParseString(o, "state"));
-    Description = X::ParseString(o, "description");
-    Category = X::ParseString(o, "category");
-    if (const auto* d = X::Member(o, "data"); d && !d->is_object()) {
-        JsonReadException e("expected an object, got " + JsonConvert::KindOf(*d));
-        e.PrependKey("data");
-        throw e;
-    }
-    X::ReadRecord(o, "data", Data);
-    GoalType = X::ParseString(o, "goalType");
-    TargetValue = X::ParseInt(o, "targetValue");
-    Prizes = X::TypedList<NWPrize>(o, "prizes");
-    ExpireTime = X::ParseDateTime(o, "expireTime");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWUserGoalFields);
 }
 
 JsonObjectRef NWUserGoal::ToJson() const {
@@ -35,16 +39,7 @@ JsonObjectRef NWUserGoal::ToJson() const {
 }
 
 void NWUserGoal::ResetState() {
-    TargetValue = -1;
-    Prizes.Clear();
-    Description.reset();
-    Data.ResetState();
-    ExpireTime = NWNulls::DATETIME;
-    ActiveState = GoalState::Inactive;
-    Id = -1;
-    ParentId = -1;
-    ObjectiveId = -1;
-    Progress = -1;
+    FieldTable::ResetAll(*this, kNWUserGoalFields);
 }
 
 std::string NWUserGoal::State() const {

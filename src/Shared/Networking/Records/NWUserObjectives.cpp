@@ -1,5 +1,6 @@
 #include "src/Shared/Networking/Records/NWUserObjectives.h"
 
+#include "src/Shared/Networking/FieldTable.h"
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
@@ -7,15 +8,22 @@ namespace Quorvel::Common::Networking {
 
 using X = INetworkObjectExtension;
 
+namespace {
+
+constexpr auto kNWUserObjectivesFields = std::tuple{
+    Wire(&NWUserObjectives::Goals, "goals", Reset(OnReset::EmptyList)),
+    Wire(&NWUserObjectives::AwardedPrizes, "awardedPrizes", Reset(OnReset::EmptyList)),
+    Wire(&NWUserObjectives::Account, "account"),
+    Wire(&NWUserObjectives::SecondaryAccount, "secondaryAccount"),
+    Wire(&NWUserObjectives::SeasonName, "seasonName"),
+    Wire(&NWUserObjectives::NextDailiesUpdate, "nextDailiesUpdate"),
+};
+
+}  // namespace
+
 void NWUserObjectives::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    Goals = X::TypedList<NWUserGoal>(o, "goals");
-    AwardedPrizes = X::TypedList<NWPrize>(o, "awardedPrizes");
-    Account = X::ParseLong(o, "account");
-    SecondaryAccount = X::ParseLong(o, "secondaryAccount");
-    SeasonName = X::ParseString(o, "seasonName");
-    NextDailiesUpdate = X::ParseDateTime(o, "nextDailiesUpdate");
+    FieldTable::Read(*this, X::AsObject(jsonData), kNWUserObjectivesFields);
 }
 
 JsonObjectRef NWUserObjectives::ToJson() const {
@@ -23,12 +31,7 @@ JsonObjectRef NWUserObjectives::ToJson() const {
 }
 
 void NWUserObjectives::ResetState() {
-    Goals = Quorvel::List<NWUserGoal>::Empty();
-    Account = -1;
-    SecondaryAccount = -1;
-    SeasonName.reset();
-    NextDailiesUpdate = NWNulls::DATETIME;
-    AwardedPrizes = Quorvel::List<NWPrize>::Empty();
+    FieldTable::ResetAll(*this, kNWUserObjectivesFields);
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/io/Resources.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Networking/EnumTraits.h"
 #include "src/Shared/ServiceLocator.h"
@@ -45,7 +46,26 @@ std::string PrizeSettings::InlineSpriteString() const {
     return Utils::Format("<sprite=\"{0}\" index={1}>", PrizeService::DYNAMIC_SPRITE_ASSET_NAME, *GlyphIndex);
 }
 
+PrizeService::PrizeService() {
+    const std::string key = std::string(DYNAMIC_SPRITE_ASSET_DIRECTORY) + "/" + DYNAMIC_SPRITE_ASSET_NAME;
+    if (auto path = Engine::Resources::Resolve(key)) {
+        dynamicIconsAsset = Engine::SpriteAtlas::LoadGrid(path->string(), GLYPH_SIZE, GLYPH_SIZE);
+    }
+    // Icons are painted into the atlas's pixels, so they must be kept.
+    if (dynamicIconsAsset && dynamicIconsAsset->Count() > 0 && dynamicIconsAsset->GetTexture()->HasPixels()) {
+        dynamicIcons = dynamicIconsAsset->GetTexture();
+        return;
+    }
+    logger.Error("The prize icon atlas {0} is missing or unreadable; using {1} blank glyphs", key,
+                 DEFAULT_GLYPH_COUNT);
+    MakeAtlas(DEFAULT_GLYPH_COUNT);
+}
+
 PrizeService::PrizeService(int glyphCount) {
+    MakeAtlas(glyphCount);
+}
+
+void PrizeService::MakeAtlas(int glyphCount) {
     const int rows = std::max(1, (glyphCount + CELLS_PER_ROW - 1) / CELLS_PER_ROW);
     const int columns = std::clamp(glyphCount, 1, CELLS_PER_ROW);
     dynamicIcons = Engine::Texture::Create(columns * GLYPH_SIZE, rows * GLYPH_SIZE);

@@ -51,8 +51,12 @@ public:
     static constexpr int DEFAULT_GLYPH_COUNT = 64;
     static constexpr int GLYPH_SIZE = 64;  // pixels, square cells
 
-    // `glyphCount` cells of GLYPH_SIZE, eight to a row.
-    explicit PrizeService(int glyphCount = DEFAULT_GLYPH_COUNT);
+    // The atlas "Sprites/DynamicIcons" of the resource store, cut into
+    // cells of GLYPH_SIZE; when the store has none (or it does not read),
+    // an error is logged and DEFAULT_GLYPH_COUNT cells are made in code.
+    PrizeService();
+    // `glyphCount` empty cells of GLYPH_SIZE made in code, eight to a row.
+    explicit PrizeService(int glyphCount);
 
     Engine::Task<void> Init() override;
     std::optional<std::string> GetInlineSpriteStringFor(const Networking::NWPrize& prize) const override;
@@ -74,6 +78,7 @@ public:
     static void PaintIntoCell(Engine::Texture& atlas, const Engine::Rect& cell, const Engine::Sprite& icon);
 
 private:
+    void MakeAtlas(int glyphCount);
     void OnAssetLoaded(const PrizeSettings& settings, const RemoteAsset& remoteAsset);
     void GoToArcade();
     void ShowSpinScreen(AwardTokensType type);

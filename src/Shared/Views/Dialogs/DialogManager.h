@@ -14,17 +14,28 @@
 // carry their currency sprites). Text from the server, the player or an
 // exception goes in through Engine::RichText::Escape at the call.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
 #include "src/Shared/IErrorDialogPresenter.h"
 #include "src/Shared/Views/Dialogs/ButtonData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/ViewManager.h"
+
+namespace Quorvel::Common::Networking {
+class NWSpecialEvent;
+}
+namespace Quorvel::Common::Services {
+class IItemService;
+class ITimeService;
+}  // namespace Quorvel::Common::Services
 
 namespace Quorvel::Common::Views {
 
@@ -71,6 +82,40 @@ public:
     Engine::Task<void> ShowError(const std::exception& exception,
                                  std::optional<std::string> context = std::nullopt);
 
+    // The ready-made dialogs that explain a reward or an item, or hand the
+    // player a code (HelpDialogs.cpp). Each shows a copy of its picture
+    // template as the alert's child. The fire-and-forget ones report nothing;
+    // ShowRankUp and ShowClaimCodeDialog complete when the dialog closes and
+    // fault when it cannot be shown. Texts given by callers (the flavour text,
+    // an item's header and body, the claim code) are plain and escaped here.
+    using Action = std::function<void()>;
+    static constexpr const char* RANK_UP_TEMPLATE = "Rank-Up-Hero";
+    static constexpr const char* RANK_HELP_TEMPLATE = "Rank-Help-Hero";
+    static constexpr const char* SECONDARY_CURRENCY_TEMPLATE = "Bananas";
+    static constexpr const char* MYSTERY_BOX_TEMPLATE = "Mystery-Box";
+    static constexpr const char* BASIC_SPINS_TEMPLATE = "ResourceIcons/BasicSpins";
+    static constexpr const char* MEGA_SPINS_TEMPLATE = "ResourceIcons/MegaSpins";
+    static constexpr const char* GEMS_TEMPLATE = "ResourceIcons/Gems";
+    static constexpr const char* GENERIC_ICON_TEMPLATE = "ResourceIcons/Generic";
+
+    // The services of the spin help; taken from the service container when unset.
+    std::shared_ptr<Services::IItemService> ItemService;
+    std::shared_ptr<Services::ITimeService> TimeService;
+
+    Engine::Task<void> ShowRankUp(int rank, const std::string& flavorText, int bonusCash);
+    void ShowRankHelp();
+    void ShowSecondaryCurrencyHelp(Action goToArcade);
+    void ShowMysteryBoxInfo(Action goToArcade = {});
+    void ShowMegaJumpHelp(Action callback);
+    void ShowBasicSpinHelp(Action callback);
+    void ShowGemHelp(Action callback);
+    void ShowItemHelp(const std::string& header, const std::string& body,
+                      std::shared_ptr<Engine::Sprite> icon = nullptr);
+    Engine::Task<void> ShowClaimCodeDialog(const Networking::NWSpecialEvent& specialEvent);
+
+    // The spin button of a spin help dialog for the item of that name.
+    ButtonData SpinButton(const std::string& itemName);
+
 protected:
     void OnCreated() override;
 
@@ -78,6 +123,14 @@ private:
     static Engine::Task<int> AwaitSelection(Engine::TaskCompletionSource<int> selection);
     static Engine::Task<void> AwaitLifetime(Engine::TaskCompletionSource<bool> lifetime);
     Engine::Task<void> ShowErrorTexts(const std::string& title, const std::string& body);
+
+    // A help alert with a copy of `templateKey` (none when empty) as child;
+    // waits for the choice, then releases the template when `release`.
+    static Engine::Task<void> RunHelp(Engine::Ref<DialogManager> self, std::string templateKey, bool release,
+                                      std::string title, std::string body, bool useXClose,
+                                      std::vector<ButtonData> buttons);
+    void ShowSpinHelp(const std::string& itemName, const std::string& templateKey, const std::string& title,
+                      const std::string& body, Action callback);
 };
 
 }  // namespace Quorvel::Common::Views

@@ -5,13 +5,15 @@
 // button, keyboard handling and the standard error report. Subclasses do
 // their own work in SubmitTask and end it with FormSubmit, which raises
 // Submitted (after the keyboard is down, or at once with DismissOnSubmit,
-// which closes the form first).
+// which closes the form first). The wait for the keyboard is bounded by
+// KeyboardHiddenWaitSeconds.
 
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -33,6 +35,17 @@ public:
     Engine::InputField* PrimaryInputField = nullptr;
     int MinRequiredCharacters = 0;
     bool DismissOnSubmit = false;
+    // The longest wait, in seconds, for the keyboard to report itself hidden
+    // before Submitted is raised.
+    static constexpr double KEYBOARD_HIDDEN_WAIT_SECONDS = 2.0;
+    double KeyboardHiddenWaitSeconds = KEYBOARD_HIDDEN_WAIT_SECONDS;
+
+    // The condition Submitted waits for: the keyboard neither up nor on its way.
+    static bool KeyboardIsHidden() {
+        const auto state = Engine::TouchScreenKeyboard::State();
+        return state == Engine::KeyboardState::Hidden || state == Engine::KeyboardState::Done ||
+               state == Engine::KeyboardState::Canceled;
+    }
 
     void OnStart() override {
         ScreenView<T>::OnStart();
@@ -141,9 +154,15 @@ protected:
             TryDismiss();
         } else if (PrimaryInputField) {
             SetKeyboardVisible(false);
-            while (Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Hidden &&
-                   Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Done &&
-                   Engine::TouchScreenKeyboard::State() != Engine::KeyboardState::Canceled) {
+            // A keyboard that another field keeps up must not hold the
+            // submission for ever: after the bound it goes on regardless.
+            const double until = Engine::Time::UnscaledTime() + KeyboardHiddenWaitSeconds;
+            while (!KeyboardIsHidden()) {
+                if (Engine::Time::UnscaledTime() >= until) {
+                    logger.Warn("The keyboard did not hide within {0} s; submitting with it up",
+                                KeyboardHiddenWaitSeconds);
+                    break;
+                }
                 co_await Engine::NextFrame();
                 if (!self) co_return;
             }

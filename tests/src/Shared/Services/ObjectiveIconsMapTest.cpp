@@ -47,3 +47,23 @@ TEST(ObjectiveIconsMap, ReadsItsSetsFromJson) {
     EXPECT_EQ(map->DefaultCurrencySprite, nullptr);
     EXPECT_TRUE(ObjectiveIconsMap::FromJson("not json")->objectiveIcons.empty());
 }
+
+// The catalogue the app ships: every sprite it names is in the store, so
+// the goal cards and prize texts never fall back to nothing.
+TEST(ObjectiveIconsMap, TheShippedCatalogueLoadsAtStartWithEverySprite) {
+    ObjectiveIconsMap::SetInstance(nullptr);
+    ObjectiveIconsMap::Init();
+    auto* map = ObjectiveIconsMap::Instance();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->DefaultCurrencySprite, nullptr);
+    EXPECT_NE(map->DefaultBoxSprite, nullptr);
+    EXPECT_NE(map->TokenSprite, nullptr);
+    EXPECT_NE(map->SecondaryCurrencySprite, nullptr);
+    ASSERT_FALSE(map->objectiveIcons.empty());
+    for (const auto& set : map->objectiveIcons) {
+        EXPECT_FALSE(set.Icons.empty()) << set.Key;
+        for (const auto& icon : set.Icons) EXPECT_NE(icon, nullptr) << set.Key;
+        EXPECT_NE(map->GetObjectiveIconByKey(set.Key, 1), nullptr) << set.Key;
+    }
+    ObjectiveIconsMap::SetInstance(nullptr);
+}

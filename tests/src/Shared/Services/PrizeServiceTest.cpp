@@ -312,3 +312,25 @@ TEST_F(PrizeFixture, ASecondInitRebuildsTheCatalogue) {
     EXPECT_EQ(service->Find("Xp1"), nullptr);
     EXPECT_NE(service->Find("Xp2"), nullptr);
 }
+
+namespace {
+
+// The atlas the app ships: its cells are the glyphs, and icons are painted
+// into its own pixels.
+TEST_F(PrizeFixture, TheShippedAtlasGivesTheGlyphsAndTakesThePaintedIcons) {
+    Define(Config("Big", PrizeType::XP, "http://icons/big.png"));
+    assets->sizes["http://icons/big.png"] = 200;
+    host.Run(items->Init());
+    auto service = std::make_shared<PrizeService>();
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
+    const auto atlas = service->DynamicIcons();
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->Count(), PrizeService::DEFAULT_GLYPH_COUNT);
+    const auto texture = atlas->GetTexture();
+    EXPECT_NE(texture->GetPixel(0, 0), RED);
+    host.Run(service->Init());
+    EXPECT_EQ(texture->GetPixel(0, 0), RED);
+    EXPECT_EQ(service->GetInlineSpriteStringFor(Prize("Big", 3)), Tag(0) + "3");
+}
+
+}  // namespace

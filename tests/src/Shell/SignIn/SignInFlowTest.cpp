@@ -32,6 +32,7 @@
 #include "src/Shared/Navigator.h"
 #include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -426,10 +427,140 @@ TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
     EXPECT_TRUE(activate->SubmitButton->IsInteractable());
 }
 
+// A push service that records what the sign-up flow asks of it.
+class RecordingPush final : public Common::Services::IPushNoteService {
+public:
+    enum class Answer { Accept, Decline, Fail };
+    explicit RecordingPush(Answer a) : answer(a) {}
+    Answer answer;
+    std::vector<std::string> calls;
+
+    Engine::Task<bool> HasNativePromptAppeared() override { co_return false; }
+    Engine::Task<bool> IsAuthorized() override { co_return false; }
+    Engine::Task<bool> IsDenied() override { co_return false; }
+    void Init() override {}
+    Engine::Task<bool> TryShowPushPrompt(std::string title, std::string body) override {
+        calls.push_back("prompt: " + title + " | " + body);
+        if (answer == Answer::Fail) throw std::runtime_error("the prompt broke");
+        co_return answer == Answer::Accept;
+    }
+    Engine::Task<void> TryShowNativePrompt() override {
+        calls.push_back("native");
+        co_return;
+    }
+    void RetrieveToken() override {}
+    Engine::Task<void> UpdateNotificationSettings() override { co_return; }
+    Engine::Task<void> RequestNativePrompt() override { co_return; }
+};
+
+// A new player the server admits, signed in by phone up to the activation screen.
+struct Activation : SignInFlow {
+    ActivateScreen* ToActivateScreen() {
+        if (Start() != "LandingPage") return nullptr;
+        auto* code = ToCodeScreen("5555550123");
+        if (!code) return nullptr;
+        code->PrimaryInputField->SetText(SMS_CODE);
+        if (!Tap(code->SubmitButton)) return nullptr;
+        return WaitFor<ActivateScreen>();
+    }
+};
+
+// The push service's answer to the offer, and whether the system prompt follows.
+struct OfferCase {
+    RecordingPush::Answer answer;
+    bool systemPrompt;
+};
+
+struct NotificationOffer : Activation, ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(NotificationOffer, FollowsActivationAndNeverKeepsThePlayerFromTheShell) {
+    const auto c = GetParam();
+    StartServer("admitted");
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    auto push = std::make_shared<RecordingPush>(c.answer);
+    ServiceLocator::RemoveBinding<Common::Services::IPushNoteService>();
+    ServiceLocator::Bind<Common::Services::IPushNoteService>(push);
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    std::vector<std::string> expected{std::string("prompt: ") + SignUpOrLogInContext::PUSH_PROMPT_TITLE +
+                                      " | " + SignUpOrLogInContext::PUSH_PROMPT_BODY};
+    if (c.systemPrompt) expected.emplace_back("native");
+    EXPECT_EQ(push->calls, expected);
+    EXPECT_EQ(Logged("The notification prompt failed: the prompt broke"),
+              c.answer == RecordingPush::Answer::Fail);
+}
+
+std::string OfferName(const ::testing::TestParamInfo<OfferCase>& info) {
+    switch (info.param.answer) {
+        case RecordingPush::Answer::Accept:
+            return "Accepted";
+        case RecordingPush::Answer::Decline:
+            return "Declined";
+        case RecordingPush::Answer::Fail:
+            break;
+    }
+    return "Failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NotificationOffer,
+                         ::testing::Values(OfferCase{RecordingPush::Answer::Accept, true},
+                                           OfferCase{RecordingPush::Answer::Decline, false},
+                                           OfferCase{RecordingPush::Answer::Fail, false}),
+                         OfferName);
+
+TEST_F(Activation, AFailedReferrerLookUpLeavesNoInviterAndTheFormStillSubmits) {
+    StartServer("admitted");
+    Engine::Preferences::SetString("referrerUsername", "rowan.k");  // a known player
+    server->Faults().AddFailure({"/users/find", 500, std::nullopt});
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    // The screen finishes its start once the look-up has failed.
+    ASSERT_TRUE(host.RunUntil([&] { return !activate->setInviterLabel->GetText().empty(); }, 60));
+    host.RunFrames(5);
+    EXPECT_EQ(activate->setInviterLabel->GetText(), "INVITED BY FRIEND?");
+    EXPECT_FALSE(activate->inviterMessagingContainer->ActiveSelf());
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+}
+
+TEST_F(Activation, AShellThatFailsToLoadHidesTheLoadingScreenAndSaysSo) {
+    StartServer("admitted");
+    auto* activate = ToActivateScreen();
+    ASSERT_TRUE(activate);
+    Engine::SceneManager::Register("Shell", [](Engine::Scene&) { throw std::runtime_error("no shell"); });
+    activate->PrimaryInputField->SetText("newbie_1");
+    ASSERT_TRUE(Tap(activate->SubmitButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+    ASSERT_TRUE(screens);
+    auto* loading = screens->CurrentLoadingScreen();
+    EXPECT_TRUE(!loading || !loading->GetGameObject().ActiveInHierarchy()) << "the loading screen stays up";
+    EXPECT_NE(Dialog()->bodyField->GetText().find("The shell could not be loaded."), std::string::npos)
+        << Dialog()->bodyField->GetText();
+}
+
+TEST_F(SignInFlow, AWaitListedPlayerSeesTheQueueScreen) {
+    StartServer("waitlisted");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+}
+
 // Returning player -> log in -> Google: the hosted login opens in the
 // system browser, whose redirect the test fetches from the double.
 struct FederatedSignIn : SignInFlow {
-    WebViewSignUpScreen* OpenGoogle() {
+    // Landing page -> log in -> the button of a provider on the methods screen.
+    WebViewSignUpScreen* OpenFederated(Engine::Button* MultiSignUpScreen::*button) {
         auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
         if (!landing) return nullptr;
         host.RunFrames(5);
@@ -437,9 +568,10 @@ struct FederatedSignIn : SignInFlow {
         multi = WaitFor<MultiSignUpScreen>();
         if (!multi) return nullptr;
         StateData::AppData.UserPoolOAuthUrl = Origin() + "/idp";
-        if (!Tap(multi->googleButton)) return nullptr;
+        if (!Tap(multi->*button)) return nullptr;
         return WaitFor<WebViewSignUpScreen>();
     }
+    WebViewSignUpScreen* OpenGoogle() { return OpenFederated(&MultiSignUpScreen::googleButton); }
     // What the hosted login sends the browser back to.
     std::string Redirect() {
         if (opened.size() != 1 || opened[0].rfind(Origin(), 0) != 0) return {};
@@ -450,15 +582,27 @@ struct FederatedSignIn : SignInFlow {
     MultiSignUpScreen* multi = nullptr;
 };
 
-TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+// A provider's button on the methods screen, its label and its name at the identity provider.
+struct Provider {
+    const char* name;
+    Engine::Button* MultiSignUpScreen::*button;
+    Engine::Text* MultiSignUpScreen::*label;
+    const char* continueLabel;
+};
+
+struct FederatedProvider : FederatedSignIn, ::testing::WithParamInterface<Provider> {};
+
+TEST_P(FederatedProvider, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
+    const Provider p = GetParam();
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* web = OpenGoogle();
+    auto* web = OpenFederated(p.button);
     ASSERT_TRUE(web);
+    EXPECT_EQ((multi->*p.label)->GetText(), p.continueLabel);
     EXPECT_EQ(web->loginPromptText->GetText(), LoginLocalization::SIGN_UP_WAITING_PROMPT);
-    Shot("web-sign-in");
+    Shot(std::string("web-sign-in-") + p.name);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("identity_provider=Google"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(std::string("identity_provider=") + p.name), std::string::npos) << opened[0];
     const std::string link = Redirect();
     ASSERT_EQ(link.rfind("quorvel://", 0), 0u) << link;
     Engine::Application::SimulateDeepLink(link);
@@ -466,6 +610,21 @@ TEST_F(FederatedSignIn, RedirectDeepLinkWithTheCodeSignsThePlayerIn) {
     EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
     EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
 }
+
+std::string ProviderName(const ::testing::TestParamInfo<Provider>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, FederatedProvider,
+    ::testing::Values(Provider{"Google", &MultiSignUpScreen::googleButton, &MultiSignUpScreen::googleLabel,
+                               LoginLocalization::CONTINUE_WITH_GOOGLE_LABEL},
+                      Provider{"SignInWithApple", &MultiSignUpScreen::appleButton,
+                               &MultiSignUpScreen::appleLabel, LoginLocalization::CONTINUE_WITH_APPLE_LABEL},
+                      Provider{"Facebook", &MultiSignUpScreen::facebookButton,
+                               &MultiSignUpScreen::facebookLabel,
+                               LoginLocalization::CONTINUE_WITH_FACEBOOK_LABEL}),
+    ProviderName);
 
 TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
     StartServer("playing");
