@@ -326,7 +326,8 @@ TEST_F(HelpDialogsTest, EmailConfirmationAlertAndItsAnswers) {
     };
     const Case cases[] = {{"Yes", true}, {"No", false}, {"", false}};
     for (const auto& c : cases) {
-        auto* go = Engine::GameObject::Create<Engine::RectTransform>("EmailScreen", canvasObject);
+        // Off the canvas: only the alert is drawn.
+        auto* go = Engine::GameObject::Create<Engine::RectTransform>("EmailScreen");
         auto* field = go->AddComponent<Engine::InputField>();
         field->SetTextComponent(
             Engine::GameObject::Create<Engine::RectTransform>("Text", go)->AddComponent<Engine::Text>());
