@@ -75,6 +75,7 @@
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
@@ -119,6 +120,7 @@ void AppSetupContext::RuntimeInitialization() {
     Views::LoadingScreen::IsMatchRunning = [] {
         return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
     };
+    Views::GoalDataProvider::Init();
 }
 
 void AppSetupContext::Start() {
