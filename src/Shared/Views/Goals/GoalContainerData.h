@@ -24,7 +24,8 @@ struct GoalContainerData {
     GoalContainerDisplayStyle DisplayStyle = GoalContainerDisplayStyle::All;
 
     // A new record with every field of `goalContainerData`, named `containerName`.
-    static GoalContainerData Copy(const GoalContainerData& goalContainerData, const std::string& containerName) {
+    static GoalContainerData Copy(const GoalContainerData& goalContainerData,
+                                  const std::string& containerName) {
         GoalContainerData copy = goalContainerData;
         copy.Name = containerName;
         return copy;

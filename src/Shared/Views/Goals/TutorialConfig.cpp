@@ -53,7 +53,8 @@ TutorialConfig TutorialConfig::FromJson(std::string_view text) {
     return config;
 }
 
-std::optional<TutorialConfig> TutorialConfig::Load(Services::IAssetService& assets, const std::string& gameType) {
+std::optional<TutorialConfig> TutorialConfig::Load(Services::IAssetService& assets,
+                                                   const std::string& gameType) {
     auto text = assets.GetAsset<std::string>(gameType, FOLDER);
     if (!text) return std::nullopt;
     return FromJson(*text);

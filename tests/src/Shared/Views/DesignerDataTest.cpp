@@ -71,7 +71,8 @@ TEST(GoalDataProvider, TheShippedDataLaysOutTheScreensCategories) {
             EXPECT_NE(data.ParentContainer, name) << "a container is not its own parent";
     }
     EXPECT_EQ(provider.GetContainerData("Season").GoalTimerDisplayOption, GoalTimerDisplayOption::Season);
-    EXPECT_EQ(provider.GetContainerData("Season Daily").GoalTimerDisplayOption, GoalTimerDisplayOption::BoxDaily);
+    EXPECT_EQ(provider.GetContainerData("Season Daily").GoalTimerDisplayOption,
+              GoalTimerDisplayOption::BoxDaily);
     GoalDataProvider::Reset();
 }
 
@@ -106,8 +107,9 @@ TEST(TutorialConfig, CardsReadWithOptionalPicturesAndBadDataIsRefused) {
     EXPECT_FALSE(config.Data.Cards[0].VideoRef);
     EXPECT_EQ(config.Data.Cards[1].VideoRef, std::optional<std::string>("Clips/c"));
     EXPECT_EQ(config.Data.Cards[1].ButtonLabel, "");
-    for (const char* text : {R"({})", R"({"Data": {"Cards": {}}})", R"({"Data": {"ContentSize": {"x": "1"}}})",
-                             R"({"Data": {"Cards": [{"Title": 1}]}})"})
+    for (const char* text :
+         {R"({})", R"({"Data": {"Cards": {}}})", R"({"Data": {"ContentSize": {"x": "1"}}})",
+          R"({"Data": {"Cards": [{"Title": 1}]}})"})
         EXPECT_THROW(TutorialConfig::FromJson(text), std::runtime_error) << text;
 }
 

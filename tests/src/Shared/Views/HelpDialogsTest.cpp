@@ -34,7 +34,8 @@ struct FakeItems : Services::IItemService {
         auto it = items.find(name);
         return it == items.end() ? nullptr : it->second;
     }
-    void Hold(const std::string& type, std::int64_t quantity, std::optional<DateTime> nextUse, bool consumable) {
+    void Hold(const std::string& type, std::int64_t quantity, std::optional<DateTime> nextUse,
+              bool consumable) {
         Networking::NWItemDefinition def{};
         def.ResetState();
         def.ItemType = type;
@@ -83,7 +84,8 @@ protected:
     HelpDialogsTest() {
         dialogs->ItemService = items;
         dialogs->TimeService = time;
-        Services::ServiceLocator::Bind<Services::CurrencyService>(std::make_shared<Services::CurrencyService>());
+        Services::ServiceLocator::Bind<Services::CurrencyService>(
+            std::make_shared<Services::CurrencyService>());
         // Scene objects own their components; the container only points at it.
         Services::ServiceLocator::Bind<DialogManager>(
             std::shared_ptr<DialogManager>(std::shared_ptr<void>(), dialogs));
@@ -169,8 +171,9 @@ TEST_F(HelpDialogsTest, RankUpTellsTheRankWithOrWithoutBonusAndEscapesTheFlavour
         {12, 250, "New games <b>await</b>.",
          "You earned an extra " + Shown(currency.ToFormattedDefault(250)) +
              " for getting to Player Rank 12. New games <b>await</b>."},
-        {1, -40, "Welcome", "You earned an extra " + Shown(currency.ToFormattedDefault(-40)) +
-                                " for getting to Player Rank 1. Welcome"},
+        {1, -40, "Welcome",
+         "You earned an extra " + Shown(currency.ToFormattedDefault(-40)) +
+             " for getting to Player Rank 1. Welcome"},
     };
     for (const auto& c : cases) {
         auto shown = Engine::Start(dialogs->ShowRankUp(c.rank, c.flavor, c.bonus));
@@ -304,7 +307,8 @@ TEST_F(HelpDialogsTest, PicturesOfTheOtherHelpDialogs) {
         {"gem_help", [&] { dialogs->ShowGemHelp([] {}); }},
         {"rank_help", [&] { dialogs->ShowRankHelp(); }},
         {"secondary_currency_help", [&] { dialogs->ShowSecondaryCurrencyHelp([] {}); }},
-        {"item_help", [&] { dialogs->ShowItemHelp("Golden Cash Box", "Open it for a cash prize.", nullptr); }},
+        {"item_help",
+         [&] { dialogs->ShowItemHelp("Golden Cash Box", "Open it for a cash prize.", nullptr); }},
     };
     for (const auto& [name, show] : shows) {
         show();
@@ -346,7 +350,8 @@ TEST_F(HelpDialogsTest, EmailConfirmationAlertAndItsAnswers) {
         EXPECT_TRUE(alert->UseCloseButton());
         if (c.tap == "Yes") SavePicture("email_confirmation");
         Seconds(0.4);
-        Tap(c.tap.empty() ? alert->closeButton->GetGameObject() : ButtonLabelled(*alert, c.tap)->GetGameObject());
+        Tap(c.tap.empty() ? alert->closeButton->GetGameObject()
+                          : ButtonLabelled(*alert, c.tap)->GetGameObject());
         Seconds(1);
         EXPECT_EQ(data->InputConfirmed, c.confirmed) << c.tap;
         EXPECT_EQ(data->InputValue, std::optional<std::string>("ann@example.org")) << c.tap;

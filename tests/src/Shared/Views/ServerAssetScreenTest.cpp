@@ -78,7 +78,8 @@ protected:
     std::string RulesUrl() const { return Origin() + "/v1/docs/rules"; }
 
     ServerAssetScreen* Open(const std::string& url) {
-        auto* screen = screens->Show<ServerAssetScreen>(Template<ServerAssetScreen>(ServerAssetScreen::TEMPLATE_KEY));
+        auto* screen =
+            screens->Show<ServerAssetScreen>(Template<ServerAssetScreen>(ServerAssetScreen::TEMPLATE_KEY));
         screen->SetState({"Game Rules", url});
         return screen;
     }
@@ -97,7 +98,8 @@ TEST_F(ServerAssetScreenTest, TheRulesFromTheServerAreShownAsPlainText) {
     const auto* label = screen->TextField.Get();
     ASSERT_TRUE(host.RunUntil([&] { return !label->GetText().empty(); }, 30));
     std::string shown;
-    for (const auto& run : Engine::RichText::Parse(label->GetText())) shown += run.lineBreak ? "\n" : run.text;
+    for (const auto& run : Engine::RichText::Parse(label->GetText()))
+        shown += run.lineBreak ? "\n" : run.text;
     EXPECT_EQ(shown, document);
     for (const auto& run : Engine::RichText::Parse(label->GetText())) {
         EXPECT_FALSE(run.bold) << run.text;
@@ -137,7 +139,8 @@ TEST_F(ServerAssetScreenTest, TheDownloadIsCancelledWhenTheScreenGoes) {
 
 TEST_F(ServerAssetScreenTest, ADownloadWithoutAReplyInTimeIsCancelledAndWarned) {
     StartServer({"--delay", "/v1/docs/rules=20000"});
-    auto* screen = screens->Show<ServerAssetScreen>(Template<ServerAssetScreen>(ServerAssetScreen::TEMPLATE_KEY));
+    auto* screen =
+        screens->Show<ServerAssetScreen>(Template<ServerAssetScreen>(ServerAssetScreen::TEMPLATE_KEY));
     screen->DownloadTimeLimitSeconds = 2;
     screen->SetState({"Game Rules", RulesUrl()});
     ASSERT_TRUE(host.RunUntil([&] { return !api->runs.empty() && api->runs[0]->ended; }, 10));
@@ -161,7 +164,8 @@ TEST_F(ServerAssetScreenTest, ANewStateRetitlesAndOnlyItsDocumentIsShown) {
     Frames(2);
     screen->SetState({"Privacy", "http://127.0.0.1:" + std::to_string(quickPort) + "/privacy"});
     EXPECT_EQ(screen->State.Title, "Privacy");
-    ASSERT_TRUE(host.RunUntil([&] { return api->runs.size() == 2 && api->runs[0]->ended && api->runs[1]->ended; }, 10));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return api->runs.size() == 2 && api->runs[0]->ended && api->runs[1]->ended; }, 10));
     EXPECT_TRUE(api->runs[0]->call->Request().IsCancelled());
     Frames(2);
     EXPECT_EQ(screen->TextField->GetText(), Engine::RichText::Escape("Privacy & you"));
