@@ -67,8 +67,9 @@ TEST(GoalDataProvider, TheShippedDataLaysOutTheScreensCategories) {
         EXPECT_EQ(data.Name, name);
         EXPECT_FALSE(data.GoalCardTemplate.empty()) << name;
         EXPECT_FALSE(data.GoalCategoryContainerTemplate.empty()) << name;
-        if (!data.ParentContainer.empty())
+        if (!data.ParentContainer.empty()) {
             EXPECT_NE(data.ParentContainer, name) << "a container is not its own parent";
+        }
     }
     EXPECT_EQ(provider.GetContainerData("Season").GoalTimerDisplayOption, GoalTimerDisplayOption::Season);
     EXPECT_EQ(provider.GetContainerData("Season Daily").GoalTimerDisplayOption,
@@ -89,7 +90,9 @@ TEST(TutorialConfig, EveryGameHasItsTutorialCards) {
         ASSERT_FALSE(config->Data.Cards.empty()) << name;
         for (const auto& card : config->Data.Cards) {
             EXPECT_FALSE(card.Title.empty()) << name;
-            if (card.SpriteRef) EXPECT_TRUE(Engine::Resources::Exists(*card.SpriteRef)) << *card.SpriteRef;
+            if (card.SpriteRef) {
+                EXPECT_TRUE(Engine::Resources::Exists(*card.SpriteRef)) << *card.SpriteRef;
+            }
         }
         assets.UnloadAsset(name, TutorialConfig::FOLDER);
         EXPECT_EQ(assets.ReferenceCount(name, TutorialConfig::FOLDER), 0);
