@@ -152,13 +152,24 @@ TEST_F(ServerAssetScreenTest, ADownloadWithoutAReplyInTimeIsCancelledAndWarned) 
 TEST_F(ServerAssetScreenTest, ANewStateRetitlesAndOnlyItsDocumentIsShown) {
     StartServer({"--delay", "/v1/docs/rules=20000"});
     // A second host whose document comes at once.
-    httplib::Server quick;
-    quick.Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("Privacy & you", "text/plain");
-    });
-    const int quickPort = quick.bind_to_any_port("127.0.0.1");
-    std::thread quickThread([&] { quick.listen_after_bind(); });
-    while (!quick.is_running()) std::this_thread::yield();
+    struct QuickHost {
+        httplib::Server http;
+        std::thread thread;
+        int port = 0;
+        QuickHost() {
+            http.Get("/privacy", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("Privacy & you", "text/plain");
+            });
+            port = http.bind_to_any_port("127.0.0.1");
+            thread = std::thread([this] { http.listen_after_bind(); });
+            while (!http.is_running()) std::this_thread::yield();
+        }
+        ~QuickHost() {
+            http.stop();
+            thread.join();
+        }
+    } quick;
+    const int quickPort = quick.port;
 
     auto* screen = Open(RulesUrl());
     Frames(2);
@@ -170,8 +181,6 @@ TEST_F(ServerAssetScreenTest, ANewStateRetitlesAndOnlyItsDocumentIsShown) {
     Frames(2);
     EXPECT_EQ(screen->TextField->GetText(), Engine::RichText::Escape("Privacy & you"));
     EXPECT_EQ(CountLines(Engine::LogLevel::Warning, "Could not load"), 0);
-    quick.stop();
-    quickThread.join();
 }
 
 }  // namespace
