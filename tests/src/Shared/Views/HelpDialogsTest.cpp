@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/io/Resources.h"
 #include "engine/system/Application.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
@@ -298,6 +299,22 @@ TEST_F(HelpDialogsTest, MysteryBoxAndItemHelpShowTheirButtonsAndChild) {
     EXPECT_EQ(References(DialogManager::GENERIC_ICON_TEMPLATE), 0);
     item->DismissWithButton(0);
     Seconds(1);
+
+    auto bytes = Engine::Resources::LoadBytes("Testing/TestSprite");
+    ASSERT_TRUE(bytes);
+    auto icon = Engine::Sprite::FromBytes(*bytes, "TestSprite");
+    dialogs->ShowItemHelp("New Game", "A new game to play.", icon);
+    Frames(1);
+    auto* withIcon = TopDialog();
+    ASSERT_NE(withIcon, nullptr);
+    auto* image = withIcon->childContainer->GetComponentInChildren<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetSprite(), icon);
+    EXPECT_EQ(References(DialogManager::GENERIC_ICON_TEMPLATE), 1);
+    SavePicture("item_help_icon");
+    withIcon->DismissWithButton(0);
+    Seconds(1);
+    EXPECT_EQ(References(DialogManager::GENERIC_ICON_TEMPLATE), 0);
 }
 
 TEST_F(HelpDialogsTest, PicturesOfTheOtherHelpDialogs) {
