@@ -77,6 +77,7 @@
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/PrizeHelpPresenter.h"
+#include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -123,6 +124,7 @@ void AppSetupContext::RuntimeInitialization() {
     Views::LoadingScreen::IsMatchRunning = [] {
         return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
     };
+    Views::GoalDataProvider::Init();
 }
 
 void AppSetupContext::Start() {

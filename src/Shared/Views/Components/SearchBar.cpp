@@ -11,7 +11,8 @@ void SearchBar::Awake() {
         beginEdit = inputField->OnBeginEdit().Add([this](Engine::BeginEditReason r) { OnBeginEdit(r); });
         endEdit = inputField->OnEndEdit().Add(
             [this](const std::string& text, Engine::EndEditReason r) { OnEndEdit(text, r); });
-        valueChanged = inputField->OnValueChanged().Add([this](const std::string& text) { OnTextChanged(text); });
+        valueChanged =
+            inputField->OnValueChanged().Add([this](const std::string& text) { OnTextChanged(text); });
     }
     SetShown(clearButton, false);
     SetShown(cancelButton, false);

@@ -9,7 +9,8 @@ void TouchKeyboardAdjuster::Start() {
     if (!Target) return;
     panelOffsetMinOriginal = Target->OffsetMin();
     panelHeightOriginal = Target->Size().y;
-    heightChanged = Engine::TouchScreenKeyboard::OnHeightChanged().Add([this](int h) { OnKeyboardHeight(h); });
+    heightChanged =
+        Engine::TouchScreenKeyboard::OnHeightChanged().Add([this](int h) { OnKeyboardHeight(h); });
     if (Engine::TouchScreenKeyboard::IsVisible()) OnKeyboardHeight(currentKeyboardHeight);
 }
 

@@ -70,7 +70,8 @@ void HelpDialogTemplates::Register() {
         {DialogManager::GEMS_TEMPLATE, Color::FromRgba32(60, 210, 160), "G"},
     };
     for (const auto& picture : pictures)
-        Engine::Templates::Register(picture.key, [picture](GameObject* parent) { return Badge(parent, picture); });
+        Engine::Templates::Register(picture.key,
+                                    [picture](GameObject* parent) { return Badge(parent, picture); });
     Engine::Templates::Register(DialogManager::GENERIC_ICON_TEMPLATE, &GenericIcon);
 }
 

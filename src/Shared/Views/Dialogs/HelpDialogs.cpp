@@ -57,7 +57,8 @@ Engine::Task<void> DialogManager::ShowRankUp(int rank, const std::string& flavor
               int bonusCash) -> Engine::Task<void> {
         if (!self) co_return;
         auto assets = Assets();
-        auto* child = &assets->MakeInstance<Engine::RectTransform>(RANK_UP_TEMPLATE, nullptr)->GetGameObject();
+        auto* child =
+            &assets->MakeInstance<Engine::RectTransform>(RANK_UP_TEMPLATE, nullptr)->GetGameObject();
         if (auto* rankText = child->GetComponentInChildren<Engine::Text>(true))
             rankText->SetText(std::to_string(rank));
         const std::string flavor = Engine::RichText::Escape(flavorText);
@@ -78,10 +79,11 @@ Engine::Task<void> DialogManager::ShowRankUp(int rank, const std::string& flavor
 }
 
 void DialogManager::ShowRankHelp() {
-    Engine::Spawn(RunHelp(this, RANK_HELP_TEMPLATE, true, "Up Your Player Rank!",
-                          "As you play (and win!) games, your Player Rank will increase, giving you access to "
-                          "more games, higher betting levels, bonus cash, and more fun things in the future.",
-                          false, {Button(GOT_IT)}));
+    Engine::Spawn(
+        RunHelp(this, RANK_HELP_TEMPLATE, true, "Up Your Player Rank!",
+                "As you play (and win!) games, your Player Rank will increase, giving you access to "
+                "more games, higher betting levels, bonus cash, and more fun things in the future.",
+                false, {Button(GOT_IT)}));
 }
 
 void DialogManager::ShowSecondaryCurrencyHelp(Action goToArcade) {
@@ -89,21 +91,23 @@ void DialogManager::ShowSecondaryCurrencyHelp(Action goToArcade) {
         if (const auto& link = StateData::AppData.SecondaryInfoLink; link && !link->empty())
             Engine::Application::OpenURL(*link);
     };
-    Engine::Spawn(RunHelp(this, SECONDARY_CURRENCY_TEMPLATE, false, "Go Bananas!",
-                          "Earn more bananas by playing every day and completing goals. Use them to get special "
-                          "tournament access, game advantages, and all kinds of other fun VIP things in the "
-                          "works!",
-                          true, {Button("Go to Goals", std::move(goToArcade)), Button("Learn More", learnMore)}));
+    Engine::Spawn(
+        RunHelp(this, SECONDARY_CURRENCY_TEMPLATE, false, "Go Bananas!",
+                "Earn more bananas by playing every day and completing goals. Use them to get special "
+                "tournament access, game advantages, and all kinds of other fun VIP things in the "
+                "works!",
+                true, {Button("Go to Goals", std::move(goToArcade)), Button("Learn More", learnMore)}));
 }
 
 void DialogManager::ShowMysteryBoxInfo(Action goToArcade) {
     std::vector<ButtonData> buttons{Button("Ok")};
     if (goToArcade) buttons.push_back(Button("Go to Goals", std::move(goToArcade)));
-    Engine::Spawn(RunHelp(this, MYSTERY_BOX_TEMPLATE, false, "Mystery Box Prizes",
-                          "Win a game to open the next Mystery Box and claim the free prize inside (up to 3 a "
-                          "day). Each box you open moves you one step along the Season Track towards even bigger "
-                          "rewards!",
-                          true, std::move(buttons)));
+    Engine::Spawn(
+        RunHelp(this, MYSTERY_BOX_TEMPLATE, false, "Mystery Box Prizes",
+                "Win a game to open the next Mystery Box and claim the free prize inside (up to 3 a "
+                "day). Each box you open moves you one step along the Season Track towards even bigger "
+                "rewards!",
+                true, std::move(buttons)));
 }
 
 ButtonData DialogManager::SpinButton(const std::string& itemName) {
@@ -127,7 +131,8 @@ ButtonData DialogManager::SpinButton(const std::string& itemName) {
         return button;
     }
     const std::string countdown =
-        TimeService ? TimeService->FormatTimerFor(next, Services::TimeFormat::Standard, false) : std::string();
+        TimeService ? TimeService->FormatTimerFor(next, Services::TimeFormat::Standard, false)
+                    : std::string();
     button.Label = fmt::format("USE A SPIN! {0}", countdown);
     return button;
 }
@@ -140,17 +145,19 @@ void DialogManager::ShowSpinHelp(const std::string& itemName, const std::string&
 }
 
 void DialogManager::ShowBasicSpinHelp(Action callback) {
-    ShowSpinHelp("BasicSpin", BASIC_SPINS_TEMPLATE, "Basic Spins",
-                 "Use a Basic Spin for a free shot at up to $0.50! Earn them by completing goals. If you have "
-                 "Spins available, you can use one every 8hrs.",
-                 std::move(callback));
+    ShowSpinHelp(
+        "BasicSpin", BASIC_SPINS_TEMPLATE, "Basic Spins",
+        "Use a Basic Spin for a free shot at up to $0.50! Earn them by completing goals. If you have "
+        "Spins available, you can use one every 8hrs.",
+        std::move(callback));
 }
 
 void DialogManager::ShowMegaJumpHelp(Action callback) {
-    ShowSpinHelp("MegaSpin", MEGA_SPINS_TEMPLATE, "Mega Spins",
-                 "Use a Mega Spin for a free shot at up to $20! Earn them by completing goals. If you have Spins "
-                 "available, you can use one every 24hrs.",
-                 std::move(callback));
+    ShowSpinHelp(
+        "MegaSpin", MEGA_SPINS_TEMPLATE, "Mega Spins",
+        "Use a Mega Spin for a free shot at up to $20! Earn them by completing goals. If you have Spins "
+        "available, you can use one every 24hrs.",
+        std::move(callback));
 }
 
 void DialogManager::ShowGemHelp(Action callback) {
@@ -158,7 +165,8 @@ void DialogManager::ShowGemHelp(Action callback) {
         this, GEMS_TEMPLATE, true, "Gems",
         "Gems are awarded to players who help grow and shape our community. Earn Gems by inviting friends, "
         "playing regularly and hosting and joining tournaments!\n\nPlayers with the most Gems can earn big "
-        "drops of cash and crypto, and can use them for future rewards in Quorvel and its Tournament Economy.",
+        "drops of cash and crypto, and can use them for future rewards in Quorvel and its Tournament "
+        "Economy.",
         false, {Button("EARN MORE", std::move(callback)), Button(GOT_IT)}));
 }
 
@@ -175,7 +183,8 @@ void DialogManager::ShowItemHelp(const std::string& header, const std::string& b
                      std::shared_ptr<Engine::Sprite> icon) -> Engine::Task<void> {
         if (!self) co_return;
         auto assets = Assets();
-        auto* child = &assets->MakeInstance<Engine::RectTransform>(GENERIC_ICON_TEMPLATE, nullptr)->GetGameObject();
+        auto* child =
+            &assets->MakeInstance<Engine::RectTransform>(GENERIC_ICON_TEMPLATE, nullptr)->GetGameObject();
         if (auto* image = child->GetComponent<Engine::Image>()) image->SetSprite(std::move(icon));
         auto selection = self->ShowAlert(title, text, false, child, {Button(GOT_IT)})->SelectionTask();
         co_await selection;
@@ -192,12 +201,12 @@ Engine::Task<void> DialogManager::ShowClaimCodeDialog(const Networking::NWSpecia
             creator ? "If you need to verify the winner, ask them to provide the secret prize claim code"
                     : "Use this secret prize claim code if you need to verify to the host that you are the "
                       "winner.";
-        ButtonData button = creator ? Button(OK_LABEL) : Button("Copy Claim Code", [code] {
-            Engine::Application::SetClipboardText(code);
-        });
-        auto* dialog = self->ShowAlertWithExtra("Prize Claim Code", body,
-                                                fmt::format("Claim Code:\n{0}", Engine::RichText::Escape(code)),
-                                                true, nullptr, true, false, {std::move(button)});
+        ButtonData button =
+            creator ? Button(OK_LABEL)
+                    : Button("Copy Claim Code", [code] { Engine::Application::SetClipboardText(code); });
+        auto* dialog = self->ShowAlertWithExtra(
+            "Prize Claim Code", body, fmt::format("Claim Code:\n{0}", Engine::RichText::Escape(code)), true,
+            nullptr, true, false, {std::move(button)});
         auto lifetime = dialog->LifetimeTask();
         co_await lifetime;
     }(this, specialEvent.ClaimCode.value_or(std::string()), specialEvent.IsCreator);

@@ -16,8 +16,8 @@ Engine::Task<void> SingleInputFormScreen::ConfirmInput() {
     auto data = State;
     if (!data) co_return;
     Engine::Ref<SingleInputFormScreen> self(this);
-    const std::string body =
-        Utils::Format(data->ConfirmationBodyTextFormat, Engine::RichText::Escape(data->InputValue.value_or("")));
+    const std::string body = Utils::Format(data->ConfirmationBodyTextFormat,
+                                           Engine::RichText::Escape(data->InputValue.value_or("")));
     const std::vector<std::string> labels{data->PositiveConfirmationButtonText,
                                           data->NegativeConfirmationButtonText};
     const int answer = co_await dialogs->ShowAlertAsync(data->ConfirmationHeaderText, body, labels);
