@@ -14,6 +14,7 @@
 #include "engine/core/TestHost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/IAudioSource.h"
