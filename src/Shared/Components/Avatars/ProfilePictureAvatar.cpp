@@ -122,7 +122,8 @@ Sequencing::FutureRef<> ProfilePictureAvatar::SetXP(float percentage, bool immed
     const float p = current;
     return Tasks::Tween<Engine::Ref<Engine::Image>>(ring, xpFillDuration,
                                                     [p, f](Engine::Ref<Engine::Image>& r, float t) {
-                                                        if (auto* image = r.Get()) image->SetFillAmount(p + (f - p) * t);
+                                                        if (auto* image = r.Get())
+                                                            image->SetFillAmount(p + (f - p) * t);
                                                     });
 }
 

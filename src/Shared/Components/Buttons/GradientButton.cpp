@@ -39,7 +39,8 @@ void GradientButton::SetColors(const ButtonColors& colors) {
     const auto a = DisabledAlpha();
     // Twice the alpha, kept within one byte.
     const auto doubled = static_cast<std::uint8_t>(std::min(2 * a, 255));
-    DisabledColors = {Grey(colors[0], a), Grey(colors[1], doubled), {colors[2].r, colors[2].g, colors[2].b, a}};
+    DisabledColors = {
+        Grey(colors[0], a), Grey(colors[1], doubled), {colors[2].r, colors[2].g, colors[2].b, a}};
     AllColorsSet = true;
 }
 

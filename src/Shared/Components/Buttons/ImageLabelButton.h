@@ -10,7 +10,8 @@ namespace Quorvel::Common::Components {
 class ImageLabelButton : public ImageButton {
 public:
     // An image of `size` under `parent` with a centred label over it.
-    static ImageLabelButton* Create(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size);
+    static ImageLabelButton* Create(Engine::GameObject* parent, const std::string& name,
+                                    Engine::Vector2 size);
 
     Engine::Text* TextField = nullptr;
     Engine::Text* SubTextField = nullptr;

@@ -14,7 +14,8 @@ struct ColorPair {
 
     constexpr ColorPair() = default;
     constexpr ColorPair(Engine::Color32 first, Engine::Color32 second) : First(first), Second(second) {}
-    constexpr ColorPair(const std::pair<Engine::Color32, Engine::Color32>& p) : First(p.first), Second(p.second) {}
+    constexpr ColorPair(const std::pair<Engine::Color32, Engine::Color32>& p)
+        : First(p.first), Second(p.second) {}
     std::pair<Engine::Color, Engine::Color> ToColors() const { return {First.ToColor(), Second.ToColor()}; }
     constexpr bool operator==(const ColorPair&) const = default;
 };

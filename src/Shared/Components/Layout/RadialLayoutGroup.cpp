@@ -31,8 +31,8 @@ void RadialLayoutGroup::Arrange() {
         if (!child) continue;
         child->SetPivot({0.5f, 0.5f});
         child->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        child->SetAnchoredPosition({std::cos(a * kDegToRad) * scale.x * Radius,
-                                    std::sin(a * kDegToRad) * scale.y * Radius});
+        child->SetAnchoredPosition(
+            {std::cos(a * kDegToRad) * scale.x * Radius, std::sin(a * kDegToRad) * scale.y * Radius});
         if (orientToCenter) child->SetLocalRotation(a - 90);
         a -= Padding;
     }

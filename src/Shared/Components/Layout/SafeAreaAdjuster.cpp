@@ -19,7 +19,8 @@ namespace {
 void GrowHeight(Engine::RectTransform* target, float inset) {
     if (!target) return;
     const float h = target->SizeDelta().y + inset;
-    if (auto* element = target->GetGameObject().GetComponent<Engine::LayoutElement>()) element->SetMinHeight(h);
+    if (auto* element = target->GetGameObject().GetComponent<Engine::LayoutElement>())
+        element->SetMinHeight(h);
     target->SetSizeDelta({target->SizeDelta().x, h});
 }
 void Move(const std::vector<Engine::RectTransform*>& targets, float dy) {

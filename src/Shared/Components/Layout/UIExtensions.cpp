@@ -9,7 +9,8 @@
 
 namespace Quorvel::Common::Components {
 
-Bounds2D UIExtensions::TransformBoundsTo(const Engine::RectTransform* source, const Engine::RectTransform& target) {
+Bounds2D UIExtensions::TransformBoundsTo(const Engine::RectTransform* source,
+                                         const Engine::RectTransform& target) {
     if (!source) return {};
     Engine::Vector3 corners[4];
     source->GetWorldCorners(corners);
@@ -26,7 +27,8 @@ Bounds2D UIExtensions::TransformBoundsTo(const Engine::RectTransform* source, co
     return b;
 }
 
-float UIExtensions::CalculateCenterPosition(Engine::ScrollRect& scrollRect, const Engine::RectTransform& target) {
+float UIExtensions::CalculateCenterPosition(Engine::ScrollRect& scrollRect,
+                                            const Engine::RectTransform& target) {
     const Engine::RectTransform* view = scrollRect.Viewport();
     if (!view) view = scrollRect.GetGameObject().GetTransformAs<Engine::RectTransform>();
     const Engine::Rect v = view->GetRect();

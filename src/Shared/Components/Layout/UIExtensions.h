@@ -22,7 +22,8 @@ struct Bounds2D {
 class UIExtensions {
 public:
     // The empty box at the origin when `source` is missing.
-    static Bounds2D TransformBoundsTo(const Engine::RectTransform* source, const Engine::RectTransform& target);
+    static Bounds2D TransformBoundsTo(const Engine::RectTransform* source,
+                                      const Engine::RectTransform& target);
     // When the content is no longer than the viewport on the scrolling axis
     // there is nothing to scroll: the current position is kept.
     static float CalculateCenterPosition(Engine::ScrollRect& scrollRect, const Engine::RectTransform& target);

@@ -25,7 +25,8 @@ class ImageButton;
 class NavigationBar : public Engine::Component {
 public:
     // A bar of `size` with leading and action buttons and a title.
-    static NavigationBar* Create(Engine::GameObject* parent, Engine::Canvas* rootCanvas, Engine::Vector2 size);
+    static NavigationBar* Create(Engine::GameObject* parent, Engine::Canvas* rootCanvas,
+                                 Engine::Vector2 size);
 
     Engine::Canvas* rootCanvas = nullptr;
     ImageButton* leading = nullptr;

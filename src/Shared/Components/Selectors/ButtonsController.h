@@ -80,7 +80,9 @@ protected:
         }
     }
 
-    void OnValueChangedInvoke(const TKey& key, bool isManualAction) { OnValueChange.Invoke(key, isManualAction); }
+    void OnValueChangedInvoke(const TKey& key, bool isManualAction) {
+        OnValueChange.Invoke(key, isManualAction);
+    }
 
     TKey Active{};
     bool hasActive = false;

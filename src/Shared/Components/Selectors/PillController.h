@@ -43,8 +43,9 @@ public:
     void SetInputEnabled(bool value) override {
         for (auto& [key, wrapper] : this->Data) {
             if (!value)
-                wrapper.Pill->SetDisabledAlpha(this->hasActive && key == this->Active ? ActivePillDisabledAlpha
-                                                                                      : InactivePillDisabledAlpha);
+                wrapper.Pill->SetDisabledAlpha(this->hasActive && key == this->Active
+                                                   ? ActivePillDisabledAlpha
+                                                   : InactivePillDisabledAlpha);
             this->SetInputEnabledHelper(value, key, *wrapper.Pill);
         }
     }
@@ -63,7 +64,8 @@ public:
         Sequencing::Tasks::Tween<Engine::Ref<Engine::ScrollRect>>(
             Engine::Ref<Engine::ScrollRect>(ScrollRect), ScrollDuration,
             [start, end](Engine::Ref<Engine::ScrollRect>& s, float p) {
-                if (auto* scroll = s.Get()) scroll->SetHorizontalNormalizedPosition(start + (end - start) * p);
+                if (auto* scroll = s.Get())
+                    scroll->SetHorizontalNormalizedPosition(start + (end - start) * p);
             });
     }
 
@@ -103,6 +105,8 @@ private:
     static std::string KeyText(const TKey& key) {
         if constexpr (std::is_enum_v<TKey>)
             return std::to_string(static_cast<long long>(key));
+        else if constexpr (std::is_arithmetic_v<TKey>)
+            return std::to_string(key);
         else
             return std::string(key);
     }

@@ -98,13 +98,15 @@ private:
     void MoveLine(Engine::RectTransform& line, LabelButton& next) {
         const auto& target = next.GetTransform();
         Sequencing::Tasks::MoveToLocal(line, target.LocalPosition(), LineDuration);
-        auto* labelRect = next.Target ? next.Target->GetGameObject().template GetTransformAs<Engine::RectTransform>()
-                                      : next.GetGameObject().template GetTransformAs<Engine::RectTransform>();
+        auto* labelRect = next.Target
+                              ? next.Target->GetGameObject().template GetTransformAs<Engine::RectTransform>()
+                              : next.GetGameObject().template GetTransformAs<Engine::RectTransform>();
         const float width = labelRect ? labelRect->Size().x : line.Size().x;
         Engine::Ref<Engine::RectTransform> lineRef = &line;
         auto resize = Sequencing::Tasks::Resize(line, {width, line.SizeDelta().y}, LineDuration);
         resize->Sequencing::Future::Then([lineRef] {
-            if (auto* l = lineRef.Get(); l && !l->GetGameObject().ActiveSelf()) l->GetGameObject().SetActive(true);
+            if (auto* l = lineRef.Get(); l && !l->GetGameObject().ActiveSelf())
+                l->GetGameObject().SetActive(true);
         });
     }
 };

@@ -7,7 +7,8 @@
 
 namespace Quorvel::Common::Components {
 
-InviteWidget* InviteWidget::Create(Engine::GameObject* parent, const std::string& name, Engine::Vector2 size) {
+InviteWidget* InviteWidget::Create(Engine::GameObject* parent, const std::string& name,
+                                   Engine::Vector2 size) {
     auto* go = ButtonParts::Box(parent, name, size);
     auto* group = go->AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);

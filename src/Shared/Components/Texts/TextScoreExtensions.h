@@ -15,9 +15,9 @@
 namespace Quorvel::Common::Components {
 
 using TextFormatterDelegate = Services::TextFormatterDelegate;
-using ValueSetDelegate =
-    std::function<void(Engine::Text& textField, std::int64_t value, const TextFormatterDelegate* textFormatter,
-                       const ColorScheme* colorScheme, const std::string& negativeValueDisplay, bool isSpecialEvent)>;
+using ValueSetDelegate = std::function<void(
+    Engine::Text& textField, std::int64_t value, const TextFormatterDelegate* textFormatter,
+    const ColorScheme* colorScheme, const std::string& negativeValueDisplay, bool isSpecialEvent)>;
 
 class TextScoreExtensions {
 public:
@@ -30,13 +30,14 @@ public:
     // scheme's positive or negative colour; no change shows the formatted
     // zero half-transparent.
     static void SetTextFromTokensDelta(Engine::Text& textField, std::int64_t delta,
-                                       const TextFormatterDelegate* textFormatter, const ColorScheme* colorScheme,
+                                       const TextFormatterDelegate* textFormatter,
+                                       const ColorScheme* colorScheme,
                                        const std::string& negativeValueDisplay, bool isSpecialEvent);
     // The gem sprite, a space and the count.
     static void SetTextFromLoyaltyPoints(Engine::Text& textField, std::int64_t score,
                                          const TextFormatterDelegate* textFormatter,
-                                         const ColorScheme* colorScheme, const std::string& negativeValueDisplay,
-                                         bool isSpecialEvent);
+                                         const ColorScheme* colorScheme,
+                                         const std::string& negativeValueDisplay, bool isSpecialEvent);
 };
 
 }  // namespace Quorvel::Common::Components

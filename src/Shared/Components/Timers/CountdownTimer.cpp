@@ -37,8 +37,10 @@ void CountdownTimer::AppendManual(std::int64_t value, bool leadingZeroes, const 
     }
 }
 
-std::string CountdownTimer::ParseTimeSpan(Engine::TimeSpan span, const CountdownConfig& config, std::string& sb) {
-    AppendManual(span.Ticks() / Engine::TimeSpan::TicksPerHour, config.LeadingZeroes, config.Delimeters.Hours, sb);
+std::string CountdownTimer::ParseTimeSpan(Engine::TimeSpan span, const CountdownConfig& config,
+                                          std::string& sb) {
+    AppendManual(span.Ticks() / Engine::TimeSpan::TicksPerHour, config.LeadingZeroes, config.Delimeters.Hours,
+                 sb);
     AppendManual(span.Minutes(), config.LeadingZeroes, config.Delimeters.Minutes, sb);
     const int seconds = span.Seconds();
     if (config.Delimeters.Seconds.empty()) {
@@ -115,7 +117,8 @@ Engine::Task<void> CountdownTimer::Count(std::shared_ptr<CountdownConfig> config
     int previousSecond = -1;
     for (bool first = true;; first = false) {
         if (!first) {
-            const auto elapsed = static_cast<std::int64_t>((Engine::Time::RealtimeSinceStartup() - started) * 1000);
+            const auto elapsed =
+                static_cast<std::int64_t>((Engine::Time::RealtimeSinceStartup() - started) * 1000);
             remaining = config->MillisecondsToTargetTime - elapsed;
         }
         if (remaining < 0) {

@@ -67,7 +67,8 @@ public:
     void Resume();
     void SetOverrideText(const std::string& value);
 
-    static std::string ParseTimeSpan(Engine::TimeSpan timeSpan, const CountdownConfig& config, std::string& sb);
+    static std::string ParseTimeSpan(Engine::TimeSpan timeSpan, const CountdownConfig& config,
+                                     std::string& sb);
     static void AppendManual(std::int64_t value, bool leadingZeroes, const std::string& delimeter,
                              std::string& sb);
     // The wait of the long-wait routine before its next check.

@@ -58,15 +58,18 @@ TEST_F(AvatarTest, TheRingStaysWithinItsBoundsAndAnimates) {
     EXPECT_GT(avatar->xpRing->FillAmount(), 0.04f);
     host.RunFor(0.5);
     EXPECT_NEAR(avatar->xpRing->FillAmount(), 0.04f, 1e-5f) << "never below the floor";
+    EXPECT_TRUE(tween.IsCompleted());
 
     auto snap = avatar->SetXP(1.0f, true);
     EXPECT_NEAR(avatar->xpRing->FillAmount(), 0.04f, 1e-5f) << "set when the task completes";
     Frames(2);
+    EXPECT_TRUE(snap.IsCompleted());
     EXPECT_NEAR(avatar->xpRing->FillAmount(), 0.9f, 1e-5f);
 
     avatar->xpRing->SetFillAmount(0);
     auto same = avatar->SetXP(0.0f, false);  // equal to the fill: nothing
     host.RunFor(0.5);
+    EXPECT_TRUE(same.IsCompleted());
     EXPECT_EQ(avatar->xpRing->FillAmount(), 0);
 }
 
@@ -74,7 +77,8 @@ TEST_F(AvatarTest, PicturesAreScaledToTheirAspect) {
     struct Case {
         float w, h, scale;
     };
-    for (const Case c : {Case{100, 100, 1.01f}, Case{50, 100, 2.01f}, Case{100, 50, 0.51f}, Case{0, 50, 1.01f}}) {
+    for (const Case c :
+         {Case{100, 100, 1.01f}, Case{50, 100, 2.01f}, Case{100, 50, 0.51f}, Case{0, 50, 1.01f}}) {
         avatar->SetSprite(Picture(c.w, c.h, "p"));
         EXPECT_NEAR(Scale(), c.scale, 1e-5f) << c.w << "x" << c.h;
     }

@@ -51,7 +51,8 @@ struct TabsTest : WidgetsTest {
             Rect(b->GetGameObject())->SetAnchoredPosition({-200.0f + 200 * i, 0});
             return b;
         };
-        sub = tabs->OnValueChange.Add([this](const std::string& k, bool manual) { changes.emplace_back(k, manual); });
+        sub = tabs->OnValueChange.Add(
+            [this](const std::string& k, bool manual) { changes.emplace_back(k, manual); });
         for (const char* key : {"a", "b", "c"}) tabs->Add(key, std::string("Tab ") + key);
         Frames(1);
     }
@@ -112,7 +113,9 @@ TEST_F(WidgetsTest, TabsWithoutALineStillSwapAndReport) {
     auto* container = Engine::GameObject::Create<Engine::RectTransform>("Tabs", canvas);
     auto* tabs = container->AddComponent<TabController<int>>();
     tabs->Container = Rect(*container);
-    tabs->Template = [](Engine::GameObject& parent) { return LabelButton::Create(&parent, "Tab", {100, 60}); };
+    tabs->Template = [](Engine::GameObject& parent) {
+        return LabelButton::Create(&parent, "Tab", {100, 60});
+    };
     std::vector<int> changes;
     auto sub = tabs->OnValueChange.Add([&](const int& k, bool) { changes.push_back(k); });
     tabs->Add(1, "One");
@@ -155,10 +158,13 @@ struct PillsTest : WidgetsTest {
             Rect(b->GetGameObject())->SetAnchoredPosition({-400.0f + 200 * i, 0});
             return b;
         };
-        sub = pills->OnValueChange.Add([this](const Board& k, bool manual) { changes.emplace_back(k, manual); });
+        sub = pills->OnValueChange.Add(
+            [this](const Board& k, bool manual) { changes.emplace_back(k, manual); });
         const Color32 text{255, 220, 0, 255};
-        for (auto [key, label] : {std::pair{Board::Daily, "Daily"}, {Board::Weekly, "Weekly"},
-                                  {Board::Monthly, "Monthly"}, {Board::AllTime, "All time"},
+        for (auto [key, label] : {std::pair{Board::Daily, "Daily"},
+                                  {Board::Weekly, "Weekly"},
+                                  {Board::Monthly, "Monthly"},
+                                  {Board::AllTime, "All time"},
                                   {Board::Friends, "Friends"}})
             pills->Add(key, {label, text});
         Frames(2);
@@ -178,8 +184,7 @@ TEST_F(PillsTest, SelectingAPillPaintsItAndScrollsItToTheCentre) {
     pills->SetActive(Board::Monthly, false);
     host.RunFor(0.2);
     EXPECT_NEAR(CentreInView(Board::Monthly), 0, 0.5f) << "the middle pill sits in the middle";
-    EXPECT_EQ(Pill(Board::Monthly).DefaultColors,
-              (ButtonColors{{255, 255, 255, 255}, {255, 220, 0, 255}}));
+    EXPECT_EQ(Pill(Board::Monthly).DefaultColors, (ButtonColors{{255, 255, 255, 255}, {255, 220, 0, 255}}));
     EXPECT_FALSE(Pill(Board::Monthly).Interactive());
     EXPECT_EQ(Pill(Board::Daily).DefaultColors, (ButtonColors{{0, 0, 0, 50}, {255, 255, 255, 255}}));
     EXPECT_TRUE(Pill(Board::Daily).Interactive());

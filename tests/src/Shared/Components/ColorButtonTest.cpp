@@ -161,8 +161,7 @@ TEST_F(WidgetsTest, GradientButtonSetsAndWaitingState) {
     auto* b = GradientButton::Create(canvas, "Play");
     Frames(1);
     b->SetColors({{200, 100, 50, 255}, {100, 100, 100, 255}, {255, 255, 255, 255}});
-    EXPECT_EQ(b->PressedColors,
-              (ButtonColors{{174, 87, 44, 255}, {97, 97, 97, 255}, {255, 255, 255, 255}}));
+    EXPECT_EQ(b->PressedColors, (ButtonColors{{174, 87, 44, 255}, {97, 97, 97, 255}, {255, 255, 255, 255}}));
     EXPECT_EQ(b->DisabledColors,
               (ButtonColors{{116, 116, 116, 50}, {100, 100, 100, 100}, {255, 255, 255, 50}}));
     b->SetColors({{1, 1, 1, 255}});  // fewer than three: nothing

@@ -93,7 +93,8 @@ TEST(CountdownTextTest, LongWaitsGrowWithTheRemainingTime) {
         {Span(25, 0, 0), 3600}, {Span(48, 0, 0), 3600}, {Span(24, 59, 59), 60},
         {Span(24, 1, 0), 60},   {Span(24, 0, 59), 1},   {Span(24, 0, 0), 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(CountdownTimer::LongWaitSeconds(c.shown), c.wait) << c.shown.TotalSeconds();
+    for (const auto& c : cases)
+        EXPECT_EQ(CountdownTimer::LongWaitSeconds(c.shown), c.wait) << c.shown.TotalSeconds();
 }
 
 TEST_F(TimerTest, TheCountTicksEachSecondAndCompletesOnceAfterTheTarget) {
@@ -159,7 +160,8 @@ TEST_F(TimerTest, AFarTargetShowsItsDayAndSwitchesToTheCountUnderADay) {
 TEST_F(TimerTest, TheDefaultCountdownFormatShowsTheFormattedTime) {
     auto* holder = Engine::GameObject::Create<Engine::RectTransform>("Holder", canvas);
     auto* text = holder->AddComponent<Engine::Text>();
-    auto config = Quorvel::Common::Services::CreateUICountdown(*holder, clock->UTCNow() + Span(2, 0, 0), clock);
+    auto config =
+        Quorvel::Common::Services::CreateUICountdown(*holder, clock->UTCNow() + Span(2, 0, 0), clock);
     config->WithTextField(text).StartCountdown();
     const std::string expected =
         clock->FormatTimerFor(config->EndTime, Quorvel::Common::Services::TimeFormat::Standard, false);

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Mesh.h"
+#include "engine/system/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/system/Screen.h"
 #include "src/Shared/Components/Colours/AnimationInts.h"
 #include "src/Shared/Components/Colours/ColorAdjuster.h"
 #include "src/Shared/Components/Colours/Colors.h"
@@ -47,7 +47,8 @@ Engine::RectTransform* Box(Engine::GameObject* parent, const char* name, Engine:
 
 TEST(ThemesTest, GameThemesTitlesAndPairs) {
     const ColorPair black{{0, 0, 0, 255}, {0, 0, 0, 255}};
-    for (const char* id : {"TemplateGame", "", "omBritGame", "Nope"}) EXPECT_EQ(Colors::FromGameId(id), black) << id;
+    for (const char* id : {"TemplateGame", "", "omBritGame", "Nope"})
+        EXPECT_EQ(Colors::FromGameId(id), black) << id;
     EXPECT_EQ(Colors::FromGameId(GameTypes::OmbritGame), Colors::FromGameId("OmbritGame"));
     EXPECT_EQ(Colors::FromGameId(GameTypes::OmbritGame).First, (Color32{0, 255, 213, 255}));
     EXPECT_EQ(Colors::FromGameId(static_cast<GameTypes>(99)), black);
@@ -74,6 +75,10 @@ TEST_F(WidgetsTest, TheAdjusterFadesFromTheColourReachedSoFar) {
     adjuster->FadeStep(0.5f);
     EXPECT_NEAR(g->GetColor().r, 0.5f, 1e-5f);
     adjuster->FadeStep(1.0f);
+    EXPECT_EQ(g->GetColor(), Engine::Color::Black());
+    adjuster->SetColor(Engine::Color::White());
+    host.RunFor(1.2);  // the running fade lands on its target
+    EXPECT_TRUE(tween.IsCompleted());
     EXPECT_EQ(g->GetColor(), Engine::Color::Black());
 }
 
@@ -146,10 +151,10 @@ TEST_F(WidgetsTest, TheQuadGridAndTheGradient) {
     g3->GradientColors = {c0, Engine::Color::Green(), c1};
     g3->Refresh();
     const auto& b = bands->GetMesh().Vertices();
-    EXPECT_EQ(b[0].color, Color32::From(c1));                     // lower band, bottom
+    EXPECT_EQ(b[0].color, Color32::From(c1));                      // lower band, bottom
     EXPECT_EQ(b[2].color, Color32::From(Engine::Color::Green()));  // lower band, top
     EXPECT_EQ(b[4].color, Color32::From(Engine::Color::Green()));  // upper band, bottom
-    EXPECT_EQ(b[6].color, Color32::From(c0));                     // upper band, top
+    EXPECT_EQ(b[6].color, Color32::From(c0));                      // upper band, top
 
     auto* touch = Box(canvas, "Touch", {100, 100})->GetGameObject().AddComponent<RaycastOnlyGraphic>();
     EXPECT_EQ(touch->GetMesh().VertexCount(), 0);

@@ -65,7 +65,7 @@ struct WidgetsTest : ::testing::Test {
     WidgetsTest() {
         auto* sound = Engine::GameObject::Create("SoundManager");
         Quorvel::Common::SoundManager::Sources sources{std::make_shared<RecordingAudioSource>(), taps,
-                                                        std::make_shared<RecordingAudioSource>()};
+                                                       std::make_shared<RecordingAudioSource>()};
         sound->AddComponent<Quorvel::Common::SoundManager>(sources, std::make_shared<MemoryPreferences>());
         canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
         canvas->AddComponent<Engine::Canvas>();
