@@ -18,7 +18,7 @@ std::string UITimerCountdown::CountdownTimerConfig::GetValue() const {
 void UITimerCountdown::Begin() {
     const auto& c = *timerConfig;
     if ((!c.TextField.Get() && !c.FormatCallback) || c.TextFormat.empty() || c.Id.empty()) {
-        Utils::Logger::GetLogger<UITimerCountdown>().Warn("Not setup properly for key: {0}", c.Id);
+        Utils::Logger::GetLogger<UITimerCountdown>().Warn("Not setup properly for key: " + c.Id);
         Engine::GameObject::Destroy(this);
         return;
     }

@@ -164,6 +164,11 @@ TEST_F(WidgetsTest, GradientButtonSetsAndWaitingState) {
     EXPECT_EQ(b->PressedColors, (ButtonColors{{174, 87, 44, 255}, {97, 97, 97, 255}, {255, 255, 255, 255}}));
     EXPECT_EQ(b->DisabledColors,
               (ButtonColors{{116, 116, 116, 50}, {100, 100, 100, 100}, {255, 255, 255, 50}}));
+    b->SetDisabledAlpha(200);  // the second colour's doubled alpha stays within a byte
+    b->SetColors({{200, 100, 50, 255}, {100, 100, 100, 255}, {255, 255, 255, 255}});
+    EXPECT_EQ(b->DisabledColors[1], (Color32{100, 100, 100, 255}));
+    b->SetDisabledAlpha(50);
+    b->SetColors({{200, 100, 50, 255}, {100, 100, 100, 255}, {255, 255, 255, 255}});
     b->SetColors({{1, 1, 1, 255}});  // fewer than three: nothing
     EXPECT_EQ(b->DefaultColors.size(), 3u);
     Down(*b);

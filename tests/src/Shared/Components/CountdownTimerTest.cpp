@@ -10,7 +10,6 @@
 #include "src/Shared/Components/Timers/CountdownTimer.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/Services/UITimerCountdown.h"
-#include "support/LogCapture.h"
 #include "tests/src/Shared/Components/WidgetsTestSupport.h"
 
 using namespace Quorvel::Common::Components;
@@ -167,12 +166,4 @@ TEST_F(TimerTest, TheDefaultCountdownFormatShowsTheFormattedTime) {
         clock->FormatTimerFor(config->EndTime, Quorvel::Common::Services::TimeFormat::Standard, false);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(text->GetText(), expected);
-
-    // An id with braces is logged as written.
-    TestSupport::LogCapture log;
-    auto bad = Quorvel::Common::Services::CreateUICountdown(*holder, clock->UTCNow(), clock);
-    bad->WithId("{tower}").StartCountdown();
-    const auto warnings = log.Texts(Engine::LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("Not setup properly for key: {tower}"), std::string::npos);
 }

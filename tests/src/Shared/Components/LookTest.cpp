@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Mesh.h"
 #include "engine/system/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -267,11 +270,13 @@ TEST_F(WidgetsTest, CentrePositionOfAScrollArea) {
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
     auto* item = Box(&content->GetGameObject(), "Item", {50, 50});
-    item->SetAnchoredPosition({100, 0});
-    // Content as long as the viewport: nothing to scroll, no division by zero.
-    const float p = UIExtensions::CalculateCenterPosition(*scroll, *item);
-    EXPECT_TRUE(std::isfinite(p));
-    EXPECT_GE(p, 0);
-    EXPECT_LE(p, 1);
+    // Content as long as the viewport: nothing to scroll, no division by
+    // zero, for a target off centre or already centred.
+    for (float x : {100.0f, 0.0f}) {
+        item->SetAnchoredPosition({x, 0});
+        const float p = UIExtensions::CalculateCenterPosition(*scroll, *item);
+        EXPECT_TRUE(std::isfinite(p)) << x;
+        EXPECT_EQ(p, std::clamp(scroll->HorizontalNormalizedPosition(), 0.0f, 1.0f)) << x;
+    }
     EXPECT_EQ(UIExtensions::TransformBoundsTo(nullptr, *area).Size(), (Engine::Vector2{0, 0}));
 }
