@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Components/Colours/AnimationInts.h"
 #include "src/Shared/Components/Colours/ColorAdjuster.h"
 #include "src/Shared/Components/Colours/Colors.h"
@@ -26,6 +27,7 @@
 #include "src/Shared/Components/Layout/RadialLayoutGroup.h"
 #include "src/Shared/Components/Layout/ScaledContentSizeFitter.h"
 #include "src/Shared/Components/Layout/UIExtensions.h"
+#include "src/Shared/Components/Texts/InviteWidget.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Utils/TransformExtensions.h"
 #include "tests/src/Shared/Components/WidgetsTestSupport.h"
@@ -279,4 +281,16 @@ TEST_F(WidgetsTest, CentrePositionOfAScrollArea) {
         EXPECT_EQ(p, std::clamp(scroll->HorizontalNormalizedPosition(), 0.0f, 1.0f)) << x;
     }
     EXPECT_EQ(UIExtensions::TransformBoundsTo(nullptr, *area).Size(), (Engine::Vector2{0, 0}));
+}
+
+TEST_F(WidgetsTest, TheInviteBannerFadesInAndPassesTapsOn) {
+    auto* invite = InviteWidget::Create(canvas, "Invite", {600, 120});
+    int clicks = 0;
+    auto sub = invite->OnClick().Add([&] { ++clicks; });
+    host.RunFor(0.5);
+    EXPECT_EQ(invite->topText->GetText(), "Invite a friend!");
+    EXPECT_EQ(invite->bottomText->GetText(), "Get up to $20!");
+    EXPECT_NEAR(invite->canvasGroup->Alpha(), 1.0f, 1e-4f);
+    Click(*invite->bannerButton);
+    EXPECT_EQ(clicks, 1);
 }
