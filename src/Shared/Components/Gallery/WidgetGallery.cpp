@@ -1,5 +1,6 @@
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/scene/GameObject.h"
@@ -183,7 +184,10 @@ void People(Engine::GameObject* canvas) {
         time));
 
     static const TextFormatterDelegate dollars = [](std::int64_t v, bool) {
-        return "$" + std::to_string(v / 100) + "." + (v % 100 < 10 ? "0" : "") + std::to_string(v % 100);
+        char text[64];
+        std::snprintf(text, sizeof text, "$%lld.%02lld", static_cast<long long>(v / 100),
+                      static_cast<long long>(v % 100));
+        return std::string(text);
     };
     ColorScheme scheme;
     auto score = [&](float x, const char* name) {

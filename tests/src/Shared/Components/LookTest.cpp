@@ -89,7 +89,11 @@ TEST_F(WidgetsTest, TheAdjusterFadesFromTheColourReachedSoFar) {
 
 TEST_F(WidgetsTest, ScoreTextsAndTheirColours) {
     auto* text = Box(canvas, "Score", {200, 50})->GetGameObject().AddComponent<Engine::Text>();
-    const TextFormatterDelegate formatter = [](std::int64_t v, bool) { return "$" + std::to_string(v); };
+    const TextFormatterDelegate formatter = [](std::int64_t v, bool) {
+        std::string text("$");
+        text += std::to_string(v);
+        return text;
+    };
     ColorScheme scheme;
     scheme.NegativeColor = {200, 0, 0, 255};
     scheme.NeutralColor = {10, 10, 10, 255};
