@@ -12,6 +12,7 @@
 #include "engine/system/Application.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
+#include "src/Shared/Components/Gallery/WidgetGallery.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
@@ -32,6 +33,7 @@ void ClientHost::RegisterScenes() {
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
+    Common::Components::WidgetGallery::RegisterScene();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
@@ -76,7 +78,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Common::Config::ApplicationConfig::Init();
     Shell::AppSetupContext::RuntimeInitialization();
     RegisterScenes();
-    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    Engine::SceneManager::LoadSceneAsync(options.gallery ? Common::Components::WidgetGallery::SCENE_NAME
+                                                         : "AppEntry");
 
     long frames = 0;
     while (!Engine::Runtime::QuitRequested()) {

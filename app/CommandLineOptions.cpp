@@ -19,6 +19,8 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--run-for") {
@@ -76,6 +78,7 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "                       PERSONAL, LOCAL, STATIC)\n"
            "  --deeplink URL       start as if opened through this link\n"
            "  --push FILE          deliver the push messages of this JSON file\n"
+           "  --gallery            show the widget gallery (a developer page) instead of the app\n"
            "  --help               show this text\n";
 }
 

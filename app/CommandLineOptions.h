@@ -15,6 +15,7 @@ struct CommandLineOptions {
     std::string stack;
     std::string deepLink;
     std::string pushFile;
+    bool gallery = false;  // show the widget gallery instead of the app
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

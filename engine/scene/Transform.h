@@ -49,16 +49,25 @@ public:
     // Bumped on every change of this transform; layers that cache derived
     // values compare it.
     std::uint64_t Version() const { return version_; }
+    // Set by every change of this transform (and, for a rectangle, by a
+    // resize of its parent); only its readers clear it, so each reader that
+    // clears it sees a change once. Version() is unaffected.
+    bool HasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool value) { hasChanged_ = value; }
 
 protected:
     bool WantsUpdate() const override { return false; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        hasChanged_ = true;
+    }
 
 private:
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    bool hasChanged_ = true;
 };
 
 }  // namespace Engine

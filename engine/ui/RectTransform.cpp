@@ -34,6 +34,7 @@ void RectTransform::SyncWithParent(const Rect& pr) {
     if (pr.Size() != lastParentSize_) {
         lastParentSize_ = pr.Size();
         ++rectVersion_;
+        SetHasChanged(true);
     }
 }
 

@@ -8,7 +8,7 @@ TEST(CommandLineOptionsTest, ParsesEveryOption) {
     std::string error;
     auto o = CommandLineOptions::Parse(
         {"--headless", "--run-for", "2.5", "--frames", "30", "--screenshot", "out.png", "--stack", "LOCAL",
-         "--deeplink", "quorvel://x?code=1", "--push", "push.json"},
+         "--deeplink", "quorvel://x?code=1", "--push", "push.json", "--gallery"},
         error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -18,6 +18,8 @@ TEST(CommandLineOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->stack, "LOCAL");
     EXPECT_EQ(o->deepLink, "quorvel://x?code=1");
     EXPECT_EQ(o->pushFile, "push.json");
+    EXPECT_TRUE(o->gallery);
+    EXPECT_FALSE(CommandLineOptions::Parse({"--headless"}, error)->gallery);
 }
 
 TEST(CommandLineOptionsTest, RejectsBadOptions) {

@@ -115,7 +115,8 @@ std::string ConversionUtils::FormatIntK(int value, const std::string& defaultStr
 
 std::pair<float, float> ConversionUtils::GetSafeOffset(const Engine::Canvas& canvas) {
     const Engine::Rect safe = Engine::Screen::SafeArea();
-    const float scale = canvas.ScaleFactor();
+    // A canvas that is not scaled yet counts as unscaled.
+    const float scale = canvas.ScaleFactor() > 0 ? canvas.ScaleFactor() : 1.0f;
     const float top = (static_cast<float>(Engine::Screen::Height()) - safe.height - safe.y) / scale;
     const float bottom = safe.y / scale;
     return {top, bottom};

@@ -1,50 +1,89 @@
 #include "src/Shared/Components/Buttons/GradientButton.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIGradient.h"
+#include "src/Shared/Sequencing/Tasks.h"
 
 namespace Quorvel::Common::Components {
 
 GradientButton* GradientButton::Create(Engine::GameObject* parent, const std::string& name) {
     auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(Engine::Color::White());
-    go->AddComponent<Engine::UIGradient>()->SetColors(Engine::Color::FromRgba32(255, 170, 40),
-                                                      Engine::Color::FromRgba32(235, 90, 30));
-    auto* button = go->AddComponent<Engine::Button>();
+    go->AddComponent<Engine::Image>()->SetColor(Engine::Color::White());
+    auto* gradient = go->AddComponent<MultiColorGradient>();
+    auto* group = go->AddComponent<Engine::CanvasGroup>();
     auto* labelObject = Engine::GameObject::Create<Engine::RectTransform>("Label", go);
     auto* labelRect = labelObject->GetTransformAs<Engine::RectTransform>();
     labelRect->SetAnchors({0, 0}, {1, 1});
     labelRect->SetSizeDelta({0, 0});
-    auto* label = labelObject->AddComponent<Engine::Text>();
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetFontSize(56);
-    label->SetColor(Engine::Color::White());
-    label->SetRaycastTarget(false);
+    auto* text = labelObject->AddComponent<Engine::Text>();
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetFontSize(56);
+    text->SetRaycastTarget(false);
     auto* self = go->AddComponent<GradientButton>();
-    self->label_ = label;
-    self->button_ = button;
-    self->click_ = button->OnClick().Add([self] {
-        if (self->interactive_) self->onClick_.Invoke();
-    });
+    self->Target = gradient;
+    self->label = text;
+    self->canvasGroup = group;
+    self->DefaultColors = {{255, 170, 40, 255}, {235, 90, 30, 255}, {255, 255, 255, 255}};
+    self->SetColors(self->DefaultColors);
+    self->ApplyColors(self->DefaultColors);
     return self;
 }
 
-void GradientButton::SetInteractive(bool interactive) {
-    interactive_ = interactive;
-    if (button_) button_->SetInteractable(interactive);
+void GradientButton::SetColors(const ButtonColors& colors) {
+    if (colors.size() < 3) return;
+    DefaultColors = colors;
+    PressedColors = {Darken(colors[0], PressedDarkness), Darken(colors[1], bottomPressedDarkness), colors[2]};
+    const auto a = DisabledAlpha();
+    // Twice the alpha, kept within one byte.
+    const auto doubled = static_cast<std::uint8_t>(std::min(2 * a, 255));
+    DisabledColors = {
+        Grey(colors[0], a), Grey(colors[1], doubled), {colors[2].r, colors[2].g, colors[2].b, a}};
+    AllColorsSet = true;
 }
 
-std::string GradientButton::Label() const {
-    return label_ ? label_->GetText() : std::string();
+void GradientButton::ApplyColors(const ButtonColors& colors) {
+    if (colors.size() < 3 || !Target) return;
+    auto& stops = Target->GradientColors;
+    const Engine::Color first = colors[0].ToColor(), second = colors[1].ToColor();
+    const Engine::Color text = colors[2].ToColor();
+    if (stops.size() >= 2 && stops[0] == first && stops[1] == second && (!label || label->GetColor() == text))
+        return;
+    if (stops.size() < 2) stops.resize(2);
+    stops[0] = first;
+    stops[1] = second;
+    if (label) label->SetColor(text);
+    Target->Refresh();
 }
 
-void GradientButton::SetLabel(std::string text) {
-    if (label_) label_->SetText(std::move(text));
+void GradientButton::Start() {
+    if (auto* group = canvasGroup.Get()) originalAlpha = group->Alpha();
+    ColorButton::Start();
+}
+
+void GradientButton::ApplyInteractive(bool value) {
+    if (waiting) {
+        interactiveAfterWait = value;
+        return;
+    }
+    ColorButton::ApplyInteractive(value);
+}
+
+void GradientButton::SetWaiting(bool value) {
+    if (!waiting) interactiveAfterWait = InteractiveInternal;
+    waiting = value;
+    ApplyColors(DefaultColors);
+    auto* group = canvasGroup.Get();
+    const bool shown = GetGameObject().ActiveInHierarchy();
+    if (value) {
+        InteractiveInternal = false;
+        if (group && shown) Sequencing::Tasks::Fade(*group, WaitAlpha, WaitTransitionDuration);
+    } else {
+        if (group && shown) Sequencing::Tasks::Fade(*group, originalAlpha, WaitTransitionDuration);
+        ColorButton::ApplyInteractive(interactiveAfterWait);
+    }
 }
 
 }  // namespace Quorvel::Common::Components

@@ -1,40 +1,60 @@
 #pragma once
-// GradientButton: a coloured button with a text label and a click event.
-// While it is not interactive, clicks are ignored. It sits on an object that
-// carries an Engine::Button (the touch target) and a child Text (the label).
+// GradientButton: a coloured button over a two-colour gradient with a text
+// label. Its colour sets have three entries: [0] the first gradient colour,
+// [1] the second, [2] the label colour. SetColors derives the pressed and
+// disabled sets without repainting; they show at the next pointer event or
+// interactive change.
+//
+// Waiting: while Waiting() is set the button takes no clicks and its canvas
+// group fades to WaitAlpha. Leaving the waiting state fades the group back
+// and gives the button back the interactive state it had when the wait
+// began (or the one asked for by SetInteractive during the wait).
 
 #include <string>
 
-#include "engine/core/Event.h"
-#include "engine/scene/Component.h"
-
-namespace Engine {
-class Button;
-class Text;
-}  // namespace Engine
+#include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/ColorButton.h"
+#include "src/Shared/Components/Effects/MultiColorGradient.h"
 
 namespace Quorvel::Common::Components {
 
-class GradientButton : public Engine::Component {
+class GradientButton : public ColorButton<MultiColorGradient> {
 public:
-    // Builds the button (background image, touch target, label) under `parent`.
+    // Builds the button (gradient background, label, canvas group) under
+    // `parent`.
     static GradientButton* Create(Engine::GameObject* parent, const std::string& name);
 
-    Engine::Event<>& OnClick() { return onClick_; }
-    bool Interactive() const { return interactive_; }
-    void SetInteractive(bool interactive);
-    std::string Label() const;
-    void SetLabel(std::string text);
+    Engine::Text* label = nullptr;
+    float bottomPressedDarkness = 0.03f;
+    float WaitTransitionDuration = 0.1f;
+    float WaitAlpha = 0.5f;
+
+    Engine::CanvasGroup* CanvasGroup() const { return canvasGroup.Get(); }
+    void SetCanvasGroup(Engine::CanvasGroup* group) { canvasGroup = group; }
+
+    std::string Label() const override { return label ? label->GetText() : std::string(); }
+    void SetLabel(const std::string& value) override {
+        if (label) label->SetText(value);
+    }
+
+    // Needs three entries; fewer change nothing.
+    void SetColors(const ButtonColors& colors) override;
+    void ApplyColors(const ButtonColors& colors) override;
+
+    bool Waiting() const { return waiting; }
+    void SetWaiting(bool value);
 
 protected:
-    bool WantsUpdate() const override { return false; }
+    void Start() override;
+    void ApplyInteractive(bool value) override;
 
 private:
-    Engine::Event<> onClick_;
-    Engine::Subscription click_;
-    Engine::Text* label_ = nullptr;
-    Engine::Button* button_ = nullptr;
-    bool interactive_ = true;
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;
+    float originalAlpha = 1;
+    bool waiting = false;
+    bool interactiveAfterWait = true;
 };
 
 }  // namespace Quorvel::Common::Components

@@ -8,39 +8,51 @@
 
 #include "src/Shared/Components/Selectors/TabGroup.h"
 #include "src/Shared/Components/Steppers/NumberStepper.h"
+#include "tests/src/Shared/Components/WidgetsTestSupport.h"
 
 using namespace Quorvel::Common::Components;
+using WidgetsTests::WidgetsTest;
 
-TEST(TabGroupTest, TapsAndSetActiveMoveTheActiveTabAndItsColours) {
-    TabGroup group;
-    group.presetTabButtons = {{"a", "Daily"}, {"b", "Weekly"}};
+TEST_F(WidgetsTest, TabGroupSelectsTheFirstPresetAndSwapsColoursOnTaps) {
+    auto* row = Engine::GameObject::Create<Engine::RectTransform>("Timers", canvas);
+    auto* group = row->AddComponent<TabGroup>();
+    group->Container = row->GetTransformAs<Engine::RectTransform>();
+    group->Template = [](Engine::GameObject& parent) {
+        auto* b = ImageLabelButton::Create(&parent, "Tab", {200, 80});
+        b->ColorIndex = 0;
+        return b;
+    };
+    group->presetTabButtons = {{"a", "Daily"}, {"b", "Weekly"}};
     std::vector<std::pair<std::string, bool>> changes;
     bool laterTabAdded = true;
-    auto sub = group.OnValueChange.Add([&](const std::string& k, bool manual) {
-        if (changes.empty()) laterTabAdded = group.Find("b") != nullptr;
+    auto sub = group->OnValueChange.Add([&](const std::string& k, bool manual) {
+        if (changes.empty()) laterTabAdded = group->Data.count("b") != 0;
         changes.emplace_back(k, manual);
     });
-    group.Start();
-    EXPECT_EQ(group.Active(), "a");
+    Frames(1);
+    auto colour = [&](const char* key) {
+        return Engine::Color32::From(group->Data.at(key)->Target->GetColor());
+    };
+    const Engine::Color32 active{255, 255, 255, 255}, other{255, 255, 255, 123};
+    EXPECT_EQ(group->ActiveKey(), "a");
     ASSERT_EQ(changes, (std::vector<std::pair<std::string, bool>>{{"a", true}}));
-    EXPECT_EQ(group.Find("a")->colors, group.activeColors);
-    EXPECT_EQ(group.Find("b")->colors, group.defaultColors);
+    EXPECT_EQ(group->Data.at("b")->Label(), "Weekly");
+    EXPECT_EQ(colour("a"), active);
+    EXPECT_EQ(colour("b"), other);
     EXPECT_FALSE(laterTabAdded) << "the first tab is active before the later ones are added";
 
-    const int rebuilds = group.LayoutRebuilds();
-    group.Find("a")->button.Click();  // the active tab: nothing at all
+    Click(*group->Data.at("a"));  // the active tab: nothing at all
     EXPECT_EQ(changes.size(), 1u);
-    EXPECT_EQ(group.LayoutRebuilds(), rebuilds);
-    group.Find("b")->button.Click();
+    Click(*group->Data.at("b"));
     EXPECT_EQ(changes.back(), (std::pair<std::string, bool>{"b", false}));
-    EXPECT_EQ(group.Find("a")->colors, group.defaultColors);
-    EXPECT_EQ(group.Find("b")->colors, group.activeColors);
+    EXPECT_EQ(colour("a"), other);
+    EXPECT_EQ(colour("b"), active);
 
-    group.OnClick("missing", true, true);
+    group->SetActive("missing", true);
     EXPECT_EQ(changes.size(), 2u);
-    EXPECT_EQ(group.Active(), "b");
+    EXPECT_EQ(group->ActiveKey(), "b");
 
-    group.SetActive("b", true);  // forced on the active tab: raised again, by hand
+    group->SetActive("b", true);  // forced on the active tab: raised again, by hand
     EXPECT_EQ(changes.back(), (std::pair<std::string, bool>{"b", true}));
     EXPECT_EQ(changes.size(), 3u);
 }

@@ -1,0 +1,29 @@
+// Renders the widget gallery headless to a PNG in the temporary folder, for
+// a look by eye; the build itself must log no warning or error.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "support/LogCapture.h"
+#include "tests/src/Shared/Components/WidgetsTestSupport.h"
+
+TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
+    Engine::TestHost host(WidgetsTests::HostOptions());
+    TestSupport::LogCapture log;
+    ASSERT_TRUE(Engine::Renderer::Init({.headless = true, .width = 540, .height = 960}));
+    auto* gallery = Quorvel::Common::Components::WidgetGallery::Build();
+    host.RunFor(0.5);
+    Engine::Canvas::ForceUpdateCanvases();
+    const auto path = (std::filesystem::temp_directory_path() / "quorvel_widget_gallery.png").string();
+    EXPECT_TRUE(Engine::Renderer::SavePng(path));
+    std::cout << "frame: " << path << "\n";
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
+    Engine::GameObject::DestroyImmediate(gallery);
+    Engine::Renderer::Shutdown();
+}
