@@ -14,18 +14,26 @@
 // The baseline of both is bare libcurl with the same headers and NOSIGNAL,
 // plus a Boost.JSON parse of the reply (BM_BareLibcurlWithParse, and
 // BM_TenBareBlockingGets for ten in a row).
-// Ratios: BM_PipelineRealClock / BM_BareLibcurlWithParse (goal <= 1.15) and
-// BM_TenDependentGetsRealClock / BM_TenBareBlockingGets (goal <= 1.2).
+// Ratios, printed by the real-clock cases against the baselines of the same
+// run (the baselines run first): x_bare, BM_PipelineRealClock /
+// BM_BareLibcurlWithParse (goal <= 1.15) and BM_TenDependentGetsRealClock /
+// BM_TenBareBlockingGets (goal <= 1.2), of mean times, with x_bare_median of
+// medians; x_after_idle against the bare GET made after a frame's sleep.
+// BM_IdleCpuRealClock prints the share of one core the shipped loop uses
+// while idle and while a reply is awaited (no busy waiting).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
@@ -52,6 +60,13 @@ class LoopbackServer {
 public:
     LoopbackServer() : body(ReplyBody()) {
         server.Get("/v1/probe", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-QV-Client-Version", "1.0");
+            res.set_header("X-QV-Server-Version", "3.0");
+            res.set_content(body, "application/json");
+        });
+        // A reply that takes half a second (the client waits on its socket).
+        server.Get("/v1/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             res.set_header("X-QV-Client-Version", "1.0");
             res.set_header("X-QV-Server-Version", "3.0");
             res.set_content(body, "application/json");
@@ -85,6 +100,44 @@ class ProbeRequest : public Requests::GetRequest<NWEmptyPayload> {
 protected:
     std::optional<std::string> Path() const override { return std::string("/probe"); }
 };
+
+class SlowRequest : public Requests::GetRequest<NWEmptyPayload> {
+protected:
+    std::optional<std::string> Path() const override { return std::string("/slow"); }
+};
+
+// Per-iteration times (seconds) of the baselines, kept for the ratios of the
+// real-clock cases later in the same run.
+struct Times {
+    std::vector<double> seconds;
+    double Mean() const {
+        double sum = 0;
+        for (double s : seconds) sum += s;
+        return seconds.empty() ? 0 : sum / static_cast<double>(seconds.size());
+    }
+    double Median() const {
+        if (seconds.empty()) return 0;
+        std::vector<double> sorted = seconds;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+Times g_bareWithParse, g_tenBare, g_bareAfterIdle;
+
+// The ratios of `own` to the baseline `base`, as counters.
+void SetRatios(benchmark::State& state, const Times& own, const Times& base, const Times* afterIdle) {
+    if (base.seconds.empty() || own.seconds.empty()) return;
+    state.counters["x_bare"] = benchmark::Counter(own.Mean() / base.Mean());
+    state.counters["x_bare_median"] = benchmark::Counter(own.Median() / base.Median());
+    if (afterIdle && !afterIdle->seconds.empty())
+        state.counters["x_after_idle"] = benchmark::Counter(own.Mean() / afterIdle->Mean());
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
@@ -182,18 +235,26 @@ struct BareClient {
 
 void BM_BareLibcurlWithParse(benchmark::State& state) {
     BareClient client;
+    using Clock = std::chrono::steady_clock;
+    g_bareWithParse.seconds.clear();
     for (auto _ : state) {
+        const auto started = Clock::now();
         if (!client.Get()) state.SkipWithError("the GET failed");
+        g_bareWithParse.seconds.push_back(std::chrono::duration<double>(Clock::now() - started).count());
     }
 }
 BENCHMARK(BM_BareLibcurlWithParse)->Unit(benchmark::kMicrosecond);
 
 void BM_TenBareBlockingGets(benchmark::State& state) {
     BareClient client;
+    using Clock = std::chrono::steady_clock;
+    g_tenBare.seconds.clear();
     for (auto _ : state) {
+        const auto started = Clock::now();
         for (int i = 0; i < 10; ++i) {
             if (!client.Get()) state.SkipWithError("the GET failed");
         }
+        g_tenBare.seconds.push_back(std::chrono::duration<double>(Clock::now() - started).count());
     }
 }
 BENCHMARK(BM_TenBareBlockingGets)->Unit(benchmark::kMicrosecond);
@@ -204,11 +265,14 @@ BENCHMARK(BM_TenBareBlockingGets)->Unit(benchmark::kMicrosecond);
 void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
     BareClient client;
     using Clock = std::chrono::steady_clock;
+    g_bareAfterIdle.seconds.clear();
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
         const auto started = Clock::now();
         if (!client.Get()) state.SkipWithError("the GET failed");
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        state.SetIterationTime(seconds);
+        g_bareAfterIdle.seconds.push_back(seconds);
     }
 }
 BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
@@ -216,7 +280,8 @@ BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->U
 // The shipped loop: the real clock at 60 fps, frames run until the chain of
 // `count` dependent GETs is done; the time is from the first send to the
 // moment the caller resumes after the last.
-void RunRealClockChain(benchmark::State& state, int count) {
+Times RunRealClockChain(benchmark::State& state, int count) {
+    Times times;
     Engine::RuntimeOptions options;
     options.virtualClock = false;
     options.targetFrameRate = 60;
@@ -248,20 +313,62 @@ void RunRealClockChain(benchmark::State& state, int count) {
             state.SkipWithError("the requests failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(finished - started).count());
+        const double seconds = std::chrono::duration<double>(finished - started).count();
+        state.SetIterationTime(seconds);
+        times.seconds.push_back(seconds);
     }
     Engine::Runtime::Shutdown();
+    return times;
 }
 
 void BM_PipelineRealClock(benchmark::State& state) {
-    RunRealClockChain(state, 1);
+    SetRatios(state, RunRealClockChain(state, 1), g_bareWithParse, &g_bareAfterIdle);
 }
 BENCHMARK(BM_PipelineRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_TenDependentGetsRealClock(benchmark::State& state) {
-    RunRealClockChain(state, 10);
+    SetRatios(state, RunRealClockChain(state, 10), g_tenBare, nullptr);
 }
 BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The shipped loop's own CPU use (its thread's CPU time over the wall time)
+// over one second at 60 fps: with nothing in flight (cpu_share_idle), and
+// while a reply that takes half a second is awaited (cpu_share_waiting).
+void BM_IdleCpuRealClock(benchmark::State& state) {
+    Engine::RuntimeOptions options;
+    options.virtualClock = false;
+    options.targetFrameRate = 60;
+    Engine::Runtime::Init(options);
+    ApplicationConfigData config;
+    config.ServerHostUrl = Server().Host();
+    config.ApiVersion = "/v1";
+    config.MinServerVersion = "3.0";
+    auto api = std::make_shared<QuorvelApi>(config, nullptr, std::make_shared<Services::FakeAuthService>());
+    QuorvelClientInfo::CurrentClientVersion = "1.4.2";
+    using Clock = std::chrono::steady_clock;
+    auto share = [](auto&& frames) {
+        const double cpu0 = ThreadCpuSeconds();
+        const auto wall0 = Clock::now();
+        frames();
+        return (ThreadCpuSeconds() - cpu0) / std::chrono::duration<double>(Clock::now() - wall0).count();
+    };
+    double idle = 0, waiting = 0;
+    for (auto _ : state) {
+        idle = share([] {
+            for (int i = 0; i < 60; ++i) Engine::Runtime::RunFrame();
+        });
+        auto done = Engine::Start(api->ExecuteRequest(std::make_shared<SlowRequest>(), "Bench", "bench", 1));
+        waiting = share([&] {
+            for (int i = 0; i < 60 && !done.IsCompleted(); ++i) Engine::Runtime::RunFrame();
+        });
+        for (int i = 0; i < 120 && !done.IsCompleted(); ++i) Engine::Runtime::RunFrame();
+        if (!done.IsCompleted() || done.IsFaulted()) state.SkipWithError("the slow request failed");
+    }
+    state.counters["cpu_share_idle"] = benchmark::Counter(idle);
+    state.counters["cpu_share_waiting"] = benchmark::Counter(waiting);
+    Engine::Runtime::Shutdown();
+}
+BENCHMARK(BM_IdleCpuRealClock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

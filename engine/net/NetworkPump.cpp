@@ -62,10 +62,9 @@ void Transfer::Release() {
             curl_easy_cleanup(easy);
         }
     }
-    if (headers) curl_slist_free_all(headers);
     mime = nullptr;
     easy = nullptr;
-    headers = nullptr;
+    headers.reset();
     postBody.clear();
     postBody.shrink_to_fit();
 }

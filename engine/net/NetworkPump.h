@@ -38,7 +38,9 @@ struct Transfer {
     std::size_t maxReplyBytes = 0;  // 0: no bound
     bool replyTooLarge = false;
     bool httpsOrigin = false;
-    curl_slist* headers = nullptr;
+    // The request's header list, shared with later requests that send the
+    // same headers.
+    std::shared_ptr<curl_slist> headers;
     curl_mime* mime = nullptr;
     std::string postBody;
     char errorBuffer[CURL_ERROR_SIZE] = {};

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/net/NetworkPump.h"
 
@@ -45,6 +47,51 @@ TransferLimits& DefaultLimitsSlot() {
 std::string& TrustedCertificatesSlot() {
     static std::string path;
     return path;
+}
+
+// The header lists of the last few requests, by their lines (each ended by
+// a line feed, which no header line can hold): a request whose lines are the
+// same sends that list again instead of building its own, so the headers
+// every request of the client carries are built once. A list lives while a
+// transfer uses it. Main thread only, like the transfer pump.
+struct HeaderList {
+    std::string lines;
+    std::shared_ptr<curl_slist> list;
+};
+constexpr std::size_t kKeptHeaderLists = 4;
+
+std::vector<HeaderList>& RecentHeaderLists() {
+    static auto* lists = new std::vector<HeaderList>();  // never destroyed: transfers may outlive statics
+    return *lists;
+}
+
+std::shared_ptr<curl_slist> HeaderListFor(std::string lines) {
+    auto& recent = RecentHeaderLists();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        if (recent[i].lines != lines) continue;
+        // The most recent first.
+        std::rotate(recent.begin(), recent.begin() + static_cast<long>(i),
+                    recent.begin() + static_cast<long>(i) + 1);
+        return recent.front().list;
+    }
+    curl_slist* head = nullptr;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = lines.find('\n', start);
+        lines[end] = '\0';
+        curl_slist* next = curl_slist_append(head, lines.c_str() + start);
+        lines[end] = '\n';
+        if (!next) {
+            curl_slist_free_all(head);
+            throw std::runtime_error("WebRequest: out of memory for headers");
+        }
+        head = next;
+        start = end + 1;
+    }
+    std::shared_ptr<curl_slist> list(head, [](curl_slist* l) { curl_slist_free_all(l); });
+    if (recent.size() >= kKeptHeaderLists) recent.pop_back();
+    recent.insert(recent.begin(), HeaderList{std::move(lines), list});
+    return list;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -280,15 +327,24 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
         if (!std::holds_alternative<MultipartForm>(body_) && !headers.Contains("Content-Type"))
             headers.Add("Content-Type", "");
     }
+    std::string lines;
     for (const auto& [name, value] : headers) {
         // "Name:" would remove a header; "Name;" sends it empty.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        if ((name == "Expect" || name == "Content-Type") && value.empty()) line = name + ":";
-        curl_slist* next = curl_slist_append(t->headers, line.c_str());
-        if (!next) throw std::runtime_error("WebRequest: out of memory for headers");
-        t->headers = next;
+        lines += name;
+        if ((name == "Expect" || name == "Content-Type") && value.empty()) {
+            lines += ':';
+        } else if (value.empty()) {
+            lines += ';';
+        } else {
+            lines += ": ";
+            lines += value;
+        }
+        lines += '\n';
     }
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (!lines.empty()) {
+        t->headers = HeaderListFor(std::move(lines));
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+    }
     return t;
 }
 

@@ -29,6 +29,7 @@ class PropertyTween final : public TweenTask<TweenProps<TOwner, TValue>> {
     struct alignas(64) Hot {
         detail::TweenState state;
         TweenProps<TOwner, TValue> props;
+        PropertyTween* task = nullptr;  // the tween whose record this is
     };
     using Store = detail::DenseStore<Hot>;
 
@@ -65,20 +66,7 @@ public:
     void InitWith(TOwner owner, TValue targetValue, float duration, Getter getter) {
         Init(std::move(owner), std::move(targetValue), duration, std::move(getter), TUpdate);
         pass = &PassWith<TUpdate>;
-        const void* target = nullptr;
-        const void* targetState = nullptr;
-        if constexpr (IsRef<TOwner>::value) {
-            if (const auto* object = hot_->props.Owner.Get()) {
-                target = object;
-                targetState = object->Control().get();
-            }
-        }
-        TaskRunner::SetFastStep(
-            this->routineHandle,
-            [](Future* task, void* hot) {
-                return PassWith<TUpdate>(*static_cast<PropertyTween*>(task), *static_cast<Hot*>(hot));
-            },
-            hot_, target, targetState);
+        TaskRunner::SetFastStep(this->routineHandle, &TaskRunner::Batch<&BatchStep<TUpdate>, &TaskOf>, hot_);
     }
 
     // The tween's routine with its own tick called directly. With an updater
@@ -166,12 +154,15 @@ public:
     std::string_view TypeName() const override { return "PropertyTween<TOwner, TValue>"; }
 
 private:
-    template <typename U>
-    struct IsRef : std::false_type {};
-    template <typename U>
-    struct IsRef<Engine::Ref<U>> : std::true_type {};
+    explicit PropertyTween(Hot* hot) : Base(&hot->state, &hot->props), hot_(hot) { hot->task = this; }
 
-    explicit PropertyTween(Hot* hot) : Base(&hot->state, &hot->props), hot_(hot) {}
+    // The runner's step of one tween of a run (see TaskRunner::Batch).
+    template <UpdateFunction TUpdate>
+    static bool BatchStep(void* hot) {
+        Hot& h = *static_cast<Hot*>(hot);
+        return PassWith<TUpdate>(*h.task, h);
+    }
+    static Future* TaskOf(void* hot) { return static_cast<Hot*>(hot)->task; }
     [[noreturn]] [[gnu::cold]] [[gnu::noinline]] static void ThrowTargetDestroyed() {
         throw QuorvelException("The tween's target has been destroyed.");
     }

@@ -13,8 +13,8 @@ std::vector<TaskRunner::Record>& TaskRunner::Records() {
     return records;
 }
 
-std::vector<std::uint32_t>& TaskRunner::Active(Engine::Segment segment) {
-    static std::vector<std::uint32_t> update, late;
+std::vector<TaskRunner::Entry>& TaskRunner::Active(Engine::Segment segment) {
+    static std::vector<Entry> update, late;
     return segment == Engine::Segment::LateUpdate ? late : update;
 }
 
@@ -23,10 +23,29 @@ std::size_t& TaskRunner::EndedCount(Engine::Segment segment) {
     return segment == Engine::Segment::LateUpdate ? late : update;
 }
 
+void TaskRunner::Sync(const Record& r) {
+    Entry& e = Active(r.segment)[r.position];
+    e.fast = (r.alive && !r.paused && !r.stopped && r.step >= 2) ? r.fast : nullptr;
+    e.hot = r.hot;
+}
+
 void TaskRunner::End(Record& r) {
     r.alive = false;
     r.task = nullptr;
+    Sync(r);
     ++EndedCount(r.segment);
+}
+
+void TaskRunner::EndAfterStep(std::uint32_t index) {
+    Record& r = Records()[index];
+    if (r.alive) End(r);
+}
+
+void TaskRunner::ReportStepException(const Future& task, const std::exception& ex) {
+    // Routines without a guard of their own (the composites' begin step) end
+    // here; the task stays as the exception left it.
+    TaskLog::Error("Quorvel.Common.Sequencing.TaskRunner",
+                   "Unhandled exception in a task routine" + task.GetLoggingMetaData(), ex);
 }
 
 std::vector<std::uint32_t>& TaskRunner::FreeSlots() {
@@ -87,14 +106,15 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     r.task = task;
     r.fast = nullptr;
     r.hot = nullptr;
-    r.ahead[0] = r.ahead[1] = nullptr;
     r.stopped = false;
     r.step = 0;
     r.segment = segment;
     r.alive = true;
     r.paused = false;
     RoutineHandle h{index, r.generation};
-    Active(segment).push_back(index);
+    auto& active = Active(segment);
+    r.position = static_cast<std::uint32_t>(active.size());
+    active.push_back({nullptr, nullptr, index});
     // The first step runs now; a routine that ends at once is killed here.
     if (!task->Runner(0)) {
         Kill(h);
@@ -114,25 +134,32 @@ bool TaskRunner::IsPaused(RoutineHandle h) {
 }
 
 void TaskRunner::Pause(RoutineHandle h) {
-    if (Record* r = Find(h)) r->paused = true;
+    if (Record* r = Find(h)) {
+        r->paused = true;
+        Sync(*r);
+    }
 }
 
 void TaskRunner::Resume(RoutineHandle h) {
-    if (Record* r = Find(h)) r->paused = false;
+    if (Record* r = Find(h)) {
+        r->paused = false;
+        Sync(*r);
+    }
 }
 
-void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot, const void* ahead0,
-                             const void* ahead1) {
+void TaskRunner::SetFastStep(RoutineHandle h, FastStep step, void* hot) {
     if (Record* r = Find(h)) {
         r->fast = step;
         r->hot = hot;
-        r->ahead[0] = ahead0;
-        r->ahead[1] = ahead1;
+        Sync(*r);
     }
 }
 
 void TaskRunner::SetStopped(RoutineHandle h, bool stopped) {
-    if (Record* r = Find(h)) r->stopped = stopped;
+    if (Record* r = Find(h)) {
+        r->stopped = stopped;
+        Sync(*r);
+    }
 }
 
 void TaskRunner::Kill(RoutineHandle h) {
@@ -161,23 +188,14 @@ void TaskRunner::Pass(Engine::Segment segment) {
     // Routines started during this pass are appended behind `count` and get
     // their next step at the next pass.
     const std::size_t count = active.size();
-    constexpr std::size_t kAhead = 6;  // tasks are scattered objects: fetch them early
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const Record& next = records[active[i + kAhead]];
-            const char* ahead = reinterpret_cast<const char*>(next.task);
-            if (next.hot) {
-                // A fast step reads its record and its target, not the object.
-                const char* hot = static_cast<const char*>(next.hot);
-                __builtin_prefetch(hot);
-                __builtin_prefetch(hot + 64);
-                if (next.ahead[0]) __builtin_prefetch(next.ahead[0]);
-                if (next.ahead[1]) __builtin_prefetch(next.ahead[1]);
-            } else {
-                for (int line = 0; line < 5; ++line) __builtin_prefetch(ahead + 64 * line);
-            }
+    for (std::size_t i = 0; i < count;) {
+        if (const FastStep fast = active[i].fast) {
+            // A run of routines with this fast step, in the list's order.
+            i = fast(active, i, count);
+            continue;
         }
-        const std::uint32_t index = active[i];
+        const std::uint32_t index = active[i].index;
+        ++i;
         Record& r = records[index];
         if (!r.alive || r.paused) continue;
         const std::uint32_t generation = r.generation;
@@ -185,38 +203,38 @@ void TaskRunner::Pass(Engine::Segment segment) {
         Future* task = r.task;
         bool goesOn = false;
         try {
-            goesOn = (step >= 2 && r.fast) ? (!r.stopped && r.fast(task, r.hot)) : task->Runner(step);
+            // A stopped routine with a fast step has completed.
+            goesOn = (step >= 2 && r.fast) ? false : task->Runner(step);
         } catch (const std::exception& ex) {
-            // Routines without a guard of their own (the composites' begin
-            // step) end here; the task stays as the exception left it.
-            TaskLog::Error("Quorvel.Common.Sequencing.TaskRunner",
-                           "Unhandled exception in a task routine" + task->GetLoggingMetaData(), ex);
+            ReportStepException(*task, ex);
         }
-        // From step 2 on a routine that goes on needs no bookkeeping. Otherwise
-        // look the record up again: the step may have started routines
+        // Look the record up again: the step may have started routines
         // (growing `records`) or ended this one.
-        if (goesOn && step >= 2) continue;
         Record& after = records[index];
         if (!after.alive || after.generation != generation) continue;
-        if (goesOn) {
-            after.step = step + 1;
-        } else {
+        if (!goesOn) {
             End(after);
+        } else if (step < 2) {
+            after.step = step + 1;
+            if (after.step == 2) Sync(after);
         }
     }
     // Drop ended routines, keeping the order of the others; free their slots.
     if (EndedCount(segment) == 0) return;
     EndedCount(segment) = 0;
     auto& free = FreeSlots();
-    auto keep = std::remove_if(active.begin(), active.end(), [&](std::uint32_t index) {
-        Record& r = records[index];
+    auto keep = std::remove_if(active.begin(), active.end(), [&](const Entry& e) {
+        Record& r = records[e.index];
         if (r.alive) return false;
         ++r.generation;
         if (r.generation == 0) r.generation = 1;
-        free.push_back(index);
+        free.push_back(e.index);
         return true;
     });
     active.erase(keep, active.end());
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        records[active[i].index].position = static_cast<std::uint32_t>(i);
+    }
 }
 
 }  // namespace Quorvel::Common::Sequencing

@@ -11,14 +11,19 @@
 // A routine started during a pass gets its next step at the next pass.
 //
 // The runner keeps its routines in flat arrays that only grow, so a pass over
-// thousands of tweens allocates nothing. Handles are an index with a
+// thousands of tweens allocates nothing. Routines that follow one another in
+// a segment's list and share a fast step (property tweens of one class) are
+// stepped by that fast step in one loop over their dense records; the order
+// of steps stays the order the routines were started in. Handles are an index with a
 // generation: a handle of a routine that has ended (or whose slot was reused)
 // names nothing, and pausing, resuming or killing it does nothing.
 //
 // The engine's own Engine::Timing serves general coroutines; task routines are
 // plain step functions and run here to keep the per-frame loop tight.
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Timing.h"
@@ -44,17 +49,55 @@ public:
     static void Pause(RoutineHandle h);
     static void Resume(RoutineHandle h);
     static void Kill(RoutineHandle h);
-    // A step function that the runner calls directly, instead of the task's
-    // Runner, for the routine's steps from the third on (a tween's passes),
-    // with `hot`, the task's record of what a pass reads (kept apart from the
-    // task object, so a pass walks dense records; the runner fetches it
-    // ahead together with the task object's first line).
-    // `ahead` are up to two more addresses that the step reads (its target),
-    // fetched ahead too. The runner ends the routine instead of calling the
-    // fast step once the task has completed (SetStopped).
-    using FastStep = bool (*)(Future* task, void* hot);
-    static void SetFastStep(RoutineHandle h, FastStep step, void* hot, const void* ahead0 = nullptr,
-                            const void* ahead1 = nullptr);
+    // The runner's list of a segment's routines, in the order they step. An
+    // entry's `fast` is set while its routine is alive, not paused, not
+    // stopped and at its third step or later with a fast step (below).
+    struct Entry;
+    // A fast step: steps the routines of the list `active` from position `i`
+    // (whose entry names this very function) on, as long as their entries
+    // name it too and the position is below `count`, and returns the first
+    // position it did not step. So a run of routines of one class that
+    // follow one another in the list is stepped in one tight loop, in the
+    // list's order. Build one with Batch<Step>.
+    using FastStep = std::size_t (*)(std::vector<Entry>& active, std::size_t i, std::size_t count);
+    struct Entry {
+        FastStep fast = nullptr;
+        void* hot = nullptr;  // what the fast step reads (the task's record)
+        std::uint32_t index = 0;
+    };
+    // The fast step that calls `Step(hot)` for each routine of a run: it
+    // returns whether the routine goes on. `hot` is the task's record of what
+    // a pass reads, kept apart from the task object, so a run walks dense
+    // records. A step that throws a std::exception is logged with the task
+    // `TaskOf(hot)` names, and its routine ends, as with a routine's own step.
+    template <bool (*Step)(void* hot), Future* (*TaskOf)(void* hot)>
+    static std::size_t Batch(std::vector<Entry>& active, std::size_t i, std::size_t count) {
+        constexpr FastStep self = &Batch<Step, TaskOf>;
+        for (; i < count; ++i) {
+            const Entry& e = active[i];
+            if (e.fast != self) break;
+            const std::uint32_t index = e.index;
+            void* const hot = e.hot;
+            // The step may start routines (growing `active`): `e` is not read
+            // after it.
+            bool goesOn = false;
+            try {
+                goesOn = Step(hot);
+            } catch (const std::exception& ex) {
+                ReportStepException(*TaskOf(hot), ex);
+            }
+            if (!goesOn) EndAfterStep(index);
+        }
+        return i;
+    }
+    // Sets the fast step of a routine for its steps from the third on (a
+    // tween's passes), instead of the task's Runner, with `hot` for it. The
+    // runner ends the routine instead of calling the fast step once the task
+    // has completed (SetStopped).
+    static void SetFastStep(RoutineHandle h, FastStep step, void* hot);
+    // Logs an exception that escaped a fast step of `task` the way the runner
+    // logs one from a routine's own step.
+    static void ReportStepException(const Future& task, const std::exception& ex);
     // Marks the routine's task completed (or not): a fast step is no longer
     // called, and the routine ends at its next pass.
     static void SetStopped(RoutineHandle h, bool stopped);
@@ -74,9 +117,9 @@ private:
         Future* task = nullptr;
         FastStep fast = nullptr;
         void* hot = nullptr;
-        const void* ahead[2] = {nullptr, nullptr};
         std::uint32_t generation = 1;
         std::uint32_t step = 0;
+        std::uint32_t position = 0;  // of its entry in its segment's list
         Engine::Segment segment = Engine::Segment::Update;
         bool alive = false;
         bool paused = false;
@@ -85,7 +128,12 @@ private:
     static void Hook();
     static void Pass(Engine::Segment segment);
     static std::vector<Record>& Records();
-    static std::vector<std::uint32_t>& Active(Engine::Segment segment);
+    static std::vector<Entry>& Active(Engine::Segment segment);
+    // Sets the entry's fast step from the record's state.
+    static void Sync(const Record& r);
+    // Ends the routine of the record `index` after a fast step that ended it
+    // (unless the step ended it already).
+    static void EndAfterStep(std::uint32_t index);
     static std::vector<std::uint32_t>& FreeSlots();
     // Routines of a segment ended since its last pass (their slots are freed
     // at the end of the next pass).

@@ -33,6 +33,7 @@ namespace detail {
 // records one after another instead of the scattered task objects.
 struct TweenState {
     float duration = 0;
+    float inverseDuration = 0;  // 1 / duration, set with it (see SetDuration)
     float elapsed = 0;
     float progress = 0;
     float limit = Future::DEFAULT_EXECUTION_TIME_LIMIT;  // the execution time limit
@@ -45,6 +46,11 @@ struct TweenState {
     float clock = 0;        // seconds run, against the limit (-1: warned)
     Utils::Easing::EasingFunction ease = &Utils::Easing::Linear;
     Engine::CancellationToken token;  // the task's token, copied
+
+    void SetDuration(float seconds) {
+        duration = seconds;
+        inverseDuration = 1.0f / seconds;
+    }
 };
 
 // Records of one kind in chunks that never move or shrink, handed out
@@ -166,7 +172,7 @@ public:
     // the number of loop turns still to come; TweenDirection is 1 forward,
     // -1 backward.
     float Duration() const { return state_->duration; }
-    void SetDuration(float seconds) { state_->duration = seconds; }
+    void SetDuration(float seconds) { state_->SetDuration(seconds); }
     float Elapsed() const { return state_->elapsed; }
     float Progress() const { return state_->progress; }
     int Loops() const { return state_->loops; }
@@ -209,7 +215,12 @@ protected:
             return;
         }
         s.elapsed += TaskRunner::FrameTime() * static_cast<float>(s.direction);
-        float p = s.elapsed / s.duration;
+        // Elapsed / Duration, through the reciprocal kept with the duration;
+        // near either end the quotient itself decides, so the pass ends at
+        // exactly the frame the division says.
+        float p = s.elapsed * s.inverseDuration;
+        if (!(p > 0x1p-10f && p < 1 - 0x1p-10f)) [[unlikely]]
+            p = s.elapsed / s.duration;
         s.progress = p < 0 ? 0 : (p > 1 ? 1 : p);
         const std::uint32_t use = s.use;
         tick();
@@ -279,7 +290,7 @@ public:
         TweenTask<void>::Init();
         scopeObject = std::move(scope);
         updated = std::move(onUpdate);
-        state_->duration = duration;
+        state_->SetDuration(duration);
         onCompleteWithScope.clear();
         const std::uint32_t use = UseId();
         // Its own list: run while this object is alive (completion callbacks

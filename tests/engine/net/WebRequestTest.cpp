@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/TestHost.h"
 #include "engine/net/NetworkPump.h"
@@ -120,6 +123,26 @@ TEST_F(WebRequestTest, HeadersTravelBothWays) {
     EXPECT_EQ(reply.GetResponseHeader("X-OTHER"), "second");
     EXPECT_FALSE(reply.GetResponseHeader("X-Absent"));
     EXPECT_EQ(reply.GetResponseHeader("Content-Type"), "text/plain");
+}
+
+// Requests that send the same headers share one header list; each request
+// still sends its own values, through repeats, changes and more distinct
+// sets than are kept.
+TEST_F(WebRequestTest, EachRequestSendsItsOwnHeadersWhenListsAreReused) {
+    const std::vector<std::pair<std::string, std::string>> sends = {
+        {"a", "1"}, {"a", "1"}, {"a", "2"}, {"b", "2"}, {"a", "1"}, {"c", "3"},
+        {"d", "4"}, {"e", "5"}, {"a", "1"}, {"e", "5"}, {"f", ""},  {"a", "1"},
+    };
+    for (const auto& [device, version] : sends) {
+        auto request = WebRequest::Get(Url("/headers"));
+        request.SetRequestHeader("X-QV-Device-Id", device);
+        if (!version.empty()) request.SetRequestHeader("X-Client-Version", version);
+        auto reply = host.Run(request.SendAsync());
+        EXPECT_EQ(reply.Text(), device + "|" + version) << device << " " << version;
+    }
+    // A request without headers after them sends none of theirs.
+    auto bare = WebRequest::Get(Url("/headers"));
+    EXPECT_EQ(host.Run(bare.SendAsync()).Text(), "|");
 }
 
 TEST_F(WebRequestTest, BodiesArriveAsSent) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 
@@ -119,6 +122,40 @@ TEST_F(SequencingTest, OneSecondTweenTicksOneAndCompletesInTheSamePass) {
     Frames(1);
     EXPECT_EQ(last, 1);
     EXPECT_EQ(completedAt, kFps);
+}
+
+// Durations of whole frames whose reciprocal, multiplied back, falls short
+// of 1: the pass still ends at the frame where Elapsed reaches Duration,
+// forward (a transform tween, on the runner's fast path) and backward.
+TEST_F(SequencingTest, APassEndsAtTheFrameElapsedReachesDurationWhateverItsReciprocal) {
+    auto* mover = Engine::GameObject::Create("mover");
+    for (int frames : {41, 47, 61, 82}) {
+        SCOPED_TRACE(frames);
+        const float duration = frames * kFrame;
+        float last = -1;
+        long completedAt = 0;
+        const long start = static_cast<long>(Engine::Time::FrameCount());
+        auto t = Tasks::Tween<int>(0, duration, [&](int&, float e) { last = e; });
+        t->Then([&] { completedAt = static_cast<long>(Engine::Time::FrameCount()) - start; });
+        mover->GetTransform().SetLocalPosition({});
+        Tasks::MoveToLocal(mover->GetTransform(), {1, 0, 0}, duration);
+        Frames(frames);
+        EXPECT_EQ(last, 1);
+        EXPECT_EQ(completedAt, frames);
+        EXPECT_EQ(mover->GetTransform().LocalPosition().x, 1);
+        EXPECT_EQ(Tasks::ActiveTaskCount(), 0u);
+
+        // Backward from the end: a ping-pong turn at the far end, then back to 0.
+        int turns = 0;
+        float lowest = 2;
+        auto back = Tasks::Tween<int>(0, duration, [&](int&, float e) { lowest = std::min(lowest, e); });
+        back->SetLoops(1)->SetLoopType(LoopType::PingPong)->OnLoop([&] { ++turns; });
+        Frames(2 * frames);
+        EXPECT_EQ(turns, 1);
+        EXPECT_EQ(lowest, 0);
+        EXPECT_EQ(Tasks::ActiveTaskCount(), 0u);
+    }
+    Engine::GameObject::DestroyImmediate(mover);
 }
 
 TEST_F(SequencingTest, TimeLimitOfLoopingTweenIsComputedAtBeginAndStaysInfiniteWhenLoopsAreSetLater) {
