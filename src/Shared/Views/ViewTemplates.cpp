@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
@@ -204,6 +205,7 @@ void ViewTemplates::RegisterDefaults() {
     Engine::Templates::Register(
         SECONDARY_BUTTON, [](GameObject* parent) { return BuildButton(parent, SECONDARY_BUTTON, false); });
     Engine::Templates::Register(LOADING_SCREEN, &BuildLoadingScreen);
+    CarouselTemplates::Register();
 }
 
 }  // namespace Quorvel::Common::Views

@@ -6,6 +6,7 @@
 //   "DialogPrimaryButton"    filled button with a label
 //   "DialogSecondaryButton"  outlined-style button with a label
 //   "LoadingScreen"          full-screen backdrop, a spinner and a text line
+//   "CarouselDialog"         the card carousel (CarouselTemplates)
 
 namespace Quorvel::Common::Views {
 
@@ -16,7 +17,7 @@ public:
     static constexpr const char* SECONDARY_BUTTON = "DialogSecondaryButton";
     static constexpr const char* LOADING_SCREEN = "LoadingScreen";
 
-    // Registers (or replaces) the four templates.
+    // Registers (or replaces) the templates above.
     static void RegisterDefaults();
 };
 

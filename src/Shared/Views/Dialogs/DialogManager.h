@@ -22,6 +22,8 @@
 
 #include "engine/core/Object.h"
 #include "src/Shared/IErrorDialogPresenter.h"
+#include "src/Shared/Views/Carousel/Carousel.h"
+#include "src/Shared/Views/Carousel/CarouselData.h"
 #include "src/Shared/Views/Dialogs/ButtonData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/ViewManager.h"
@@ -33,6 +35,7 @@ public:
     static constexpr const char* OK_LABEL = "OK";
 
     Engine::Ref<SimpleDialog> SimpleDialogTemplate;
+    Engine::Ref<Carousel> CarouselDialogTemplate;
 
     // The core alert.
     SimpleDialog* ShowAlert(const std::string& title, const std::string& body, bool useXClose,
@@ -70,6 +73,11 @@ public:
                                  std::optional<std::string> context = std::nullopt) override;
     Engine::Task<void> ShowError(const std::exception& exception,
                                  std::optional<std::string> context = std::nullopt);
+
+    // Shows the card carousel with one card per entry; onDismissed runs when
+    // it closes. A carousel without a card template of its own makes its
+    // cards from SimpleDialogTemplate.
+    Carousel* ShowCards(const CarouselData& carouselData, Callback onDismissed = {});
 
 protected:
     void OnCreated() override;
