@@ -36,10 +36,14 @@ Engine::Task<void> BaseDataCell::TrySetSprite(Engine::Ref<Engine::Component> cel
     const PictureURLStatus previous = urlStatus->Clone();
     urlStatus->SetUrl(newUrl);
     if (auto assets = AssetService()) {
-        co_await assets->GetRemoteSprite(newUrl,
-                                         [cell, avatar, urlStatus](const Services::RemoteAsset& asset) {
-                                             SetSprite(cell, avatar, asset, urlStatus);
-                                         });
+        // Named, not temporaries of the co_await expression: g++ 12 destroys
+        // such temporaries twice when they own something.
+        Services::IAssetService::RemoteCallback deliver = [cell, avatar,
+                                                           urlStatus](const Services::RemoteAsset& asset) {
+            SetSprite(cell, avatar, asset, urlStatus);
+        };
+        auto load = assets->GetRemoteSprite(newUrl, std::move(deliver));
+        co_await std::move(load);
     }
     UnloadAsset(previous);
 }

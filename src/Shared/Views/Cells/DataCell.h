@@ -33,8 +33,9 @@ public:
                 Avatar->DefaultAvatarSprite = defaultAvatar;
         }
         Engine::Ref<DataCell> self(this);
-        co_await TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, PictureURLAndStatus,
-                              User.GetPictureURL().value_or(std::string()));
+        auto load = TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, PictureURLAndStatus,
+                                 User.GetPictureURL().value_or(std::string()));
+        co_await std::move(load);
         if (!self) co_return;
         self->Interactive = interactive;
         self->OnClick = std::move(onClick);
