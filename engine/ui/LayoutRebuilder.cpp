@@ -82,12 +82,22 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
 
 void LayoutRebuilder::RebuildPending() {
     // A rebuild may queue more (a text that re-wraps); a few rounds settle it.
+    // The two buffers trade places and keep their capacity, so marking and
+    // rebuilding every frame allocates nothing once warm.
+    static std::vector<Ref<RectTransform>> working;
+    static bool running = false;
+    if (running) return;  // a rebuild that asks for the pending ones: the running pass takes them
+    running = true;
+    struct Done {
+        ~Done() { running = false; }
+    } done;
     for (int round = 0; round < 4 && !Queue().empty(); ++round) {
-        auto q = std::move(Queue());
+        working.swap(Queue());
         Queue().clear();
-        for (auto& r : q) {
+        for (auto& r : working) {
             if (r && r->GetGameObject().ActiveInHierarchy()) ForceRebuildLayoutImmediate(*r);
         }
+        working.clear();
     }
 }
 

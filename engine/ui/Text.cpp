@@ -27,11 +27,19 @@ void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
     SetVerticesDirty();
 }
 
+void Text::OnEnable() {
+    keepContentCaches_ = true;
+    Graphic::OnEnable();
+    keepContentCaches_ = false;
+}
+
 void Text::SetVerticesDirty() {
     Graphic::SetVerticesDirty();
     layoutDirty_ = true;
-    runsSize_ = -1;
-    for (auto& l : layouts_) l.used = false;
+    if (!keepContentCaches_) {
+        runsSize_ = -1;
+        for (auto& l : layouts_) l.used = false;
+    }
     auto* rt = GetGameObject().GetTransformAs<RectTransform>();
     if (!rt) return;
     // A layout pass reads nothing of a text but its preferred sizes: when

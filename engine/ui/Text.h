@@ -73,6 +73,10 @@ public:
 
 protected:
     void OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect) override { (void)mesh, (void)rect; }
+    // Re-enabling changes nothing of the content: the parsed runs and the
+    // cached layouts stay (a recycled list row shows again without laying
+    // its text out anew).
+    void OnEnable() override;
 
 private:
     template <typename T>
@@ -119,6 +123,7 @@ private:
     mutable std::uint64_t layoutClock_ = 0;
     std::vector<std::shared_ptr<Texture>> textures_;  // per item of layout_
     bool layoutDirty_ = true;
+    bool keepContentCaches_ = false;
     Engine::Rect layoutRect_{0, 0, -1, -1};
     float layoutScale_ = 0;
     float renderedSize_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Dialogs/HelpDialogTemplates.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
@@ -210,6 +211,7 @@ void ViewTemplates::RegisterDefaults() {
     HelpDialogTemplates::Register();
     ServerAssetScreen::RegisterTemplate();
     TestOptionsScreen::RegisterTemplate();
+    CarouselTemplates::Register();
 }
 
 }  // namespace Quorvel::Common::Views

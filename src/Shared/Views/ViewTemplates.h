@@ -6,6 +6,7 @@
 //   "DialogPrimaryButton"    filled button with a label
 //   "DialogSecondaryButton"  outlined-style button with a label
 //   "LoadingScreen"          full-screen backdrop, a spinner and a text line
+//   "CarouselDialog"         the card carousel (CarouselTemplates)
 // and, from their own files, the pictures of the ready-made dialogs
 // (HelpDialogTemplates), "ServerAssetScreen" and "TestOptionsScreen".
 

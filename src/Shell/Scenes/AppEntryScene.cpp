@@ -10,6 +10,7 @@
 #include "src/Shared/Components/Audio/SoundManagerFactory.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
@@ -62,6 +63,8 @@ void AppEntryScene::RegisterPersistentManagers() {
         if (auto assets = ServiceLocator::Get<Common::Services::IAssetService>()) {
             dialogs->SimpleDialogTemplate =
                 assets->GetTemplate<Common::Views::SimpleDialog>(Common::Views::ViewTemplates::SIMPLE_DIALOG);
+            dialogs->CarouselDialogTemplate = assets->GetTemplate<Common::Views::Carousel>(
+                Common::Views::CarouselTemplates::CAROUSEL_DIALOG);
         }
         return root;
     });

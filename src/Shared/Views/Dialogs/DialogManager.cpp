@@ -31,6 +31,15 @@ void DialogManager::OnCreated() {
     });
 }
 
+Carousel* DialogManager::ShowCards(const CarouselData& carouselData, Callback onDismissed) {
+    auto* carousel =
+        Show<Carousel>(CarouselDialogTemplate.Get(), std::nullopt, std::nullopt, std::move(onDismissed));
+    if (!carousel) return nullptr;
+    if (!carousel->cardTemplate) carousel->cardTemplate = SimpleDialogTemplate;
+    carousel->Init(carouselData);
+    return carousel;
+}
+
 SimpleDialog* DialogManager::ShowAlert(const std::string& title, const std::string& body, bool useXClose,
                                        Engine::GameObject* child, bool strictlyUseXClose,
                                        bool useSecondaryForFirstButton,

@@ -25,6 +25,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "src/Shared/IErrorDialogPresenter.h"
+#include "src/Shared/Views/Carousel/Carousel.h"
+#include "src/Shared/Views/Carousel/CarouselData.h"
 #include "src/Shared/Views/Dialogs/ButtonData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/ViewManager.h"
@@ -44,6 +46,7 @@ public:
     static constexpr const char* OK_LABEL = "OK";
 
     Engine::Ref<SimpleDialog> SimpleDialogTemplate;
+    Engine::Ref<Carousel> CarouselDialogTemplate;
 
     // The core alert.
     SimpleDialog* ShowAlert(const std::string& title, const std::string& body, bool useXClose,
@@ -115,6 +118,11 @@ public:
 
     // The spin button of a spin help dialog for the item of that name.
     ButtonData SpinButton(const std::string& itemName);
+
+    // Shows the card carousel with one card per entry; onDismissed runs when
+    // it closes. A carousel without a card template of its own makes its
+    // cards from SimpleDialogTemplate.
+    Carousel* ShowCards(const CarouselData& carouselData, Callback onDismissed = {});
 
 protected:
     void OnCreated() override;

@@ -45,8 +45,8 @@ TutorialConfig TutorialConfig::FromJson(std::string_view text) {
             card.Title = Text(c, "Title").value_or("");
             card.Body = Text(c, "Body").value_or("");
             card.ButtonLabel = Text(c, "ButtonLabel").value_or("");
-            card.SpriteRef = Text(c, "SpriteRef");
-            card.VideoRef = Text(c, "VideoRef");
+            card.SpriteKey = Text(c, "SpriteRef").value_or("");
+            card.VideoRef = Text(c, "VideoRef").value_or("");
             config.Data.Cards.push_back(std::move(card));
         }
     }

@@ -6,8 +6,9 @@
 //               "Cards": [ { "Title": "...", "Body": "...", "ButtonLabel": "",
 //                            "SpriteRef": "Tutorials/Pictures/...", "VideoRef": null } ] } }
 //
-// SpriteRef and VideoRef are resource keys of the card's picture or clip;
-// either may be absent. The cards' texts are designer text, shown as rich text.
+// SpriteRef and VideoRef are resource keys of the card's picture or clip
+// (read into CardData.SpriteKey and CardData.VideoRef); either may be absent.
+// The cards' texts are designer text, shown as rich text.
 
 #include <memory>
 #include <optional>
@@ -15,28 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "src/Shared/Views/Carousel/CarouselData.h"
 
 namespace Quorvel::Common::Services {
 class IAssetService;
 }
 
 namespace Quorvel::Common::Views {
-
-struct CardData {
-    std::string Title;
-    std::string Body;
-    // The card's own button; empty for none.
-    std::string ButtonLabel;
-    std::optional<std::string> SpriteRef;
-    std::optional<std::string> VideoRef;
-};
-
-struct CarouselData {
-    // Size of a card's picture or video, in layout units.
-    Engine::Vector2 ContentSize{};
-    std::vector<CardData> Cards;
-};
 
 struct TutorialConfig {
     static constexpr const char* FOLDER = "Tutorials/";

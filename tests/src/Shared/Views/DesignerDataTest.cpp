@@ -90,8 +90,8 @@ TEST(TutorialConfig, EveryGameHasItsTutorialCards) {
         ASSERT_FALSE(config->Data.Cards.empty()) << name;
         for (const auto& card : config->Data.Cards) {
             EXPECT_FALSE(card.Title.empty()) << name;
-            if (card.SpriteRef) {
-                EXPECT_TRUE(Engine::Resources::Exists(*card.SpriteRef)) << *card.SpriteRef;
+            if (!card.SpriteKey.empty()) {
+                EXPECT_TRUE(Engine::Resources::Exists(card.SpriteKey)) << card.SpriteKey;
             }
         }
         assets.UnloadAsset(name, TutorialConfig::FOLDER);
@@ -106,9 +106,9 @@ TEST(TutorialConfig, CardsReadWithOptionalPicturesAndBadDataIsRefused) {
         "Cards": [{"Title": "A", "Body": "B", "SpriteRef": "Pics/a"}, {"Title": "C", "VideoRef": "Clips/c"}]}})");
     ASSERT_EQ(config.Data.Cards.size(), 2u);
     EXPECT_EQ(config.Data.ContentSize.y, 20.5f);
-    EXPECT_EQ(config.Data.Cards[0].SpriteRef, std::optional<std::string>("Pics/a"));
-    EXPECT_FALSE(config.Data.Cards[0].VideoRef);
-    EXPECT_EQ(config.Data.Cards[1].VideoRef, std::optional<std::string>("Clips/c"));
+    EXPECT_EQ(config.Data.Cards[0].SpriteKey, "Pics/a");
+    EXPECT_EQ(config.Data.Cards[0].VideoRef, "");
+    EXPECT_EQ(config.Data.Cards[1].VideoRef, "Clips/c");
     EXPECT_EQ(config.Data.Cards[1].ButtonLabel, "");
     for (const char* text :
          {R"({})", R"({"Data": {"Cards": {}}})", R"({"Data": {"ContentSize": {"x": "1"}}})",

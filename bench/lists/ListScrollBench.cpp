@@ -1,0 +1,313 @@
+// The per-frame cost of a scrolling recycling list of 100,000 rows against
+// one of 100 rows, in the same run, through the product's frame: the
+// frame's update and late update (where the scroll area reports the move
+// and the list rebuilds its visible range), the canvas and the headless
+// draw. Each frame moves the content 37 layout units, back and forth over
+// the same 9,000 units (the long list far down, around row 40,000), so
+// both lists do the same work apart from their length. Each row is an image
+// and a short label set from its index, as a cell's SetData does.
+//
+//   BM_ScrollFrame100      the short list
+//   BM_ScrollFrame100000   the long list
+//
+// Printed afterwards: the ratio of the medians' CPU times (goal: at most
+// 1.2x), the median of frame-by-frame paired ratios (steadier on a busy
+// machine), and the allocations of a warm scrolling frame (goal: 0).
+//
+//     bench_lists [--benchmark_min_time=2]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/TestHost.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/Lists/VirtualScroll.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace Engine;
+using Quorvel::Common::Services::TemplateAsset;
+using Quorvel::Common::Views::VirtualItem;
+using Quorvel::Common::Views::VirtualScroll;
+
+namespace {
+
+constexpr float kRow = 100;
+constexpr float kStep = 37;
+constexpr float kRange = 9000;
+
+class BenchRow : public VirtualItem {
+public:
+    Ref<Image> background;
+    Ref<Text> label;
+};
+
+// Shows the row's index: a colour and a label (short enough to stay in the
+// string's own buffer).
+class RowProvider : public VirtualScroll::IDataProvider {
+public:
+    // Off: rows only recolour (their labels keep the text they have).
+    static inline bool labels = true;
+    explicit RowProvider(int count) : count_(count) {}
+    bool IsDataModified() const override { return modified_; }
+    void SetIsDataModified(bool value) override { modified_ = value; }
+    int Count() override { return count_; }
+    void InitItem(GameObject&) override {}
+    void SetData(int index, GameObject& item) override {
+        auto* row = item.GetComponent<BenchRow>();
+        if (!row) return;
+        row->background->SetColor(Color::FromRgba32(static_cast<std::uint8_t>(index * 37), 90, 160));
+        char text[16];
+        std::snprintf(text, sizeof text, "#%d", index % 1000);
+        if (labels && row->label->GetText() != text) row->label->SetText(text);
+    }
+
+private:
+    int count_;
+    bool modified_ = true;
+};
+
+struct ListCase {
+    VirtualScroll* list = nullptr;
+    RectTransform* content = nullptr;
+    float base = 0;
+    float offset = 0;
+    float direction = 1;
+};
+
+struct Scene {
+    std::unique_ptr<TestHost> host;
+    std::shared_ptr<TemplateAsset> rowTemplate;
+    ListCase shortList, longList;
+
+    Scene() {
+        host = std::make_unique<TestHost>();
+        Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Templates::Register("BenchRow", [](GameObject* parent) {
+            auto* go = GameObject::Create<RectTransform>("BenchRow", parent);
+            go->GetTransformAs<RectTransform>()->SetSizeDelta({1000, kRow - 4});
+            auto* row = go->AddComponent<BenchRow>();
+            row->background = go->AddComponent<Image>();
+            auto* labelGo = GameObject::Create<RectTransform>("Label", go);
+            labelGo->GetTransformAs<RectTransform>()->Stretch();
+            auto* label = labelGo->AddComponent<Text>();
+            label->SetFontSize(40);
+            label->SetWrapping(false);
+            label->SetRaycastTarget(false);
+            row->label = label;
+            return go;
+        });
+        rowTemplate = TemplateAsset::Load("BenchRow");
+        auto* canvasGo = GameObject::Create<RectTransform>("Canvas");
+        canvasGo->AddComponent<Canvas>();
+        canvasGo->AddComponent<CanvasScaler>();
+        shortList = Make(canvasGo, 100, 0);
+        longList = Make(canvasGo, 100'000, 4'000'000);
+        host->RunFrames(2);
+    }
+    ~Scene() { host.reset(); }
+
+    ListCase Make(GameObject* canvas, int rows, float base) {
+        auto* go = GameObject::Create<RectTransform>("List", canvas);
+        auto* rect = go->GetTransformAs<RectTransform>();
+        rect->Stretch();
+        go->AddComponent<Image>()->SetColor(Color::FromRgba32(20, 20, 30));
+        go->AddComponent<RectMask>();
+        auto* contentGo = GameObject::Create<RectTransform>("Content", go);
+        auto* content = contentGo->GetTransformAs<RectTransform>();
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 0});
+        auto* scroll = go->AddComponent<ScrollRect>();
+        scroll->SetContent(content);
+        scroll->SetViewport(rect);
+        scroll->SetHorizontal(false);
+        scroll->SetInertia(false);
+        scroll->SetMovementType(MovementType::Unrestricted);
+        auto* list = go->AddComponent<VirtualScroll>();
+        list->ScrollRect = scroll;
+        list->ItemTemplate = rowTemplate->Component<VirtualItem>();
+        list->SetDataProvider(std::make_shared<RowProvider>(rows));
+        content->SetAnchoredPosition({0, base});
+        go->SetActive(false);
+        return {list, content, base};
+    }
+};
+
+Scene& TheScene() {
+    static Scene s;
+    return s;
+}
+
+// One frame of the list: move the content one step (back and forth over
+// the range) and run the product's frame.
+void Frame(ListCase& c) {
+    c.offset += kStep * c.direction;
+    if (c.offset > kRange || c.offset < 0) {
+        c.direction = -c.direction;
+        c.offset += 2 * kStep * c.direction;
+    }
+    c.content->SetAnchoredPosition({0, c.base + c.offset});
+    TheScene().host->RunFrames(1);
+}
+
+void Activate(ListCase& on, ListCase& off) {
+    off.list->GetGameObject().SetActive(false);
+    on.list->GetGameObject().SetActive(true);
+}
+
+// Warms the list up: one full pass over its range (every label it will
+// show rendered once, its pool filled).
+void Warm(ListCase& c) {
+    for (int i = 0; i < static_cast<int>(2 * kRange / kStep) + 4; ++i) Frame(c);
+}
+
+void RunCase(benchmark::State& state, ListCase& on, ListCase& off) {
+    Activate(on, off);
+    Warm(on);
+    for (auto _ : state) Frame(on);
+    long before = AllocationCounter::Now();
+    constexpr int kCounted = 200;
+    for (int i = 0; i < kCounted; ++i) Frame(on);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
+    // The same frames with rows that only recolour: what the list and the
+    // frame cost apart from laying out a label's new text.
+    RowProvider::labels = false;
+    before = AllocationCounter::Now();
+    for (int i = 0; i < kCounted; ++i) Frame(on);
+    state.counters["allocs_recolour_only"] =
+        static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
+    RowProvider::labels = true;
+    state.counters["active_rows"] = on.list->ActiveCount();
+    state.counters["made_rows"] = on.list->MadeCount();
+}
+
+void BM_ScrollFrame100(benchmark::State& state) {
+    auto& s = TheScene();
+    RunCase(state, s.shortList, s.longList);
+}
+void BM_ScrollFrame100000(benchmark::State& state) {
+    auto& s = TheScene();
+    RunCase(state, s.longList, s.shortList);
+}
+BENCHMARK(BM_ScrollFrame100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollFrame100000)->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The median over `rounds` of (a long-list frame / a short-list frame just
+// before it), both in this thread's CPU time. Both lists stay active here,
+// each scrolled in turn, so each frame draws both: the ratio compares one
+// frame where the long list moved against one where the short list moved.
+double PairedRatio(int rounds) {
+    auto& s = TheScene();
+    s.shortList.list->GetGameObject().SetActive(true);
+    s.longList.list->GetGameObject().SetActive(false);
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        s.longList.list->GetGameObject().SetActive(false);
+        s.shortList.list->GetGameObject().SetActive(true);
+        TheScene().host->RunFrames(1);
+        double t0 = ThreadSeconds();
+        Frame(s.shortList);
+        double t1 = ThreadSeconds();
+        s.shortList.list->GetGameObject().SetActive(false);
+        s.longList.list->GetGameObject().SetActive(true);
+        TheScene().host->RunFrames(1);
+        double t2 = ThreadSeconds();
+        Frame(s.longList);
+        double t3 = ThreadSeconds();
+        if (t1 > t0) ratios.push_back((t3 - t2) / (t1 - t0));
+    }
+    if (ratios.empty()) return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (!median && medians_.count(name)) continue;
+            if (median) medians_.insert(name);
+            times_[name] = run.GetAdjustedCPUTime();
+            for (auto& [k, v] : run.counters) counters_[name][k] = v.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        double base = times_["BM_ScrollFrame100"];
+        if (base > 0 && times_.count("BM_ScrollFrame100000"))
+            std::printf("BM_ScrollFrame100000 / BM_ScrollFrame100 = %.2fx (goal: at most 1.2x)\n",
+                        times_["BM_ScrollFrame100000"] / base);
+        for (const char* name : {"BM_ScrollFrame100", "BM_ScrollFrame100000"})
+            if (counters_.count(name))
+                std::printf(
+                    "%s: %.2f allocations a warm frame with labels that change, %.2f with rows that "
+                    "only recolour (goal: 0), %.0f rows made\n",
+                    name, counters_[name]["allocs_per_frame"], counters_[name]["allocs_recolour_only"],
+                    counters_[name]["made_rows"]);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+    std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AllocationCounter::Start();
+    std::vector<char*> args(argv, argv + argc);
+    bool repeats = false;
+    for (int i = 1; i < argc; ++i) repeats |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    std::string reps = "--benchmark_repetitions=5",
+                interleave = "--benchmark_enable_random_interleaving=true",
+                aggregates = "--benchmark_report_aggregates_only=true";
+    if (!repeats) {
+        args.push_back(reps.data());
+        args.push_back(interleave.data());
+        args.push_back(aggregates.data());
+    }
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    constexpr int kRounds = 300;
+    std::printf(
+        "paired, median of %d rounds of (100,000-row frame / 100-row frame), thread CPU time: %.2fx "
+        "(goal: at most 1.2x)\n",
+        kRounds, PairedRatio(kRounds));
+    benchmark::Shutdown();
+    return 0;
+}
