@@ -116,6 +116,7 @@ GameObject* Hud(GameObject* parent) {
     banner->SetActive(false);
     prize->replayBanner = banner;
     prize->OnCreated();
+    hud->prizeAmount = prize;
 
     auto* optionsGo = GameSceneArt::Rect(root, "InGameOptions", {1, 1}, {1, 1}, {-30, -30}, {96, 96}, {1, 1});
     auto* options = optionsGo->AddComponent<InGameOptions>();
