@@ -112,6 +112,7 @@ Routes::Routes(WorldState& world) : world(world) {
     });
     AddAppServiceRoutes();
     AddItemRoutes();
+    AddGameRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with
@@ -156,7 +157,7 @@ void Routes::Handle(const std::string& method, const std::string& path, const ht
     const Route* route = nullptr;
     std::string allowed;
     for (const Route& r : routes) {
-        if (r.path != path) continue;
+        if (r.path != path && !PathMatches(r.path, path)) continue;
         allowed += (allowed.empty() ? "" : ", ") + r.method;
         if (r.method == verb) route = &r;
     }

@@ -46,6 +46,10 @@ private:
     // The shared-value endpoints (AppServiceRoutes.cpp).
     void AddAppServiceRoutes();
     void AddItemRoutes();
+    // The scripted game service (GameRoutes.cpp).
+    void AddGameRoutes();
+    // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
+    static bool PathMatches(const std::string& pattern, const std::string& path);
 
     WorldState& world;
     std::vector<Route> routes;
