@@ -17,6 +17,10 @@
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
+#include "src/Games/Scene/GameScene.h"
+#include "src/Shared/Navigator.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
+#include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 
@@ -32,6 +36,8 @@ void ClientHost::RegisterScenes() {
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
+    Games::Common::GameScene::Register();
+    Games::TemplateGame::TemplateGameManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
@@ -79,8 +85,15 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::SceneManager::LoadSceneAsync("AppEntry");
 
     long frames = 0;
+    bool templateMatchStarted = options.templateMatch.empty();
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
+        if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+            templateMatchStarted = true;
+            Games::TemplateGame::TemplateMatchStarter::Begin(
+                options.templateMatch == "challenge" ? Common::Networking::UserPlaySessionType::challenge
+                                                     : Common::Networking::UserPlaySessionType::live);
+        }
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;

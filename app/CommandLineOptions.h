@@ -15,6 +15,8 @@ struct CommandLineOptions {
     std::string stack;
     std::string deepLink;
     std::string pushFile;
+    // "live" or "challenge": start a template-game match against the server's bot once signed in.
+    std::string templateMatch;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

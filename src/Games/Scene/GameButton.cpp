@@ -21,7 +21,7 @@ void GameButton::Init(int buttonValue, bool isPlayers, bool isInputEnabled, Engi
 }
 
 void GameButton::ChangeValue(int newValue, bool isPlayers) {
-    ButtonValue = newValue;
+    buttonValue = newValue;
     if (newValue < 0) {
         if (icon)
             icon->SetSprite(isPlayers ? myConfig->PlayerHiddenSelection : myConfig->OpponentHiddenSelection);

@@ -1,6 +1,6 @@
 #pragma once
 // GameButton: a tappable game piece that stands for one answer of a round
-// (ButtonValue; a negative value is a hidden choice). A pointer-down while
+// (ButtonValue(); a negative value is a hidden choice). A pointer-down while
 // its input flag is on raises OnClicked with the button; PressedAction
 // raises it whatever the flag (a mini-game's programmatic press). It shows
 // its value as a sprite from GameButtonSO, or as a number on iconText.
@@ -21,6 +21,7 @@
 #include "src/Shared/Sequencing/AnimationBooleans.h"
 #include "src/Shared/Sequencing/AnimationTriggers.h"
 #include "src/Shared/Sequencing/Components/SimpleAnimController.h"
+#include "src/Games/Shared/IInteractionHandler.h"
 #include "src/Shared/Sequencing/Future.h"
 
 namespace Quorvel::Games::Common {
@@ -43,7 +44,7 @@ struct GameButtonSO {
     AnimationBooleans ButtonWaitingForReveal = AnimationBooleans::WaitReveal;
 };
 
-class GameButton : public Engine::Component, public Engine::IPointerDownHandler {
+class GameButton : public Engine::Component, public Engine::IPointerDownHandler, public IInteractionHandler {
 public:
     template <typename T = Quorvel::Common::Sequencing::Future>
     using FutureRef = Quorvel::Common::Sequencing::FutureRef<T>;
@@ -56,7 +57,9 @@ public:
     bool isEnabled = true;
     bool isOn = false;
     Engine::Event<GameButton&> OnClicked;
-    int ButtonValue = 0;
+    // The answer the button stands for; a negative value is a hidden choice.
+    int buttonValue = 0;
+    int ButtonValue() const override { return buttonValue; }
 
     void Init(bool isInputEnabled, ClickCallback clickCallback);
     void Init(int buttonValue, bool isPlayers, bool isInputEnabled, Engine::Vector3 position,

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Games/Scene/GameAsset.h"
@@ -23,20 +24,21 @@ GameObject* Panel(GameObject* parent) {
     auto* root = GameSceneArt::Rect(parent, "ButtonPanel", {0.5f, 0}, {0.5f, 0}, {0, 420}, {1000, 300});
     auto* panel = root->AddComponent<ButtonPanel>();
     for (int i = 0; i < TemplateGameArt::BUTTON_COUNT; ++i) {
-        const float x = static_cast<float>(i - (TemplateGameArt::BUTTON_COUNT - 1) / 2) * 330;
+        const float x = static_cast<float>(i - (TemplateGameArt::BUTTON_COUNT - 1) / 2) * 205;
         auto* go =
-            GameSceneArt::Rect(root, "Button" + std::to_string(i), kCentre, kCentre, {x, 0}, {270, 270});
+            GameSceneArt::Rect(root, "Button" + std::to_string(i), kCentre, kCentre, {x, 0}, {190, 190});
         // The touch target stays still; the look inside it animates.
         GameSceneArt::Fill(go, Color(0, 0, 0, 0), true);
         auto* button = go->AddComponent<Common::GameButton>();
         auto* mover = GameSceneArt::Stretch(go, "AnimMover");
         button->myAnimController = Common::GamePieceAnimation::Attach(mover);
-        auto* face = GameSceneArt::Rect(mover, "Face", {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+        mover->AddComponent<Engine::CanvasGroup>();
+        auto* face = GameSceneArt::Rect(mover, "Face", {0, 0}, {1, 1}, {0, 0}, {-14, -14});
         GameSceneArt::Fill(face, Color(0.13f, 0.62f, 0.6f));
-        auto* inner = GameSceneArt::Rect(face, "Inner", {0, 0}, {1, 1}, {0, 0}, {-30, -30});
+        auto* inner = GameSceneArt::Rect(face, "Inner", {0, 0}, {1, 1}, {0, 0}, {-22, -22});
         GameSceneArt::Fill(inner, Color(0.09f, 0.42f, 0.45f));
         button->iconText =
-            GameSceneArt::Label(GameSceneArt::Stretch(inner, "Value"), 120, GameSceneArt::GOLD);
+            GameSceneArt::Label(GameSceneArt::Stretch(inner, "Value"), 96, GameSceneArt::GOLD);
         panel->Buttons.push_back(button);
     }
     return root;

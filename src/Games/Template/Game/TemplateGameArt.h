@@ -6,7 +6,7 @@
 namespace Quorvel::Games::TemplateGame {
 
 struct TemplateGameArt {
-    static constexpr int BUTTON_COUNT = 3;
+    static constexpr int BUTTON_COUNT = 5;
     static void Register();
 };
 

@@ -134,7 +134,7 @@ protected:
 
 TEST_F(ButtonTest, ATapCountsOnlyWithInputOnButAProgrammaticPressAlways) {
     std::vector<int> clicks;
-    button->Init(7, true, false, {10, 20, 0}, [&](GameButton& b) { clicks.push_back(b.ButtonValue); });
+    button->Init(7, true, false, {10, 20, 0}, [&](GameButton& b) { clicks.push_back(b.ButtonValue()); });
     EXPECT_EQ(button->iconText->GetText(), "7");
     EXPECT_FLOAT_EQ(root->GetTransform().Position().x, 10);
     Engine::PointerEventData tap;
@@ -146,7 +146,7 @@ TEST_F(ButtonTest, ATapCountsOnlyWithInputOnButAProgrammaticPressAlways) {
     button->OnPointerDown(tap);
     EXPECT_EQ(clicks, (std::vector<int>{7, 7}));
     button->ChangeValue(-1, true);
-    EXPECT_EQ(button->ButtonValue, -1);
+    EXPECT_EQ(button->ButtonValue(), -1);
     EXPECT_EQ(button->iconText->GetText(), "7") << "a hidden choice does not write a number";
 }
 

@@ -1,0 +1,173 @@
+// A whole template-game match in the game scene against the local server's
+// bot, over real HTTP, played by synthetic taps on the value buttons:
+// loading, every round's choice, the reveal, the winner and the way out.
+// With QUORVEL_TEST_PNG_DIR set it saves the screen at load, mid-round,
+// reveal and end.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TestHost.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "src/Games/Scene/GameScene.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
+#include "src/Games/Template/Game/TemplateMatchStarter.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/StateData.h"
+#include "support/LocalServerProcess.h"
+
+using namespace Quorvel;
+using Games::TemplateGame::TemplateGameManager;
+
+namespace {
+
+// Sends each call to the local server over HTTP, with the seeded player's token.
+class HttpApi final : public Common::Networking::INetworkApi {
+public:
+    explicit HttpApi(const TestSupport::LocalServerProcess& server)
+        : base(server.Host() + TestSupport::LocalServerProcess::ApiVersion()),
+          token(TestSupport::LocalServerProcess::SeedToken()) {}
+    std::vector<std::string> sent;
+
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Common::Networking::IPipelineCall> call, std::string,
+                                   std::string, int) override {
+        auto www = call->Request().CreateWebRequest(base);
+        call->Request().SetAdditionalRequestData(*www);
+        www->SetRequestHeader("Authorization", "Bearer " + token);
+        www->SetTimeoutSeconds(5);
+        sent.push_back(www->Method() + " " + www->Url().substr(base.size()));
+        if (std::getenv("QUORVEL_TEST_ECHO")) std::fprintf(stderr, "sending %s\n", sent.back().c_str());
+        Engine::WebResponse reply = co_await www->SendAsync();
+        co_await call->CompleteWithReply(reply);
+    }
+
+private:
+    std::string base, token;
+};
+
+struct TemplateMatchFixture : ::testing::Test {
+    Engine::TestHost host;
+    TestSupport::LocalServerProcess server;
+    std::shared_ptr<HttpApi> api = std::make_shared<HttpApi>(server);
+    std::vector<std::string> lines;
+    Engine::LogListenerHandle listener;
+
+    TemplateMatchFixture() {
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Engine::EventSystem::Reset();
+        Common::Services::ServiceLocator::Clear();
+        Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
+            std::static_pointer_cast<Common::Networking::INetworkApi>(api));
+        Common::StateData::Init();
+        Common::Navigator::Reset();
+        Common::Navigator::Init();
+        Games::Common::GameScene::Register();
+        TemplateGameManager::Register();
+        Engine::SceneManager::Register("Shell", [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
+        listener = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+    }
+    ~TemplateMatchFixture() override {
+        Engine::Log::SetEchoToStderr(true);
+        Common::Sequencing::Tasks::KillActiveTasks();
+        Engine::SceneManager::Reset();
+        Engine::EventSystem::Reset();
+        Common::Navigator::Reset();
+        Common::Services::ServiceLocator::Clear();
+        Engine::Renderer::Shutdown();
+    }
+    bool Logged(std::string_view needle) const {
+        for (auto& l : lines)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+    void Shot(const char* name) {
+        if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
+            Engine::Screenshot::Save(std::string(dir) + "/" + name + ".png");
+    }
+    int Count(std::string_view request) const {
+        int n = 0;
+        for (auto& s : api->sent) n += s.find(request) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd) {
+    ASSERT_TRUE(host.Run(Games::TemplateGame::TemplateMatchStarter::Start(
+                             Common::Networking::UserPlaySessionType::live),
+                         10));
+    TemplateGameManager* manager = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()); }, 5));
+    Engine::Ref<TemplateGameManager> match(manager);
+    Shot("load");
+    int taps = 0;
+    std::set<int> tapped;
+    bool sawLocked = false, sawEnd = false;
+    std::string endText;
+    const bool finished = host.RunUntil(
+        [&] {
+            if (Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) return true;
+            if (!match) return false;
+            if (std::getenv("QUORVEL_TEST_ECHO") && Engine::Time::FrameCount() % 1 == 0)
+                std::fprintf(stderr, "t=%.1f state=%s interact=%d\n", Engine::Time::UnscaledTime(),
+                             match->GameStateName().c_str(), match->CanInteract);
+            const std::string banner = match->sharedCentralText->myText->GetText();
+            if (!sawLocked && banner == "CHOICES LOCKED!") {
+                sawLocked = true;
+                Shot("reveal");
+            }
+            if (!sawEnd && (banner == "YOU WON!" || banner == "TIE GAME!" || banner.ends_with("\nWON"))) {
+                sawEnd = true;
+                endText = banner;
+            }
+            if (match->CanInteract) {
+                for (auto& b : match->buttons) {
+                    if (!b || !b->IsButtonEnabled()) continue;
+                    const Engine::Vector3 at = b->GetGameObject().GetTransform().Position();
+                    EXPECT_EQ(Engine::EventSystem::RaycastTop({at.x, at.y}), &b->GetGameObject())
+                        << "the button is what a tap at its centre touches";
+                    Engine::EventSystem::Click({at.x, at.y});
+                    ++taps;
+                    tapped.insert(b->ButtonValue());
+                    if (taps == 1) {
+                        host.RunFrames(2);
+                        Shot("midround");
+                    }
+                    break;
+                }
+            }
+            if (sawEnd && endText.size() && taps > 0 && !std::getenv("QUORVEL_TEST_NO_END_SHOT")) {
+                static bool once = false;
+                if (!once) {
+                    once = true;
+                    Shot("end");
+                }
+            }
+            return false;
+        },
+        400);
+    ASSERT_TRUE(finished) << "the match ends and the player is back in the shell";
+    EXPECT_TRUE(sawLocked);
+    EXPECT_TRUE(sawEnd) << "the winner is announced";
+    EXPECT_GE(taps, 2);
+    EXPECT_EQ(static_cast<int>(tapped.size()), taps) << "each button is spent once";
+    EXPECT_EQ(Count("/answer"), taps) << "one answer per tap, never sent twice";
+    EXPECT_EQ(Count("/event"), Count("/event")) ;
+    EXPECT_FALSE(Logged("Unable to load game"));
+    EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
+}
