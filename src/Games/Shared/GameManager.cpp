@@ -277,7 +277,8 @@ Engine::Task<void> GameManager::AnimateOptionsPaneIn() {
 Engine::Task<bool> GameManager::AwaitOptionPanelSelection() {
     if (!optionSelection) optionSelection.emplace();
     auto selection = *optionSelection;
-    co_return co_await selection;
+    const bool pressed = co_await selection;
+    co_return pressed;
 }
 
 void GameManager::PressOptionPanelButton() {

@@ -13,6 +13,7 @@
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/ShellTransitionData.h"
 
 namespace Quorvel::Games::Common {
 
@@ -104,8 +105,8 @@ void GameRunner::LeaveGame(const Quorvel::Common::Networking::GameStatus& gameSt
     exit->EndGameStatus =
         Quorvel::Common::Utils::ConversionUtils::ParseEndGameStatus(gameStatus.WinStatus.value_or(""));
     exit->SpecialEventId = specialEventId.value_or("");
-    std::shared_ptr<Quorvel::Common::Navigator::StateTransitionData> transition = exit;
-    if (MakeShellTransitionData) transition = MakeShellTransitionData(exit);
+    auto transition = std::make_shared<Quorvel::Shell::ShellTransitionData>();
+    transition->GameExitTransitionData = exit;
     if (auto dialogs =
             Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Views::DialogManager>())
         dialogs->Clear();

@@ -47,12 +47,6 @@ public:
                    const std::optional<std::string>& playerName, bool isBot,
                    const std::optional<std::string>& specialEventId);
 
-    // Wraps the result for the shell (the shell sets it at start-up); the
-    // result goes as it is without one.
-    static inline std::function<std::shared_ptr<Quorvel::Common::Navigator::StateTransitionData>(
-        std::shared_ptr<GameExitTransitionData>)>
-        MakeShellTransitionData;
-
     std::optional<std::string> LoadedGameId;
     std::optional<std::string> SessionId;
     Quorvel::Common::Networking::UserPlaySessionType PlaySessionType =

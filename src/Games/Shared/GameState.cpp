@@ -227,28 +227,30 @@ Engine::Task<bool> GameState::TryHandleRequest(Run& run, Request gameRequest) {
     ThrowIfCancelled(run);
     Logger.Info("Data Response: {0}", std::string(DataResponseTypeName(response)));
     auto runner = GameRunner::ActiveGameRunner();
+    bool again = false;
     switch (response) {
         case DataResponseType::Ok:
             if (runner) runner->GameDataLoaded(gameManager.GameData());
-            co_return co_await OnGameRequestOk(run);
-        case DataResponseType::OkNoChange:
-            co_return co_await OnGameRequestOkNoChange(run);
+            again = co_await OnGameRequestOk(run);
+            break;
+        case DataResponseType::OkNoChange: again = co_await OnGameRequestOkNoChange(run); break;
         case DataResponseType::OkGameOver:
             if (runner) runner->GameDataLoaded(gameManager.GameData());
-            co_return co_await OnGameRequestOkGameOver(run);
-        case DataResponseType::ErrorGameOver:
-            co_return co_await OnGameRequestErrorGameOver(run);
-        case DataResponseType::ErrorRetry:
-            co_return co_await OnGameRequestErrorRetry(run);
-        case DataResponseType::ErrorFailed:
-            co_return co_await OnGameRequestErrorFailed(run);
+            again = co_await OnGameRequestOkGameOver(run);
+            break;
+        case DataResponseType::ErrorGameOver: again = co_await OnGameRequestErrorGameOver(run); break;
+        case DataResponseType::ErrorRetry: again = co_await OnGameRequestErrorRetry(run); break;
+        case DataResponseType::ErrorFailed: again = co_await OnGameRequestErrorFailed(run); break;
     }
-    co_return false;
+    co_return again;
 }
 
 Engine::Task<void> GameState::RepeatRequest(Run& run, Request gameRequest) {
-    while (co_await TryHandleRequest(run, gameRequest)) ThrowIfCancelled(run);
-    ThrowIfCancelled(run);
+    while (true) {
+        const bool again = co_await TryHandleRequest(run, gameRequest);
+        ThrowIfCancelled(run);
+        if (!again) break;
+    }
 }
 
 Engine::Task<void> GameState::RequestGameData(Run& run) {

@@ -34,8 +34,8 @@ Engine::Task<void> StateLoadMatchUpGame::OnExecute(Run& run) {
         co_await gameManager.SetupPreviousRound();
         co_await gameManager.FinishLoadingGame();
         Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
-        if (co_await gameManager.AwaitOptionPanelSelection())
-            run.NextGameState = GameStateType::TransitionRound;
+        const bool selected = co_await gameManager.AwaitOptionPanelSelection();
+        if (selected) run.NextGameState = GameStateType::TransitionRound;
         co_return;
     }
     co_await gameManager.FinishLoadingGame();
