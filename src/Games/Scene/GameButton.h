@@ -18,10 +18,10 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/Games/Shared/IInteractionHandler.h"
 #include "src/Shared/Sequencing/AnimationBooleans.h"
 #include "src/Shared/Sequencing/AnimationTriggers.h"
 #include "src/Shared/Sequencing/Components/SimpleAnimController.h"
-#include "src/Games/Shared/IInteractionHandler.h"
 #include "src/Shared/Sequencing/Future.h"
 
 namespace Quorvel::Games::Common {

@@ -73,10 +73,11 @@ PlayerHud* Panel(GameObject* parent, const char* name, bool left, Color color) {
                                   {left ? 40.0f : -40.0f, -150}, {470, 200}, {left ? 0.0f : 1.0f, 1});
     auto* hud = go->AddComponent<PlayerHud>();
     auto* mover = GameSceneArt::Stretch(go, "AnimMover");
+    mover->GetTransform().SetLocalScale({0, 0, 1});  // until the panel animates on
     hud->parentAnimController = GamePieceAnimation::Attach(mover);
     // The locked-in tab rests tucked under the panel; a holder scaled 3x
     // turns its short slide into a visible one.
-    auto* holder = GameSceneArt::Rect(mover, "TabHolder", {0.5f, 0}, {0.5f, 0}, {0, 30}, {0, 0});
+    auto* holder = GameSceneArt::Rect(mover, "TabHolder", {0.5f, 0}, {0.5f, 0}, {0, 70}, {0, 0});
     holder->GetTransform().SetLocalScale({3, 3, 1});
     auto* tab = GameSceneArt::Rect(holder, "LockedIn", kCentre, kCentre, {0, 0}, {120, 22}, {0.5f, 1});
     GameSceneArt::Fill(tab, GameSceneArt::GOLD);

@@ -31,14 +31,14 @@ FutureRef<> CentralText::AnimateOn() {
 }
 
 FutureRef<> CentralText::AnimateOff(float delay) {
-    auto sequence = Tasks::Sequence();
-    sequence->Append(Tasks::Wait(delay));
     Engine::Ref<CentralText> self(this);
-    sequence->Append(Tasks::Chain({[self]() -> FutureRef<> {
-        if (!self || !self->parentAnimController) return Tasks::EmptyTween();
-        return self->parentAnimController->WaitForAnimationComplete(self->textOffScreenTrigger);
-    }}));
-    return sequence;
+    // The off animation is fired only once the wait is over.
+    return Tasks::Chain({[delay]() -> FutureRef<> { return Tasks::Wait(delay); },
+                         [self]() -> FutureRef<> {
+                             if (!self || !self->parentAnimController) return Tasks::EmptyTween();
+                             return self->parentAnimController->WaitForAnimationComplete(
+                                 self->textOffScreenTrigger);
+                         }});
 }
 
 void WaitingDots::Init() {

@@ -10,6 +10,8 @@ using Quorvel::Common::Sequencing::Tasks;
 
 void InGamePopupPanel::OnCreated() {
     SetInteractive(false);
+    // A hidden panel lets touches through to the game below.
+    if (panel) panel->SetBlocksRaycasts(false);
     if (content) content->SetLocalScale({0, 0, 1});
     if (button) {
         Engine::Ref<InGamePopupPanel> self(this);
@@ -56,6 +58,7 @@ FutureRef<> InGamePopupPanel::AnimateIn() {
         tween = Tasks::EmptyTween();
     } else {
         IsActive = true;
+        if (panel) panel->SetBlocksRaycasts(true);
         selectionTaskSource.emplace();
         tween = Tasks::Scale(*content, {1, 1, 1}, SCALE_TIME);
     }
@@ -75,7 +78,9 @@ FutureRef<> InGamePopupPanel::AnimateOut() {
     auto tween = Tasks::Scale(*content, {0, 0, 1}, SCALE_TIME);
     Engine::Ref<InGamePopupPanel> self(this);
     tween->Then([self] {
-        if (self) self->IsActive = false;
+        if (!self) return;
+        self->IsActive = false;
+        if (self->panel) self->panel->SetBlocksRaycasts(false);
     });
     return tween;
 }

@@ -8,7 +8,8 @@
 
 namespace Quorvel::Games::Common {
 
-Engine::Task<bool> PresentationTasks::Settle(Quorvel::Common::Sequencing::FutureRef<> task, double limitSeconds) {
+Engine::Task<bool> PresentationTasks::Settle(Quorvel::Common::Sequencing::FutureRef<> task,
+                                             double limitSeconds) {
     if (!task) co_return false;
     if (task->IsComplete()) co_return true;
     auto completed = std::make_shared<bool>(false);

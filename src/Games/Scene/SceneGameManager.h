@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "engine/io/Preferences.h"
 #include "src/Games/Scene/GameButton.h"
 #include "src/Games/Scene/GameHud.h"
 #include "src/Games/Scene/GameLoader.h"
@@ -29,13 +30,12 @@
 #include "src/Games/Scene/PresentationTasks.h"
 #include "src/Games/Shared/EventManager.h"
 #include "src/Games/Shared/GameManagerBase.h"
+#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/SequenceTask.h"
 #include "src/Shared/Sequencing/Tasks.h"
-#include "engine/io/Preferences.h"
-#include "src/Shared/Networking/NWNulls.h"
-#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Games::Common {
@@ -101,7 +101,9 @@ public:
         if (!gameHud || !guiTimer || !sharedCentralText || !waitingDots)
             throw std::runtime_error("The game scene lacks its HUD, timer, banner or waiting dots.");
         // The timer's end reaches the match through the game event bus.
-        guiTimer->raiseTimerComplete = [] { EventManager::Instance().TriggerEvent(GameEvents::TimerComplete); };
+        guiTimer->raiseTimerComplete = [] {
+            EventManager::Instance().TriggerEvent(GameEvents::TimerComplete);
+        };
         if (gameHud->gameOptions) {
             Engine::Ref<SceneGameManager> self(this);
             gameHud->gameOptions->onOptionsClicked = [self] {
@@ -119,7 +121,9 @@ public:
     virtual FutureRef<> SetupCenterText() { return Tasks::EmptyTween(); }
     virtual FutureRef<> PrepareBoard() { return Tasks::EmptyTween(); }
     virtual FutureRef<> OnPrepareRound() { return Tasks::EmptyTween(); }
-    virtual Engine::Vector3 PlayerTimerPoint() const { return Loader() ? Loader()->PlayerTimerPosition() : Engine::Vector3{}; }
+    virtual Engine::Vector3 PlayerTimerPoint() const {
+        return Loader() ? Loader()->PlayerTimerPosition() : Engine::Vector3{};
+    }
     virtual FutureRef<> OnBeginRound() { return Tasks::EmptyTween(); }
     virtual FutureRef<> OnEndRound() { return Tasks::EmptyTween(); }
     virtual FutureRef<> OnPlaceWaitingInstructions() { return Tasks::EmptyTween(); }
@@ -155,7 +159,8 @@ public:
 
     Engine::Task<void> RemoveInstructions() override {
         const auto& active = Quorvel::Common::StateData::ActiveGameData;
-        const bool isSpecialEvent = active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty();
+        const bool isSpecialEvent =
+            active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty();
         if (gameHud->prizeAmount) gameHud->prizeAmount->SetText(PrizeText(isSpecialEvent));
         std::vector<FutureRef<>> steps;
         if (this->CurrentGameData.Data.CurrentRoundData) steps.push_back(OnRemoveInstructions());
@@ -191,22 +196,24 @@ public:
     }
 
     Engine::Task<void> PrepareGame(bool showSecondaryPrizeBanner) override {
-        std::vector<FutureRef<>> parts{SetupGameHud(showSecondaryPrizeBanner), SetupCenterText(), PrepareBoard()};
+        std::vector<FutureRef<>> parts{SetupGameHud(showSecondaryPrizeBanner), SetupCenterText(),
+                                       PrepareBoard()};
         co_await Async(Tasks::All(parts));
     }
 
     FutureRef<> SetupGameHud(bool showSecondaryPrizeBanner) {
         Engine::Ref<SceneGameManager> self(this);
         // The prize amount and the options button come in HUDSetupDelay after the panels.
-        auto later = Tasks::Chain({[delay = SharedGameConfig->HUDSetupDelay] { return FutureRef<>(Tasks::Wait(delay)); },
-                                   [self, showSecondaryPrizeBanner]() -> FutureRef<> {
-                                       if (!self) return Tasks::EmptyTween();
-                                       std::vector<FutureRef<>> both;
-                                       if (self->gameHud->prizeAmount)
-                                           both.push_back(self->gameHud->prizeAmount->AnimateIn(showSecondaryPrizeBanner));
-                                       both.push_back(self->gameHud->EnableGameOptions());
-                                       return Tasks::All(both);
-                                   }});
+        auto later = Tasks::Chain(
+            {[delay = SharedGameConfig->HUDSetupDelay] { return FutureRef<>(Tasks::Wait(delay)); },
+             [self, showSecondaryPrizeBanner]() -> FutureRef<> {
+                 if (!self) return Tasks::EmptyTween();
+                 std::vector<FutureRef<>> both;
+                 if (self->gameHud->prizeAmount)
+                     both.push_back(self->gameHud->prizeAmount->AnimateIn(showSecondaryPrizeBanner));
+                 both.push_back(self->gameHud->EnableGameOptions());
+                 return Tasks::All(both);
+             }});
         return Tasks::All({SetupPlayerHud(), later});
     }
 
@@ -230,7 +237,8 @@ public:
         this->IsWaiting = false;
         const auto& data = this->CurrentGameData.Data;
         std::vector<FutureRef<>> step{OnPrepareRound()};
-        if (data.Player && !data.Player->RequiresAction) step.push_back(gameHud->playerHud->LockedInAnimateIn());
+        if (data.Player && !data.Player->RequiresAction)
+            step.push_back(gameHud->playerHud->LockedInAnimateIn());
         if (data.Opponent && !data.Opponent->RequiresAction)
             step.push_back(gameHud->opponentHud->LockedInAnimateIn());
         co_await Async(Tasks::All(step));
@@ -240,7 +248,8 @@ public:
         const auto& status = this->CurrentGameData.Data.GameStatus;
         const int mainTimer = status.MainTimer.value_or(-1);
         guiTimer->SetInstructions(mainTimer >= 1 ? NormalActionText() : QuickActionText());
-        const int total = status.PossibleTimer == Quorvel::Common::Networking::NWNulls::INT ? 0 : status.PossibleTimer;
+        const int total =
+            status.PossibleTimer == Quorvel::Common::Networking::NWNulls::INT ? 0 : status.PossibleTimer;
         const int alert = status.IsLive ? status.AlertTimer.value_or(-1) : 0;
         guiTimer->SetTimerValues(total, mainTimer, alert);
     }
@@ -290,7 +299,8 @@ public:
         const DataResponseType result = co_await Base::SubmitInteraction();
         if (result == DataResponseType::Ok) {
             try {
-                const bool left = co_await PresentationTasks::Settle(guiTimer->AnimateOff(), TIMER_EXIT_LIMIT_SECONDS);
+                const bool left =
+                    co_await PresentationTasks::Settle(guiTimer->AnimateOff(), TIMER_EXIT_LIMIT_SECONDS);
                 if (!left) this->Logger.Warn("The timer's exit after the answer did not finish.");
             } catch (const Engine::OperationCanceledException&) {
                 throw;
@@ -317,25 +327,28 @@ public:
         if (!showWaitingDots) sequence->Insert(OnPlaceWaitingInstructions());
         if (showWaitingDots) {
             Engine::Ref<SceneGameManager> self(this);
-            auto timerOn = Tasks::Chain({[self]() -> FutureRef<> {
-                if (!self) return Tasks::EmptyTween();
-                auto on = self->guiTimer->AnimateOn();
-                auto place = [self] {
-                    if (!self) return;
-                    auto& t = self->guiTimer->GetGameObject().GetTransform();
-                    t.SetLocalPosition(self->GetWaitingInstructionsPosition());
-                    self->waitingDots->GetGameObject().GetTransform().SetPosition(t.Position());
-                    self->guiTimer->ToggleTimerBar(false);
-                    self->guiTimer->SetInstructions(self->GetWaitingInstructionsText());
-                };
-                if (on->IsComplete()) {
-                    place();
-                } else {
-                    on->OnStarted(place);
-                }
-                return on;
-            }});
-            sequence->Append(Tasks::All({timerOn, waitingDots->AnimateInDots(), OnPlaceWaitingInstructions()}));
+            auto timerOn = Tasks::Chain(
+                {[]() -> FutureRef<> { return Tasks::EmptyTween(); },
+                 [self]() -> FutureRef<> {
+                     if (!self) return Tasks::EmptyTween();
+                     auto on = self->guiTimer->AnimateOn();
+                     auto place = [self] {
+                         if (!self) return;
+                         auto& t = self->guiTimer->GetGameObject().GetTransform();
+                         t.SetLocalPosition(self->GetWaitingInstructionsPosition());
+                         self->waitingDots->GetGameObject().GetTransform().SetPosition(t.Position());
+                         self->guiTimer->ToggleTimerBar(false);
+                         self->guiTimer->SetInstructions(self->GetWaitingInstructionsText());
+                     };
+                     if (on->IsComplete()) {
+                         place();
+                     } else {
+                         on->OnStarted(place);
+                     }
+                     return on;
+                 }});
+            sequence->Append(
+                Tasks::All({timerOn, waitingDots->AnimateInDots(), OnPlaceWaitingInstructions()}));
         }
         co_await Async(sequence);
     }
@@ -354,7 +367,8 @@ public:
             first.push_back(guiTimer->AnimateOff());
             first.push_back(waitingDots->AnimateOutDots());
         }
-        if (GameManagerCalls::GameEndedFromNonsubmission(isGameOver, submitted(data.Player), submitted(data.Opponent))) {
+        if (GameManagerCalls::GameEndedFromNonsubmission(isGameOver, submitted(data.Player),
+                                                         submitted(data.Opponent))) {
             first.push_back(OnGameEndedFromNonSubmission());
             co_await Async(Tasks::All(first));
             co_return true;
@@ -376,9 +390,11 @@ public:
         first.push_back(banner);
         auto sequence = Tasks::Sequence();
         sequence->Append(Tasks::All(first));
-        auto resolve = Tasks::Chain({[delay = SharedGameConfig->ResolveDelay] { return FutureRef<>(Tasks::Wait(delay)); },
-                                     [self]() -> FutureRef<> { return self ? self->OnResolveRound() : Tasks::EmptyTween(); }});
-        sequence->Append(Tasks::All({sharedCentralText->AnimateOff(SharedGameConfig->TimeToShowCenterText), resolve}));
+        auto resolve = Tasks::Chain(
+            {[delay = SharedGameConfig->ResolveDelay] { return FutureRef<>(Tasks::Wait(delay)); },
+             [self]() -> FutureRef<> { return self ? self->OnResolveRound() : Tasks::EmptyTween(); }});
+        sequence->Append(
+            Tasks::All({sharedCentralText->AnimateOff(SharedGameConfig->TimeToShowCenterText), resolve}));
         co_await Async(sequence);
         gameHud->playerHud->LockedInAnimateOut();
         gameHud->opponentHud->LockedInAnimateOut();
@@ -400,13 +416,16 @@ public:
         std::string text;
         std::optional<std::string> sound;
         Engine::Ref<Quorvel::Common::Components::SimpleAnimationBehaviors> background;
-        auto name = [](const auto& user) { return user && user->GetUsername() ? *user->GetUsername() : std::string(); };
+        auto name = [](const auto& user) {
+            return user && user->GetUsername() ? *user->GetUsername() : std::string();
+        };
         if (status.IsTie) {
             text = TieGameText();
             sound = SharedGameConfig->GameTieSFX;
         } else if (status.IsWinner) {
-            text = this->IsShowingAsFirstPerson() ? PlayerIsWinnerText()
-                                                  : fmt::format(fmt::runtime(PlayerIsLoserText()), name(this->playerUser));
+            text = this->IsShowingAsFirstPerson()
+                       ? PlayerIsWinnerText()
+                       : fmt::format(fmt::runtime(PlayerIsLoserText()), name(this->playerUser));
             background = winBackground;
             sound = SharedGameConfig->GameWinSFX;
         } else {
@@ -439,14 +458,15 @@ public:
             return side && side->PreviousRoundData ? side->PreviousRoundData->Score : 0;
         };
         gameHud->SetPlayerScores(previous(data.Player), previous(data.Opponent));
-        std::vector<FutureRef<>> group{gameHud->playerHud->LockedInAnimateIn(), gameHud->opponentHud->LockedInAnimateIn()};
+        std::vector<FutureRef<>> group{gameHud->playerHud->LockedInAnimateIn(),
+                                       gameHud->opponentHud->LockedInAnimateIn()};
         if (optionsPopupPanel) group.push_back(AnimateOptionsIn());
         group.push_back(OnSetupPreviousRound());
         co_await Async(Tasks::All(group));
     }
 
-    void SetOptionPanel(std::string messageText, std::string buttonText, std::function<void()> onButtonClicked,
-                        bool showOpponentTimer) override {
+    void SetOptionPanel(std::string messageText, std::string buttonText,
+                        std::function<void()> onButtonClicked, bool showOpponentTimer) override {
         Base::SetOptionPanel(messageText, buttonText, onButtonClicked, showOpponentTimer);
         if (!optionsPopupPanel) {
             if (onButtonClicked) onButtonClicked();
@@ -483,7 +503,8 @@ public:
         if (auto* prize = gameHud->prizeAmount.Get()) {
             prize->AnimateIn(false);
             const auto& active = Quorvel::Common::StateData::ActiveGameData;
-            prize->SetText(PrizeText(active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()));
+            prize->SetText(
+                PrizeText(active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()));
         }
         if (gameHud->gameOptions) {
             gameHud->gameOptions->GetGameObject().SetActive(true);
@@ -555,7 +576,8 @@ protected:
         return out;
     }
     std::string PrizeText(bool isSpecialEvent) const {
-        auto currency = Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Services::CurrencyService>();
+        auto currency =
+            Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Services::CurrencyService>();
         const std::int64_t prize = 2 * this->CurrentGameData.LevelValue;
         return currency ? currency->ToLocalizedDefault(prize, isSpecialEvent) : std::to_string(prize);
     }

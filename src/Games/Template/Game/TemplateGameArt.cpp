@@ -37,8 +37,7 @@ GameObject* Panel(GameObject* parent) {
         GameSceneArt::Fill(face, Color(0.13f, 0.62f, 0.6f));
         auto* inner = GameSceneArt::Rect(face, "Inner", {0, 0}, {1, 1}, {0, 0}, {-22, -22});
         GameSceneArt::Fill(inner, Color(0.09f, 0.42f, 0.45f));
-        button->iconText =
-            GameSceneArt::Label(GameSceneArt::Stretch(inner, "Value"), 96, GameSceneArt::GOLD);
+        button->iconText = GameSceneArt::Label(GameSceneArt::Stretch(inner, "Value"), 96, GameSceneArt::GOLD);
         panel->Buttons.push_back(button);
     }
     return root;

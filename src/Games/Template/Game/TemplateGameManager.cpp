@@ -20,18 +20,19 @@ void ShowSpent(::Quorvel::Games::Common::GameButton& button, bool spent) {
 
 void TemplateGameManager::Register() {
     TemplateGameArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::TemplateGame, [](Engine::GameObject& holder) {
-        auto* manager = holder.AddComponent<TemplateGameManager>();
-        Engine::Ref<TemplateGameManager> ref(manager);
-        return GameLoader::AttachedManager{
-            manager,
-            [ref](GameLoader& loader) {
-                if (ref) ref->SetReferences(loader);
-            },
-            [ref] {
-                if (ref) ref->StartGame();
-            }};
-    });
+    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::TemplateGame,
+                                [](Engine::GameObject& holder) {
+                                    auto* manager = holder.AddComponent<TemplateGameManager>();
+                                    Engine::Ref<TemplateGameManager> ref(manager);
+                                    return GameLoader::AttachedManager{manager,
+                                                                       [ref](GameLoader& loader) {
+                                                                           if (ref)
+                                                                               ref->SetReferences(loader);
+                                                                       },
+                                                                       [ref] {
+                                                                           if (ref) ref->StartGame();
+                                                                       }};
+                                });
 }
 
 void TemplateGameManager::SetReferences(GameLoader& gameLoader) {
@@ -58,7 +59,8 @@ TemplateGameManager::FutureRef<> TemplateGameManager::PrepareBoard() {
     playerButtons->GetGameObject().SetActive(true);
     auto sequence = Tasks::Sequence();
     const auto& player = CurrentGameData.Data.Player;
-    const auto* state = player && player->CurrentRoundData ? player->CurrentRoundData->PlayerState.get() : nullptr;
+    const auto* state =
+        player && player->CurrentRoundData ? player->CurrentRoundData->PlayerState.get() : nullptr;
     Engine::Ref<TemplateGameManager> self(this);
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         GameButton* button = buttons[k].Get();
@@ -91,11 +93,12 @@ TemplateGameManager::FutureRef<> TemplateGameManager::OnPrepareRound() {
 
 void TemplateGameManager::RefreshButtonInput() {
     const auto& player = CurrentGameData.Data.Player;
-    const auto* state = player && player->CurrentRoundData ? player->CurrentRoundData->PlayerState.get() : nullptr;
+    const auto* state =
+        player && player->CurrentRoundData ? player->CurrentRoundData->PlayerState.get() : nullptr;
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         if (!buttons[k]) continue;
-        const bool active = state && !state->Buttons.IsNull() && k < state->Buttons.Count() && state->Buttons[k] &&
-                            state->Buttons[k]->IsActive;
+        const bool active = state && !state->Buttons.IsNull() && k < state->Buttons.Count() &&
+                            state->Buttons[k] && state->Buttons[k]->IsActive;
         buttons[k]->SetInputEnabled(active);
         ShowSpent(*buttons[k], !active);
     }
@@ -111,14 +114,17 @@ TemplateGameManager::FutureRef<> TemplateGameManager::OnResolveRound() {
     const auto& previous = player ? player->PreviousRoundData : nullptr;
     const int picked = previous && previous->Interaction ? previous->Interaction->Button : -1;
     if (picked >= 0) {
-        sequence->Append(tokenSpawner->FanOutTokens(picked, tokenSpawner->GetGameObject().GetTransform().Position()));
+        sequence->Append(
+            tokenSpawner->FanOutTokens(picked, tokenSpawner->GetGameObject().GetTransform().Position()));
     }
-    auto flight = tokenSpawner->MoveTokensToHud(gameHud->playerHud->GetGameObject().GetTransform().Position());
+    auto flight =
+        tokenSpawner->MoveTokensToHud(gameHud->playerHud->GetGameObject().GetTransform().Position());
     Engine::Ref<TemplateGameManager> self(this);
     flight->Then([self] {
         if (!self) return;
         const auto& data = self->CurrentGameData.Data;
-        self->gameHud->SetPlayerScores(data.Player ? data.Player->Score : 0, data.Opponent ? data.Opponent->Score : 0);
+        self->gameHud->SetPlayerScores(data.Player ? data.Player->Score : 0,
+                                       data.Opponent ? data.Opponent->Score : 0);
         if (auto sound = ::Quorvel::Common::SoundManager::Instance)
             sound->PlaySingle(self->SharedGameConfig->TokenCollectedSFX);
     });

@@ -24,8 +24,8 @@
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/StateData.h"
 #include "support/LocalServerProcess.h"
 
@@ -76,9 +76,11 @@ struct TemplateMatchFixture : ::testing::Test {
         Common::Navigator::Init();
         Games::Common::GameScene::Register();
         TemplateGameManager::Register();
-        Engine::SceneManager::Register("Shell", [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        Engine::SceneManager::Register("Shell",
+                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
         Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
-        listener = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+        listener =
+            Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
     }
     ~TemplateMatchFixture() override {
         Engine::Log::SetEchoToStderr(true);
@@ -108,66 +110,66 @@ struct TemplateMatchFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd) {
-    ASSERT_TRUE(host.Run(Games::TemplateGame::TemplateMatchStarter::Start(
-                             Common::Networking::UserPlaySessionType::live),
-                         10));
+    ASSERT_TRUE(host.Run(
+        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
     TemplateGameManager* manager = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()); }, 5));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5));
     Engine::Ref<TemplateGameManager> match(manager);
+    host.RunFor(0.3);
     Shot("load");
     int taps = 0;
+    int lastTappedRound = -1;
     std::set<int> tapped;
-    bool sawLocked = false, sawEnd = false;
+    // Frames at which the reveal and the end were seen; their shots come a
+    // moment later, once the banner has grown.
+    std::int64_t lockedAt = -1, endAt = -1;
     std::string endText;
     const bool finished = host.RunUntil(
         [&] {
             if (Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) return true;
             if (!match) return false;
-            if (std::getenv("QUORVEL_TEST_ECHO") && Engine::Time::FrameCount() % 1 == 0)
-                std::fprintf(stderr, "t=%.1f state=%s interact=%d\n", Engine::Time::UnscaledTime(),
-                             match->GameStateName().c_str(), match->CanInteract);
+            const std::int64_t frame = Engine::Time::FrameCount();
             const std::string banner = match->sharedCentralText->myText->GetText();
-            if (!sawLocked && banner == "CHOICES LOCKED!") {
-                sawLocked = true;
-                Shot("reveal");
-            }
-            if (!sawEnd && (banner == "YOU WON!" || banner == "TIE GAME!" || banner.ends_with("\nWON"))) {
-                sawEnd = true;
+            if (lockedAt < 0 && banner == "CHOICES LOCKED!") lockedAt = frame;
+            if (lockedAt >= 0 && frame == lockedAt + 40) Shot("reveal");
+            if (endAt < 0 && (banner == "YOU WON!" || banner == "TIE GAME!" || banner.ends_with("\nWON"))) {
+                endAt = frame;
                 endText = banner;
             }
-            if (match->CanInteract) {
+            if (endAt >= 0 && frame == endAt + 20) Shot("end");
+            const int round = match->RoundNumber();
+            if (match->CanInteract && round != lastTappedRound) {
+                lastTappedRound = round;
+                if (round == 2) {
+                    host.RunFor(1);  // the timer has run a while
+                    Shot("midround");
+                }
                 for (auto& b : match->buttons) {
                     if (!b || !b->IsButtonEnabled()) continue;
                     const Engine::Vector3 at = b->GetGameObject().GetTransform().Position();
-                    EXPECT_EQ(Engine::EventSystem::RaycastTop({at.x, at.y}), &b->GetGameObject())
-                        << "the button is what a tap at its centre touches";
+                    auto* top = Engine::EventSystem::RaycastTop({at.x, at.y});
+                    EXPECT_EQ(top, &b->GetGameObject())
+                        << "a tap at the button's centre touches " << (top ? top->Name() : "nothing");
                     Engine::EventSystem::Click({at.x, at.y});
                     ++taps;
                     tapped.insert(b->ButtonValue());
-                    if (taps == 1) {
-                        host.RunFrames(2);
-                        Shot("midround");
-                    }
                     break;
-                }
-            }
-            if (sawEnd && endText.size() && taps > 0 && !std::getenv("QUORVEL_TEST_NO_END_SHOT")) {
-                static bool once = false;
-                if (!once) {
-                    once = true;
-                    Shot("end");
                 }
             }
             return false;
         },
         400);
     ASSERT_TRUE(finished) << "the match ends and the player is back in the shell";
-    EXPECT_TRUE(sawLocked);
-    EXPECT_TRUE(sawEnd) << "the winner is announced";
-    EXPECT_GE(taps, 2);
+    EXPECT_GE(lockedAt, 0) << "each round is revealed";
+    EXPECT_GE(endAt, 0) << "the winner is announced";
+    EXPECT_GE(taps, 3) << "a side needs three points";
     EXPECT_EQ(static_cast<int>(tapped.size()), taps) << "each button is spent once";
     EXPECT_EQ(Count("/answer"), taps) << "one answer per tap, never sent twice";
-    EXPECT_EQ(Count("/event"), Count("/event")) ;
+    EXPECT_EQ(Count("/event"), 2 + taps)
+        << "finishedLoading, one timer start per round, the result acknowledged";
     EXPECT_FALSE(Logged("Unable to load game"));
     EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
+    EXPECT_FALSE(Logged("Exception in game"));
 }
