@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "src/Games/Scene/GamePieceAnimation.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
@@ -63,6 +65,7 @@ struct TemplateMatchFixture : ::testing::Test {
     TestSupport::LocalServerProcess server;
     std::shared_ptr<HttpApi> api = std::make_shared<HttpApi>(server);
     std::vector<std::string> lines;
+    std::function<void(const std::string&)> onLine;  // sees each log line as it is written
     Engine::LogListenerHandle listener;
 
     TemplateMatchFixture() {
@@ -79,10 +82,13 @@ struct TemplateMatchFixture : ::testing::Test {
         Engine::SceneManager::Register("Shell",
                                        [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
         Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
-        listener =
-            Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+        listener = Engine::Log::AddListener([this](const Engine::LogEntry& e) {
+            lines.emplace_back(e.text);
+            if (onLine) onLine(std::string(e.text));
+        });
     }
     ~TemplateMatchFixture() override {
+        onLine = nullptr;
         Engine::Log::SetEchoToStderr(true);
         Common::Sequencing::Tasks::KillActiveTasks();
         Engine::SceneManager::Reset();
@@ -171,5 +177,49 @@ TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd)
         << "finishedLoading, one timer start per round, the result acknowledged";
     EXPECT_FALSE(Logged("Unable to load game"));
     EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
+    EXPECT_FALSE(Logged("Exception in game"));
+}
+
+// The answer is in once the server took it: when the timer's exit after it
+// fails (here its animator is gone while the answer is on its way), the
+// round goes on without a recovery and without posting the answer again.
+TEST_F(TemplateMatchFixture, ATimerExitFailingAfterTheAnswerNeitherRecoversNorResubmits) {
+    ASSERT_TRUE(host.Run(
+        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
+    TemplateGameManager* manager = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5));
+    Engine::Ref<TemplateGameManager> match(manager);
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 30));
+    auto& button = *match->buttons.front();
+    const Engine::Vector3 at = button.GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({at.x, at.y});
+    bool broken = false, mended = false;
+    // Mended the moment the engine reports the exit's failure, before the
+    // round goes on, so that only the exit after the answer is hit.
+    onLine = [&](const std::string& text) {
+        if (mended || text.find("The timer's exit after the answer") == std::string::npos || !match) return;
+        mended = true;
+        auto* timer = match->guiTimer.Get();
+        Engine::GameObject::Destroy(timer->parentAnimController.Get());
+        timer->parentAnimController =
+            Games::Common::GamePieceAnimation::Attach(&timer->parentAnimController->GetGameObject());
+    };
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (!match) return false;
+            if (!broken && Count("/answer") == 1) {
+                // Without its animator the timer's exit cannot play.
+                broken = true;
+                Engine::GameObject::Destroy(match->guiTimer->parentAnimController->myAnimator.Get());
+            }
+            return match->RoundNumber() == 2;
+        },
+        60));
+    onLine = nullptr;
+    EXPECT_TRUE(mended) << "the exit was asked for and failed";
+    EXPECT_EQ(Count("/answer"), 1);
+    EXPECT_FALSE(Logged("RecoverGame"));
     EXPECT_FALSE(Logged("Exception in game"));
 }
