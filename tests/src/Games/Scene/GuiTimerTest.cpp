@@ -92,6 +92,7 @@ TEST_F(TimerTest, TheBarStartsAtTheShareOfTimeLeftAndNeverDividesByZero) {
         {10000, -300, 0, 0},        //
         {5000, 3000, 5000, 1},      // the pressure phase is the whole round: no bar length
         {0, 2000, 0, 1},            // no round length at all
+        {2000, 3000, 5000, 1},      // a pressure phase longer than the round
         {4000, 8000, 0, 1},         // more bar time than the bar: clamped
     };
     for (const auto& r : rows) {
