@@ -4,6 +4,7 @@
 // With QUORVEL_TEST_PNG_DIR set it saves the screen at load, mid-round,
 // reveal and end.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -102,10 +103,12 @@ struct TemplateMatchFixture : ::testing::Test {
             if (l.find(needle) != std::string::npos) return true;
         return false;
     }
-    void Shot(const char* name) {
+    void Shot(const std::string& name) {
         if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
             Engine::Screenshot::Save(std::string(dir) + "/" + name + ".png");
     }
+    // Plays a live match to its end, tapping the first button left each round.
+    void PlayWholeMatch(const std::function<void(Engine::Vector2)>& tap, const std::string& shots);
     int Count(std::string_view request) const {
         int n = 0;
         for (auto& s : api->sent) n += s.find(request) != std::string::npos;
@@ -115,7 +118,8 @@ struct TemplateMatchFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd) {
+void TemplateMatchFixture::PlayWholeMatch(const std::function<void(Engine::Vector2)>& tap,
+                                          const std::string& shots) {
     ASSERT_TRUE(host.Run(
         Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
     TemplateGameManager* manager = nullptr;
@@ -124,7 +128,7 @@ TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd)
         5));
     Engine::Ref<TemplateGameManager> match(manager);
     host.RunFor(0.3);
-    Shot("load");
+    Shot(shots + "load");
     int taps = 0;
     int lastTappedRound = -1;
     std::set<int> tapped;
@@ -139,18 +143,18 @@ TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd)
             const std::int64_t frame = Engine::Time::FrameCount();
             const std::string banner = match->sharedCentralText->myText->GetText();
             if (lockedAt < 0 && banner == "CHOICES LOCKED!") lockedAt = frame;
-            if (lockedAt >= 0 && frame == lockedAt + 40) Shot("reveal");
+            if (lockedAt >= 0 && frame == lockedAt + 40) Shot(shots + "reveal");
             if (endAt < 0 && (banner == "YOU WON!" || banner == "TIE GAME!" || banner.ends_with("\nWON"))) {
                 endAt = frame;
                 endText = banner;
             }
-            if (endAt >= 0 && frame == endAt + 20) Shot("end");
+            if (endAt >= 0 && frame == endAt + 20) Shot(shots + "end");
             const int round = match->RoundNumber();
             if (match->CanInteract && round != lastTappedRound) {
                 lastTappedRound = round;
                 if (round == 2) {
                     host.RunFor(1);  // the timer has run a while
-                    Shot("midround");
+                    Shot(shots + "midround");
                 }
                 for (auto& b : match->buttons) {
                     if (!b || !b->IsButtonEnabled()) continue;
@@ -158,7 +162,7 @@ TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd)
                     auto* top = Engine::EventSystem::RaycastTop({at.x, at.y});
                     EXPECT_EQ(top, &b->GetGameObject())
                         << "a tap at the button's centre touches " << (top ? top->Name() : "nothing");
-                    Engine::EventSystem::Click({at.x, at.y});
+                    tap({at.x, at.y});
                     ++taps;
                     tapped.insert(b->ButtonValue());
                     break;
@@ -178,6 +182,41 @@ TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd)
     EXPECT_FALSE(Logged("Unable to load game"));
     EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
     EXPECT_FALSE(Logged("Exception in game"));
+}
+
+TEST_F(TemplateMatchFixture, AWholeLiveMatchIsPlayedByTappingTheButtonsToTheEnd) {
+    PlayWholeMatch([](Engine::Vector2 at) { Engine::EventSystem::Click(at); }, "");
+}
+
+// The same match in a real window (under xvfb-run in CI), the taps coming as
+// the window's own mouse events.
+TEST_F(TemplateMatchFixture, TheSameMatchPlaysInARealWindowWithMouseClicks) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
+    Engine::Renderer::Shutdown();
+    std::string savedDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    ::unsetenv("SDL_VIDEODRIVER");
+    const bool opened =
+        Engine::Renderer::Init({.headless = false, .width = 540, .height = 960, .title = "match"});
+    if (!savedDriver.empty()) ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(Engine::Renderer::IsHeadless());
+    if (Engine::Renderer::Width() != 540 || Engine::Renderer::Height() != 960) {
+        GTEST_SKIP() << "the window manager gave the window another size";
+    }
+    PlayWholeMatch(
+        [](Engine::Vector2 at) {
+            // Screen points count y up from the bottom; the window's from the top.
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.button.x = static_cast<int>(at.x);
+                e.button.y = static_cast<int>(static_cast<float>(Engine::Renderer::Height()) - at.y);
+                SDL_PushEvent(&e);
+            }
+        },
+        "window-");
 }
 
 // The answer is in once the server took it: when the timer's exit after it
