@@ -36,6 +36,10 @@ void ClientHost::RegisterScenes() {
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
+}
+
+void ClientHost::RegisterGameScene() {
+    // Replaces the placeholder "Game" scene that start-up tests run against.
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
 }
@@ -82,6 +86,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Common::Config::ApplicationConfig::Init();
     Shell::AppSetupContext::RuntimeInitialization();
     RegisterScenes();
+    RegisterGameScene();
     Engine::SceneManager::LoadSceneAsync("AppEntry");
 
     long frames = 0;
