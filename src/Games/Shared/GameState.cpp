@@ -233,14 +233,22 @@ Engine::Task<bool> GameState::TryHandleRequest(Run& run, Request gameRequest) {
             if (runner) runner->GameDataLoaded(gameManager.GameData());
             again = co_await OnGameRequestOk(run);
             break;
-        case DataResponseType::OkNoChange: again = co_await OnGameRequestOkNoChange(run); break;
+        case DataResponseType::OkNoChange:
+            again = co_await OnGameRequestOkNoChange(run);
+            break;
         case DataResponseType::OkGameOver:
             if (runner) runner->GameDataLoaded(gameManager.GameData());
             again = co_await OnGameRequestOkGameOver(run);
             break;
-        case DataResponseType::ErrorGameOver: again = co_await OnGameRequestErrorGameOver(run); break;
-        case DataResponseType::ErrorRetry: again = co_await OnGameRequestErrorRetry(run); break;
-        case DataResponseType::ErrorFailed: again = co_await OnGameRequestErrorFailed(run); break;
+        case DataResponseType::ErrorGameOver:
+            again = co_await OnGameRequestErrorGameOver(run);
+            break;
+        case DataResponseType::ErrorRetry:
+            again = co_await OnGameRequestErrorRetry(run);
+            break;
+        case DataResponseType::ErrorFailed:
+            again = co_await OnGameRequestErrorFailed(run);
+            break;
     }
     co_return again;
 }
