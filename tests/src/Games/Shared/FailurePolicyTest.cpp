@@ -2,6 +2,7 @@
 // server's fault flags: a retried failure, one that goes through recovery,
 // and one that ends the match.
 
+#include "src/Games/Shared/GameStateMachine.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "tests/src/Games/Shared/MatchFixture.h"
 
@@ -26,7 +27,9 @@ const FailureCase FAILURE_CASES[] = {
     {"exit", {}, "match-404", false, false, "Data Response: ErrorGameOver"},
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct FailurePolicy : MatchRun, ::testing::WithParamInterface<FailureCase> {};
 
@@ -86,6 +89,10 @@ TEST_F(MatchRun, ADisconnectMidRoundIsRecoveredAndTheMatchGoesOn) {
     }));
     if (HasFailure()) DumpLog();
     EXPECT_TRUE(manager && manager->IsDisconnected());
+    ASSERT_TRUE(PlayUntil([this] { return Logged("Recovery End: ") > 0; }));
+    auto* recover = static_cast<Games::Common::StateRecoverGame*>(
+        manager->StateMachine()->GetGameState(GameStateType::RecoverGame));
+    EXPECT_EQ(recover->RecoverAttempts(), 0) << "a match that recovered starts its next recovery afresh";
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(overlayText, "Connection lost.\nRetrying...");
     EXPECT_EQ(Logged("Entering: StateRecoverGame"), 1);

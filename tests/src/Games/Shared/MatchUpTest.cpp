@@ -64,6 +64,21 @@ TEST_F(MatchRun, AMatchUpTurnIsPlayedAndTheNextOpeningShowsThePreviousRoundFirst
     if (HasFailure()) DumpLog();
 }
 
+TEST_F(MatchRun, AWaitForTheOpponentHasABound) {
+    StartClient();
+    // No repeat at all: the first read that shows no change gives up.
+    Games::Common::GameState::MaxRequestRepeats = 0;
+    RequestMatch(Net::UserPlaySessionType::challenge);
+    EnterMatch();
+    auto runner = Games::Common::GameRunner::ActiveGameRunner();
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_GE(Logged("Giving up a request after 0 repeats"), 1);
+    EXPECT_GE(Logged("Entering: StateRecoverGame"), 1) << "a poll that gives up goes into recovery";
+    ASSERT_TRUE(runner->GameData());
+    EXPECT_TRUE(runner->GameData()->GetGameStatus().IsGameOver) << "and the match still reaches its end";
+    if (HasFailure()) DumpLog();
+}
+
 TEST_F(MatchRun, AFailingStepInAStatesEntryLeadsToRecoveryNotAStall) {
     StartClient();
     RequestMatch(Net::UserPlaySessionType::challenge);
