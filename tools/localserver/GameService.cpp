@@ -12,6 +12,8 @@ namespace Quorvel::LocalServer {
 namespace {
 
 constexpr int MAIN_TIMER_MS = 10000;
+// A challenge's turn lasts a day: the client treats it as a long-timer match.
+constexpr int CHALLENGE_TIMER_MS = 86400000;
 constexpr int ALERT_TIMER_MS = 5000;
 // The client's codes for these failures.
 constexpr int ERR_GAME_NOT_FOUND = 60;
@@ -111,7 +113,7 @@ std::string GameService::Stamp(std::int64_t seq) const {
 }
 
 GameService::Reply GameService::NotFound(const std::string& id) {
-    return {404, ERR_GAME_NOT_FOUND, fmt::format("No game {}.", id), nullptr};
+    return {400, ERR_GAME_NOT_FOUND, fmt::format("No game {}.", id), nullptr};
 }
 
 void GameService::BotAnswers(Match& m) {
@@ -138,6 +140,12 @@ void GameService::Resolve(Match& m) {
         m.timersStarted = false;
     }
     Touch(m);
+}
+
+int GameService::MainTimer(const Match& m) {
+    if (m.over) return 0;
+    if (!m.timersStarted) return -1;
+    return m.playSessionType == "challenge" ? CHALLENGE_TIMER_MS : MAIN_TIMER_MS;
 }
 
 boost::json::object GameService::Record(const Match& m) const {
@@ -171,9 +179,7 @@ boost::json::object GameService::Record(const Match& m) const {
     if (m.over) winStatus = tie ? "ScoreTie" : won ? "PlayerWonOnScore" : "OpponentWonOnScore";
     if (m.over && !onScore && !tie) winStatus = won ? "PlayerWonOnScore" : "OpponentWonOnScore";
     boost::json::object status{{"PossibleTimer", 0},
-                               {"MainTimer", m.over            ? 0
-                                             : m.timersStarted ? MAIN_TIMER_MS
-                                                               : -1},
+                               {"MainTimer", MainTimer(m)},
                                {"AlertTimer", m.over            ? 0
                                               : m.timersStarted ? ALERT_TIMER_MS
                                                                 : -1},
@@ -345,7 +351,7 @@ GameService::Reply GameService::Acknowledge(const boost::json::object& body) {
             return {200, 0, "", boost::json::object()};
         }
     }
-    return {404, ERR_GAME_NOT_FOUND, "No such session.", nullptr};
+    return {400, ERR_GAME_NOT_FOUND, "No such session.", nullptr};
 }
 
 }  // namespace Quorvel::LocalServer

@@ -77,6 +77,7 @@ private:
     void Touch(Match& m);
     void BotAnswers(Match& m);
     void Resolve(Match& m);
+    static int MainTimer(const Match& m);
     boost::json::object Record(const Match& m) const;
     boost::json::object WatchRecord(const Match& m) const;
     std::string Stamp(std::int64_t seq) const;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/Records/AckResultEvent.h"
 #include "src/Shared/Utils/GamePlayGetDataException.h"
 #include "src/Shared/Utils/GamePlaySubmitEventException.h"
@@ -94,6 +95,21 @@ bool GameManagerCalls::GameRequiresImmediateAction(const Net::IGameData& gameDat
     const bool liveUntimed = currentIsLive && isNull(status.MainTimer) && isNull(status.AlertTimer);
     if (!timed && !liveUntimed) return false;
     return status.MainTimer.value_or(0) < 60000;
+}
+
+bool GameManagerCalls::MayHaveBeenDelivered(const std::exception_ptr& e) {
+    const auto error = GameRequestPolicy::ErrorOf(e);
+    if (error.StatusCode == 0) {
+        // Not a NetworkException (a reply that could not be read) or no reply at all.
+        try {
+            std::rethrow_exception(e);
+        } catch (const Net::NetworkException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    return error.StatusCode == 408 || error.StatusCode == 504;
 }
 
 std::shared_ptr<Net::INetworkApi> GameManagerCalls::NetworkApi() {

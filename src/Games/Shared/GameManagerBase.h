@@ -62,6 +62,8 @@ public:
         return isGameOver && !(didPlayerSubmit && didOpponentSubmit);
     }
     static std::shared_ptr<Quorvel::Common::Networking::INetworkApi> NetworkApi();
+    // A failed post that got no reply, or a time-out, may still have reached the server.
+    static bool MayHaveBeenDelivered(const std::exception_ptr& e);
 };
 
 template <typename Traits>
@@ -156,22 +158,21 @@ public:
                                                          CurrentEventPayload.get());
     }
 
+    // Posts the round's answer once. A post whose reply was lost (no answer,
+    // 408, 504) may have reached the server: it is never sent again for that
+    // round; the next calls read the record instead, until it shows the
+    // answer or the round has moved on.
     Engine::Task<DataResponseType> SubmitInteraction() override {
         using Answer = Quorvel::Common::Networking::NWGameAnswer;
         using Req = Quorvel::Common::Networking::Requests::GameInteractionRequest<Record, Answer>;
         const int round = RoundNumber();
-        // The server has this round's answer already: it is not sent again.
         if (acceptedAnswerRound && *acceptedAnswerRound == round) co_return DataResponseType::Ok;
         std::exception_ptr failure;
         try {
-            CurrentGameAnswer = Answer(round, GetInteractionValue());
-            // An earlier post of this answer failed without a word from the
-            // server: it may still have arrived. Ask before sending it again.
-            if (answerInDoubt) {
+            if (answerInDoubtRound && *answerInDoubtRound == round) {
                 auto probe =
                     std::make_shared<Quorvel::Common::Networking::Requests::GetGameDataRequest<Record>>(
                         gameId);
-                probe->SetMaxAttempts(1);
                 probe->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
                 Record seen = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(probe);
                 if (seen.Data.GameStatus.RoundNumber != round || HasSubmittedRoundAnswer(seen)) {
@@ -179,19 +180,24 @@ public:
                     AnswerAccepted(round);
                     co_return DataResponseType::Ok;
                 }
+                failure = lastAnswerFailure;  // still not known: counted as the lost post again
+            } else {
+                CurrentGameAnswer = Answer(round, GetInteractionValue());
+                auto request = std::make_shared<Req>(gameId, CurrentGameAnswer);
+                request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+                auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+                CurrentGameData = std::move(reply);
+                AnswerAccepted(round);
+                co_return DataResponseType::Ok;
             }
-            auto request = std::make_shared<Req>(gameId, CurrentGameAnswer);
-            request->SetMaxAttempts(1);  // a lost reply is checked above, never re-sent blindly
-            request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
-            answerInDoubt = true;
-            auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
-            CurrentGameData = std::move(reply);
-            AnswerAccepted(round);
-            co_return DataResponseType::Ok;
         } catch (const Engine::OperationCanceledException&) {
             throw;
         } catch (...) {
             failure = std::current_exception();
+            if (GameManagerCalls::MayHaveBeenDelivered(failure) && !(answerInDoubtRound == round)) {
+                answerInDoubtRound = round;
+                lastAnswerFailure = failure;
+            }
         }
         co_return GameManagerCalls::FailurePostGameAnswer(Logger, failure, currentAnswerFailures);
     }
@@ -285,19 +291,22 @@ protected:
         CurrentGameData.ResetState();
         currentFetchFailures = 0;
         acceptedAnswerRound.reset();
-        answerInDoubt = false;
+        answerInDoubtRound.reset();
+        lastAnswerFailure = nullptr;
     }
 
 private:
     void AnswerAccepted(int round) {
         acceptedAnswerRound = round;
-        answerInDoubt = false;
+        answerInDoubtRound.reset();
+        lastAnswerFailure = nullptr;
         currentAnswerFailures = 0;
     }
 
     int currentFetchFailures = 0;
     std::optional<int> acceptedAnswerRound;
-    bool answerInDoubt = false;
+    std::optional<int> answerInDoubtRound;
+    std::exception_ptr lastAnswerFailure;
 };
 
 }  // namespace Quorvel::Games::Common

@@ -35,6 +35,7 @@ std::string MessageOf(const std::exception_ptr& e) {
 
 void GameState::ResetStaticsForTests() {
     IsRecovering = false;
+    MaxRequestRepeats = 240;
     MatchUpGameState::IsReplayingPreviousRound = false;
 }
 
@@ -233,20 +234,34 @@ Engine::Task<bool> GameState::TryHandleRequest(Run& run, Request gameRequest) {
             if (runner) runner->GameDataLoaded(gameManager.GameData());
             again = co_await OnGameRequestOk(run);
             break;
-        case DataResponseType::OkNoChange: again = co_await OnGameRequestOkNoChange(run); break;
+        case DataResponseType::OkNoChange:
+            again = co_await OnGameRequestOkNoChange(run);
+            break;
         case DataResponseType::OkGameOver:
             if (runner) runner->GameDataLoaded(gameManager.GameData());
             again = co_await OnGameRequestOkGameOver(run);
             break;
-        case DataResponseType::ErrorGameOver: again = co_await OnGameRequestErrorGameOver(run); break;
-        case DataResponseType::ErrorRetry: again = co_await OnGameRequestErrorRetry(run); break;
-        case DataResponseType::ErrorFailed: again = co_await OnGameRequestErrorFailed(run); break;
+        case DataResponseType::ErrorGameOver:
+            again = co_await OnGameRequestErrorGameOver(run);
+            break;
+        case DataResponseType::ErrorRetry:
+            again = co_await OnGameRequestErrorRetry(run);
+            break;
+        case DataResponseType::ErrorFailed:
+            again = co_await OnGameRequestErrorFailed(run);
+            break;
     }
     co_return again;
 }
 
 Engine::Task<void> GameState::RepeatRequest(Run& run, Request gameRequest) {
-    while (true) {
+    for (int repeats = 0;; ++repeats) {
+        if (repeats > MaxRequestRepeats) {
+            Logger.Warn("Giving up a request after {0} repeats", repeats - 1);
+            co_await OnGameRequestErrorFailed(run);
+            ThrowIfCancelled(run);
+            break;
+        }
         const bool again = co_await TryHandleRequest(run, gameRequest);
         ThrowIfCancelled(run);
         if (!again) break;

@@ -52,6 +52,11 @@ public:
     // The wait of OkNoChange and ErrorRetry before a request is repeated (ms).
     static constexpr int REQUEST_REPEAT_WAIT_MS = 2500;
 
+    // The most repeats of one request loop (no change, or a retryable
+    // failure, every REQUEST_REPEAT_WAIT_MS): beyond it the loop gives up as
+    // a failed request, so no poll runs for ever. About ten minutes.
+    static inline int MaxRequestRepeats = 240;
+
     // Set when the recovery state exits; the next ordinary state to finish
     // its work removes the disconnect overlay and clears it.
     static inline bool IsRecovering = false;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/ClientHost.h"
@@ -107,6 +108,23 @@ public:
         co_await GameManagerBase::SetupPreviousRound();
     }
 
+    void ResetInteractionData() override {
+        GameManagerBase::ResetInteractionData();
+        if (failResetInteractionOnce) {
+            failResetInteractionOnce = false;
+            throw std::runtime_error("the input could not be reset");
+        }
+    }
+    Engine::Task<void> RemoveDisconnectOverlay(bool shouldDelay) override {
+        if (overlayNeverGoes) {
+            Engine::TaskCompletionSource<> never;
+            co_await never;
+        }
+        co_await GameManagerBase::RemoveDisconnectOverlay(shouldDelay);
+    }
+
+    bool failResetInteractionOnce = false;
+    bool overlayNeverGoes = false;
     TestButton button;
     int resolved = 0, winnersShown = 0, interactions = 0, pauses = 0, previousRoundsShown = 0;
 };
@@ -116,8 +134,10 @@ struct MatchRun : ::testing::Test {
     ::TestSupport::LogCapture log;
     std::unique_ptr<Quorvel::TestSupport::LocalServerProcess> server;
     Engine::Ref<TestTemplateManager> manager;
-    // The round the player last pressed in (one press per round).
-    int pressedRound = 0;
+    // The await run the player last pressed in.
+    const void* pressedRun = nullptr;
+    int presses = 0;
+    bool autoPress = true;
     // Whether the loading screen's match flag was seen set while the match ran.
     bool matchFlagSeen = false;
     std::shared_ptr<Games::Common::GameExitTransitionData> exitSeen;
@@ -200,7 +220,7 @@ struct MatchRun : ::testing::Test {
         auto* go = Engine::GameObject::Create("TemplateGameManager");
         manager = go->AddComponent<TestTemplateManager>();
         manager->StartGame();
-        pressedRound = 0;
+        pressedRun = nullptr;
     }
 
     // One frame's look at the match: the player presses once per round when asked.
@@ -208,10 +228,12 @@ struct MatchRun : ::testing::Test {
         if (Common::Views::LoadingScreen::IsMatchRunning && Common::Views::LoadingScreen::IsMatchRunning())
             matchFlagSeen = true;
         if (!manager || !manager->CanInteract) return;
-        if (manager->CurrentGameStateType() != GameStateType::AwaitInteraction) return;
-        const int round = manager->RoundNumber();
-        if (round == pressedRound) return;
-        pressedRound = round;
+        auto* state = manager->CurrentGameState();
+        if (!state || state->Type() != GameStateType::AwaitInteraction || !autoPress) return;
+        const auto* run = state->CurrentRun().get();
+        if (run == pressedRun) return;  // one press per entry of the await state
+        pressedRun = run;
+        ++presses;
         manager->Press();
     }
 
