@@ -13,7 +13,11 @@
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Games/Scene/GameScene.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
+#include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
@@ -34,6 +38,12 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
+}
+
+void ClientHost::RegisterGameScene() {
+    // Replaces the placeholder "Game" scene that start-up tests run against.
+    Games::Common::GameScene::Register();
+    Games::TemplateGame::TemplateGameManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
@@ -78,12 +88,20 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Common::Config::ApplicationConfig::Init();
     Shell::AppSetupContext::RuntimeInitialization();
     RegisterScenes();
+    RegisterGameScene();
     Engine::SceneManager::LoadSceneAsync(options.gallery ? Common::Components::WidgetGallery::SCENE_NAME
                                                          : "AppEntry");
 
     long frames = 0;
+    bool templateMatchStarted = options.templateMatch.empty();
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
+        if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+            templateMatchStarted = true;
+            Games::TemplateGame::TemplateMatchStarter::Begin(
+                options.templateMatch == "challenge" ? Common::Networking::UserPlaySessionType::challenge
+                                                     : Common::Networking::UserPlaySessionType::live);
+        }
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;

@@ -13,6 +13,9 @@ public:
     static int Run(const CommandLineOptions& options);
     // Registers every scene of the client (tests use it too).
     static void RegisterScenes();
+    // Registers the "Game" scene in which the mini-games run, over the
+    // placeholder of RegisterScenes (start-up tests keep the placeholder).
+    static void RegisterGameScene();
 };
 
 }  // namespace Quorvel::App

@@ -59,6 +59,14 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
             auto* v = value("--push");
             if (!v) return std::nullopt;
             o.pushFile = *v;
+        } else if (a == "--template-match") {
+            auto* v = value("--template-match");
+            if (!v) return std::nullopt;
+            if (*v != "live" && *v != "challenge") {
+                error = "--template-match takes live or challenge, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.templateMatch = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -79,6 +87,8 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "  --deeplink URL       start as if opened through this link\n"
            "  --push FILE          deliver the push messages of this JSON file\n"
            "  --gallery            show the widget gallery (a developer page) instead of the app\n"
+           "  --template-match KIND  once signed in, play a template-game match (live or challenge)\n"
+           "                       against the server's bot\n"
            "  --help               show this text\n";
 }
 

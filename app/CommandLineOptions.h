@@ -16,6 +16,8 @@ struct CommandLineOptions {
     std::string deepLink;
     std::string pushFile;
     bool gallery = false;  // show the widget gallery instead of the app
+    // "live" or "challenge": start a template-game match against the server's bot once signed in.
+    std::string templateMatch;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

@@ -113,6 +113,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddAppServiceRoutes();
     AddItemRoutes();
     AddDocumentRoutes();
+    AddGameRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with
@@ -156,10 +157,14 @@ void Routes::Handle(const std::string& method, const std::string& path, const ht
     const std::string verb = method == "HEAD" ? "GET" : method;
     const Route* route = nullptr;
     std::string allowed;
-    for (const Route& r : routes) {
-        if (r.path != path) continue;
-        allowed += (allowed.empty() ? "" : ", ") + r.method;
-        if (r.method == verb) route = &r;
+    // A path of its own wins over a pattern ("/games/{id}") that also fits it.
+    for (bool patterns : {false, true}) {
+        for (const Route& r : routes) {
+            if (patterns ? !PathMatches(r.path, path) : r.path != path) continue;
+            allowed += (allowed.empty() ? "" : ", ") + r.method;
+            if (r.method == verb) route = &r;
+        }
+        if (!allowed.empty()) break;
     }
     if (allowed.empty()) {
         ApiReply::Failure(res, 404, ErrCode::Error, fmt::format("No endpoint {}.", path));

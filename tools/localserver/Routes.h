@@ -48,6 +48,10 @@ private:
     void AddItemRoutes();
     // The plain-text documents (DocumentRoutes.cpp).
     void AddDocumentRoutes();
+    // The scripted game service (GameRoutes.cpp).
+    void AddGameRoutes();
+    // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
+    static bool PathMatches(const std::string& pattern, const std::string& path);
 
     WorldState& world;
     std::vector<Route> routes;

@@ -219,6 +219,13 @@ boost::json::object WorldState::Register() {
     return player;
 }
 
+void WorldState::AddPlaySession(boost::json::object session) {
+    std::lock_guard lock(mutex);
+    auto& sessions = player["sessions"];
+    if (!sessions.is_array()) sessions = boost::json::array();
+    sessions.as_array().push_back(std::move(session));
+}
+
 boost::json::object WorldState::CancelRequestLevel() {
     std::lock_guard lock(mutex);
     if (auto* sessions = player.if_contains("sessions"); sessions && sessions->is_array()) {

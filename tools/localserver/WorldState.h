@@ -65,6 +65,8 @@ public:
     boost::json::object User(UserProjection projection) const;
     // Registers the player (who then has an account) and returns the record.
     boost::json::object Register();
+    // Adds a play session to the player's "sessions" (the game service's matches).
+    void AddPlaySession(boost::json::object session);
     // Drops the player's matchmaking waits and returns the record.
     boost::json::object CancelRequestLevel();
     // Applies a user change object. Returns the error text for a change

@@ -19,6 +19,10 @@ public:
         this->SetMockDataKeys(MakeMockKeys(gameId));
     }
 
+    // A round's answer counts once: once it may have reached the server it
+    // is not sent again by the pipeline (the match engine asks first).
+    RetrySafety GetRetrySafety() const override { return RetrySafety::NotAfterPossibleDelivery; }
+
 protected:
     std::optional<std::string> Path() const override { return path; }
 

@@ -431,11 +431,11 @@ TEST_F(EndpointCatalogue, MoneyMovingPostsAreMarked) {
         auto request = row.make();
         if (request->GetRetrySafety() == RetrySafety::NotAfterPossibleDelivery) marked.insert(row.constant);
     }
-    EXPECT_EQ(marked,
-              (std::set<std::string>{"AWARD_TOKENS", "USE_ITEM", "CASH_OUT_FINISH", "CLAIM_WEEK_1_PRIZE",
-                                     "CLAIM_PROGRESS_TRACKER_REWARD", "JOIN_SPECIAL_EVENT",
-                                     "REJOIN_SPECIAL_EVENT", "CLAIM_SPECIAL_EVENT", "TEST_AWARD_PRIZE",
-                                     "REQUEST_MATCH", "ACCEPT_MATCH", "FINISH_AD"}));
+    EXPECT_EQ(marked, (std::set<std::string>{"AWARD_TOKENS", "USE_ITEM", "CASH_OUT_FINISH",
+                                             "CLAIM_WEEK_1_PRIZE", "CLAIM_PROGRESS_TRACKER_REWARD",
+                                             "JOIN_SPECIAL_EVENT", "REJOIN_SPECIAL_EVENT",
+                                             "CLAIM_SPECIAL_EVENT", "TEST_AWARD_PRIZE", "REQUEST_MATCH",
+                                             "ACCEPT_MATCH", "FINISH_AD", "GAMES_INTERACTION_FORMAT"}));
 }
 
 TEST(EndpointSettings, DeviationsFromTheBaseDefaults) {

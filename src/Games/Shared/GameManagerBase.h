@@ -1,0 +1,312 @@
+#pragma once
+// GameManagerBase<Traits>: the match engine over one mini-game's records.
+//
+// Traits names the game's records and its input component:
+//
+//     struct TemplateGameTraits {
+//         using Tag = TemplateGame::TemplateGameData;
+//         using GameState = TemplateGame::TemplateGameState;
+//         using Interaction = Networking::ButtonInteraction<int>;
+//         using PlayerState = TemplateGame::TemplatePlayerState;
+//         using RoundResult = Networking::EmptyRoundResult;
+//         using InteractionHandler = GameButton;  // derives from IInteractionHandler
+//     };
+//     class TemplateGameManager : public GameManagerBase<TemplateGameTraits> {...};
+//
+// It keeps the game record by value (replaced whole when new data arrives)
+// and makes the match's server calls with their failure policy
+// (GameRequestPolicy). Presentation stays with GameManager's virtuals.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "src/Games/Shared/GameManager.h"
+#include "src/Games/Shared/GameRequestPolicy.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Games/Shared/IInteractionHandler.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NWComparisons.h"
+#include "src/Shared/Networking/NWNulls.h"
+#include "src/Shared/Networking/Records/AckResultEvent.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
+#include "src/Shared/Networking/Records/NWGameData.h"
+#include "src/Shared/Networking/Records/NWMatchArg.h"
+#include "src/Shared/Networking/Records/NWWatchableGameData.h"
+#include "src/Shared/Networking/Requests/AcknowledgeMatchRequest.h"
+#include "src/Shared/Networking/Requests/GameEventRequest.h"
+#include "src/Shared/Networking/Requests/GameInteractionRequest.h"
+#include "src/Shared/Networking/Requests/GetGameDataRequest.h"
+#include "src/Shared/Networking/Requests/GetWatchableGameDataRequest.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/StateData.h"
+
+namespace Quorvel::Games::Common {
+
+// The non-template halves of the server calls (GameManagerBase.cpp).
+class GameManagerCalls {
+public:
+    // Logs a failure as its handler's kind and classifies it.
+    static DataResponseType FailurePostGameEvent(const Quorvel::Common::Utils::Logger& logger,
+                                                 const std::exception_ptr& e, int& currentEventFailures,
+                                                 const Quorvel::Common::Networking::INWGameEvent* payload);
+    static DataResponseType FailureGetGameData(const Quorvel::Common::Utils::Logger& logger,
+                                               const std::exception_ptr& e, int currentEventFailures,
+                                               int& currentFetchFailures);
+    static DataResponseType FailurePostGameAnswer(const Quorvel::Common::Utils::Logger& logger,
+                                                  const std::exception_ptr& e, int& currentAnswerFailures);
+    static bool GameRequiresImmediateAction(const Quorvel::Common::Networking::IGameData& gameData,
+                                            bool currentIsLive);
+    static bool GameEndedFromNonsubmission(bool isGameOver, bool didPlayerSubmit, bool didOpponentSubmit) {
+        return isGameOver && !(didPlayerSubmit && didOpponentSubmit);
+    }
+    static std::shared_ptr<Quorvel::Common::Networking::INetworkApi> NetworkApi();
+    // A failed post that got no reply, or a time-out, may still have reached the server.
+    static bool MayHaveBeenDelivered(const std::exception_ptr& e);
+};
+
+template <typename Traits>
+class GameManagerBase : public GameManager {
+public:
+    using T = typename Traits::Tag;
+    using TGameState = typename Traits::GameState;
+    using TInteraction = typename Traits::Interaction;
+    using TPlayerState = typename Traits::PlayerState;
+    using TRoundResult = typename Traits::RoundResult;
+    using TInteractionHandler = typename Traits::InteractionHandler;
+    using Record =
+        Quorvel::Common::Networking::NWGameData<T, TGameState, TInteraction, TPlayerState, TRoundResult>;
+    using WatchableRecord = Quorvel::Common::Networking::NWWatchableGameData<T, TGameState, TInteraction,
+                                                                             TPlayerState, TRoundResult>;
+    static_assert(std::is_base_of_v<IInteractionHandler, TInteractionHandler>,
+                  "the interaction handler must be an IInteractionHandler");
+
+    GameManagerBase() { CurrentGameData.ResetState(); }
+
+    // The latest record of the match.
+    Record CurrentGameData{};
+    std::shared_ptr<Quorvel::Common::Networking::INWGameEvent> CurrentEventPayload;
+    // The input component pressed last (a scene component; cleared by ResetInteractionData).
+    TInteractionHandler* InteractionHandler = nullptr;
+
+    std::shared_ptr<const Quorvel::Common::Networking::IGameData> GameData() const override {
+        return std::make_shared<Record>(CurrentGameData);
+    }
+    bool IsBot() const override { return CurrentGameData.IsBot; }
+    bool BotPlayDisabled() const override { return CurrentGameData.BotPlayDisabled; }
+
+    // The press callback of the game's input components.
+    void HandleInteraction(TInteractionHandler& handler) {
+        InteractionHandler = &handler;
+        GameManager::HandleInteraction();
+    }
+
+    // ---- the record predicates --------------------------------------------
+    bool IsNewGameData(const Record& newGameInfo, const Record& prevGameInfo) const {
+        bool isNew = Quorvel::Common::Networking::NWComparisons::CompareTimestamps(newGameInfo.Timestamp,
+                                                                                   prevGameInfo.Timestamp);
+        Logger.Info("Is new game data: {0}", isNew);
+        return isNew;
+    }
+    bool IsNewPlayerData(const Record& newGameInfo, const Record& prevGameInfo) const {
+        auto stamp = [](const Record& r) {
+            return r.Data.Player ? r.Data.Player->TimeStamp : Quorvel::Common::Networking::NWNulls::DATETIME;
+        };
+        bool isNew = Quorvel::Common::Networking::NWComparisons::CompareTimestamps(stamp(newGameInfo),
+                                                                                   stamp(prevGameInfo));
+        Logger.Info("Is new player data: {0}", isNew);
+        return isNew;
+    }
+    bool IsGameOver(const Record& gameData) const {
+        Logger.Info("Checking game over: {0}", gameData.Data.GameStatus.IsGameOver);
+        return gameData.Data.GameStatus.IsGameOver;
+    }
+    bool HasSubmittedRoundAnswer(const Record& gameData) const {
+        return gameData.Data.Player && !gameData.Data.Player->RequiresAction;
+    }
+    bool OpponentHasSubmittedRoundAnswer(const Record& gameData) const {
+        return gameData.Data.Opponent && !gameData.Data.Opponent->RequiresAction;
+    }
+    bool GameRequiresImmediateAction(const Record& gameData) const {
+        return GameManagerCalls::GameRequiresImmediateAction(gameData,
+                                                             CurrentGameData.Data.GameStatus.IsLive);
+    }
+
+    // ---- server calls -----------------------------------------------------
+    void SetGameEvent(std::shared_ptr<Quorvel::Common::Networking::INWGameEvent> eventPayload) override {
+        CurrentEventPayload = std::move(eventPayload);
+    }
+
+    Engine::Task<DataResponseType> SubmitGameEvent() override {
+        using Req = Quorvel::Common::Networking::Requests::GameEventRequest<Record>;
+        std::exception_ptr failure;
+        try {
+            if (!CurrentEventPayload) throw std::logic_error("SubmitGameEvent: no event was set");
+            auto request = std::make_shared<Req>(gameId, CurrentEventPayload);
+            request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+            auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+            CurrentGameData = std::move(reply);
+            currentEventFailures = 0;
+            co_return DataResponseType::Ok;
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        co_return GameManagerCalls::FailurePostGameEvent(Logger, failure, currentEventFailures,
+                                                         CurrentEventPayload.get());
+    }
+
+    // Posts the round's answer once. A post whose reply was lost (no answer,
+    // 408, 504) may have reached the server: it is never sent again for that
+    // round; the next calls read the record instead, until it shows the
+    // answer or the round has moved on.
+    Engine::Task<DataResponseType> SubmitInteraction() override {
+        using Answer = Quorvel::Common::Networking::NWGameAnswer;
+        using Req = Quorvel::Common::Networking::Requests::GameInteractionRequest<Record, Answer>;
+        const int round = RoundNumber();
+        if (acceptedAnswerRound && *acceptedAnswerRound == round) co_return DataResponseType::Ok;
+        std::exception_ptr failure;
+        try {
+            if (answerInDoubtRound && *answerInDoubtRound == round) {
+                auto probe =
+                    std::make_shared<Quorvel::Common::Networking::Requests::GetGameDataRequest<Record>>(
+                        gameId);
+                probe->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+                Record seen = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(probe);
+                if (seen.Data.GameStatus.RoundNumber != round || HasSubmittedRoundAnswer(seen)) {
+                    CurrentGameData = std::move(seen);
+                    AnswerAccepted(round);
+                    co_return DataResponseType::Ok;
+                }
+                failure = lastAnswerFailure;  // still not known: counted as the lost post again
+            } else {
+                CurrentGameAnswer = Answer(round, GetInteractionValue());
+                auto request = std::make_shared<Req>(gameId, CurrentGameAnswer);
+                request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+                auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+                CurrentGameData = std::move(reply);
+                AnswerAccepted(round);
+                co_return DataResponseType::Ok;
+            }
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+            if (GameManagerCalls::MayHaveBeenDelivered(failure) && !(answerInDoubtRound == round)) {
+                answerInDoubtRound = round;
+                lastAnswerFailure = failure;
+            }
+        }
+        co_return GameManagerCalls::FailurePostGameAnswer(Logger, failure, currentAnswerFailures);
+    }
+
+    Engine::Task<DataResponseType> RequestGameData() override {
+        using Req = Quorvel::Common::Networking::Requests::GetGameDataRequest<Record>;
+        auto& active = Quorvel::Common::StateData::ActiveGameData;
+        if (active && active->WatchableGameData) {
+            if (active->WatchableGameData->RoundsAvailable() < 1) co_return DataResponseType::ErrorGameOver;
+            CurrentGameData =
+                active->template GetRoundData<T, TGameState, TInteraction, TPlayerState, TRoundResult>(
+                    roundIndex);
+            co_return DataResponseType::Ok;
+        }
+        std::exception_ptr failure;
+        std::optional<Record> reply;
+        try {
+            auto request = std::make_shared<Req>(gameId);
+            request->SetMaxAttempts(
+                CurrentGameStateType() == GameStateType::RecoverGame ? 1 : RequestSettings.MaxEventRetries);
+            request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+            reply.emplace(co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request));
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            co_return GameManagerCalls::FailureGetGameData(Logger, failure, currentEventFailures,
+                                                           currentFetchFailures);
+        }
+        currentFetchFailures = 0;
+        const bool isNewGame = IsNewGameData(*reply, CurrentGameData);
+        const bool isNewPlayer = IsNewPlayerData(*reply, CurrentGameData);
+        auto runner = GameRunner::ActiveGameRunner();
+        const int waitingFor = runner ? runner->WaitingForRoundNumber : 1;
+        if (IsGameOver(*reply)) {
+            CurrentGameData = std::move(*reply);
+            co_return DataResponseType::OkGameOver;
+        }
+        if (!isNewGame && !isNewPlayer && reply->Data.GameStatus.RoundNumber < waitingFor)
+            co_return DataResponseType::OkNoChange;
+        CurrentGameData = std::move(*reply);
+        co_return DataResponseType::Ok;
+    }
+
+    Engine::Task<DataResponseType> RequestWatchableGameData() override {
+        using Req = Quorvel::Common::Networking::Requests::GetWatchableGameDataRequest<WatchableRecord>;
+        try {
+            auto reply =
+                co_await GameManagerCalls::NetworkApi()->ExecuteRequest(std::make_shared<Req>(gameId));
+            if (auto& active = Quorvel::Common::StateData::ActiveGameData)
+                active->WatchableGameData = std::make_shared<WatchableRecord>(std::move(reply));
+            co_return DataResponseType::Ok;
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& e) {
+            Logger.Error("Could not retrieve game data for id: {0}{1}", gameId.value_or(""), e);
+        }
+        co_return DataResponseType::ErrorFailed;
+    }
+
+    Engine::Task<void> AcknowledgeResults() override {
+        try {
+            Quorvel::Common::Networking::NWMatchArg arg{};
+            if (auto& active = Quorvel::Common::StateData::ActiveGameData) arg.SessionId = active->SessionId;
+            auto request =
+                std::make_shared<Quorvel::Common::Networking::Requests::AcknowledgeMatchRequest>(arg);
+            request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+            co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& e) {
+            Logger.Error("Could not ack: {0}", e);
+        }
+    }
+
+    void ResetGameData() override { CurrentGameData.ResetState(); }
+    void ResetInteractionData() override { InteractionHandler = nullptr; }
+
+protected:
+    // The answer of the pressed handler.
+    int GetInteractionValue() const {
+        return InteractionHandler ? GetSpecificInteractionValue(*InteractionHandler)
+                                  : CurrentGameAnswer.Answer;
+    }
+    virtual int GetSpecificInteractionValue(const TInteractionHandler& selection) const {
+        return selection.ButtonValue();
+    }
+    void ResetCurrentGameData() override {
+        CurrentGameData.ResetState();
+        currentFetchFailures = 0;
+        acceptedAnswerRound.reset();
+        answerInDoubtRound.reset();
+        lastAnswerFailure = nullptr;
+    }
+
+private:
+    void AnswerAccepted(int round) {
+        acceptedAnswerRound = round;
+        answerInDoubtRound.reset();
+        lastAnswerFailure = nullptr;
+        currentAnswerFailures = 0;
+    }
+
+    int currentFetchFailures = 0;
+    std::optional<int> acceptedAnswerRound;
+    std::optional<int> answerInDoubtRound;
+    std::exception_ptr lastAnswerFailure;
+};
+
+}  // namespace Quorvel::Games::Common

@@ -1,0 +1,194 @@
+#pragma once
+// GameState: one state of a match. Its work is one asynchronous run:
+//
+//   Execute ── enter (OnEnter) ── OnExecute ── recovery step ── Exit
+//                                                                 └ OnExit, then leave the match,
+//                                                                   move to NextGameState, or recover
+//
+// A state object lives for the whole match and is re-entered every round.
+// A cancelled run goes on until its next ThrowIfCancelled while the next run
+// of the same object may already have started, so everything a run decides
+// (its successor, whether to leave, whether it exited, its cancellation)
+// lives in that run's own GameStateRun, never in the state object.
+//
+// Failures: an exception in OnEnter, OnExecute, the recovery step or OnExit
+// is logged and recorded and leads to RecoverGame (or to leaving the match
+// when the exit was told to leave), so a match never stalls in a state.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Cancellation.h"
+#include "engine/core/Task.h"
+#include "src/Games/Shared/DataResponseType.h"
+#include "src/Games/Shared/GameStateType.h"
+#include "src/Shared/Utils/Logger.h"
+
+namespace Quorvel::Games::Common {
+
+class GameManager;
+
+// What one run of a state decides. A state that keeps more per run derives
+// its own run from this one (GameState::MakeRun).
+struct GameStateRun {
+    virtual ~GameStateRun() = default;
+    Engine::CancellationTokenSource CancellationTokenSource;
+    // The successor chosen by the run; None: none chosen (leads to recovery).
+    GameStateType NextGameState = GameStateType::None;
+    // The exit leaves the match instead of moving on.
+    bool LeaveGameOnExit = false;
+    // The first Exit of the run has started; a second does nothing.
+    bool stateExited = false;
+
+    bool IsCancelled() const { return CancellationTokenSource.IsCancellationRequested(); }
+};
+
+class GameState {
+public:
+    static constexpr double FAST_TIME_SCALE = 5.0;
+    static constexpr double DEFAULT_TIME_SCALE = 1.0;
+    // The wait of OkNoChange and ErrorRetry before a request is repeated (ms).
+    static constexpr int REQUEST_REPEAT_WAIT_MS = 2500;
+
+    // The most repeats of one request loop (no change, or a retryable
+    // failure, every REQUEST_REPEAT_WAIT_MS): beyond it the loop gives up as
+    // a failed request, so no poll runs for ever. About ten minutes.
+    static inline int MaxRequestRepeats = 240;
+
+    // Set when the recovery state exits; the next ordinary state to finish
+    // its work removes the disconnect overlay and clears it.
+    static inline bool IsRecovering = false;
+    // Clears every shared flag of the state families (tests).
+    static void ResetStaticsForTests();
+
+    GameState(GameManager& gameManager, std::string className);
+    virtual ~GameState();
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    virtual GameStateType Type() const = 0;
+    // The class's own name, without namespace ("StateLoadStandardGame").
+    const std::string& ClassName() const { return className; }
+
+    // Starts a run and completes when it ended (or was cancelled).
+    Engine::Task<void> Execute();
+    // Cancels the current run.
+    virtual void Cancel();
+    virtual void SetUsers() {}
+    virtual void ApplicationLostFocus();
+    virtual void ApplicationGainedFocus();
+    // The run in progress (or the last one); null before the first.
+    const std::shared_ptr<GameStateRun>& CurrentRun() const { return current; }
+
+protected:
+    using Run = GameStateRun;
+    using Request = std::function<Engine::Task<DataResponseType>()>;
+
+    virtual std::shared_ptr<Run> MakeRun() const { return std::make_shared<Run>(); }
+    virtual void OnEnter(Run&) {}
+    virtual Engine::Task<void> OnExecute(Run& run);
+    virtual Engine::Task<void> OnExit(Run& run);
+
+    // The response handlers of TryHandleRequest; true asks to repeat the request.
+    virtual Engine::Task<bool> OnGameRequestOk(Run& run);
+    virtual Engine::Task<bool> OnGameRequestOkNoChange(Run& run);
+    virtual Engine::Task<bool> OnGameRequestOkGameOver(Run& run);
+    virtual Engine::Task<bool> OnGameRequestErrorGameOver(Run& run);
+    virtual Engine::Task<bool> OnGameRequestErrorRetry(Run& run);
+    virtual Engine::Task<bool> OnGameRequestErrorFailed(Run& run);
+
+    // One request, dispatched on its outcome; true: repeat it.
+    Engine::Task<bool> TryHandleRequest(Run& run, Request gameRequest);
+    // The request loops around the engine's calls of the same names.
+    Engine::Task<void> RequestGameData(Run& run);
+    Engine::Task<void> SubmitGameEvent(Run& run);
+    Engine::Task<void> SubmitInteraction(Run& run);
+    Engine::Task<void> RepeatRequest(Run& run, Request gameRequest);
+
+    // Throws when the run was cancelled, or when no match scene is active.
+    void ThrowIfCancelled(const Run& run) const;
+    // A wait that ends (throwing a cancellation) when the run is cancelled.
+    Engine::Task<void> Wait(const Run& run, int milliseconds);
+    // Starts a task now, owned by the engine (it ends with the match at the latest).
+    template <typename T>
+    Engine::TaskCompletionSource<T> Start(Engine::Task<T> task);
+    // The engine's EndGame, then its LeaveGame.
+    void LeaveGame();
+    void ResetGameData();
+    void ResetInteractionData();
+    // Recovery without a recorded exception.
+    void ForceRecoverGame();
+    void RecoverFromFocus();
+
+    bool IsDisconnected() const;
+    bool HasValidGameData() const;
+    bool IsGameOver() const;
+    int MainTimer() const;
+    int AlertTimer() const;
+    bool RequiresRoundTimers() const;
+    bool RequiresPlayerAction() const;
+    bool RequiresOpponentAction() const;
+
+    GameManager& gameManager;
+    Quorvel::Common::Utils::Logger Logger;
+
+private:
+    void SpawnOwned(Engine::Task<void> task);
+    Engine::Task<void> ExecuteInternal(std::shared_ptr<Run> run);
+    Engine::Task<void> Exit(std::shared_ptr<Run> run);
+    Engine::Task<void> OnRecover(Run& run);
+    void LogStateException(const std::exception_ptr& e);
+
+    std::string className;
+    std::shared_ptr<Run> current;
+};
+
+template <typename T>
+Engine::TaskCompletionSource<T> GameState::Start(Engine::Task<T> task) {
+    Engine::TaskCompletionSource<T> tcs;
+    auto run = [](Engine::Task<T> t, Engine::TaskCompletionSource<T> done) -> Engine::Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await t;
+                done.SetResult();
+            } else {
+                done.SetResult(co_await t);
+            }
+        } catch (const Engine::OperationCanceledException&) {
+            done.TrySetCanceled();
+        } catch (...) {
+            done.TrySetException(std::current_exception());
+        }
+    };
+    SpawnOwned(run(std::move(task), tcs));
+    return tcs;
+}
+
+// The base of the match-up family: focus changes do nothing.
+class MatchUpGameState : public GameState {
+public:
+    using GameState::GameState;
+    // The match-up opened at a later round and shows the previous one first.
+    static inline bool IsReplayingPreviousRound = false;
+    void ApplicationLostFocus() override {}
+    void ApplicationGainedFocus() override {}
+};
+
+// The base of the replay family: focus changes do nothing, the players come
+// from the replay record, and a failed request leaves the replay.
+class WatchableGameState : public GameState {
+public:
+    using GameState::GameState;
+    void ApplicationLostFocus() override {}
+    void ApplicationGainedFocus() override {}
+    void SetUsers() override;
+
+protected:
+    Engine::Task<bool> OnGameRequestErrorFailed(Run& run) override;
+    // The replay fetch until it succeeds or fails for good.
+    Engine::Task<void> RequestWatchableGameData(Run& run);
+};
+
+}  // namespace Quorvel::Games::Common

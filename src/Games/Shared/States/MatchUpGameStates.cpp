@@ -1,0 +1,124 @@
+#include "src/Games/Shared/States/MatchUpGameStates.h"
+
+#include "engine/core/Runtime.h"
+#include "src/Games/Shared/GameManager.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Networking/Records/AckResultEvent.h"
+#include "src/Shared/Networking/Records/BeginRoundTimerEvent.h"
+#include "src/Shared/Networking/Records/GameLoadedEvent.h"
+#include "src/Shared/StateData.h"
+
+namespace Quorvel::Games::Common {
+
+namespace Net = Quorvel::Common::Networking;
+
+namespace {
+constexpr int LOAD_WAIT_MS = 100;
+}
+
+Engine::Task<void> StateLoadMatchUpGame::OnExecute(Run& run) {
+    Quorvel::Common::StateData::ClearRecordedExceptions();
+    co_await gameManager.BeginGame();
+    gameManager.SetGameEvent(std::make_shared<Net::GameLoadedEvent>());
+    co_await SubmitGameEvent(run);
+    if (!HasValidGameData()) co_await RequestGameData(run);
+    IsReplayingPreviousRound = gameManager.RoundNumber() > 1;
+    co_await Wait(run, LOAD_WAIT_MS);
+    if (IsReplayingPreviousRound) Engine::Time::SetTimeScale(FAST_TIME_SCALE);
+    co_await gameManager.RemoveInstructions();
+    if (IsReplayingPreviousRound) {
+        co_await gameManager.PrepareGame(false);
+        gameManager.SetOptionPanel(
+            "Previous round results are ready!", "See Opponent's Choice",
+            [this] { Engine::Spawn(gameManager.AnimateOptionsPanelOut(), gameManager); }, false);
+        co_await gameManager.SetupPreviousRound();
+        co_await gameManager.FinishLoadingGame();
+        Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
+        const bool selected = co_await gameManager.AwaitOptionPanelSelection();
+        if (selected) run.NextGameState = GameStateType::TransitionRound;
+        co_return;
+    }
+    co_await gameManager.FinishLoadingGame();
+    if (IsGameOver()) {
+        run.NextGameState = GameStateType::EndGame;
+    } else {
+        co_await gameManager.PrepareGame(false);
+        run.NextGameState = GameStateType::PrepareRound;
+    }
+    Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
+}
+
+void StatePrepareMatchUpRound::OnEnter(Run&) {
+    Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
+}
+
+Engine::Task<void> StatePrepareMatchUpRound::OnExecute(Run& run) {
+    if (RequiresRoundTimers()) {
+        gameManager.SetGameEvent(std::make_shared<Net::BeginRoundTimerEvent>(gameManager.RoundNumber()));
+        co_await SubmitGameEvent(run);
+    }
+    co_await gameManager.PrepareRound();
+    if (gameManager.RoundNumber() >= 2) co_await gameManager.FinishLoadingGame();
+    gameManager.SetRoundText();
+    run.NextGameState = GameStateType::AwaitInteraction;
+}
+
+void StateAwaitInteractionMatchUpGame::OnEnter(Run& run) {
+    ResetInteractionData();
+    StateAwaitInteractionStandardGame::OnEnter(run);
+}
+
+Engine::Task<void> StateAwaitInteractionMatchUpGame::OnExit(Run& run) {
+    ResetInteractionData();
+    co_await StateAwaitInteractionStandardGame::OnExit(run);
+}
+
+Engine::Task<void> StateTransitionMatchUpRound::OnExecute(Run& run) {
+    auto runner = GameRunner::ActiveGameRunner();
+    const bool waiting = gameManager.RoundNumber() < (runner ? runner->WaitingForRoundNumber : 1);
+    if (IsReplayingPreviousRound && !gameManager.IsShortTimerMatch()) {
+        const bool over = co_await gameManager.ResolveRound();
+        ThrowIfCancelled(run);
+        IsReplayingPreviousRound = false;
+        run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+        co_return;
+    }
+    if (gameManager.IsShortTimerMatch()) {
+        gameManager.SetOptionPanel(WAITING_TEXT, "", nullptr, true);
+    } else {
+        const auto eventId = gameManager.Session().SpecialEventData.Id;
+        const bool inEvent = eventId && !eventId->empty();
+        gameManager.SetOptionPanel(
+            WAITING_TEXT, inEvent ? "Back to Events" : "Back to Matchups", [this] { LeaveGame(); }, true);
+    }
+    co_await gameManager.EndRound(waiting && showOptionsPanel && RequiresOpponentAction());
+    ThrowIfCancelled(run);
+    if (waiting && !IsGameOver()) {
+        co_await gameManager.PlaceWaitingInstructions(false);
+        ThrowIfCancelled(run);
+        co_await RequestGameData(run);
+    }
+    ThrowIfCancelled(run);
+    const bool over = co_await gameManager.ResolveRound();
+    ThrowIfCancelled(run);
+    run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+}
+
+Engine::Task<void> StateEndMatchUpGame::OnExecute(Run& run) {
+    auto winner = Start(gameManager.WinnerFound());
+    if (shouldAckResults) {
+        auto ack = Start(gameManager.AcknowledgeResults());
+        gameManager.SetGameEvent(std::make_shared<Net::AckResultEvent>());
+        co_await SubmitGameEvent(run);
+        co_await ack;
+    }
+    co_await winner;
+    run.NextGameState = GameStateType::None;
+}
+
+Engine::Task<void> StateEndMatchUpGame::OnExit(Run& run) {
+    run.LeaveGameOnExit = true;
+    co_return;
+}
+
+}  // namespace Quorvel::Games::Common

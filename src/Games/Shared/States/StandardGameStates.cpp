@@ -1,0 +1,144 @@
+#include "src/Games/Shared/States/StandardGameStates.h"
+
+#include "src/Games/Shared/GameManager.h"
+#include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Networking/Records/AckResultEvent.h"
+#include "src/Shared/Networking/Records/BeginRoundTimerEvent.h"
+#include "src/Shared/Networking/Records/GameLoadedEvent.h"
+#include "src/Shared/StateData.h"
+
+namespace Quorvel::Games::Common {
+
+namespace Net = Quorvel::Common::Networking;
+
+namespace {
+constexpr int LOAD_WAIT_MS = 100;
+constexpr int AWAIT_POLL_MS = 150;
+
+int WaitingForRound() {
+    auto runner = GameRunner::ActiveGameRunner();
+    return runner ? runner->WaitingForRoundNumber : 1;
+}
+}  // namespace
+
+Engine::Task<void> StateLoadStandardGame::OnExecute(Run& run) {
+    Quorvel::Common::StateData::ClearRecordedExceptions();
+    co_await gameManager.BeginGame();
+    gameManager.SetGameEvent(std::make_shared<Net::GameLoadedEvent>());
+    co_await SubmitGameEvent(run);
+    ThrowIfCancelled(run);
+    if (!HasValidGameData()) {
+        co_await RequestGameData(run);
+        ThrowIfCancelled(run);
+    }
+    co_await Wait(run, LOAD_WAIT_MS);
+    co_await gameManager.RemoveInstructions();
+    ThrowIfCancelled(run);
+    co_await gameManager.FinishLoadingGame();
+    ThrowIfCancelled(run);
+    if (IsGameOver()) {
+        run.NextGameState = GameStateType::EndGame;
+        co_return;
+    }
+    co_await gameManager.PrepareGame(false);
+    ThrowIfCancelled(run);
+    run.NextGameState = GameStateType::PrepareRound;
+}
+
+Engine::Task<void> StatePrepareStandardRound::OnExecute(Run& run) {
+    if (RequiresRoundTimers()) {
+        gameManager.SetGameEvent(std::make_shared<Net::BeginRoundTimerEvent>(gameManager.RoundNumber()));
+        co_await SubmitGameEvent(run);
+    }
+    co_await gameManager.PrepareRound();
+    gameManager.SetRoundText();
+    run.NextGameState = GameStateType::AwaitInteraction;
+}
+
+void StateAwaitInteractionStandardGame::OnEnter(Run& run) {
+    auto& await = static_cast<AwaitRun&>(run);
+    await.handlingInteraction = false;
+    await.roundEnded = false;
+    await.onInteraction.Reset();
+    await.onRoundTimerEnd.Reset();
+    await.onInteractionTask.reset();
+}
+
+void StateAwaitInteractionStandardGame::HandleInteraction(AwaitRun& run) {
+    // One choice per round: a second press while the first is handled is ignored.
+    if (!gameManager.CanInteract || run.handlingInteraction || run.IsCancelled()) return;
+    run.handlingInteraction = true;
+    run.onInteractionTask = Start(gameManager.OnInteraction());
+}
+
+Engine::Task<void> StateAwaitInteractionStandardGame::OnExecute(Run& run) {
+    auto& await = static_cast<AwaitRun&>(run);
+    if (auto runner = GameRunner::ActiveGameRunner())
+        runner->WaitingForRoundNumber = gameManager.RoundNumber() + 1;
+    if (!RequiresPlayerAction()) {
+        run.NextGameState = GameStateType::TransitionRound;
+        co_return;
+    }
+    // The subscriptions belong to this run: they end with it.
+    await.onInteraction = gameManager.OnHandleInteraction.Add([this, &await] { HandleInteraction(await); });
+    await.onRoundTimerEnd = gameManager.OnHandleRoundTimerEnd.Add([this, &await] {
+        gameManager.CanInteract = false;
+        await.roundEnded = true;
+    });
+    gameManager.CanInteract = true;
+    co_await gameManager.BeginRound();
+    while (true) {
+        if (await.handlingInteraction) {
+            if (await.onInteractionTask) {
+                ThrowIfCancelled(run);
+                auto submit = Start(SubmitInteraction(run));
+                auto interaction = *await.onInteractionTask;
+                co_await interaction;
+                co_await submit;
+            }
+            break;
+        }
+        if (await.roundEnded) break;
+        if (CheckBeforeWait()) ThrowIfCancelled(run);
+        co_await Wait(run, AWAIT_POLL_MS);
+        if (!CheckBeforeWait()) ThrowIfCancelled(run);
+    }
+    run.NextGameState = GameStateType::TransitionRound;
+}
+
+Engine::Task<void> StateAwaitInteractionStandardGame::OnExit(Run& run) {
+    auto& await = static_cast<AwaitRun&>(run);
+    await.onInteraction.Reset();
+    await.onRoundTimerEnd.Reset();
+    await.onInteractionTask.reset();
+    co_return;
+}
+
+Engine::Task<void> StateTransitionStandardRound::OnExecute(Run& run) {
+    co_await gameManager.EndRound(false);
+    ThrowIfCancelled(run);
+    if (!IsGameOver() && gameManager.RoundNumber() < WaitingForRound()) {
+        co_await gameManager.PlaceWaitingInstructions(true);
+        ThrowIfCancelled(run);
+        co_await RequestGameData(run);
+    }
+    ThrowIfCancelled(run);
+    const bool over = co_await gameManager.ResolveRound();
+    ThrowIfCancelled(run);
+    run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+}
+
+Engine::Task<void> StateEndStandardGame::OnExecute(Run& run) {
+    auto winner = Start(gameManager.WinnerFound());
+    gameManager.SetGameEvent(std::make_shared<Net::AckResultEvent>());
+    co_await SubmitGameEvent(run);
+    co_await winner;
+    run.NextGameState = GameStateType::None;
+}
+
+Engine::Task<void> StateEndStandardGame::OnExit(Run& run) {
+    run.LeaveGameOnExit = true;
+    co_return;
+}
+
+}  // namespace Quorvel::Games::Common
