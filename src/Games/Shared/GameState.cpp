@@ -20,7 +20,6 @@ using Quorvel::Common::StateData;
 
 namespace {
 constexpr int RECOVERY_FAILURE_WAIT_MS = 1500;
-constexpr int MATCH_SCENE_CHECK = 0;
 
 std::string MessageOf(const std::exception_ptr& e) {
     try {
@@ -40,9 +39,9 @@ void GameState::ResetStaticsForTests() {
 }
 
 GameState::GameState(GameManager& gameManager, std::string className)
-    : gameManager(gameManager), Logger("Quorvel.Games.Common." + className), className(std::move(className)) {
-    (void)MATCH_SCENE_CHECK;
-}
+    : gameManager(gameManager),
+      Logger("Quorvel.Games.Common." + className),
+      className(std::move(className)) {}
 
 GameState::~GameState() {
     if (current) current->CancellationTokenSource.Cancel();
