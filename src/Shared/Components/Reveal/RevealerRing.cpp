@@ -133,6 +133,7 @@ void RevealerRing::Highlight(int key) {
 
 void RevealerRing::ShowFinalSelection() {
     if (PlayFinal) PlayFinal();
+    OnFinalSelection.Invoke();
     running_.push_back(Tasks::Wait(1.3f)->Then([this] {
         isRevealing_ = false;
         running_.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "src/Shared/Sequencing/Future.h"
 
 namespace Quorvel::Common::Components {
@@ -54,6 +55,9 @@ public:
     std::function<int(int lo, int hi)> DrawLoops;
     std::function<void()> PlayBip;
     std::function<void()> PlayFinal;
+    // Raised when the final selection starts (the sweep has ended, or at once
+    // in the immediate form); the burst shows from here.
+    Engine::Event<> OnFinalSelection;
 
     static constexpr RingColor VISIBLE{255, 255, 255, 255};
     static constexpr RingColor INVISIBLE{255, 255, 255, 0};

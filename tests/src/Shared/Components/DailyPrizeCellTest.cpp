@@ -5,7 +5,15 @@
 
 #include <stdexcept>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGradient.h"
 #include "src/Shared/Components/Prizes/DailyPrizeCell.h"
+#include "src/Shared/Components/Prizes/DailyPrizeCellView.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "tests/src/Shared/Components/ComponentsTestSupport.h"
 
@@ -80,4 +88,31 @@ TEST_F(CellTest, AnOrdinaryDayWithoutAmountOrABadStatusFails) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "invalid status 9");
     }
+}
+
+TEST_F(CellTest, TheDrawnCellShowsWhatTheCellDecidedAndTakesTapsOnlyWithAHandler) {
+    auto* canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto* view = DailyPrizeCellView::Create(canvas, {200, 260});
+    view->Cell().looks = cell.looks;
+    view->Init(3, Status::Missed, false, 50, nullptr);
+    EXPECT_EQ(view->Header().GetText(), "Day 3");
+    EXPECT_EQ(view->StatusWord().GetText(), "MISSED");
+    EXPECT_EQ(Engine::Color32::From(view->StatusWord().GetColor()),
+              (Engine::Color32{cell.missedStatusTextColor.r, cell.missedStatusTextColor.g,
+                               cell.missedStatusTextColor.b, cell.missedStatusTextColor.a}));
+    EXPECT_EQ(view->CentreText().GetText(), currency->ToFormattedDefault(50));
+    EXPECT_TRUE(view->CentreText().GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->CentreImage().GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->Touch().Interactable());
+
+    int taps = 0;
+    view = DailyPrizeCellView::Create(canvas, {200, 260});
+    view->Init(7, Status::Active, true, std::nullopt, [&] { ++taps; });
+    EXPECT_TRUE(view->CentreImage().GetGameObject().ActiveSelf()) << "a special day shows its picture";
+    EXPECT_FALSE(view->CentreText().GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->Touch().Interactable());
+    view->Touch().OnClick().Invoke();
+    EXPECT_EQ(taps, 1);
+    Engine::GameObject::DestroyImmediate(canvas);
 }

@@ -1,6 +1,6 @@
-// Renders the prize wheel after a landing and the reveal ring after a
-// sweep to PNG files in the temporary folder, for a look by eye: each slice
-// or icon is drawn where the component's state puts it on its circle.
+// Draws the prize wheel and the reveal ring through their views, headless,
+// checks the pixels that show where each came to rest, and writes each frame
+// to a PNG in the temporary folder for a look by eye.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/Shared/Components/Reveal/RevealerRing.h"
-#include "src/Shared/Components/Wheels/AwardTokensSpinner.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Reveal/RevealRingView.h"
+#include "src/Shared/Components/Shapes/ShapeGraphic.h"
+#include "src/Shared/Components/Wheels/PrizeWheelView.h"
 #include "tests/src/Shared/Components/ComponentsTestSupport.h"
 
 using namespace Quorvel::Common::Components;
@@ -24,8 +26,6 @@ using ComponentsTests::ComponentsTest;
 using ComponentsTests::SentRequest;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 struct RenderTest : ComponentsTest {
     Engine::GameObject* canvas = nullptr;
@@ -39,41 +39,26 @@ struct RenderTest : ComponentsTest {
         if (canvas && canvas->IsAlive()) Engine::GameObject::DestroyImmediate(canvas);
         Engine::Renderer::Shutdown();
     }
-    // A box of `size` centred at (x, y) from the canvas centre, with a label.
-    void Box(float x, float y, float size, Engine::Color color, const std::string& label = {}) {
-        auto* o = Engine::GameObject::Create<Engine::RectTransform>("box", canvas);
-        auto* rt = o->GetTransformAs<Engine::RectTransform>();
-        rt->SetSizeDelta({size, size});
-        rt->SetAnchoredPosition({x, y});
-        o->AddComponent<Engine::Image>()->SetColor(color);
-        if (label.empty()) return;
-        auto* t = Engine::GameObject::Create<Engine::RectTransform>("label", o);
-        auto* trt = t->GetTransformAs<Engine::RectTransform>();
-        trt->SetSizeDelta({size * 2, size});
-        auto* text = t->AddComponent<Engine::Text>();
-        text->SetFontSize(40);
-        text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        text->SetColor(Engine::Color::FromRgba32(0, 0, 0));
-        text->SetText(label);
-    }
-    std::string Save(const char* name) {
-        Frames(1);
+    void Save(const char* name) {
         Engine::Canvas::ForceUpdateCanvases();
         const std::string path = (std::filesystem::temp_directory_path() / name).string();
         EXPECT_TRUE(Engine::Renderer::SavePng(path));
         std::cout << "frame: " << path << "\n";
-        return path;
     }
-};
-
-}  // namespace
-
-TEST_F(RenderTest, TheLandedWheelHasItsPrizeUnderThePointer) {
-    AwardTokensSpinner wheel{api};
-    Quorvel::Common::Networking::NWUser user{};
-    user.ResetState();
-    Quorvel::Common::StateData::SetLastUser(user);
-    wheel.GetItem = [] {
+    // The pixel `fraction` of the way from the centre of `rt` to its edge,
+    // `degrees` clockwise from the top.
+    static Engine::Color32 PixelOn(const Engine::RectTransform& rt, float degrees, float fraction) {
+        const auto r = rt.WorldRect();
+        const float rad = degrees * Engine::Mathf::Deg2Rad;
+        const float x = r.x + r.width / 2 + fraction * r.width / 2 * std::sin(rad);
+        const float y = r.y + r.height / 2 + fraction * r.height / 2 * std::cos(rad);
+        return Engine::Renderer::ReadPixel(static_cast<int>(x), 960 - static_cast<int>(y));
+    }
+    static bool Same(Engine::Color32 pixel, Engine::Color c) {
+        const auto want = Engine::Color32::From(c);
+        return pixel.r == want.r && pixel.g == want.g && pixel.b == want.b;
+    }
+    static std::shared_ptr<Quorvel::Common::Networking::InventoryItem> SpinItem() {
         Quorvel::Common::Networking::NWItemDefinition def{};
         def.ResetState();
         def.ItemType = "BasicSpin";
@@ -83,52 +68,72 @@ TEST_F(RenderTest, TheLandedWheelHasItsPrizeUnderThePointer) {
         held->Quantity = 1;
         item->UpdateUserItem(held);
         return item;
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, TheLandedWheelShowsItsPrizeUnderThePointer) {
+    Quorvel::Common::Networking::NWUser user{};
+    user.ResetState();
+    Quorvel::Common::StateData::SetLastUser(user);
+    auto* view = PrizeWheelView::Create(canvas, api, 900);
+    // One colour per slice, so the colour under the pointer names the slice.
+    view->slicePalette = {
+        Engine::Color::FromRgba32(230, 60, 60),  Engine::Color::FromRgba32(60, 160, 230),
+        Engine::Color::FromRgba32(60, 200, 90),  Engine::Color::FromRgba32(240, 160, 30),
+        Engine::Color::FromRgba32(150, 80, 220), Engine::Color::FromRgba32(250, 220, 40),
+        Engine::Color::FromRgba32(30, 190, 190), Engine::Color::FromRgba32(220, 90, 170),
     };
+    auto& wheel = view->Wheel();
+    wheel.GetItem = [] { return SpinItem(); };
+    wheel.PickIndex = [](int) { return 0; };
     api->answer = [](const SentRequest&) {
         return std::string(R"({"data":{"account":50,"awardedTokens":50}})");
     };
     wheel.SetSlices({5, 10, 5, 20, 5, 50, 5, 100});
+    Frames(2);
+    ASSERT_EQ(view->DrawnSlices(), 8);
+    // Read against the wheel's own rectangle: the turning part's bounds grow
+    // as it turns.
+    auto& spinning = *view->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    // At rest slice 0 is under the pointer.
+    Engine::Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(Same(PixelOn(spinning, 0, 0.8f), view->slicePalette[0]));
+
     wheel.Spin();
-    Seconds(wheel.spinTime + 0.5);
+    Seconds(wheel.spinTime + 1);
     ASSERT_EQ(wheel.LandedIndex(), 5);
-    const int n = static_cast<int>(wheel.Slices().size());
-    // Slice i sits i * 360 / n clockwise from the top; the wheel's positive
-    // rotation turns it counter-clockwise.
-    for (int i = 0; i < n; ++i) {
-        const float deg = static_cast<float>(i) * 360.0f / n - wheel.Rotation();
-        const float rad = deg * kPi / 180;
-        const bool landed = i == wheel.LandedIndex();
-        Box(320 * std::sin(rad), 320 * std::cos(rad), 150,
-            landed ? Engine::Color::FromRgba32(250, 200, 40) : Engine::Color::FromRgba32(120, 170, 250),
-            wheel.Slices()[i].Text());
-    }
-    Box(0, 470, 40, Engine::Color::FromRgba32(220, 40, 40));  // the pointer
-    Box(0, 0, 220, Engine::Color::FromRgba32(220, 104, 228), wheel.StartText());
+    EXPECT_EQ(view->StartButton().Label(), "50");
     Save("quorvel_prize_wheel.png");
-    // Right under the pointer (top centre of the circle) is the landed slice.
-    auto pixel = Engine::Renderer::ReadPixel(270, 480 - 160 - 30);
-    EXPECT_EQ(pixel.r, 250);
-    EXPECT_EQ(pixel.g, 200);
+    EXPECT_TRUE(Same(PixelOn(spinning, 0, 0.8f), view->slicePalette[5]))
+        << "the 50 slice is under the pointer";
+    // Half a slice to either side are its neighbours.
+    EXPECT_TRUE(Same(PixelOn(spinning, 45, 0.8f), view->slicePalette[6]));
+    EXPECT_TRUE(Same(PixelOn(spinning, -45, 0.8f), view->slicePalette[4]));
 }
 
-TEST_F(RenderTest, TheRingEndsOnTheChosenGame) {
-    RevealerRing ring;
-    ring.DrawLoops = [](int, int) { return 2; };
-    ring.Init({"AsteroidGame", "MagnetGame", "OmbritGame"});
-    ring.RevealSelection(2, nullptr, false);
-    Seconds(ring.spinDuration + 0.1);
-    const int n = static_cast<int>(ring.Icons().size());
-    for (int i = 0; i < n; ++i) {
-        const float rad = static_cast<float>(i) * 360.0f / n * kPi / 180;
-        const auto c = ring.Icons()[i].color;
-        Box(320 * std::sin(rad), 320 * std::cos(rad), 120 * ring.Icons()[i].scale,
-            Engine::Color::FromRgba32(c.r, c.g, c.b, std::max<int>(c.a, 60)), std::to_string(i));
-    }
-    // The selection ring's marker at its angle (clockwise from the top).
-    const float sel = -ring.SelectionRingAngle() * kPi / 180;
-    Box(440 * std::sin(sel), 440 * std::cos(sel), 50, Engine::Color::FromRgba32(250, 200, 40));
-    Box(0, 0, 200, Engine::Color::FromRgba32(240, 240, 240), ring.Selected());
-    Box(0, -600, 60, Engine::Color::FromRgba32(240, 240, 240), ring.UnlockedText());
+TEST_F(RenderTest, TheRingsSweepEndsOverTheChosenGame) {
+    auto* view = RevealRingView::Create(canvas, 800);
+    view->Ring().DrawLoops = [](int, int) { return 2; };
+    view->Init({"AsteroidGame", "MagnetGame", "OmbritGame"});
+    ASSERT_EQ(view->DrawnIcons(), 6);
+    bool done = false;
+    view->RevealSelection(
+        2, [&] { done = true; }, false);
+    Seconds(view->Ring().spinDuration + 0.05);
     Save("quorvel_reveal_ring.png");
-    EXPECT_EQ(ring.Selected(), "OmbritGame");
+    const auto* ring = view->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    // The bright arc (already fading with the final selection) sits beside
+    // option 2, 120 degrees clockwise from the top, and not beside option 0.
+    auto bright = [](Engine::Color32 p) { return p.r > 150 && p.g > 120 && p.b < 90; };
+    EXPECT_TRUE(bright(PixelOn(*ring, 120, 1.06f)));
+    EXPECT_FALSE(bright(PixelOn(*ring, 0, 1.06f)));
+    EXPECT_EQ(view->CentreLabel().GetText(), "OmbritGame");
+    EXPECT_EQ(view->CounterText().GetText(), "3/6 GAMES UNLOCKED");
+    EXPECT_TRUE(view->Burst().GetGameObject().ActiveSelf());
+    Seconds(1.4);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(view->Burst().GetGameObject().ActiveSelf()) << "the burst ends with the reveal";
+    EXPECT_FLOAT_EQ(view->CircleGroup().Alpha(), 0);
 }

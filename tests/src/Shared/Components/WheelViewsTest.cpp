@@ -1,0 +1,109 @@
+// The drawn wheel and ring follow their logic: the start button starts a
+// spin and is off while it runs, a prize the wheel did not show gets a drawn
+// slice, the disabled look; the ring's immediate form and a second Init.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Reveal/RevealRingView.h"
+#include "src/Shared/Components/Shapes/ShapeGraphic.h"
+#include "src/Shared/Components/Wheels/PrizeWheelView.h"
+#include "tests/src/Shared/Components/ComponentsTestSupport.h"
+
+using namespace Quorvel::Common::Components;
+using ComponentsTests::ComponentsTest;
+using ComponentsTests::SentRequest;
+
+namespace {
+
+struct WheelViewsTest : ComponentsTest {
+    Engine::GameObject* canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    WheelViewsTest() { canvas->AddComponent<Engine::Canvas>(); }
+    ~WheelViewsTest() override {
+        if (canvas->IsAlive()) Engine::GameObject::DestroyImmediate(canvas);
+    }
+    static void Press(PrizeWheelView& view) {
+        view.StartButton().GetComponent<Engine::Button>()->OnClick().Invoke();
+    }
+};
+
+}  // namespace
+
+TEST_F(WheelViewsTest, TheStartButtonSpinsOnceAndDrawsANewPrizesSlice) {
+    Quorvel::Common::Networking::NWUser user{};
+    user.ResetState();
+    Quorvel::Common::StateData::SetLastUser(user);
+    auto* view = PrizeWheelView::Create(canvas, api, 600);
+    auto& wheel = view->Wheel();
+    wheel.GetItem = [] {
+        Quorvel::Common::Networking::NWItemDefinition def{};
+        def.ResetState();
+        def.ItemType = "BasicSpin";
+        auto item = std::make_shared<Quorvel::Common::Networking::InventoryItem>(def);
+        auto held = std::make_shared<Quorvel::Common::Networking::NWItem>();
+        held->ResetState();
+        held->Quantity = 1;
+        item->UpdateUserItem(held);
+        return item;
+    };
+    api->answer = [](const SentRequest&) {
+        return std::string(R"({"data":{"account":75,"awardedTokens":75}})");
+    };
+    wheel.SetSlices({5, 10, 20});
+    Frames(1);
+    ASSERT_EQ(view->DrawnSlices(), 3);
+    EXPECT_EQ(view->SliceLabel(2).GetText(), "20");
+
+    Press(*view);
+    Frames(3);
+    EXPECT_FALSE(view->StartButton().Interactive()) << "off while the wheel turns";
+    Press(*view);
+    Seconds(wheel.spinTime + 1);
+    EXPECT_EQ(api->sent.size(), 1u) << "a press during the spin sends nothing";
+    ASSERT_EQ(view->DrawnSlices(), 4) << "the prize the wheel did not show has its own slice";
+    EXPECT_EQ(view->SliceLabel(3).GetText(), "75");
+    EXPECT_FLOAT_EQ(view->SpinningRect().LocalRotation(), wheel.Rotation());
+    EXPECT_EQ(view->StartButton().Label(), "75");
+    EXPECT_TRUE(view->StartButton().Interactive());
+    EXPECT_EQ(view->SpinFlash().GetTransform().LocalScale().x, view->endSpinFlashScale)
+        << "the landing flash grew";
+}
+
+TEST_F(WheelViewsTest, ADisabledWheelShowsItsOverlayAndCannotStart) {
+    auto* view = PrizeWheelView::Create(canvas, api, 600);
+    view->Wheel().SetSlices({5, 10});
+    view->Disable();
+    Frames(2);
+    EXPECT_TRUE(view->DisabledOverlay().ActiveSelf());
+    EXPECT_FALSE(view->TopTicker().ActiveSelf());
+    EXPECT_FALSE(view->StartButton().Interactive());
+    Press(*view);
+    Frames(3);
+    EXPECT_TRUE(api->sent.empty());
+}
+
+TEST_F(WheelViewsTest, TheRingsImmediateFormAndASecondInit) {
+    auto* view = RevealRingView::Create(canvas, 600);
+    view->Init({"A", "B", "C", "D", "E", "F", "G"});
+    EXPECT_EQ(view->DrawnIcons(), 7);
+    view->Init({"A", "B"});
+    Frames(1);
+    EXPECT_EQ(view->DrawnIcons(), 6) << "the first circle's icons are gone";
+    EXPECT_EQ(view->CircleGroup().GetTransform().ChildCount(), 6);
+    int done = 0;
+    view->RevealSelection(
+        1, [&] { ++done; }, true);
+    Frames(1);
+    EXPECT_EQ(view->CentreLabel().GetText(), "B");
+    EXPECT_FALSE(view->CircleGroup().GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->CounterText().GetGameObject().ActiveSelf());
+    Seconds(1.4);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(view->Ring().IsRevealing());
+}
