@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -29,7 +30,8 @@ struct WheelViewsTest : ComponentsTest {
         if (canvas->IsAlive()) Engine::GameObject::DestroyImmediate(canvas);
     }
     static void Press(PrizeWheelView& view) {
-        view.StartButton().GetComponent<Engine::Button>()->OnClick().Invoke();
+        Engine::PointerEventData e;
+        static_cast<Engine::IPointerClickHandler&>(view.StartButton()).OnPointerClick(e);
     }
 };
 
