@@ -154,6 +154,8 @@ void ServerAssetScreen::RegisterTemplate() {
         barRect.SetPivot({0.5f, 1});
         barRect.SetAnchoredPosition({0, 0});
         barRect.SetSizeDelta({0, 160});
+        // A document screen offers no action, only the way back.
+        if (bar->actionRoot) bar->actionRoot->SetActive(false);
 
         auto* screen = root->AddComponent<ServerAssetScreen>();
         screen->SetNavigationBar(bar);

@@ -179,6 +179,8 @@ TEST_F(ServerAssetScreenTest, ANewStateRetitlesAndOnlyItsDocumentIsShown) {
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->titleTextBox, nullptr);
     EXPECT_EQ(bar->titleTextBox->GetText(), "Game Rules");
+    ASSERT_NE(bar->actionRoot, nullptr);
+    EXPECT_FALSE(bar->actionRoot->ActiveSelf()) << "no action on a document screen";
     screen->SetState({"Privacy", "http://127.0.0.1:" + std::to_string(quickPort) + "/privacy"});
     EXPECT_EQ(screen->State.Title, "Privacy");
     EXPECT_EQ(bar->titleTextBox->GetText(), "Privacy");
