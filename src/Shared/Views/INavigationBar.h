@@ -12,8 +12,10 @@ class INavigationBar {
 public:
     virtual ~INavigationBar() = default;
     // Raised when the leading (back) button is pressed.
-    virtual Engine::Event<>& LeadingPressed() = 0;
+    virtual Engine::Event<>& OnLeadingPressed() = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // While false the bar's buttons raise nothing (a busy screen).
+    virtual void SetInteractive(bool value) = 0;
     // Called by the screen stack each time the screen comes to the top.
     virtual void Init(bool showTopBar) = 0;
 };

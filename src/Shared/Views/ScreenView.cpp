@@ -6,7 +6,7 @@ void ScreenView<void>::OnStart() {
     View::OnStart();
     if (auto* bar = NavigationBar()) {
         Engine::Ref<Engine::Component> self(this);
-        leadingPressed = bar->LeadingPressed().Add([self] {
+        leadingPressed = bar->OnLeadingPressed().Add([self] {
             if (auto* screen = dynamic_cast<ScreenView<void>*>(self.Get())) screen->TryDismiss();
         });
     }

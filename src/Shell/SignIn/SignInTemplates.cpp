@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 
 namespace Quorvel::Shell::SignIn {
@@ -67,6 +68,24 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, float y, boo
     return {button, label};
 }
 
+// The form's call to action.
+Common::Components::GradientButton* MakeSubmit(GameObject* parent, float y, const std::string& text = {}) {
+    auto* button = Common::Components::GradientButton::Create(parent, "Submit");
+    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition({0, y});
+    rt->SetSizeDelta({860, 140});
+    button->SetColors({{8, 207, 180, 255}, {4, 160, 150, 255}, {255, 255, 255, 255}});
+    button->ApplyColors(button->DefaultColors);
+    if (button->label) {
+        button->label->SetFontSize(46);
+        // Server and player texts reach these labels: tags stay plain text.
+        button->label->SetRichTextEnabled(false);
+    }
+    button->SetLabel(text);
+    return button;
+}
+
 Engine::InputField* MakeField(GameObject* parent, const std::string& name, float y,
                               const std::string& placeholder, Engine::ContentType type) {
     auto* go = Box(name, parent, y, {860, 150});
@@ -108,9 +127,9 @@ GameObject* BuildInstructions(GameObject* parent) {
     s->firstStepTextfield = Label(root, "StepOne", 400, 200, 52);
     s->secondStepTextfield = Label(root, "StepTwo", 150, 200, 52);
     s->thirdStepTextfield = Label(root, "StepThree", -100, 200, 52);
-    auto submit = MakeButton(root, "Submit", -600, true, "CONTINUE");
-    s->SubmitButton = submit.button;
-    s->SubmitLabel = submit.label;
+    auto* submit = MakeSubmit(root, -600, "CONTINUE");
+    s->SubmitButton = submit;
+    s->SubmitLabel = submit->label;
     return root;
 }
 
@@ -145,9 +164,9 @@ GameObject* BuildSignUp(GameObject* parent) {
     s->PrimaryInputField = MakeField(root, "PhoneNumber", 200, "", Engine::ContentType::IntegerNumber);
     s->MinRequiredCharacters = Common::Views::NAPhoneNumberFilter::DIGITS;
     s->messageRatesText = Label(root, "MessageRates", 40, 80, 40, Color{1, 1, 1, 0.7f});
-    auto submit = MakeButton(root, "Submit", -200, true);
-    s->SubmitButton = submit.button;
-    s->SubmitLabel = submit.label;
+    auto* submit = MakeSubmit(root, -200);
+    s->SubmitButton = submit;
+    s->SubmitLabel = submit->label;
     return root;
 }
 
@@ -161,9 +180,9 @@ GameObject* BuildConfirm(GameObject* parent) {
     s->pasteButton = paste.button;
     auto resend = MakeButton(root, "Resend", -100, false, "RESEND CODE");
     s->resendCodeButton = resend.button;
-    auto submit = MakeButton(root, "Submit", -300, true);
-    s->SubmitButton = submit.button;
-    s->SubmitLabel = submit.label;
+    auto* submit = MakeSubmit(root, -300);
+    s->SubmitButton = submit;
+    s->SubmitLabel = submit->label;
     auto tos = MakeButton(root, "Terms", -520, false, {}, 960);
     tos.label->SetRichTextEnabled(true);  // our own fixed text with an underline
     tos.label->SetFontSize(38);
@@ -176,9 +195,9 @@ GameObject* BuildWebSignUp(GameObject* parent) {
     auto* root = Page(SignInTemplates::WEB_SIGN_UP, parent);
     auto* s = Screen<WebViewSignUpScreen>(root);
     s->loginPromptText = Label(root, "Prompt", 0, 200, 64);
-    auto submit = MakeButton(root, "Submit", -10000, true);  // never shown: the redirect submits
-    submit.button->GetGameObject().SetActive(false);
-    s->SubmitButton = submit.button;
+    auto* submit = MakeSubmit(root, -10000);  // never shown: the redirect submits
+    submit->GetGameObject().SetActive(false);
+    s->SubmitButton = submit;
     return root;
 }
 
@@ -208,9 +227,9 @@ GameObject* BuildActivate(GameObject* parent) {
     s->inviterMessagingContainer = Box("InviterMessaging", root, -150, {960, 260});
     s->inviterMessagingText = TextIn(s->inviterMessagingContainer, 40);
     s->inviterMessagingContainer->SetActive(false);
-    auto submit = MakeButton(root, "Submit", -450, true);
-    s->SubmitButton = submit.button;
-    s->SubmitLabel = submit.label;
+    auto* submit = MakeSubmit(root, -450);
+    s->SubmitButton = submit;
+    s->SubmitLabel = submit->label;
     return root;
 }
 
@@ -221,9 +240,9 @@ GameObject* BuildReferral(GameObject* parent) {
     s->referralExplanationText = Label(root, "Explanation", 470, 200, 46);
     s->PrimaryInputField = MakeField(root, "Inviter", 250, "Username", Engine::ContentType::Standard);
     s->pasteButton = MakeButton(root, "Paste", 70, false, "PASTE", 400).button;
-    auto submit = MakeButton(root, "Submit", -200, true);
-    s->SubmitButton = submit.button;
-    s->SubmitLabel = submit.label;
+    auto* submit = MakeSubmit(root, -200);
+    s->SubmitButton = submit;
+    s->SubmitLabel = submit->label;
     return root;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // ColorButtonBase: the base of every tappable button of the screens. It
 // takes the engine's pointer events on its rectangle and keeps the label,
-// the click event, the interactive flag and the click guard.
+// the click event, the interactive flag, the click guard and the count
+// badge drawn on the button, when its layout has one. The badge is seen
+// through Services::INotificationBadge: the badge component lives with the
+// bars, which build on these widgets.
 //
 // Click guard: an accepted click sets NextClickTime to the real time since
 // start-up plus PostClickDisableDuration (1 s); clicks up to that time are
@@ -18,10 +21,12 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "src/Shared/Components/Buttons/AppButtonSO.h"
+#include "src/Shared/Services/IProgressTrackerService.h"
 
 namespace Engine {
 struct PointerEventData;
@@ -59,6 +64,13 @@ public:
     // Makes `colors` the default set; nothing in the base.
     virtual void SetColors(const ButtonColors& /*colors*/) {}
 
+    // The count badge; null when the button has none, when `badge` is no
+    // badge, or once the badge is destroyed.
+    Services::INotificationBadge* Badge() const {
+        return dynamic_cast<Services::INotificationBadge*>(badge.Get());
+    }
+    void SetBadge(Engine::Component* value) { badge = value; }
+
     // Source of the tap sound; without it a tap plays no clip.
     std::shared_ptr<const AppButtonSO> sharedData;
 
@@ -82,6 +94,7 @@ protected:
 private:
     std::string label;
     Engine::Event<> onClick;
+    Engine::Ref<Engine::Component> badge;
 };
 
 }  // namespace Quorvel::Common::Components

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Views/INavigationBar.h"
 
 namespace Engine {
 class Canvas;
@@ -22,7 +23,7 @@ namespace Quorvel::Common::Components {
 
 class ImageButton;
 
-class NavigationBar : public Engine::Component {
+class NavigationBar : public Engine::Component, public Views::INavigationBar {
 public:
     // A bar of `size` with leading and action buttons and a title.
     static NavigationBar* Create(Engine::GameObject* parent, Engine::Canvas* rootCanvas,
@@ -38,8 +39,10 @@ public:
     // Read on each press.
     bool Interactive = true;
 
-    void Init(bool isTopBarActive);
-    void SetTitle(const std::string& value);
+    void Init(bool isTopBarActive) override;
+    void SetTitle(const std::string& value) override;
+    Engine::Event<>& OnLeadingPressed() override { return LeadingPressed; }
+    void SetInteractive(bool value) override { Interactive = value; }
     void SetLeadingIcon(std::shared_ptr<Engine::Sprite> icon);
     void SetActionIcon(std::shared_ptr<Engine::Sprite> sprite);
     void SetAction(Engine::GameObject& child);

@@ -1,12 +1,14 @@
 #pragma once
 // Form<T>: a full screen that takes at most one line of text and hands its
-// state on through Submitted. It has a submit button (waiting while the form
-// is busy), an optional primary input field whose length enables the
+// state on through Submitted. It has a submit button (in its waiting state
+// while the form is busy), an optional primary input field whose length enables the
 // button, keyboard handling and the standard error report. Subclasses do
 // their own work in SubmitTask and end it with FormSubmit, which raises
 // Submitted (after the keyboard is down, or at once with DismissOnSubmit,
 // which closes the form first). The wait for the keyboard is bounded by
-// KeyboardHiddenWaitSeconds.
+// KeyboardHiddenWaitSeconds. On its first frame the form grows the bottom
+// padding of its layout group by the screen's bottom safe-area inset; while
+// it is not interactive its navigation bar takes no presses either.
 
 #include <exception>
 #include <optional>
@@ -16,10 +18,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchScreenKeyboard.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Layout/SafeAreaAdjuster.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/ScreenView.h"
@@ -30,7 +37,10 @@ template <typename T>
 class Form : public ScreenView<T> {
 public:
     Engine::Event<const T&> Submitted;
-    Engine::Button* SubmitButton = nullptr;
+    // Arranges the form's content; its bottom padding takes the safe-area inset.
+    Engine::LayoutGroup* layoutGroup = nullptr;
+    Components::GradientButton* SubmitButton = nullptr;
+    // The submit button's label, for the screens' own texts.
     Engine::Text* SubmitLabel = nullptr;
     Engine::InputField* PrimaryInputField = nullptr;
     int MinRequiredCharacters = 0;
@@ -59,6 +69,7 @@ public:
             OnPrimaryInputValueChange(PrimaryInputField->GetText());
         }
         dialogManager = Services::ServiceLocator::Get<DialogManager>();
+        AddBottomSafeArea();
         SetInteractive(true);
     }
 
@@ -73,12 +84,10 @@ public:
 
     virtual void SetInteractive(bool value) {
         interactive = value;
-        if (SubmitButton) SubmitButton->SetInteractable(value);
-        if (SubmitLabel) {
-            auto c = SubmitLabel->GetColor();
-            c.a = value ? 1.0f : 0.5f;
-            SubmitLabel->SetColor(c);
-        }
+        if (auto* bar = this->NavigationBar()) bar->SetInteractive(value);
+        // Waiting refuses clicks and fades the button; leaving it gives the
+        // button back the state the length rule asks for.
+        if (SubmitButton) SubmitButton->SetWaiting(!value);
         if (PrimaryInputField) {
             PrimaryInputField->SetReadOnly(!value);
             PrimaryInputField->SetInteractable(value);
@@ -95,13 +104,14 @@ public:
 
     // Runs Submit only while the submit button can be pressed.
     void TrySubmit() {
-        if (SubmitButton && SubmitButton->IsInteractable()) Submit();
+        if (SubmitButton && SubmitButton->Interactive()) Submit();
     }
 
     void OnPrimaryInputValueChange(const std::string& value) {
         if (!SubmitButton) return;
         const bool longEnough = static_cast<int>(Utf8Length(value)) >= MinRequiredCharacters;
-        SubmitButton->SetInteractable(interactive && longEnough);
+        // While the button waits this is kept for the end of the wait.
+        SubmitButton->SetInteractive(longEnough);
     }
 
     void OnTextEditEnd(const std::string&, Engine::EndEditReason reason) {
@@ -193,6 +203,17 @@ protected:
     std::shared_ptr<DialogManager> dialogManager;
 
 private:
+    // Once per form: its canvas's bottom inset, cut to whole units, goes onto
+    // the layout group's bottom padding, and the layout is rebuilt.
+    void AddBottomSafeArea() {
+        if (!layoutGroup) return;
+        auto* canvas = this->GetGameObject().template GetComponentInParent<Engine::Canvas>();
+        if (!canvas) return;
+        Components::SafeAreaRoutines::BottomPadding routine;
+        routine.target = layoutGroup;
+        routine.Run(0, Utils::ConversionUtils::GetSafeOffset(*canvas).second);
+    }
+
     static std::size_t Utf8Length(const std::string& s) {
         std::size_t n = 0;
         for (unsigned char c : s) n += (c & 0xC0) != 0x80;

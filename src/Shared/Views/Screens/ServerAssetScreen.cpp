@@ -5,6 +5,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/ServiceLocator.h"
 
@@ -144,7 +146,19 @@ void ServerAssetScreen::RegisterTemplate() {
         text->SetAlignment(Engine::TextAnchor::UpperLeft);
         text->SetRaycastTarget(false);
 
+        // The title strip across the top edge, above the text column.
+        auto* canvas = parent ? parent->GetComponentInParent<Engine::Canvas>() : nullptr;
+        auto* bar = Components::NavigationBar::Create(root, canvas, {1080, 160});
+        auto& barRect = *bar->GetGameObject().GetTransformAs<RectTransform>();
+        barRect.SetAnchors({0, 1}, {1, 1});
+        barRect.SetPivot({0.5f, 1});
+        barRect.SetAnchoredPosition({0, 0});
+        barRect.SetSizeDelta({0, 160});
+        // A document screen offers no action, only the way back.
+        if (bar->actionRoot) bar->actionRoot->SetActive(false);
+
         auto* screen = root->AddComponent<ServerAssetScreen>();
+        screen->SetNavigationBar(bar);
         screen->TransitionEffect = ViewTransition::FromRight;
         screen->TransitionDuration = 0.3f;
         screen->AllowBackButtonDismissal = true;

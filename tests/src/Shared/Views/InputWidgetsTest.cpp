@@ -6,6 +6,9 @@
 #include "engine/render/WindowEvents.h"
 #include "engine/system/Screen.h"
 #include "engine/ui/TouchScreenKeyboard.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Views/Components/SearchBar.h"
 #include "src/Shared/Views/Components/TouchKeyboardAdjuster.h"
 #include "src/Shared/Views/Screens/Form.h"
@@ -227,6 +230,95 @@ TEST_F(FormWaitTest, WithoutAPrimaryFieldOrWhenDismissingOnSubmitItRaisesAtOnce)
     form->DismissOnSubmit = true;
     form->Submit();
     EXPECT_EQ(submitted, 2);
+}
+
+class FormLayoutTest : public ViewsFixture {
+protected:
+    ~FormLayoutTest() override { Engine::Screen::ClearSimulatedInsets(); }
+
+    // A form with a layout group (bottom padding 10) and a navigation bar,
+    // built inactive and woken for its first frame.
+    PlainForm* MakeForm() {
+        auto* go = GameObject::Create<RectTransform>("Form", canvasObject);
+        go->SetActive(false);
+        auto* group = go->AddComponent<Engine::VerticalLayoutGroup>();
+        auto padding = group->Padding();
+        padding.bottom = 10;
+        group->SetPadding(padding);
+        auto* form = go->AddComponent<PlainForm>();
+        form->layoutGroup = group;
+        form->SetNavigationBar(Quorvel::Common::Components::NavigationBar::Create(
+            go, canvasObject->GetComponent<Engine::Canvas>(), {1080, 160}));
+        form->SubmitButton = Quorvel::Common::Components::GradientButton::Create(go, "Submit");
+        form->PrimaryInputField = Field(go, "Primary");
+        form->MinRequiredCharacters = 6;
+        go->SetActive(true);
+        Frames(1);
+        return form;
+    }
+};
+
+TEST_F(FormLayoutTest, TheBottomPaddingGrowsByTheSafeAreaInsetInWholeCanvasUnits) {
+    // Two canvas units to a pixel on this screen.
+    ASSERT_FLOAT_EQ(canvasObject->GetComponent<Engine::Canvas>()->ScaleFactor(), 0.5f);
+    struct Case {
+        float bottomPixels;
+        int padding;
+    };
+    for (const Case c : {Case{0, 10}, Case{17.3f, 10 + 34}, Case{21, 10 + 42}, Case{0.4f, 10}}) {
+        SCOPED_TRACE(c.bottomPixels);
+        Engine::Screen::SetSimulatedInsets(0, c.bottomPixels, 0, 0);
+        auto* form = MakeForm();
+        EXPECT_EQ(form->layoutGroup->Padding().bottom, c.padding);
+        // Only the first frame adds the inset.
+        Frames(2);
+        form->Activate();
+        EXPECT_EQ(form->layoutGroup->Padding().bottom, c.padding);
+        GameObject::DestroyImmediate(&form->GetGameObject());
+    }
+}
+
+TEST_F(FormLayoutTest, ABusyFormsNavigationBarTakesNoBackPress) {
+    auto* form = MakeForm();
+    auto* bar = dynamic_cast<Quorvel::Common::Components::NavigationBar*>(form->NavigationBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->Interactive);
+    int dismissals = 0;
+    auto sub = bar->LeadingPressed.Add([&] { ++dismissals; });
+    form->SetInteractive(false);
+    EXPECT_FALSE(bar->Interactive);
+    bar->leading->OnClick().Invoke();
+    EXPECT_EQ(dismissals, 0);
+    EXPECT_TRUE(form->GetGameObject().ActiveSelf());
+    form->SetInteractive(true);
+    EXPECT_TRUE(bar->Interactive);
+}
+
+TEST_F(FormLayoutTest, ABusyFormsSubmitButtonWaitsAndComesBackUnderTheLengthRule) {
+    auto* form = MakeForm();
+    auto* button = form->SubmitButton;
+    int submitted = 0;
+    auto sub = form->Submitted.Add([&](const bool&) { ++submitted; });
+    form->PrimaryInputField->SetText("123456");
+    EXPECT_TRUE(button->Interactive());
+    EXPECT_FALSE(button->Waiting());
+
+    form->SetInteractive(false);
+    EXPECT_TRUE(button->Waiting());
+    EXPECT_FALSE(button->Interactive());
+    form->TrySubmit();
+    EXPECT_EQ(submitted, 0) << "a waiting button submits nothing";
+    // An edit while busy does not release the button.
+    form->PrimaryInputField->SetText("1234567");
+    EXPECT_FALSE(button->Interactive());
+
+    // Back after a failure with too short an entry: interactive form, button off.
+    form->PrimaryInputField->SetText("1234");
+    form->SetInteractive(true);
+    EXPECT_FALSE(button->Waiting());
+    EXPECT_FALSE(button->Interactive());
+    form->PrimaryInputField->SetText("123456");
+    EXPECT_TRUE(button->Interactive());
 }
 
 }  // namespace

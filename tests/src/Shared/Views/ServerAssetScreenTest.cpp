@@ -9,6 +9,7 @@
 
 #include "engine/ui/RichText.h"
 #include "src/Shared/ApplicationConfigData.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Networking/QuorvelApi.h"
 #include "src/Shared/Views/Screens/ServerAssetScreen.h"
 #include "tests/src/Shared/Views/ViewsFixture.h"
@@ -173,8 +174,16 @@ TEST_F(ServerAssetScreenTest, ANewStateRetitlesAndOnlyItsDocumentIsShown) {
 
     auto* screen = Open(RulesUrl());
     Frames(2);
+    // The title shows in the screen's navigation bar and follows the state.
+    auto* bar = dynamic_cast<Quorvel::Common::Components::NavigationBar*>(screen->NavigationBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->titleTextBox, nullptr);
+    EXPECT_EQ(bar->titleTextBox->GetText(), "Game Rules");
+    ASSERT_NE(bar->actionRoot, nullptr);
+    EXPECT_FALSE(bar->actionRoot->ActiveSelf()) << "no action on a document screen";
     screen->SetState({"Privacy", "http://127.0.0.1:" + std::to_string(quickPort) + "/privacy"});
     EXPECT_EQ(screen->State.Title, "Privacy");
+    EXPECT_EQ(bar->titleTextBox->GetText(), "Privacy");
     ASSERT_TRUE(host.RunUntil(
         [&] { return api->runs.size() == 2 && api->runs[0]->ended && api->runs[1]->ended; }, 10));
     EXPECT_TRUE(api->runs[0]->call->Request().IsCancelled());

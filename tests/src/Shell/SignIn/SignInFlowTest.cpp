@@ -212,6 +212,11 @@ struct SignInFlow : ::testing::Test {
         button->OnClick().Invoke();
         return true;
     }
+    static bool Tap(Common::Components::ColorButtonBase* button) {
+        if (!button || !button->GetGameObject().ActiveInHierarchy() || !button->Interactive()) return false;
+        button->OnClick().Invoke();
+        return true;
+    }
     static Common::Views::SimpleDialog* Dialog() {
         return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
     }
@@ -269,7 +274,7 @@ TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {
     EXPECT_EQ(code->passcodeInstructionsText->GetText(),
               "Enter the verification code sent to (555) 555-0123.");
     code->PrimaryInputField->SetText("42424");
-    EXPECT_FALSE(code->SubmitButton->IsInteractable());  // five characters are not enough
+    EXPECT_FALSE(code->SubmitButton->Interactive());  // five characters are not enough
     code->PrimaryInputField->SetText(SMS_CODE);
     Shot("sms-code");
     ASSERT_TRUE(Tap(code->SubmitButton));
@@ -333,7 +338,7 @@ TEST_F(SignInFlow, WrongCodeShowsTheErrorAndARefusedSignInLeavesOnlyTheResendBut
     EXPECT_EQ(submitWrong("444444"), "Error occurred while confirming code");
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
     EXPECT_TRUE(code->ResendInteractive());
-    EXPECT_FALSE(code->SubmitButton->IsInteractable());
+    EXPECT_FALSE(code->SubmitButton->Interactive());
     EXPECT_FALSE(code->pasteButton->IsInteractable());
     EXPECT_FALSE(code->PrimaryInputField->IsInteractable());
     // A new code, its "OK", and the right code gets the player in.
@@ -381,7 +386,7 @@ TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
     ASSERT_TRUE(Tap(activate->setInviterButton));
     auto* referral = WaitFor<ReferralScreen>();
     ASSERT_TRUE(referral);
-    EXPECT_TRUE(referral->SubmitButton->IsInteractable());  // an empty entry is allowed
+    EXPECT_TRUE(referral->SubmitButton->Interactive());  // an empty entry is allowed
     referral->PrimaryInputField->SetText("<b>nobody</b>");
     Shot("referral");
     ASSERT_TRUE(Tap(referral->SubmitButton));
@@ -399,7 +404,7 @@ TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
     EXPECT_TRUE(activate->inviterMessagingContainer->ActiveSelf());
 
     activate->PrimaryInputField->SetText("x");
-    EXPECT_FALSE(activate->SubmitButton->IsInteractable());
+    EXPECT_FALSE(activate->SubmitButton->Interactive());
     activate->PrimaryInputField->SetText("newbie_1");
     ASSERT_TRUE(Tap(activate->SubmitButton));
     EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
@@ -424,7 +429,7 @@ TEST_F(SignInFlow, RefusedUserNameKeepsThePlayerOnTheActivationScreen) {
     host.RunFrames(60);
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
     EXPECT_EQ(Top(), activate);
-    EXPECT_TRUE(activate->SubmitButton->IsInteractable());
+    EXPECT_TRUE(activate->SubmitButton->Interactive());
 }
 
 // A push service that records what the sign-up flow asks of it.
