@@ -22,8 +22,8 @@ public:
         Set(start_, startDegrees);
         Set(sweep_, sweepDegrees);
     }
-    float Start() const { return start_; }
-    float Sweep() const { return sweep_; }
+    float StartDegrees() const { return start_; }
+    float SweepDegrees() const { return sweep_; }
     void SetInnerRadius(float fraction) { Set(inner_, fraction); }
     float InnerRadius() const { return inner_; }
 

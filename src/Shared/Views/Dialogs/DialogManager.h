@@ -32,7 +32,7 @@
 #include "src/Shared/Views/ViewManager.h"
 
 namespace Quorvel::Common::Networking {
-class NWSpecialEvent;
+struct NWSpecialEvent;
 }
 namespace Quorvel::Common::Services {
 class IItemService;
