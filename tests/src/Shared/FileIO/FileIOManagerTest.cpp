@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
@@ -53,7 +56,28 @@ struct BackupFixture : ::testing::Test {
         }
         return false;
     }
-    NWAppData Read() { return host.Run(FileIOManager::ReadDefaultAppConfigAsync()); }
+    NWAppData Read() { return Run(FileIOManager::ReadDefaultAppConfigAsync()); }
+
+    // The backup is written on a worker thread. Frames on the virtual clock
+    // take no real time, so between frames the worker is given a little real
+    // time; a loaded machine then cannot outrun it.
+    template <typename T>
+    T Run(Engine::Task<T> task) {
+        auto done = Engine::Start(std::move(task));
+        const bool ended = host.RunUntil(
+            [&] {
+                if (done.IsCompleted()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            },
+            3600.0);
+        if (!ended) throw std::runtime_error("the backup task did not end");
+        if constexpr (std::is_void_v<T>) {
+            done.Result();
+        } else {
+            return done.Result();
+        }
+    }
 };
 
 }  // namespace
@@ -94,7 +118,7 @@ TEST_F(BackupFixture, WriteReplacesALongerFileAndReadsBack) {
     NWAppData d{};
     d.ResetState();
     d.TosLink = "https://example.org/tos";
-    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    Run(FileIOManager::WriteDefaultAppConfig(d));
     EXPECT_TRUE(Logged("Successfully wrote a new default app config to file system."));
     std::string text = ReadFile();
     EXPECT_LT(text.size(), 100000u);
@@ -113,20 +137,20 @@ TEST_F(BackupFixture, WritingTheSameConfigAgainLeavesTheFileAlone) {
     NWAppData d{};
     d.ResetState();
     d.TosLink = "https://example.org/tos";
-    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    Run(FileIOManager::WriteDefaultAppConfig(d));
     const std::string first = ReadFile();
     const auto written = std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE());
     // Marks the file so that a rewrite would show even within the clock's grain.
     std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE(),
                                      written - std::chrono::hours(1));
-    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    Run(FileIOManager::WriteDefaultAppConfig(d));
     EXPECT_TRUE(Logged("The default app config on the file system is already up to date."));
     EXPECT_EQ(std::filesystem::last_write_time(FileIOManager::CACHED_APP_CONFIG_FILE()),
               written - std::chrono::hours(1))
         << "an unchanged config is not written again";
     EXPECT_EQ(ReadFile(), first);
     d.TosLink = "https://example.org/tos-2";
-    host.Run(FileIOManager::WriteDefaultAppConfig(d));
+    Run(FileIOManager::WriteDefaultAppConfig(d));
     EXPECT_NE(ReadFile().find("tos-2"), std::string::npos) << "a changed config is written";
 }
 
@@ -137,7 +161,7 @@ TEST_F(BackupFixture, AKilledWriteLeavesTheOldOrTheNewFileAndItsTemporaryIsClear
         d.TosLink = link;
         return d;
     };
-    host.Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/old")));
+    Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/old")));
     WithoutBuiltInCopy();
     const auto name = std::string(FileIOManager::CACHED_APP_CONFIG_FILE_NAME);
     const auto dir = std::filesystem::path(FileIOManager::CACHED_APP_CONFIG_FILE()).parent_path();
@@ -162,13 +186,13 @@ TEST_F(BackupFixture, AKilledWriteLeavesTheOldOrTheNewFileAndItsTemporaryIsClear
     for (const auto& c : cases) {
         SCOPED_TRACE(c.writing);
         auto outcome = TestSupport::KillChildInWrite(
-            c.stage, name, [&] { host.Run(FileIOManager::WriteDefaultAppConfig(record(c.writing))); });
+            c.stage, name, [&] { Run(FileIOManager::WriteDefaultAppConfig(record(c.writing))); });
         ASSERT_EQ(outcome, TestSupport::ChildOutcome::KilledAtStage);
         EXPECT_EQ(temporaries(), c.temporariesLeft);
         EXPECT_EQ(Read().TosLink, std::optional<std::string>(c.expected));
     }
     // The next write removes what the killed writers left.
-    host.Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/last")));
+    Run(FileIOManager::WriteDefaultAppConfig(record("https://example.org/last")));
     EXPECT_EQ(temporaries(), 0);
     EXPECT_EQ(Read().TosLink, std::optional<std::string>("https://example.org/last"));
 }
@@ -186,7 +210,7 @@ TEST_F(BackupFixture, TwoWritesInFlightFollowOneAnother) {
         std::vector<Engine::Task<void>> writes;
         writes.push_back(FileIOManager::WriteDefaultAppConfig(record("https://example.org/first")));
         writes.push_back(FileIOManager::WriteDefaultAppConfig(record("https://example.org/second")));
-        host.Run(Engine::WhenAll(std::move(writes)));
+        Run(Engine::WhenAll(std::move(writes)));
         EXPECT_EQ(Read().TosLink, std::optional<std::string>("https://example.org/second"));
     }
     EXPECT_FALSE(Logged("Error writing new default app config to file system"));
@@ -196,7 +220,7 @@ TEST_F(BackupFixture, UnwritableFolderIsLoggedNotThrown) {
     std::filesystem::create_directories(FileIOManager::CACHED_APP_CONFIG_FILE());  // a folder in the way
     NWAppData d{};
     d.ResetState();
-    EXPECT_NO_THROW(host.Run(FileIOManager::WriteDefaultAppConfig(d)));
+    EXPECT_NO_THROW(Run(FileIOManager::WriteDefaultAppConfig(d)));
     EXPECT_TRUE(Logged("Error writing new default app config to file system") ||
                 Logged("Problem writing new default app config to file system: "));
 }
