@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Components/Items/ItemView.h"
 #include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Dialogs/HelpDialogTemplates.h"
@@ -212,6 +213,7 @@ void ViewTemplates::RegisterDefaults() {
     ServerAssetScreen::RegisterTemplate();
     TestOptionsScreen::RegisterTemplate();
     CarouselTemplates::Register();
+    Components::ItemView::RegisterTemplate();
 }
 
 }  // namespace Quorvel::Common::Views

@@ -8,7 +8,8 @@
 //   "LoadingScreen"          full-screen backdrop, a spinner and a text line
 //   "CarouselDialog"         the card carousel (CarouselTemplates)
 // and, from their own files, the pictures of the ready-made dialogs
-// (HelpDialogTemplates), "ServerAssetScreen" and "TestOptionsScreen".
+// (HelpDialogTemplates), "ServerAssetScreen", "TestOptionsScreen" and the
+// default inventory item view "ItemView" (Components::ItemView).
 
 namespace Quorvel::Common::Views {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -92,6 +93,11 @@ ItemView* ItemView::Build(Engine::GameObject* parent) {
     self->button = touch;
     self->PartsFlyerTarget = target;
     return self;
+}
+
+void ItemView::RegisterTemplate() {
+    Engine::Templates::Register(TEMPLATE_KEY,
+                                [](Engine::GameObject* parent) { return &Build(parent)->GetGameObject(); });
 }
 
 ItemView* ItemView::CreateFor(const ItemView& prototype, Engine::GameObject* parent,

@@ -37,6 +37,9 @@ public:
     // Builds the default look of the view under `parent` (what a template
     // registered under a key gives).
     static ItemView* Build(Engine::GameObject* parent);
+    // The key of the default template, and its registration (Build's look).
+    static constexpr const char* TEMPLATE_KEY = "ItemView";
+    static void RegisterTemplate();
 
     static ItemView* CreateFor(const ItemView& prototype, Engine::GameObject* parent,
                                const Networking::InventoryItem& item, std::shared_ptr<Engine::Sprite> icon,

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Shapes/ShapeGraphic.h"
@@ -39,6 +42,11 @@ Engine::Text* Label(Engine::GameObject* parent, Engine::Vector2 size, float font
     return text;
 }
 
+std::shared_ptr<Engine::Sprite> LoadSprite(const char* key) {
+    auto path = Engine::Resources::Resolve(key);
+    return path ? Engine::Sprite::Load(path->string()) : nullptr;
+}
+
 Engine::Color ToColor(RingColor c) {
     return Engine::Color::FromRgba32(c.r, c.g, c.b, c.a);
 }
@@ -59,11 +67,19 @@ RevealRingView* RevealRingView::Create(Engine::GameObject* parent, float diamete
 
     auto* centreRect = Centred(go, "Selected Option", {diameter * 0.5f, diameter * 0.5f});
     auto* centre = Disc(centreRect, Engine::Color::White());
+    auto* pictureRect =
+        Centred(&centreRect->GetGameObject(), "Picture", {diameter * 0.22f, diameter * 0.22f});
+    pictureRect->SetAnchoredPosition({0, diameter * 0.06f});
+    auto* picture = pictureRect->GetGameObject().AddComponent<Engine::Image>();
+    picture->SetPreserveAspect(true);
+    picture->SetRaycastTarget(false);
     auto* centreLabel =
         Label(&centreRect->GetGameObject(), {diameter * 0.5f, diameter * 0.2f}, diameter * 0.05f);
     // The names come from the caller's list and show as written.
     centreLabel->SetRichTextEnabled(false);
     centreLabel->SetColor(Engine::Color::FromRgba32(30, 30, 50));
+    centreLabel->GetGameObject().GetTransformAs<Engine::RectTransform>()->SetAnchoredPosition(
+        {0, -diameter * 0.13f});
 
     auto* burstRect = Centred(go, "Final Selection", {diameter * 0.6f, diameter * 0.6f});
     auto* burst = Disc(burstRect, Engine::Color(1, 1, 1, 0));
@@ -83,6 +99,9 @@ RevealRingView* RevealRingView::Create(Engine::GameObject* parent, float diamete
     self->selectionRingOriginalColor = selection->GetColor();
     self->centre_ = centre;
     self->centreLabel_ = centreLabel;
+    self->centrePicture_ = picture;
+    self->optionSprite_ = LoadSprite(OPTION_SPRITE);
+    self->lockedSprite_ = LoadSprite(LOCKED_SPRITE);
     self->counter_ = counter;
     self->burst_ = burst;
     self->finalSelectionScale = burstRect->LocalScale();
@@ -102,7 +121,12 @@ void RevealRingView::Init(const std::vector<std::string>& options) {
         // Option 0 at the top, option i at i * step clockwise from it.
         const float r = step * static_cast<float>(i) * Engine::Mathf::Deg2Rad;
         rt->SetAnchoredPosition({radius_ * 0.8f * std::sin(r), radius_ * 0.8f * std::cos(r)});
-        icons_.push_back(Disc(rt, ToColor(ring_->Icons()[static_cast<std::size_t>(i)].color)));
+        auto* icon = rt->GetGameObject().AddComponent<Engine::Image>();
+        icon->SetSprite(optionSprite_);
+        icon->SetPreserveAspect(true);
+        icon->SetRaycastTarget(false);
+        icon->SetColor(ToColor(ring_->Icons()[static_cast<std::size_t>(i)].color));
+        icons_.push_back(icon);
     }
     selectionRing_->SetSector(-step / 2, n > 0 ? step : 360);
     counter_->SetText(ring_->UnlockedText());
@@ -158,10 +182,20 @@ void RevealRingView::Refresh() {
     }
     selectionRing_->GetTransform().SetLocalRotation(ring_->SelectionRingAngle());
     if (ring_->Options().empty()) return;
-    centre_->SetColor(ToColor(ring_->SelectedColor()));
+    const Engine::Color colour = ToColor(ring_->SelectedColor());
+    centre_->SetColor(colour);
     const float s = ring_->SelectedScale();
     centre_->GetTransform().SetLocalScale({s, s, 1});
     if (centreLabel_->GetText() != ring_->Selected()) centreLabel_->SetText(ring_->Selected());
+    // The picture fades with the centre image; a placeholder shows the lock.
+    const auto& picture = ring_->Selected() == ring_->lockedOptionSprite ? lockedSprite_ : optionSprite_;
+    if (centrePicture_->GetSprite() != picture) centrePicture_->SetSprite(picture);
+    Engine::Color tint = colour;
+    if (ring_->Selected() != ring_->lockedOptionSprite) {
+        tint = ToColor(ring_->unlockedColor);
+        tint.a = colour.a;
+    }
+    centrePicture_->SetColor(tint);
 }
 
 }  // namespace Quorvel::Common::Components

@@ -143,6 +143,7 @@ Engine::Task<void> AwardTokensSpinner::AnimateSpin() {
     co_await Async(tween);
     spinTween_ = {};
     if (PlayLanding) PlayLanding();
+    if (FlashScaleOnSpinEnd) co_await FlashScaleOnSpinEnd();
 }
 
 void AwardTokensSpinner::SetStartTextFromDegree(float angle) {

@@ -63,6 +63,9 @@ public:
     // Called once per tick and once on landing.
     std::function<void()> PlayTick;
     std::function<void()> PlayLanding;
+    // The landing flash, awaited after the landing sound: the spin completes
+    // only when it has.
+    std::function<Engine::Task<void>()> FlashScaleOnSpinEnd;
 
     // ---- designer data
     int numberOfSpins = 3;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -9,11 +11,13 @@
 #include "engine/ui/UIGradient.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Shapes/ShapeGraphic.h"
+#include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
 namespace Quorvel::Common::Components {
 
 using Sequencing::Tasks;
+using Sequencing::Extensions::Async::Async;
 
 namespace {
 
@@ -82,7 +86,10 @@ PrizeWheelView* PrizeWheelView::Create(Engine::GameObject* parent,
         self->SetStartButtonToSpinningColor();
         self->FlashOnSpinStart();
     });
-    self->spinComplete_ = self->wheel_->OnSpinComplete.Add([self] { self->FlashScaleOnSpinEnd(); });
+    // The view owns the wheel, so it outlives every call of the wheel's hook.
+    self->wheel_->FlashScaleOnSpinEnd = [self] { return self->FlashScaleOnSpinEnd(); };
+    if (auto path = Engine::Resources::Resolve(DOT_SPRITE))
+        self->dotSprite_ = Engine::Sprite::Load(path->string());
     self->Refresh();
     return self;
 }
@@ -103,7 +110,7 @@ void PrizeWheelView::LateUpdate() {
 void PrizeWheelView::OnDestroy() {
     click_.Reset();
     spinStart_.Reset();
-    spinComplete_.Reset();
+    wheel_->FlashScaleOnSpinEnd = nullptr;
 }
 
 void PrizeWheelView::Refresh() {
@@ -131,6 +138,13 @@ void PrizeWheelView::RebuildSlices() {
         label->SetRaycastTarget(false);
         labels_.push_back(label);
 
+        const float dotSize = std::max(8.0f, radius_ * 0.06f);
+        auto* dotRect = Centred(&sectorRect->GetGameObject(), "Dot", {dotSize, dotSize});
+        auto* dot = dotRect->GetGameObject().AddComponent<Engine::Image>();
+        dot->SetSprite(dotSprite_);
+        dot->SetRaycastTarget(false);
+        dots_.push_back(dot);
+
         auto* dividerRect = Centred(dividerRoot_, "Divider", {std::max(2.0f, radius_ * 0.02f), radius_});
         dividerRect->GetGameObject().AddComponent<Engine::Image>()->SetColor(
             Engine::Color::FromRgba32(245, 240, 255));
@@ -149,7 +163,10 @@ void PrizeWheelView::RebuildSlices() {
         // A positive rotation turns counter-clockwise: the label's top faces
         // outwards.
         labelRect->SetLocalRotation(-centre);
+        dots_[i]->GetGameObject().GetTransformAs<Engine::RectTransform>()->SetAnchoredPosition(
+            OnCircle(centre, radius_ * 0.9f));
         const auto& slice = slices[static_cast<std::size_t>(i)];
+        dots_[i]->GetGameObject().SetActive(slice.DotIsEnabled());
         labels_[i]->SetText(slice.Text());
         labels_[i]->SetColor(ToColor(slice.FontColor()));
         labels_[i]->SetFontSize(slice.AutoSize() ? slice.MaxFontSize() : slice.FontSize());
@@ -174,15 +191,16 @@ void PrizeWheelView::FlashOnSpinStart() {
     });
 }
 
-void PrizeWheelView::FlashScaleOnSpinEnd() {
+Engine::Task<void> PrizeWheelView::FlashScaleOnSpinEnd() {
     Engine::Ref<Engine::Graphic> flash(spinFlash_);
     const float duration = endSpinFlashDuration, scale = endSpinFlashScale;
-    (void)Tasks::Fade(*spinFlash_, 1, endSpinFlashOnsetDuration)->Then([flash, duration, scale] {
-        auto* f = flash.Get();
-        if (!f) return;
-        (void)Tasks::Fade(*f, 0, duration);
-        (void)Tasks::Scale(f->GetTransform(), {scale, scale, 1}, duration);
-    });
+    co_await Async(Tasks::Fade(*spinFlash_, 1, endSpinFlashOnsetDuration));
+    auto* f = flash.Get();
+    if (!f) co_return;
+    std::vector<Sequencing::FutureRef<>> fall;
+    fall.push_back(Tasks::Fade(*f, 0, duration));
+    fall.push_back(Tasks::Scale(f->GetTransform(), {scale, scale, 1}, duration));
+    co_await Async(Tasks::All(std::move(fall)));
 }
 
 }  // namespace Quorvel::Common::Components

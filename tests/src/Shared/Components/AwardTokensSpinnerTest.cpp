@@ -17,21 +17,9 @@ using namespace Quorvel::Common;
 using namespace Quorvel::Common::Components;
 using ComponentsTests::ComponentsTest;
 using ComponentsTests::SentRequest;
+using ComponentsTests::SpinItem;
 
 namespace {
-
-std::shared_ptr<Networking::InventoryItem> SpinItem(const char* type, std::int64_t quantity) {
-    Networking::NWItemDefinition def{};
-    def.ResetState();
-    def.ItemType = type;
-    auto item = std::make_shared<Networking::InventoryItem>(def);
-    auto held = std::make_shared<Networking::NWItem>();
-    held->ResetState();
-    held->ItemType = type;
-    held->Quantity = quantity;
-    item->UpdateUserItem(held);
-    return item;
-}
 
 // A user-record reply with this balance, naming the prize when given one.
 std::string Reply(std::int64_t account, std::optional<std::int64_t> awarded) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/net/WebResponse.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/Records/InventoryItem.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
@@ -43,6 +45,21 @@ struct QuietPush final : Quorvel::Common::Services::IPushNoteService {
     Engine::Task<void> UpdateNotificationSettings() override { co_return; }
     Engine::Task<void> RequestNativePrompt() override { co_return; }
 };
+
+// A prize-wheel spin item of `type` that the player holds `quantity` of.
+inline std::shared_ptr<Quorvel::Common::Networking::InventoryItem> SpinItem(const char* type = "BasicSpin",
+                                                                            std::int64_t quantity = 1) {
+    Quorvel::Common::Networking::NWItemDefinition def{};
+    def.ResetState();
+    def.ItemType = type;
+    auto item = std::make_shared<Quorvel::Common::Networking::InventoryItem>(def);
+    auto held = std::make_shared<Quorvel::Common::Networking::NWItem>();
+    held->ResetState();
+    held->ItemType = type;
+    held->Quantity = quantity;
+    item->UpdateUserItem(held);
+    return item;
+}
 
 // What one request sent, and the reply it gets: a body, or a failure.
 struct SentRequest {

@@ -1,12 +1,21 @@
 // The stake range controls: their bounds, the save of each press, the
-// buttons during and after a save, and their reaction to stored records.
+// buttons during and after a save, and their reaction to stored records;
+// the drawn controls show the same.
 
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 #include <stdexcept>
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Components/Levels/MatchmakingLevelButtons.h"
+#include "src/Shared/Components/Levels/MatchmakingLevelButtonsView.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "tests/src/Shared/Components/ComponentsTestSupport.h"
 
@@ -243,4 +252,80 @@ TEST_F(LevelsTest, ADestroyedControlNoLongerReacts) {
     up.Interactive = true;
     Press(up);
     EXPECT_TRUE(api->sent.empty());
+}
+
+namespace {
+
+struct LevelViewsTest : LevelsTest {
+    using Bound = MatchmakingLevelButtonsView::Bound;
+    Engine::GameObject* canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    LevelViewsTest() { canvas->AddComponent<Engine::Canvas>(); }
+    ~LevelViewsTest() override {
+        if (canvas->IsAlive()) Engine::GameObject::DestroyImmediate(canvas);
+    }
+    MatchmakingLevelButtonsView* Make(Bound bound) {
+        auto* view = MatchmakingLevelButtonsView::Create(canvas, bound, api, {600, 200});
+        Frames(1);
+        return view;
+    }
+    void Tap(ImageLabelButton& b) {
+        Engine::PointerEventData e;
+        static_cast<Engine::IPointerClickHandler&>(b).OnPointerClick(e);
+        Frames(3);
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelViewsTest, TheDrawnButtonsAndLabelShowTheLimits) {
+    struct Row {
+        const char* name;
+        Bound bound;
+        int lowest, dflt;
+        bool powerPlay, upOn, downOn;
+        int stakeOf;  // 0: "NO MIN"
+        float alpha;
+    } rows[] = {
+        {"highest at the top value", Bound::Highest, 1, MAX, true, false, true, 6, 1},
+        {"highest between its limits", Bound::Highest, 1, 4, true, true, true, 4, 1},
+        {"highest at the lowest level", Bound::Highest, 2, 2, true, true, false, 2, 1},
+        {"lowest at no minimum", Bound::Lowest, 0, 4, true, true, false, 0, 1},
+        {"lowest at the highest level", Bound::Lowest, 4, 4, true, false, true, 4, 1},
+        {"power play off", Bound::Highest, 1, 4, false, false, false, 4, 0.3f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        server["profile"].as_object()["lowestMatchmakingLevel"] = r.lowest;
+        server["profile"].as_object()["defaultMatchmakingLevel"] = r.dflt;
+        server["profile"].as_object()["useDefaultMatchmakingLevel"] = r.powerPlay;
+        Store();
+        auto* view = Make(r.bound);
+        EXPECT_EQ(view->UpButton().Interactive(), r.upOn);
+        EXPECT_EQ(view->DownButton().Interactive(), r.downOn);
+        EXPECT_EQ(view->LevelText().GetText(), r.stakeOf ? Stake(r.stakeOf) : std::string("NO MIN"));
+        EXPECT_FLOAT_EQ(view->LevelText().GetColor().a, r.alpha);
+        Engine::GameObject::DestroyImmediate(&view->GetGameObject());
+    }
+}
+
+TEST_F(LevelViewsTest, AFailedSaveIsShownToThePlayerAndTheNextSaveClearsIt) {
+    auto* view = Make(Bound::Highest);
+    failSaves = true;
+    Tap(view->UpButton());
+    EXPECT_EQ(view->MessageText().GetText(), BaseMatchmakingButtons::SAVE_FAILED_TEXT);
+    EXPECT_EQ(view->LevelText().GetText(), Stake(4)) << "the stored stake again";
+    EXPECT_TRUE(view->UpButton().Interactive());
+    EXPECT_TRUE(view->DownButton().Interactive());
+    failSaves = false;
+    api->hold = true;
+    Tap(view->UpButton());
+    EXPECT_FALSE(view->UpButton().Interactive()) << "off while the save is in flight";
+    EXPECT_FALSE(view->DownButton().Interactive());
+    EXPECT_EQ(view->LevelText().GetText(), Stake(5));
+    EXPECT_EQ(view->MessageText().GetText(), "");
+    api->Release();
+    Frames(2);
+    EXPECT_EQ(Default(), 5);
+    EXPECT_TRUE(view->UpButton().Interactive());
+    EXPECT_EQ(api->sent.size(), 2u);
 }

@@ -1,14 +1,15 @@
 // The drawn wheel and ring follow their logic: the start button starts a
 // spin and is off while it runs, a prize the wheel did not show gets a drawn
-// slice, the disabled look; the ring's immediate form and a second Init.
+// slice, the spin completes only after the landing flash, the disabled look;
+// the ring's immediate form and a second Init.
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/EventHandlers.h"
-#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
@@ -43,17 +44,7 @@ TEST_F(WheelViewsTest, TheStartButtonSpinsOnceAndDrawsANewPrizesSlice) {
     Quorvel::Common::StateData::SetLastUser(user);
     auto* view = PrizeWheelView::Create(canvas, api, 600);
     auto& wheel = view->Wheel();
-    wheel.GetItem = [] {
-        Quorvel::Common::Networking::NWItemDefinition def{};
-        def.ResetState();
-        def.ItemType = "BasicSpin";
-        auto item = std::make_shared<Quorvel::Common::Networking::InventoryItem>(def);
-        auto held = std::make_shared<Quorvel::Common::Networking::NWItem>();
-        held->ResetState();
-        held->Quantity = 1;
-        item->UpdateUserItem(held);
-        return item;
-    };
+    wheel.GetItem = [] { return ComponentsTests::SpinItem(); };
     api->answer = [](const SentRequest&) {
         return std::string(R"({"data":{"account":75,"awardedTokens":75}})");
     };
@@ -75,6 +66,39 @@ TEST_F(WheelViewsTest, TheStartButtonSpinsOnceAndDrawsANewPrizesSlice) {
     EXPECT_TRUE(view->StartButton().Interactive());
     EXPECT_EQ(view->SpinFlash().GetTransform().LocalScale().x, view->endSpinFlashScale)
         << "the landing flash grew";
+}
+
+TEST_F(WheelViewsTest, TheSpinCompletesOnlyAfterTheLandingFlash) {
+    Quorvel::Common::Networking::NWUser user{};
+    user.ResetState();
+    Quorvel::Common::StateData::SetLastUser(user);
+    auto* view = PrizeWheelView::Create(canvas, api, 600);
+    auto& wheel = view->Wheel();
+    wheel.GetItem = [] { return ComponentsTests::SpinItem(); };
+    api->answer = [](const SentRequest&) {
+        return std::string(R"({"data":{"account":10,"awardedTokens":10}})");
+    };
+    wheel.SetSlices({5, 10});
+    bool landed = false;
+    int completed = 0;
+    wheel.PlayLanding = [&] { landed = true; };
+    auto sub = wheel.OnSpinComplete.Add([&] { ++completed; });
+    Frames(1);
+    Press(*view);
+    for (int i = 0; i < 64 * 10 && !landed; ++i) Frames(1);
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(completed, 0) << "the flash has only begun";
+    // Part way through the flash's fall the spin is still running.
+    Seconds(view->endSpinFlashOnsetDuration + view->endSpinFlashDuration / 2);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(view->StartButton().Interactive());
+    EXPECT_TRUE(wheel.ValueToLandOn.has_value());
+    Seconds(view->endSpinFlashDuration / 2 + 0.1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(wheel.ValueToLandOn.has_value());
+    EXPECT_TRUE(view->StartButton().Interactive());
+    EXPECT_FLOAT_EQ(view->SpinFlash().GetTransform().LocalScale().x, view->endSpinFlashScale);
+    EXPECT_NEAR(view->SpinFlash().GetColor().a, 0, 1e-3) << "the flash has faded out when the spin ends";
 }
 
 TEST_F(WheelViewsTest, ADisabledWheelShowsItsOverlayAndCannotStart) {
