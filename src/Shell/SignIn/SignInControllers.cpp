@@ -1,11 +1,14 @@
 #include "src/Shell/SignIn/SignInControllers.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Requests/RegisterRequest.h"
@@ -16,12 +19,15 @@
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IAuthService.h"
 #include "src/Shared/Services/IPushNoteService.h"
-#include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Views/Cells/WinningsFeedDataCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Lists/ScrollRectLooper.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Scenes/SceneLayout.h"
+#include "src/Shell/SignIn/LandingTicker.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 
 namespace Quorvel::Shell::SignIn {
@@ -71,22 +77,48 @@ void LandingContext::OnStart() {
                                   ? currency->ToFormattedUsd(startupData->Amount)
                                   : std::string("--"));
     }
+    FillTicker();
+}
+
+void LandingContext::FillTicker() {
+    if (!ticker || !ticker->ScrollRect || !ticker->ScrollRect->Content() || userCellTemplate.empty()) return;
+    auto* content = &ticker->ScrollRect->Content()->GetGameObject();
+    std::vector<Engine::RectTransform*> cells;
+    for (const auto& entry : startupData->Users) {
+        auto* go = Common::Services::TemplateAsset::Instantiate(userCellTemplate, content);
+        auto* cell = go->GetComponent<Common::Views::WinningsFeedDataCell>();
+        if (!cell) {
+            Engine::GameObject::Destroy(go);
+            continue;
+        }
+        cell->Populate(
+            entry,
+            [this](const DummyWinningsFeedItem& user, Engine::Text* name, Engine::Text* value,
+                   Engine::Text* time, const std::string& ago) { SetText(user, name, value, time, ago); },
+            nullptr, false, nullptr);
+        cells.push_back(go->GetTransformAs<Engine::RectTransform>());
+    }
+    ticker->SetItems(cells);
+}
+
+void LandingContext::Update() {
+    // Fewer than two cells do not loop, so they do not move either.
+    if (!ticker || ticker->NumItems() < 2 || !ticker->ScrollRect) return;
+    auto* scroll = ticker->ScrollRect.Get();
+    scroll->SetHorizontalNormalizedPosition(scroll->HorizontalNormalizedPosition() +
+                                            static_cast<float>(Engine::Time::DeltaTime()) * tickerSpeed);
 }
 
 void LandingContext::SetText(const DummyWinningsFeedItem& user, Engine::Text* nameField, Engine::Text*,
-                             Engine::Text* timestampField) const {
+                             Engine::Text* timestampField, const std::string& localizedTimestamp) const {
     const std::string format = startupData ? startupData->TimestampFormat : LandingPageData{}.TimestampFormat;
     if (nameField) {
         auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
         nameField->SetText(
-            Common::Utils::Format(user.ActionTextFormat, user.Username.value_or(""),
+            Common::Utils::Format(user.ActionTextFormat, Engine::RichText::Escape(user.Username.value_or("")),
                                   currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
     }
-    if (timestampField) {
-        auto time = ServiceLocator::Get<Common::Services::ITimeService>();
-        timestampField->SetText(Common::Utils::Format(
-            format, time ? time->ConvertToTimeAgoString(user.Timestamp) : std::string()));
-    }
+    if (timestampField) timestampField->SetText(Common::Utils::Format(format, localizedTimestamp));
 }
 
 void LandingContext::ToggleButtons(bool isOn) {
@@ -308,6 +340,7 @@ Engine::Task<void> SignUpOrLogInContext::ReturnToLanding() {
 
 void SignInScenes::Register() {
     SignInTemplates::Register();
+    LandingTicker::RegisterCellTemplate();
     Engine::SceneManager::Register("LandingPage", [](Engine::Scene&) {
         auto* canvas =
             Scenes::SceneLayout::Canvas("LandingPageCanvas", Engine::Color::FromRgba32(24, 28, 48));
@@ -319,6 +352,8 @@ void SignInScenes::Register() {
         landing->winningsText->SetRichTextEnabled(true);
         landing->eventsText = Scenes::SceneLayout::Label(canvas, "Events", {0, 0.45f}, {1, 0.52f}, 44);
         landing->eventsContainer = &landing->eventsText->GetGameObject();
+        landing->ticker = LandingTicker::Create(canvas, 0.39f, 0.45f);
+        landing->userCellTemplate = LandingTicker::CELL_TEMPLATE;
         auto button = [canvas](const char* name, float y, const char* label, Engine::Color color) {
             auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, canvas);
             auto* rt = go->GetTransformAs<Engine::RectTransform>();

@@ -5,6 +5,10 @@
 // for a new player, a log-in button for a returning one and, on every server
 // stack but PRODUCTION, the developer test scene. Both main buttons stay off
 // from the press until the scene changes, and come back when the load fails.
+// Its ticker runs the designer's sample winners past the player, one
+// winnings-feed cell each on a looping scroll area, moving left at
+// tickerSpeed normalised positions a second (two cells at least: fewer do
+// not loop and stay still).
 //
 // SignUpOrLogInContext ("SignUpOrLogIn"): picks the sign-in screen from the
 // sign-in state and, once the player is authenticated, from the queue status
@@ -16,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
@@ -29,6 +34,7 @@
 namespace Quorvel::Common::Views {
 class ScreenManager;
 class DialogManager;
+class ScrollRectLooper;
 }  // namespace Quorvel::Common::Views
 
 namespace Quorvel::Shell::SignIn {
@@ -45,22 +51,29 @@ public:
     Engine::Text* winningsText = nullptr;
     Engine::GameObject* eventsContainer = nullptr;
     Engine::Text* eventsText = nullptr;
+    // The template of a ticker cell: a WinningsFeedDataCell.
+    std::string userCellTemplate;
+    Common::Views::ScrollRectLooper* ticker = nullptr;
+    // Normalised scroll positions a second.
+    float tickerSpeed = 0.05f;
 
     void OnStart() override;
+    void Update() override;
     void GetStartedPressed();
     void LoginPressed();
     void OnGameMenuPressed();
     void ToggleButtons(bool isOn);
-    // Fills one ticker cell: the entry's action text (its name and amount in
-    // dollars) and its age in the page's timestamp format; the value field
-    // is left as it is.
+    // Fills one ticker cell: the entry's action text (its name, escaped, and
+    // amount in dollars) and its age (the time-ago text) in the page's
+    // timestamp format; the value field is left as it is.
     void SetText(const DummyWinningsFeedItem& user, Engine::Text* nameField, Engine::Text* valueField,
-                 Engine::Text* timestampField) const;
+                 Engine::Text* timestampField, const std::string& localizedTimestamp) const;
 
 protected:
     void OnDestroy() override;
 
 private:
+    void FillTicker();
     Engine::Task<void> LoadScene(Common::NavLocations location,
                                  std::shared_ptr<Common::Navigator::StateTransitionData> transitionData);
     Engine::Subscription getStartedClick, loginClick, testClick;

@@ -17,6 +17,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Colours/ColorScheme.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Views/Cells/CellAvatar.h"
 #include "src/Shared/Views/Cells/PictureURLStatus.h"
@@ -31,6 +32,8 @@ public:
     Engine::Ref<Engine::Text> ValueField;
     std::string EmptyValue = "--";
     bool Interactive = false;
+    // The colours of the value text.
+    ColorScheme Theme;
     std::shared_ptr<PictureURLStatus> PictureURLAndStatus = std::make_shared<PictureURLStatus>();
 
     static std::shared_ptr<Services::IAssetService> AssetService();

@@ -3,7 +3,8 @@
 // view: picture URL, user name, rank). Populate shows the rank at once and
 // the picture when it has loaded; only then does the row take the new
 // record's click settings, so until the load ends a tap still goes to the
-// previous record's callback.
+// previous record's callback. OpenPvpScreen shows the head-to-head screen
+// with a copy of the record as its state.
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Task.h"
 #include "src/Shared/Views/Cells/BaseDataCell.h"
+#include "src/Shared/Views/Cells/PvpScreenRoute.h"
 
 namespace Quorvel::Common::Views {
 
@@ -44,6 +46,8 @@ public:
     void OnPointerClick(Engine::PointerEventData&) override {
         if (Interactive && OnClick) OnClick(User);
     }
+
+    void OpenPvpScreen() { PvpScreenRoute::Open(std::make_shared<T>(User)); }
 };
 
 }  // namespace Quorvel::Common::Views

@@ -62,7 +62,7 @@ TEST(LandingPageData, ATickerCellShowsTheActionAndTheAgeInThePageFormat) {
     ASSERT_TRUE(landing->startupData);
     auto* name = page->AddComponent<Engine::Text>();
     auto* time = Engine::GameObject::Create("Time", page)->AddComponent<Engine::Text>();
-    landing->SetText(landing->startupData->Users[0], name, nullptr, time);
+    landing->SetText(landing->startupData->Users[0], name, nullptr, time, "1h");
     EXPECT_EQ(
         name->GetText(),
         "mira_t won " + ServiceLocator::Get<Common::Services::CurrencyService>()->ToFormattedUsd(12500));
