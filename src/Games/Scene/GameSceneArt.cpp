@@ -88,11 +88,12 @@ PlayerHud* Panel(GameObject* parent, const char* name, bool left, Color color) {
     auto* body = GameSceneArt::Stretch(mover, "Body");
     GameSceneArt::Fill(body, color);
     // The avatar sits at the panel's outer end; name and score share the rest.
-    auto* avatar = Quorvel::Common::Components::ProfilePictureAvatar::Create(body, "Avatar", 150);
+    auto* avatar = Quorvel::Common::Components::ProfilePictureAvatar::Create(body, "Avatar", 130);
     auto* avatarRect = RT(&avatar->GetGameObject());
     avatarRect->SetAnchors({left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f});
-    avatarRect->SetAnchoredPosition({left ? 95.0f : -95.0f, 0});
+    avatarRect->SetAnchoredPosition({left ? 85.0f : -85.0f, 8});
     avatar->SetRank(-1);
+    avatar->xpRing->GetGameObject().SetActive(false);  // the HUD shows no experience
     hud->profilePicture = avatar;
     const float shift = left ? 85.0f : -85.0f;
     auto* nameGo = GameSceneArt::Rect(body, "Username", {0, 1}, {1, 1}, {shift, -36}, {-200, 56});

@@ -167,9 +167,9 @@ TEST_F(GameOptionsFixture, InAChallengeExitGameLeavesTheMatchOnceAndReachesTheSh
     EXPECT_TRUE(dialog->closeButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(dialog->soundButton->Label(), "Sound");
 
-    const auto& exit = dialog->Buttons().front()->GetGameObject();
-    Tap(exit);
-    Tap(exit);  // a second tap before anything has moved
+    auto& exit = *dialog->Buttons().front();
+    Tap(exit.GetGameObject());
+    exit.OnClick().Invoke();  // a second touch that still reaches the button
     ASSERT_TRUE(host.RunUntil(
         [&] { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }, 10))
         << "the match is left for the shell";
