@@ -205,6 +205,13 @@ TEST_F(GameOptionsFixture, InAChallengeHowToPlayShowsTheGamesCardsAndReturnsToTh
     const int answers = Count("/answer");
     Tap(match->buttons.front()->GetGameObject());
     EXPECT_TRUE(host.RunUntil([&] { return Count("/answer") == answers + 1; }, 10));
+    // While the bot has yet to move, the option panel counts its day-long
+    // challenge timer down from the round's start.
+    const auto& waiting = *match->optionsPopupPanel;
+    EXPECT_TRUE(host.RunUntil(
+        [&] { return waiting.messageBottomText->GetText() == "Opponent has 23h 59m left to move"; }, 10))
+        << waiting.messageBottomText->GetText();
+    EXPECT_EQ(waiting.messageTopText->GetText(), "Locked in, waiting for opponent...");
     EXPECT_NE(Common::Navigator::CurrentNavLocation(), Common::NavLocations::Shell);
     EXPECT_EQ(Lines("Exiting TemplateGame"), 0);
 }
