@@ -18,6 +18,7 @@
 #include "src/Games/Scene/HudWidgets.h"
 #include "src/Games/Scene/InGamePopupPanel.h"
 #include "src/Games/Scene/PlayerHud.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Sequencing/Components/SimpleAnimationBehaviors.h"
 
@@ -86,9 +87,18 @@ PlayerHud* Panel(GameObject* parent, const char* name, bool left, Color color) {
     hud->lockedInPanel = RT(tab);
     auto* body = GameSceneArt::Stretch(mover, "Body");
     GameSceneArt::Fill(body, color);
-    auto* nameGo = GameSceneArt::Rect(body, "Username", {0, 1}, {1, 1}, {0, -36}, {-30, 56});
+    // The avatar sits at the panel's outer end; name and score share the rest.
+    auto* avatar = Quorvel::Common::Components::ProfilePictureAvatar::Create(body, "Avatar", 130);
+    auto* avatarRect = RT(&avatar->GetGameObject());
+    avatarRect->SetAnchors({left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f});
+    avatarRect->SetAnchoredPosition({left ? 85.0f : -85.0f, 8});
+    avatar->SetRank(-1);
+    avatar->xpRing->GetGameObject().SetActive(false);  // the HUD shows no experience
+    hud->profilePicture = avatar;
+    const float shift = left ? 85.0f : -85.0f;
+    auto* nameGo = GameSceneArt::Rect(body, "Username", {0, 1}, {1, 1}, {shift, -36}, {-200, 56});
     hud->playerUsernameText = GameSceneArt::Label(nameGo, 36, GameSceneArt::TEXT);
-    auto* scoreGo = GameSceneArt::Rect(body, "Score", kCentre, kCentre, {0, -6}, {400, 80});
+    auto* scoreGo = GameSceneArt::Rect(body, "Score", kCentre, kCentre, {shift, -6}, {260, 80});
     hud->scoreText = GameSceneArt::Label(scoreGo, 64, GameSceneArt::TEXT, "0");
     auto* backing = GameSceneArt::Rect(body, "BarBacking", {0, 0}, {1, 0}, {0, 26}, {-40, 22});
     GameSceneArt::Fill(backing, Color(0, 0, 0, 0.35f));

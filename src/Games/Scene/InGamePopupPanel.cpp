@@ -2,6 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/TimeService.h"
+#include "src/Shared/Services/UITimerCountdown.h"
 
 namespace Quorvel::Games::Common {
 
@@ -22,14 +25,50 @@ void InGamePopupPanel::OnCreated() {
     if (messageTopText) messageTopText->GetGameObject().SetActive(false);
 }
 
+namespace {
+
+using Quorvel::Common::Services::UITimerCountdown;
+
+void StopCountdown(Engine::Text& line) {
+    for (auto* countdown : line.GetGameObject().GetComponents<UITimerCountdown>()) {
+        // Detached at once: it goes only at the end of the frame.
+        if (const auto& config = countdown->TimerConfig()) config->TextField = nullptr;
+        Engine::GameObject::Destroy(countdown);
+    }
+}
+
+void StartCountdown(Engine::Text& line, const std::string& textFormat, Engine::DateTime until) {
+    auto time = Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Services::ITimeService>();
+    if (!time) time = std::make_shared<Quorvel::Common::Services::TimeService>();
+    auto config = Quorvel::Common::Services::CreateUICountdown(line.GetGameObject(), until, time);
+    config->WithTextFormat(textFormat)
+        .WithTextField(&line)
+        .WithTimeFormat(Quorvel::Common::Services::TimeFormat::TimedUserActions)
+        .StartCountdown();
+    line.GetGameObject().SetActive(true);
+}
+
+}  // namespace
+
 void InGamePopupPanel::SetMessageTopText(const std::string& text) {
     if (!messageTopText) return;
+    StopCountdown(*messageTopText);
     messageTopText->SetText(text);
     messageTopText->GetGameObject().SetActive(true);
 }
 
 void InGamePopupPanel::SetMessageBottomText(const std::string& text) {
-    if (messageBottomText) messageBottomText->SetText(text);
+    if (!messageBottomText) return;
+    StopCountdown(*messageBottomText);
+    messageBottomText->SetText(text);
+}
+
+void InGamePopupPanel::SetMessageTopText(const std::string& textFormat, Engine::DateTime until) {
+    if (messageTopText) StartCountdown(*messageTopText, textFormat, until);
+}
+
+void InGamePopupPanel::SetMessageBottomText(const std::string& textFormat, Engine::DateTime until) {
+    if (messageBottomText) StartCountdown(*messageBottomText, textFormat, until);
 }
 
 void InGamePopupPanel::SetButtonText(const std::string& text) {

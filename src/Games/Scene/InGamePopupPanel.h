@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
@@ -37,6 +38,12 @@ public:
     void OnCreated();
     void SetMessageTopText(const std::string& text);
     void SetMessageBottomText(const std::string& text);
+    // A live countdown to `until` on the line: `textFormat`'s {0} takes the
+    // time left as timed actions show it ("1m 30s", "NO TIME" once past);
+    // it refreshes every second and stops at the end. A plain text written
+    // to the line later ends the countdown.
+    void SetMessageTopText(const std::string& textFormat, Engine::DateTime until);
+    void SetMessageBottomText(const std::string& textFormat, Engine::DateTime until);
     void SetButtonText(const std::string& text);
     void SetButtonHandler(std::function<void()> onButtonClicked);
     void HandleButtonPressed();

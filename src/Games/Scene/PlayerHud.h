@@ -6,6 +6,7 @@
 // The bar's share is score / total clamped to 0..1, and 0 when the total is
 // 0 (or less): it never divides by zero.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Sequencing/AnimationTriggerTask.h"
 #include "src/Shared/Sequencing/AnimationTriggers.h"
 #include "src/Shared/Sequencing/Components/SimpleAnimController.h"
@@ -34,14 +36,18 @@ public:
     Engine::Ref<Quorvel::Common::Components::SimpleAnimController> parentAnimController;
     Engine::Ref<Engine::Transform> scoreFill;
     Engine::Ref<Engine::RectTransform> lockedInPanel;
+    Engine::Ref<Quorvel::Common::Components::ProfilePictureAvatar> profilePicture;
     AnimationTriggers animOn = AnimationTriggers::AnimateIn;
     AnimationTriggers animOff = AnimationTriggers::AnimateOut;
     bool isLockedInPanelOut = false;
+    // The picture URL whose reference the panel holds (HudAvatar).
+    std::optional<std::string> heldPictureUrl;
 
     static constexpr float BAR_TIME = 0.25f;
     static constexpr float TAB_TIME = 0.25f;
     static constexpr Engine::Vector2 TAB_OUT{0, -15};
 
+    Quorvel::Common::Components::ProfilePictureAvatar* Avatar() const { return profilePicture.Get(); }
     void Init();
     void SetTotalScore(int newTotalScore);
     FutureRef<> SetPlayerScore(int newPlayerScore);

@@ -1,7 +1,5 @@
 #include "src/Games/Scene/PresentationTasks.h"
 
-#include <fmt/format.h>
-
 #include <memory>
 
 #include "engine/core/Runtime.h"
@@ -21,12 +19,6 @@ Engine::Task<bool> PresentationTasks::Settle(Quorvel::Common::Sequencing::Future
         co_await Engine::NextFrame();
     }
     co_return *completed;
-}
-
-std::string PresentationTasks::TimeLeftText(Engine::DateTime until) {
-    const auto left = until - Engine::DateTime::UtcNow();
-    const std::int64_t seconds = left.Ticks() > 0 ? left.Ticks() / Engine::TimeSpan::TicksPerSecond : 0;
-    return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
 }
 
 }  // namespace Quorvel::Games::Common

@@ -3,9 +3,6 @@
 // being abandoned when the task is cut short, for the places where the
 // match must go on whatever happens to an animation.
 
-#include <string>
-
-#include "engine/core/DateTime.h"
 #include "engine/core/Task.h"
 #include "src/Shared/Sequencing/Future.h"
 
@@ -15,8 +12,6 @@ struct PresentationTasks {
     // True when the task completed; false when it ended any other way
     // (cancelled, killed, handed out again) or did not end within the limit.
     static Engine::Task<bool> Settle(Quorvel::Common::Sequencing::FutureRef<> task, double limitSeconds = 10);
-    // "m:ss" from now until `until` (0:00 once past).
-    static std::string TimeLeftText(Engine::DateTime until);
 };
 
 }  // namespace Quorvel::Games::Common

@@ -25,7 +25,9 @@
 #include "src/Games/Scene/GameLoader.h"
 #include "src/Games/Scene/GameManagerSO.h"
 #include "src/Games/Scene/GuiTimer.h"
+#include "src/Games/Scene/HudAvatar.h"
 #include "src/Games/Scene/HudWidgets.h"
+#include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Scene/InGamePopupPanel.h"
 #include "src/Games/Scene/PresentationTasks.h"
 #include "src/Games/Shared/EventManager.h"
@@ -36,6 +38,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Games::Common {
@@ -50,6 +53,8 @@ public:
     using FutureRef = Quorvel::Common::Sequencing::FutureRef<T>;
 
     static constexpr const char* SUBMITTING_TEXT = "Submitting move...";
+    // The option panel's count of the opponent's time ({0}: the time left).
+    static constexpr const char* OPPONENT_TIMER_TEXT = "Opponent has {0} left to move";
     // The longest the answer's result waits for the timer to leave.
     static constexpr double TIMER_EXIT_LIMIT_SECONDS = 5;
 
@@ -107,7 +112,7 @@ public:
         if (gameHud->gameOptions) {
             Engine::Ref<SceneGameManager> self(this);
             gameHud->gameOptions->onOptionsClicked = [self] {
-                if (self) self->ToggleSound();
+                if (self) InGameOptionsDialog::Open(*self, self->backgroundMusic);
             };
         }
     }
@@ -228,6 +233,7 @@ public:
         };
         fill(gameHud->playerHud.Get(), this->playerUser, data.Player);
         fill(gameHud->opponentHud.Get(), this->opponentUser, data.Opponent);
+        RequestPictures();
         return Tasks::All({gameHud->playerHud->AnimateOn(), gameHud->opponentHud->AnimateOn()});
     }
 
@@ -255,7 +261,8 @@ public:
     }
 
     Engine::Task<void> BeginRound() override {
-        roundStartedUtc = Engine::DateTime::UtcNow();
+        auto time = Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Services::ITimeService>();
+        roundStartedUtc = time ? time->UTCNow() : Engine::DateTime::UtcNow();
         const auto& player = this->CurrentGameData.Data.Player;
         FutureRef<> first = Tasks::EmptyTween();
         if (player && player->RequiresAction) {
@@ -483,8 +490,7 @@ public:
         const int mainTimer = this->CurrentGameData.Data.GameStatus.MainTimer.value_or(0);
         if (showOpponentTimer && mainTimer > 0) {
             const auto until = roundStartedUtc + Engine::TimeSpan::FromMilliseconds(mainTimer);
-            optionsPopupPanel->SetMessageBottomText(
-                fmt::format("Opponent has {} left to move", PresentationTasks::TimeLeftText(until)));
+            optionsPopupPanel->SetMessageBottomText(OPPONENT_TIMER_TEXT, until);
         }
     }
     Engine::Task<void> AnimateOptionsPaneIn() override { co_await Async(AnimateOptionsIn()); }
@@ -518,6 +524,7 @@ public:
         };
         snap(gameHud->playerHud.Get(), this->playerUser, data.Player);
         snap(gameHud->opponentHud.Get(), this->opponentUser, data.Opponent);
+        RequestPictures();
         for (auto* b : {winBackground.Get(), lossBackground.Get()}) {
             if (!b) continue;
             b->Reconnect();
@@ -581,13 +588,11 @@ protected:
         const std::int64_t prize = 2 * this->CurrentGameData.LevelValue;
         return currency ? currency->ToLocalizedDefault(prize, isSpecialEvent) : std::to_string(prize);
     }
-    // The options button's press: sound on or off, remembered across runs.
-    void ToggleSound() {
-        auto sound = Quorvel::Common::SoundManager::Instance;
-        if (!sound) return;
-        const bool muted = sound->ToggleAllAudio();
-        Engine::Preferences::SetInt("AudioMuted", muted ? 1 : 0);
-        sound->PlayBackgroundMusic(backgroundMusic);
+    // Each panel's avatar asks for its user's picture (not waited for).
+    void RequestPictures() {
+        if (auto* panel = gameHud->playerHud.Get()) HudAvatar::RequestPicture(*panel, this->playerUser.get());
+        if (auto* panel = gameHud->opponentHud.Get())
+            HudAvatar::RequestPicture(*panel, this->opponentUser.get());
     }
     static auto Async(FutureRef<> f) { return Quorvel::Common::Sequencing::Extensions::Async::Async(f); }
 

@@ -91,8 +91,11 @@ GameObject* Pinned(const std::string& name, GameObject* parent, Engine::Vector2 
     return go;
 }
 
-GameObject* BuildDialog(GameObject* parent) {
-    auto* root = Node(ViewTemplates::SIMPLE_DIALOG, parent);
+}  // namespace
+
+GameObject* ViewTemplates::BuildDialogLayout(GameObject* parent, const std::string& name,
+                                             const std::function<SimpleDialog*(GameObject&)>& addDialog) {
+    auto* root = Node(name, parent);
     RectOf(root).Stretch();
     // The backdrop takes every touch meant for what lies below.
     Fill(root, Color{0, 0, 0, 0.6f});
@@ -163,7 +166,7 @@ GameObject* BuildDialog(GameObject* parent) {
     closeDialogButton->label = crossText;
     close->SetActive(false);
 
-    auto* dialog = root->AddComponent<SimpleDialog>();
+    auto* dialog = addDialog(*root);
     dialog->TransitionEffect = ViewTransition::Scale;
     dialog->TransitionDuration = 0.25f;
     dialog->PrimaryButtonTemplate = ViewTemplates::PRIMARY_BUTTON;
@@ -180,6 +183,8 @@ GameObject* BuildDialog(GameObject* parent) {
     dialog->closeButton = closeDialogButton;
     return root;
 }
+
+namespace {
 
 GameObject* BuildLoadingScreen(GameObject* parent) {
     auto* root = Node(ViewTemplates::LOADING_SCREEN, parent);
@@ -203,7 +208,10 @@ GameObject* BuildLoadingScreen(GameObject* parent) {
 }  // namespace
 
 void ViewTemplates::RegisterDefaults() {
-    Engine::Templates::Register(SIMPLE_DIALOG, &BuildDialog);
+    Engine::Templates::Register(SIMPLE_DIALOG, [](GameObject* parent) {
+        return BuildDialogLayout(parent, SIMPLE_DIALOG,
+                                 [](GameObject& root) { return root.AddComponent<SimpleDialog>(); });
+    });
     Engine::Templates::Register(PRIMARY_BUTTON,
                                 [](GameObject* parent) { return BuildButton(parent, PRIMARY_BUTTON, true); });
     Engine::Templates::Register(

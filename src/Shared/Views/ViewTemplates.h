@@ -11,7 +11,16 @@
 // (HelpDialogTemplates), "ServerAssetScreen", "TestOptionsScreen" and the
 // default inventory item view "ItemView" (Components::ItemView).
 
+#include <functional>
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+
 namespace Quorvel::Common::Views {
+
+class SimpleDialog;
 
 class ViewTemplates {
 public:
@@ -22,6 +31,12 @@ public:
 
     // Registers (or replaces) the templates.
     static void RegisterDefaults();
+    // The "SimpleDialog" layout under `parent`, named `name`; `addDialog`
+    // adds the dialog component (SimpleDialog or a kind of it) to the root,
+    // whose parts are then wired to the layout.
+    static Engine::GameObject* BuildDialogLayout(
+        Engine::GameObject* parent, const std::string& name,
+        const std::function<SimpleDialog*(Engine::GameObject&)>& addDialog);
 };
 
 }  // namespace Quorvel::Common::Views
