@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
@@ -13,6 +14,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -150,6 +152,9 @@ VideoDecoder::~VideoDecoder() = default;
 namespace {
 
 std::unique_ptr<VideoDecoder::State> Open(std::unique_ptr<Source> source) {
+    // What goes wrong reaches the caller as an exception; FFmpeg's own notes stay off stderr.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto s = std::make_unique<VideoDecoder::State>();
     s->source = std::move(source);
     auto* buffer = static_cast<unsigned char*>(av_malloc(kReadBufferBytes));

@@ -163,6 +163,7 @@ void VideoPlayer::Release() {
     videoFrame_ = nullptr;
     hasNext_ = false;
     prepared_ = false;
+    renotify_ = false;
 }
 
 void VideoPlayer::Fail(const std::string& message) {
@@ -174,7 +175,11 @@ void VideoPlayer::Fail(const std::string& message) {
 }
 
 void VideoPlayer::Prepare() {
-    if (prepared_ || preparing_) return;
+    if (preparing_) return;
+    if (prepared_ && url == loadedUrl_ && clip == loadedClip_) {
+        renotify_ = true;
+        return;
+    }
     preparing_ = true;
 }
 
@@ -312,6 +317,8 @@ Task<void> VideoPlayer::Download(std::string address) {
 
 void VideoPlayer::Load() {
     Release();
+    loadedUrl_ = url;
+    loadedClip_ = clip;
     fs::path path;
     if (!url.empty()) {
         std::string u = url;
@@ -371,6 +378,12 @@ void VideoPlayer::Load() {
 }
 
 void VideoPlayer::Update() {
+    if (renotify_) {
+        renotify_ = false;
+        Ref<VideoPlayer> self(this);
+        preparedEvent_.Invoke();
+        if (!self) return;
+    }
     if (preparing_) {
         if (!downloading_) Load();
         return;  // the first frame shows at time 0

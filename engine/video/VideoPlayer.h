@@ -27,7 +27,9 @@
 // Logged messages leave out a URL's query (it may carry a signature).
 //
 // Prepare() loads on the next frame (a download takes as long as it takes)
-// and then raises Prepared; Play() prepares first when needed and starts
+// and then raises Prepared; on a player already prepared with the same
+// `url` and `clip` it loads nothing and raises Prepared again on the next
+// frame (another url or clip is loaded afresh); Play() prepares first when needed and starts
 // once prepared. Time runs on the frame clock (scaled). At the clip's end:
 // with `isLooping`, time wraps to the start (a video seeks back to its
 // first frame) and Looped is raised (each wrap); without, playback stops on
@@ -120,6 +122,8 @@ private:
     double nextAt_ = 0;                  // the decoded frame after it, when hasNext_
     bool hasNext_ = false;
     bool downloading_ = false;
+    bool renotify_ = false;  // raise Prepared again on the next frame
+    std::string loadedUrl_, loadedClip_;
     Event<> preparedEvent_;
     Event<> finishedEvent_;
     Event<> loopedEvent_;

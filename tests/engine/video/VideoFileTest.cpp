@@ -103,6 +103,12 @@ TEST_F(VideoFileFixture, AnMp4FilePlaysItsFramesOnTheFrameClockToItsEnd) {
     EXPECT_TRUE(Shows(p->CurrentFrame(), kColors[4])) << "holds the last frame";
     host.RunFrames(10);
     EXPECT_EQ(events.size(), 2u);
+
+    // Asked again for the same clip: it is ready, and says so.
+    p->Prepare();
+    host.RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"prepared", "finished", "prepared"}));
+    EXPECT_EQ(p->FrameCount(), 5);
 }
 
 TEST_F(VideoFileFixture, ALoopingVideoSeeksBackAtEveryWrapAndSeeksToATime) {
