@@ -106,7 +106,6 @@ private:
     void Fail(const std::string& message);
     // Decoded video: show the frame of time_, decoding up to it.
     void ShowVideoAt(double seconds, bool seek);
-    bool AtVideoEnd() const;
 
     std::vector<SDL_Surface*> frames_;
     double frameRate_ = 30;

@@ -7,11 +7,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <unistd.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 
 namespace TestClips {
@@ -109,18 +104,6 @@ void WriteMp4(const std::filesystem::path& path, const Spec& spec) {
     }
     w.Drain(true);
     Check(av_write_trailer(w.out), "mp4 trailer");
-}
-
-std::string Mp4Bytes(const Spec& spec) {
-    const auto path = std::filesystem::temp_directory_path() / ("quorvel-clip-" + std::to_string(::getpid()) +
-                                                                "-" + std::to_string(std::rand()) + ".mp4");
-    WriteMp4(path, spec);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    in.close();
-    std::filesystem::remove(path);
-    return bytes.str();
 }
 
 }  // namespace TestClips

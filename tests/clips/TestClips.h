@@ -29,7 +29,5 @@ struct Spec {
 
 // Throws std::runtime_error when FFmpeg refuses.
 void WriteMp4(const std::filesystem::path& path, const Spec& spec);
-// The same file's bytes.
-std::string Mp4Bytes(const Spec& spec);
 
 }  // namespace TestClips
