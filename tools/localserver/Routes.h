@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
 
     // Another source of accepted access tokens (the identity double's).
     void SetTokenCheck(std::function<bool(std::string_view)> check) { tokenCheck = std::move(check); }
+
+    // GET /media/<name>: the files of `folder` (MediaRoutes.cpp).
+    void AddMediaRoutes(std::filesystem::path folder);
 
     // Answers one request; `path` is relative to the API prefix.
     void Handle(const std::string& method, const std::string& path, const httplib::Request& req,

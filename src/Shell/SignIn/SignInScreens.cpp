@@ -15,6 +15,8 @@
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 #include "src/Shared/Networking/Requests/SetInviterRequest.h"
 #include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Sequencing/FutureExtensions.h"
+#include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IAuthService.h"
@@ -93,12 +95,71 @@ void PasteInto(Engine::InputField* field) {
 
 // ---- InstructionsScreen
 
+#ifndef QUORVEL_ONBOARDING_VIDEO_URL
+#error "QUORVEL_ONBOARDING_VIDEO_URL is set by the build"
+#endif
+const char* const InstructionsScreen::DEFAULT_ONBOARDING_VIDEO_LINK = QUORVEL_ONBOARDING_VIDEO_URL;
+
 void InstructionsScreen::OnStart() {
+    if (videoGroup) videoGroup->SetAlpha(0);
+    if (watchVideoButton) {
+        watchVideoButton->SetLabel(L::WATCH_VIDEO);
+        watchClick = watchVideoButton->OnClick().Add([this] { WatchOnboardingVideo(); });
+    }
+    if (skipVideoButton) {
+        skipVideoButton->SetLabel(L::SKIP_LABEL);
+        skipClick = skipVideoButton->OnClick().Add([this] { OnSkipVideo(); });
+    }
+    if (videoPlayer) videoComplete = videoPlayer->OnComplete().Add([this] { KillVideo(); });
     SetLabel(titleText, L::INSTRUCTIONS_TITLE);
     SetLabel(firstStepTextfield, L::STEP_ONE);
     SetLabel(secondStepTextfield, L::STEP_TWO);
     SetLabel(thirdStepTextfield, L::STEP_THREE);
     Form::OnStart();
+}
+
+bool InstructionsScreen::IsVideoShown() const {
+    return videoGroup && videoGroup->GetGameObject().ActiveSelf();
+}
+
+void InstructionsScreen::WatchOnboardingVideo() {
+    if (!videoPlayer || !videoGroup) return;
+    SetInputEnabled(false);
+    videoGroup->GetGameObject().SetActive(true);
+    // A video that cannot be loaded must not leave the screen locked.
+    if (auto* player = videoPlayer->Player())
+        videoError = player->ErrorReceived().Add([this](const std::string&) { KillVideo(); });
+    const int run = ++videoRun;
+    Engine::Ref<InstructionsScreen> self(this);
+    videoPlayer->PlayURL(onboardingVideoLink, [self, run] {
+        if (!self || self->videoRun != run || !self->videoGroup) return;
+        Common::Sequencing::Tasks::Fade(*self->videoGroup, 1, self->videoFadeDuration);
+    });
+}
+
+void InstructionsScreen::KillVideo() {
+    Engine::Spawn(KillVideoAsync(), *this);
+}
+
+Engine::Task<void> InstructionsScreen::KillVideoAsync() {
+    using namespace Common::Sequencing::Extensions::Async;
+    Engine::Ref<InstructionsScreen> self(this);
+    ++videoRun;
+    videoError.Reset();
+    if (videoPlayer) videoPlayer->Stop();
+    if (videoGroup) co_await Async(Common::Sequencing::Tasks::Fade(*videoGroup, 0, videoFadeDuration));
+    if (!self) co_return;
+    if (videoPlayer) videoPlayer->Clear();
+    if (videoGroup) videoGroup->GetGameObject().SetActive(false);
+    SetInputEnabled(true);
+}
+
+void InstructionsScreen::OnTeardown() {
+    videoComplete.Reset();
+    videoError.Reset();
+    watchClick.Reset();
+    skipClick.Reset();
+    Form::OnTeardown();
 }
 
 // ---- MultiSignUpScreen

@@ -20,11 +20,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/UserAuthData.h"
 #include "src/Shared/Views/Components/InputFilters.h"
+#include "src/Shared/Views/Media/VideoImage.h"
 #include "src/Shared/Views/Screens/Form.h"
 
 namespace Quorvel::Common::Services {
@@ -35,13 +38,42 @@ namespace Quorvel::Shell::SignIn {
 
 using Common::Views::Form;
 
+// The three steps, and an onboarding video on top of them: "watch" locks
+// the screen's input, shows the video group and plays the video; once it is
+// ready the group fades in. Skip, the video's end or a video that fails to
+// load fades the group out, clears the video and gives the input back.
 class InstructionsScreen : public Form<bool> {
 public:
+    // The build's onboarding video (the CMake setting QUORVEL_ONBOARDING_VIDEO_URL).
+    static const char* const DEFAULT_ONBOARDING_VIDEO_LINK;
+
+    float videoFadeDuration = 0.2f;
+    std::string onboardingVideoLink = DEFAULT_ONBOARDING_VIDEO_LINK;
     Engine::Text* titleText = nullptr;
     Engine::Text* firstStepTextfield = nullptr;
     Engine::Text* secondStepTextfield = nullptr;
     Engine::Text* thirdStepTextfield = nullptr;
+    Common::Components::LabelButton* watchVideoButton = nullptr;
+    Common::Components::LabelButton* skipVideoButton = nullptr;
+    Common::Views::VideoImage* videoPlayer = nullptr;
+    // Ignores the screen's own group, so that skip works while the screen's input is off.
+    Engine::CanvasGroup* videoGroup = nullptr;
+
     void OnStart() override;
+    void WatchOnboardingVideo();
+    // Starts the fade-out; not awaited.
+    void KillVideo();
+    void OnSkipVideo() { KillVideo(); }
+    bool IsVideoShown() const;
+
+protected:
+    void OnTeardown() override;
+
+private:
+    Engine::Task<void> KillVideoAsync();
+    // Each watch and each kill starts a new run; a ready call of an older run is ignored.
+    int videoRun = 0;
+    Engine::Subscription watchClick, skipClick, videoComplete, videoError;
 };
 
 class WebViewSignUpScreen;

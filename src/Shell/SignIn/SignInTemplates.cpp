@@ -4,11 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 
 namespace Quorvel::Shell::SignIn {
@@ -66,6 +69,21 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, float y, boo
     auto* label = TextIn(labelObject, 46);
     label->SetText(text);
     return {button, label};
+}
+
+// A text button: the label is the button.
+Common::Components::LabelButton* MakeLabelButton(GameObject* parent, const std::string& name, float y,
+                                                 Engine::Vector2 size, Color color) {
+    auto* button = Common::Components::LabelButton::Create(parent, name, size);
+    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition({0, y});
+    if (auto* label = button->Target) {
+        label->SetFontSize(size.y * 0.5f);
+        label->SetColor(color);
+        label->SetRaycastTarget(true);
+    }
+    return button;
 }
 
 // The form's call to action.
@@ -127,9 +145,23 @@ GameObject* BuildInstructions(GameObject* parent) {
     s->firstStepTextfield = Label(root, "StepOne", 400, 200, 52);
     s->secondStepTextfield = Label(root, "StepTwo", 150, 200, 52);
     s->thirdStepTextfield = Label(root, "StepThree", -100, 200, 52);
+    s->watchVideoButton = MakeLabelButton(root, "WatchVideo", -340, {860, 90}, PRIMARY);
     auto* submit = MakeSubmit(root, -600, "CONTINUE");
     s->SubmitButton = submit;
     s->SubmitLabel = submit->label;
+
+    // The video over the whole page, on a dark backdrop that takes the touches.
+    auto* group = GameObject::Create<RectTransform>("VideoGroup", root);
+    group->GetTransformAs<RectTransform>()->Stretch();
+    group->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(0, 0, 0));
+    s->videoGroup = group->AddComponent<Engine::CanvasGroup>();
+    s->videoGroup->SetIgnoreParentGroups(true);
+    auto* video = Box("Video", group, 0, {1000, 562});
+    video->AddComponent<Engine::VideoPlayer>();
+    s->videoPlayer = video->AddComponent<Common::Views::VideoImage>();
+    s->skipVideoButton = MakeLabelButton(group, "SkipVideo", 420, {240, 90}, Color::White());
+    s->skipVideoButton->GetGameObject().GetTransformAs<RectTransform>()->SetAnchoredPosition({380, 350});
+    group->SetActive(false);
     return root;
 }
 

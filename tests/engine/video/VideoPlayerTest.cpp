@@ -120,14 +120,14 @@ TEST_F(VideoFixture, ClipsByAssetKey) {
 TEST_F(VideoFixture, WhatCannotBeDecodedRaisesAnError) {
     Json("escape.json", R"({"frames": ["../clip/Frames/000.png"]})");
     Json("bad.json", R"({"frames": 3})");
-    std::ofstream(dir / "movie.mp4") << "not decodable here";
+    std::ofstream(dir / "movie.mp4") << "not a video";
     struct Case {
         std::string url;
         std::string error;
     };
     const Case cases[] = {
-        {"https://example.invalid/intro.mp4", "remote video cannot be decoded"},
-        {(dir / "movie.mp4").string(), "no video decoder in this build for movie.mp4"},
+        {"ftp://example.invalid/intro.mp4", "videos are not loaded from ftp"},
+        {(dir / "movie.mp4").string(), "the video movie.mp4 could not be decoded"},
         {(dir / "missing.json").string(), "there is no file"},
         {(dir / "escape.json").string(), "must stay inside the clip's folder"},
         {(dir / "bad.json").string(), "must be a folder or a list"},

@@ -29,6 +29,7 @@ void VideoImage::Awake() {
     if (!player) return;
     finished = player->Finished().Add([this] { onComplete.Invoke(); });
     looped = player->Looped().Add([this] { onComplete.Invoke(); });
+    errored = player->ErrorReceived().Add([this](const std::string&) { OnError(); });
 }
 
 void VideoImage::Start() {
@@ -77,6 +78,13 @@ void VideoImage::OnPrepared() {
         callback();
     }
     if (AutoPlay && PlayerUsable()) videoPlayer->Play();
+}
+
+void VideoImage::OnError() {
+    prepared.Reset();
+    onVideoReadyCallback = nullptr;
+    ClearRT();
+    SetVerticesDirty();
 }
 
 void VideoImage::Play() {
@@ -139,6 +147,7 @@ void VideoImage::OnDestroy() {
     prepared.Reset();
     finished.Reset();
     looped.Reset();
+    errored.Reset();
     ClearRT();
     Engine::RawImage::OnDestroy();
 }

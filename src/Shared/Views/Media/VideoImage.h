@@ -6,9 +6,10 @@
 //
 //     image->PlayURL(path, [] { /* prepared */ });   // or SetClip + Play
 //
-// What plays is what Engine::VideoPlayer decodes (frame lists, folders of
-// frames, stills); a clip it cannot decode raises the player's error and
-// shows nothing.
+// What plays is what Engine::VideoPlayer decodes (video files, http(s)
+// videos, frame lists, folders of frames, stills). A clip that cannot be
+// loaded raises the player's ErrorReceived; the image then shows nothing,
+// gives its texture back and forgets the pending ready callback.
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ protected:
 private:
     void OnPrepared();
     void OnCulled(bool culled);
+    void OnError();
     bool PlayerUsable() const;
 
     Engine::Ref<Engine::VideoPlayer> videoPlayer;
@@ -64,7 +66,7 @@ private:
     std::shared_ptr<Engine::Texture> renderTexture;
     int shownFrame = -1;
     Engine::Event<> onComplete;
-    Engine::Subscription prepared, finished, looped, culledState;
+    Engine::Subscription prepared, finished, looped, errored, culledState;
 };
 
 }  // namespace Quorvel::Common::Views
