@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -97,8 +98,24 @@ std::shared_ptr<Font::Face> OpenFace(const std::string& path, int pixelSize, int
     return face;
 }
 
+// Writes the key into `out`, whose capacity stays: a lookup of a font in the
+// cache allocates nothing.
+const std::string& KeyInto(std::string& out, const std::string& family, int pixelSize, FontStyle style) {
+    char digits[16];
+    out.assign(family);
+    out.push_back('|');
+    auto end = std::to_chars(digits, digits + sizeof digits, pixelSize).ptr;
+    out.append(digits, end);
+    out.push_back('|');
+    end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(style)).ptr;
+    out.append(digits, end);
+    return out;
+}
+
 std::string KeyOf(const std::string& family, int pixelSize, FontStyle style) {
-    return family + "|" + std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style));
+    std::string key;
+    KeyInto(key, family, pixelSize, style);
+    return key;
 }
 
 // Closes the faces used longest ago that only the cache holds, until the
@@ -128,7 +145,8 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontStyle style) {
     if (pixelSize < 1) pixelSize = 1;
     auto& s = S();
-    std::string key = KeyOf(family, pixelSize, style);
+    thread_local std::string lookup;
+    const std::string& key = KeyInto(lookup, family, pixelSize, style);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) {
         it->second.lastUse = ++s.clock;
         return it->second.font;
@@ -138,7 +156,7 @@ std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontSt
     if (path.empty()) return nullptr;
     auto face = OpenFace(path, pixelSize, synth);
     if (!face) return nullptr;
-    auto font = std::shared_ptr<Font>(new Font(std::move(face), pixelSize, key));
+    auto font = std::shared_ptr<Font>(new Font(std::move(face), pixelSize, std::string(key)));
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     CacheEntry e{font, ec ? std::size_t{1} << 20 : static_cast<std::size_t>(size), ++s.clock};

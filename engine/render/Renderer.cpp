@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/system/Screen.h"
 
@@ -23,6 +24,7 @@ struct State {
     std::uint64_t generation = 0;
     bool videoStarted = false;
     Color clear = Color::Black();
+    Event<> scene;
     Event<> draw;
     std::vector<Subscription> subs;
 };
@@ -146,6 +148,9 @@ std::uint64_t Renderer::Generation() {
 void Renderer::SetClearColor(Color color) {
     S().clear = color;
 }
+Event<>& Renderer::OnDrawScene() {
+    return S().scene;
+}
 Event<>& Renderer::OnDraw() {
     return S().draw;
 }
@@ -166,10 +171,12 @@ void Renderer::Resize(int width, int height) {
 void Renderer::DrawFrame() {
     auto& s = S();
     if (!s.renderer) return;
-    SDL_RenderSetClipRect(s.renderer, nullptr);
+    RenderTexture::SetActive(nullptr);
     auto c = Color32::From(s.clear);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(s.renderer);
+    s.scene.Invoke();
+    RenderTexture::SetActive(nullptr);
     s.draw.Invoke();
     SDL_RenderSetClipRect(s.renderer, nullptr);
 }

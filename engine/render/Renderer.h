@@ -4,8 +4,9 @@
 // an SDL_Surface, which needs no video driver. Both take the same draw pass.
 //
 // Each frame, in the Runtime's Input phase the window's events are pumped
-// (WindowEvents), and in the Render phase the target is cleared, OnDraw()
-// runs (the UI canvases draw there) and a window is presented.
+// (WindowEvents), and in the Render phase the target is cleared, OnDrawScene()
+// runs (cameras draw there), then OnDraw() (the UI canvases draw there) and a
+// window is presented.
 //
 //     Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
 //     ... build a canvas, run frames ...
@@ -56,7 +57,10 @@ public:
     static std::uint64_t Generation();
 
     static void SetClearColor(Color color);
-    // The draw pass, run after the clear, in subscription order.
+    // The scene pass (the cameras), run after the clear and before the draw
+    // pass, in subscription order.
+    static Event<>& OnDrawScene();
+    // The draw pass (the UI canvases), run after the scene pass.
     static Event<>& OnDraw();
     // Clears the target and runs the draw pass (no present).
     static void DrawFrame();

@@ -118,10 +118,30 @@ struct Style {
 
 std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, float baseSize, bool richText) {
     std::vector<TextRun> runs;
-    Style st;
+    ParseInto(text, runs, baseColor, baseSize, richText);
+    return runs;
+}
+
+void RichText::ParseInto(std::string_view text, std::vector<TextRun>& runs, Color baseColor, float baseSize,
+                         bool richText) {
+    // Runs are written into the slots `runs` already has (their strings keep
+    // their capacity); the parse's own buffers are kept between parses (a
+    // parse never starts another).
+    std::size_t used = 0;
+    thread_local Style st;
     st.color = baseColor;
-    std::string pending;
-    auto current = [&] {
+    st.alpha.reset();
+    st.bold = st.italic = st.underline = 0;
+    st.colors.clear();
+    st.alphas.clear();
+    st.sizes.clear();
+    st.links.clear();
+    thread_local std::string pending;
+    pending.clear();
+    static const std::string noLink;
+    auto link = [&]() -> const std::string& { return st.links.empty() ? noLink : st.links.back(); };
+    // The style now, as a run's fields would hold it (strings aside).
+    auto style = [&] {
         TextRun r;
         r.color = st.color;
         if (st.alpha) r.color.a = *st.alpha;
@@ -131,31 +151,50 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
         r.italic = st.italic > 0;
         r.underline = st.underline > 0;
         r.size = st.sizes.empty() ? 0 : st.sizes.back();
-        r.link = st.links.empty() ? std::string() : st.links.back();
+        return r;
+    };
+    // The next slot, holding the current style and no text.
+    auto begin = [&]() -> TextRun& {
+        if (used == runs.size()) runs.emplace_back();
+        TextRun& r = runs[used++];
+        const TextRun now = style();
+        r.color = now.color;
+        r.inheritsColor = now.inheritsColor;
+        r.ownAlpha = now.ownAlpha;
+        r.bold = now.bold;
+        r.italic = now.italic;
+        r.underline = now.underline;
+        r.size = now.size;
+        r.text.clear();
+        r.link.assign(link());
+        r.lineBreak = false;
+        r.isSprite = false;
+        r.spriteName.clear();
+        r.spriteIndex = -1;
+        r.spriteColor = Color::White();
+        r.spriteInheritsColor = false;
         return r;
     };
     auto flush = [&] {
         if (pending.empty()) return;
-        TextRun r = current();
-        r.text = std::move(pending);
-        pending.clear();
-        if (!runs.empty()) {
-            auto& last = runs.back();
-            if (!last.isSprite && !last.lineBreak && last.color == r.color &&
-                last.inheritsColor == r.inheritsColor && last.ownAlpha == r.ownAlpha && last.bold == r.bold &&
-                last.italic == r.italic && last.underline == r.underline && last.size == r.size &&
-                last.link == r.link) {
-                last.text += r.text;
+        if (used > 0) {
+            auto& last = runs[used - 1];
+            const TextRun now = style();
+            if (!last.isSprite && !last.lineBreak && last.color == now.color &&
+                last.inheritsColor == now.inheritsColor && last.ownAlpha == now.ownAlpha &&
+                last.bold == now.bold && last.italic == now.italic && last.underline == now.underline &&
+                last.size == now.size && last.link == link()) {
+                last.text += pending;
+                pending.clear();
                 return;
             }
         }
-        runs.push_back(std::move(r));
+        begin().text.assign(pending);
+        pending.clear();
     };
     auto lineBreak = [&] {
         flush();
-        TextRun r = current();
-        r.lineBreak = true;
-        runs.push_back(std::move(r));
+        begin().lineBreak = true;
     };
 
     bool noparse = false;
@@ -258,30 +297,33 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
                     st.links.push_back(tag->value);
                 }
             } else if (n == "sprite" && !tag->closing) {
-                TextRun r = current();
-                r.isSprite = true;
+                int spriteIndex = -1;
+                const std::string* spriteName = nullptr;
                 bool tint = false;
                 std::optional<Color> color;
                 if (!tag->value.empty()) {
                     if (auto f = ParseFloat(tag->value)) {
-                        r.spriteIndex = static_cast<int>(*f);
+                        spriteIndex = static_cast<int>(*f);
                     }  // otherwise it names the sprite set, which is the text's own
                 }
                 for (auto& [k, v] : tag->attrs) {
-                    if (k == "name") r.spriteName = v;
+                    if (k == "name") spriteName = &v;
                     if (k == "index") {
-                        if (auto f = ParseFloat(v)) r.spriteIndex = static_cast<int>(*f);
+                        if (auto f = ParseFloat(v)) spriteIndex = static_cast<int>(*f);
                     }
                     if (k == "tint") tint = v == "1" || Lower(v) == "true";
                     if (k == "color") color = ParseColor(v);
                 }
-                if (r.spriteName.empty() && r.spriteIndex < 0) {
+                if ((!spriteName || spriteName->empty()) && spriteIndex < 0) {
                     known = false;
                 } else {
                     flush();
+                    TextRun& r = begin();
+                    r.isSprite = true;
+                    r.spriteIndex = spriteIndex;
+                    if (spriteName) r.spriteName.assign(*spriteName);
                     r.spriteColor = color ? *color : (tint ? r.color : Color::White());
                     r.spriteInheritsColor = !color && tint && r.inheritsColor;
-                    runs.push_back(std::move(r));
                 }
             } else {
                 known = false;
@@ -293,7 +335,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, flo
         i = close + 1;
     }
     flush();
-    return runs;
+    runs.resize(used);
 }
 
 std::string RichText::Escape(std::string_view text) {

@@ -54,6 +54,10 @@ public:
     // `baseSize` resolves percent sizes.
     static std::vector<TextRun> Parse(std::string_view text, Color baseColor = Color::White(),
                                       float baseSize = 0, bool richText = true);
+    // Parses into `runs`, reusing its slots (and their strings' capacity), so
+    // a text parsed again into a warm vector allocates nothing.
+    static void ParseInto(std::string_view text, std::vector<TextRun>& runs, Color baseColor = Color::White(),
+                          float baseSize = 0, bool richText = true);
     static std::string Escape(std::string_view text);
     // The text without tags (sprites and breaks dropped, breaks as '\n').
     static std::string StripTags(std::string_view text);

@@ -10,9 +10,9 @@
 
 namespace Engine {
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);  // keeps the buffer: a recycled label allocates nothing
     SetVerticesDirty();
 }
 
@@ -78,15 +78,17 @@ float Text::PixelScale() const {
 const std::vector<TextRun>& Text::ParsedRuns(float fontSize) const {
     // Parsed against white: the colour is applied when drawing.
     if (runsSize_ != fontSize) {
-        runs_ = RichText::Parse(text_, Color::White(), fontSize, richText_);
+        RichText::ParseInto(text_, runs_, Color::White(), fontSize, richText_);
         runsSize_ = fontSize;
     }
     return runs_;
 }
 
-TextLayoutSettings Text::Settings(float fontSize, float wrapPixels, float pixelScale) const {
-    TextLayoutSettings st;
-    st.fontFamily = family_;
+const TextLayoutSettings& Text::Settings(float fontSize, float wrapPixels, float pixelScale) const {
+    // One record serves every layout: its family keeps its capacity.
+    thread_local TextLayoutSettings st;
+    st.fontFamily.assign(family_);
+    st.measureOnly = false;
     st.fontSize = fontSize;
     st.pixelScale = pixelScale;
     st.wrapWidth = wrapPixels;
@@ -104,7 +106,8 @@ const TextLayoutResult& Text::Cached(float fontSize, float wrap, float scale) co
         }
         if (!l.used || (oldest->used && l.lastUse < oldest->lastUse)) oldest = &l;
     }
-    oldest->result = TextLayout::Build(ParsedRuns(fontSize), Settings(fontSize, wrap, scale));
+    // Built in the slot's own buffers, which keep their capacity.
+    TextLayout::BuildInto(ParsedRuns(fontSize), Settings(fontSize, wrap, scale), oldest->result);
     oldest->fontSize = fontSize;
     oldest->wrap = wrap;
     oldest->scale = scale;
@@ -136,9 +139,12 @@ void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
         float size = static_cast<float>(mid);
-        TextLayoutSettings st = Settings(size, wrap, pixelScale);
+        thread_local TextLayoutSettings st;
+        thread_local TextLayoutResult trial;
+        st = Settings(size, wrap, pixelScale);
         st.measureOnly = true;
-        if (fits(TextLayout::Build(ParsedRuns(size), st))) {
+        TextLayout::BuildInto(ParsedRuns(size), st, trial);
+        if (fits(trial)) {
             best = mid;
             lo = mid + 1;
         } else {

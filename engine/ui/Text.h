@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
@@ -30,7 +31,7 @@ namespace Engine {
 class Text : public Graphic, public ILayoutElement {
 public:
     const std::string& GetText() const { return text_; }
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     const std::string& FontFamily() const { return family_; }
     void SetFontFamily(std::string family) { Set(family_, std::move(family)); }
     float FontSize() const { return fontSize_; }
@@ -93,7 +94,7 @@ private:
     };
     float PixelScale() const;
     const std::vector<TextRun>& ParsedRuns(float fontSize) const;
-    TextLayoutSettings Settings(float fontSize, float wrapPixels, float pixelScale) const;
+    const TextLayoutSettings& Settings(float fontSize, float wrapPixels, float pixelScale) const;
     // The layout for these settings, from the cache or built into it.
     const TextLayoutResult& Cached(float fontSize, float wrapPixels, float pixelScale) const;
     void EnsureLayout(const Engine::Rect& rect, float pixelScale);

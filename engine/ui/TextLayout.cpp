@@ -8,31 +8,63 @@ namespace {
 
 std::uint64_t g_builds = 0;
 
-std::size_t NextCodepoint(const std::string& s, std::size_t i) {
+std::size_t NextCodepoint(std::string_view s, std::size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
     return i;
 }
 
+// Items and lines are written into slots of the result's vectors, which
+// keep their capacity (and their strings theirs) from layout to layout: a
+// text laid out again in a warm buffer allocates nothing.
 struct Builder {
     const TextLayoutSettings& st;
-    TextLayoutResult out;
-    std::vector<TextItem> line;
+    TextLayoutResult& out;
+    std::vector<TextItem>& line;  // the line being filled, in slots
+    std::size_t lineCount = 0;
+    std::size_t itemCount = 0;
+    std::size_t lineItems = 0;
     float x = 0;
     float top = 0;
     int lastRun = -1;
 
-    explicit Builder(const TextLayoutSettings& s) : st(s) {}
+    Builder(const TextLayoutSettings& s, TextLayoutResult& o, std::vector<TextItem>& lineSlots)
+        : st(s), out(o), line(lineSlots) {
+        out.size = {};
+    }
+
+    bool LineEmpty() const { return lineItems == 0; }
+    TextItem& LastOnLine() { return line[lineItems - 1]; }
+    // A slot for the next item of the line, reset (its strings keep their
+    // capacity).
+    TextItem& NextOnLine() {
+        if (lineItems == line.size()) line.emplace_back();
+        TextItem& it = line[lineItems++];
+        it.text.clear();
+        it.link.clear();
+        it.font.reset();
+        it.sprite.reset();
+        it.position = {};
+        it.size = {};
+        it.baseline = 0;
+        it.color = Color();
+        it.inheritsColor = true;
+        it.ownAlpha = false;
+        it.underline = false;
+        it.line = 0;
+        return it;
+    }
 
     void EndLine(float fallbackHeight, float fallbackAscent) {
         float ascent = 0, descent = 0;
-        for (auto& it : line) {
+        for (std::size_t k = 0; k < lineItems; ++k) {
+            const TextItem& it = line[k];
             float a = it.sprite ? it.size.y : static_cast<float>(it.font->Ascent());
             float d = it.sprite ? 0.0f : it.size.y - a;
             ascent = std::max(ascent, a);
             descent = std::max(descent, d);
         }
-        if (line.empty()) {
+        if (LineEmpty()) {
             ascent = fallbackAscent;
             descent = fallbackHeight - fallbackAscent;
         }
@@ -41,35 +73,39 @@ struct Builder {
         l.top = top;
         l.height = height;
         l.width = x;
-        l.firstItem = static_cast<int>(out.items.size());
-        l.itemCount = static_cast<int>(line.size());
-        for (auto& it : line) {
+        l.firstItem = static_cast<int>(itemCount);
+        l.itemCount = static_cast<int>(lineItems);
+        for (std::size_t k = 0; k < lineItems; ++k) {
+            TextItem& it = line[k];
             float a = it.sprite ? it.size.y : static_cast<float>(it.font->Ascent());
             it.position.y = top + ascent - a;
             it.baseline = top + ascent;
-            it.line = static_cast<int>(out.lines.size());
-            out.items.push_back(std::move(it));
+            it.line = static_cast<int>(lineCount);
+            if (itemCount == out.items.size()) out.items.emplace_back();
+            out.items[itemCount++] = it;  // copy-assigned: the slot's strings keep their capacity
+            it.font.reset();              // the line's slots hold no font or sprite between layouts
+            it.sprite.reset();
         }
-        out.lines.push_back(l);
+        if (lineCount == out.lines.size()) out.lines.emplace_back();
+        out.lines[lineCount++] = l;
         out.size.x = std::max(out.size.x, x);
         top += height + st.lineSpacing;
-        line.clear();
+        lineItems = 0;
         x = 0;
         lastRun = -1;
     }
 
-    void Append(int runIndex, const TextRun& run, const std::shared_ptr<Font>& font,
-                const std::string& piece) {
-        if (!line.empty() && lastRun == runIndex && !line.back().sprite) {
-            auto& last = line.back();
+    void Append(int runIndex, const TextRun& run, const std::shared_ptr<Font>& font, std::string_view piece) {
+        if (!LineEmpty() && lastRun == runIndex && !LastOnLine().sprite) {
+            auto& last = LastOnLine();
             float before = last.size.x;
-            last.text += piece;
+            last.text.append(piece);
             last.size = font->Measure(last.text);
             x += last.size.x - before;
             return;
         }
-        TextItem it;
-        it.text = piece;
+        TextItem& it = NextOnLine();
+        it.text.assign(piece);
         it.font = font;
         it.size = font->Measure(piece);
         it.position.x = x;
@@ -77,10 +113,16 @@ struct Builder {
         it.inheritsColor = run.inheritsColor;
         it.ownAlpha = run.ownAlpha;
         it.underline = run.underline;
-        it.link = run.link;
+        it.link.assign(run.link);
         x += it.size.x;
-        line.push_back(std::move(it));
         lastRun = runIndex;
+    }
+
+    // Drops the slots past what this layout filled.
+    void Finish() {
+        out.items.resize(itemCount);
+        out.lines.resize(lineCount);
+        if (!out.lines.empty()) out.size.y = out.lines.back().top + out.lines.back().height;
     }
 };
 
@@ -98,13 +140,25 @@ std::uint64_t TextLayout::BuildCount() {
 }
 
 TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutSettings& st) {
+    TextLayoutResult out;
+    BuildInto(runs, st, out);
+    return out;
+}
+
+void TextLayout::BuildInto(const std::vector<TextRun>& runs, const TextLayoutSettings& st,
+                           TextLayoutResult& out) {
     ++g_builds;
     auto getFont = st.measureOnly ? &Font::ForMeasure : &Font::Get;
-    Builder b(st);
+    // One line buffer serves every layout (a layout never starts another).
+    thread_local std::vector<TextItem> lineSlots;
+    Builder b(st, out, lineSlots);
     auto baseFont =
         getFont(st.fontFamily, std::max(1, static_cast<int>(std::lround(st.fontSize * st.pixelScale))),
                 FontStyle::Normal);
-    if (!baseFont) return {};
+    if (!baseFont) {
+        b.Finish();
+        return;
+    }
     float lastHeight = static_cast<float>(baseFont->LineHeight());
     float lastAscent = static_cast<float>(baseFont->Ascent());
     bool wrap = st.wrapWidth >= 0;
@@ -129,7 +183,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
             float h = static_cast<float>(font->Ascent());
             float w = sprite->Size().y > 0 ? h * sprite->Size().x / sprite->Size().y : h;
             if (wrap && b.x > 0 && b.x + w > st.wrapWidth) b.EndLine(lastHeight, lastAscent);
-            TextItem it;
+            TextItem& it = b.NextOnLine();
             it.sprite = sprite;
             it.font = font;
             it.position.x = b.x;
@@ -137,20 +191,19 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
             it.color = run.spriteColor;
             it.inheritsColor = run.spriteInheritsColor;
             it.ownAlpha = run.ownAlpha;
-            it.link = run.link;
+            it.link.assign(run.link);
             b.x += w;
-            b.line.push_back(std::move(it));
             b.lastRun = -1;
             continue;
         }
         // Tokens: runs of spaces and runs of other characters.
-        const std::string& s = run.text;
+        const std::string_view s = run.text;
         std::size_t i = 0;
         while (i < s.size()) {
             bool space = s[i] == ' ';
             std::size_t j = i;
             while (j < s.size() && (s[j] == ' ') == space) ++j;
-            std::string token = s.substr(i, j - i);
+            const std::string_view token = s.substr(i, j - i);
             i = j;
             if (!wrap) {
                 b.Append(ri, run, font, token);
@@ -158,8 +211,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
             }
             float w = font->Measure(token).x;
             if (space) {
-                if (b.x == 0 && !b.out.lines.empty() && b.line.empty())
-                    continue;  // no leading space after a wrap
+                if (b.x == 0 && b.lineCount > 0 && b.LineEmpty()) continue;  // no leading space after a wrap
                 b.Append(ri, run, font, token);
                 continue;
             }
@@ -187,9 +239,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const TextL
         }
     }
     b.EndLine(lastHeight, lastAscent);
-    auto& out = b.out;
-    if (!out.lines.empty()) out.size.y = out.lines.back().top + out.lines.back().height;
-    return std::move(out);
+    b.Finish();
 }
 
 }  // namespace Engine

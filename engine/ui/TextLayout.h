@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Font.h"
@@ -61,6 +62,10 @@ struct TextLayoutResult {
 class TextLayout {
 public:
     static TextLayoutResult Build(const std::vector<TextRun>& runs, const TextLayoutSettings& settings);
+    // Builds into `out`, reusing its buffers (and their strings'): a warm
+    // result laid out again allocates nothing.
+    static void BuildInto(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                          TextLayoutResult& out);
     // Layouts built so far (what a relayout costs shows here).
     static std::uint64_t BuildCount();
 };

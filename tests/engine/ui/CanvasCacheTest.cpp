@@ -77,6 +77,34 @@ TEST_F(UiFixture, AnIdleCanvasReplaysItsDrawListWithoutAllocatingOrWalking) {
     EXPECT_GT(canvas->GetDrawList().VertexCount(), 0u);
 }
 
+// Labels that change to texts already drawn once (a recycled list row)
+// parse, lay out and draw again in warm buffers: short and long texts,
+// wrapped ones, tags and links, none allocates once each was seen.
+TEST_F(UiFixture, LabelsChangingToTextsSeenBeforeAllocateNothing) {
+    Rows rows(canvasObject, 20);
+    const std::vector<std::string> labels = {
+        "#1",
+        "#22",
+        "a label longer than a string's own buffer",
+        "<b>bold</b> and <color=#ff8800>orange</color> words",
+        "<link=\"id7\">a link</link> <size=8>big</size>",
+        "a text long enough to wrap over more than one line of the row, and then some more words"};
+    for (auto* t : rows.texts) t->SetWrapping(true);
+    auto cycle = [&](int shift) {
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            for (std::size_t r = 0; r < rows.texts.size(); ++r)
+                rows.texts[r]->SetText(labels[(r + k + static_cast<std::size_t>(shift)) % labels.size()]);
+            host.RunFrames(1);
+        }
+    };
+    cycle(0);
+    cycle(1);
+    AllocationCounter::Start();
+    cycle(2);
+    EXPECT_EQ(AllocationCounter::Stop(), 0);
+    EXPECT_GT(canvas->GetDrawList().VertexCount(), 0u);
+}
+
 TEST_F(UiFixture, AFadeRecoloursVerticesAndLaysNothingOut) {
     Renderer::SetClearColor(Color::Black());
     Rows rows(canvasObject, 100);

@@ -42,7 +42,7 @@ float UIExtensions::CalculateCenterPosition(Engine::ScrollRect& scrollRect,
     const Engine::Vector2 position = scrollRect.NormalizedPosition();
     const float p = horizontal ? position.x : position.y;
     const float range = c - viewSize;
-    if (std::abs(range) < 1e-4f) return std::clamp(p, 0.0f, 1.0f);
+    if (std::abs(range) < 1e-4f) return 0;
     return std::clamp(p - e / range, 0.0f, 1.0f);
 }
 

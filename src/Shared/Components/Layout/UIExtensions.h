@@ -24,8 +24,10 @@ public:
     // The empty box at the origin when `source` is missing.
     static Bounds2D TransformBoundsTo(const Engine::RectTransform* source,
                                       const Engine::RectTransform& target);
-    // When the content is no longer than the viewport on the scrolling axis
-    // there is nothing to scroll: the current position is kept.
+    // When the content is as long as the viewport on the scrolling axis
+    // there is nothing to scroll and one place to rest, which reads as 0
+    // (a paged area's single page rests there, and a move to it settles a
+    // content that was dragged off it).
     static float CalculateCenterPosition(Engine::ScrollRect& scrollRect, const Engine::RectTransform& target);
 };
 

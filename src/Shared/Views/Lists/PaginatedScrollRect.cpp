@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "src/Shared/Components/Layout/UIExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
 namespace Quorvel::Common::Views {
@@ -46,19 +47,6 @@ void PaginatedScrollRect::OnDestroy() {
     NestedScrollRect::OnDestroy();
 }
 
-float PaginatedScrollRect::CenterPosition(Engine::RectTransform& child) {
-    Engine::RectTransform& view = ViewRect();
-    const Engine::Rect v = view.WorldRect();
-    const Engine::Rect b = child.WorldRect();
-    const float e = v.Center().x - b.Center().x;
-    const float c = Content() ? Content()->WorldRect().width : 0;
-    const float span = c - v.width;
-    const float p = HorizontalNormalizedPosition();
-    // A content no wider than the viewport has one resting place.
-    if (std::fabs(span) < 1e-4f) return 0;
-    return std::clamp(p - e / span, 0.0f, 1.0f);
-}
-
 void PaginatedScrollRect::Refresh() {
     childPositions.clear();
     auto* content = Content();
@@ -66,7 +54,7 @@ void PaginatedScrollRect::Refresh() {
     for (auto& child : content->GetGameObject().Children()) {
         if (!child->ActiveSelf() || child->IsPendingDestroy()) continue;
         if (auto* rect = child->GetTransformAs<Engine::RectTransform>())
-            childPositions.push_back(CenterPosition(*rect));
+            childPositions.push_back(Components::UIExtensions::CalculateCenterPosition(*this, *rect));
     }
     std::sort(childPositions.begin(), childPositions.end());
     SetIndex(index);

@@ -61,9 +61,6 @@ public:
     void OnDrag(Engine::PointerEventData& e) override;
     void OnEndDrag(Engine::PointerEventData& e) override;
 
-    // The normalized horizontal position that centres `child` in the viewport.
-    float CenterPosition(Engine::RectTransform& child);
-
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -87,6 +87,23 @@ TEST_F(PagingTest, AGoToDuringATurnRetargetsItAndOnePageSpringsBack) {
     EXPECT_FALSE(pages->IsTurning());
 }
 
+// One page as wide as the viewport has one resting place, 0, also when the
+// pages are measured while it is dragged off it (where the scroll position
+// reads 1): a page recorded at 1 would never read as the resting page.
+TEST_F(PagingTest, ASinglePageRestsAtZeroWhileDraggedOffIt) {
+    auto* pages = MakePages(1);
+    Seconds(0.5);
+    auto* content = pages->Content();
+    content->SetAnchoredPosition(content->AnchoredPosition() + Engine::Vector2{-200, 0});
+    ASSERT_EQ(pages->HorizontalNormalizedPosition(), 1.0f);
+    pages->Refresh();
+    ASSERT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->ChildPositions()[0], 0.0f);
+    pages->GoTo(0);
+    Seconds(0.5);
+    EXPECT_EQ(pages->Index(), 0);
+}
+
 // The card carousel end to end through the dialog stack: three cards
 // without labels page with the buttons and close with X; a card's own
 // button pages forward and the last one's closes.
