@@ -210,7 +210,7 @@ void People(Engine::GameObject* canvas) {
 }
 
 void Effects(Engine::GameObject* canvas) {
-    Caption(canvas, 0, -440, "Game themes, a cut-out and a radial ring");
+    Caption(canvas, 0, -440, "Themes, a cut-out and a ring");
     int i = 0;
     for (const char* game : {"AsteroidGame", "OmbritGame", "MagnetGame", "ShootingGalleryGame"}) {
         auto* go = ButtonParts::Box(canvas, game, {180, 220});
