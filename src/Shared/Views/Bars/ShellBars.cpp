@@ -61,6 +61,7 @@ Components::ImageLabelButton* BarColorButton(const std::string& name, Engine::Ga
     button->ColorIndex = 1;
     button->TextField->SetAutoSize(true);
     button->TextField->SetFontSizeRange(16, 44);
+    button->TextField->SetWrapping(false);
     button->SetLabel(caption);
     return button;
 }
