@@ -52,6 +52,33 @@ Rect Bounds(const Affine2D& m, const Rect& r) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// The smallest rectangle of whole pixels around `r` (the renderer clips to
+// whole pixels, rounding outwards).
+Rect SnapOut(const Rect& r) {
+    float x0 = std::floor(r.x), y0 = std::floor(r.y);
+    return Rect(x0, y0, std::ceil(r.XMax()) - x0, std::ceil(r.YMax()) - y0);
+}
+
+bool Covers(const Rect& outside, const Rect& inside) {
+    return outside.x <= inside.x && outside.y <= inside.y && outside.XMax() >= inside.XMax() &&
+           outside.YMax() >= inside.YMax();
+}
+
+// The parts of `area` outside `hole`, as up to four rectangles (below,
+// above, left, right); returns how many are not empty.
+int BandsAround(const Rect& area, const Rect& hole, Rect (&out)[4]) {
+    float hx0 = std::clamp(hole.x, area.x, area.XMax()), hx1 = std::clamp(hole.XMax(), area.x, area.XMax());
+    float hy0 = std::clamp(hole.y, area.y, area.YMax()), hy1 = std::clamp(hole.YMax(), area.y, area.YMax());
+    Rect all[4] = {Rect(area.x, area.y, area.width, hy0 - area.y),
+                   Rect(area.x, hy1, area.width, area.YMax() - hy1),
+                   Rect(area.x, hy0, hx0 - area.x, hy1 - hy0), Rect(hx1, hy0, area.XMax() - hx1, hy1 - hy0)};
+    int n = 0;
+    for (auto& r : all) {
+        if (r.width > 0 && r.height > 0) out[n++] = r;
+    }
+    return n;
+}
+
 bool Same(const Affine2D& x, const Affine2D& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
@@ -213,6 +240,7 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
         Graphic* g = e.graphic;
         if (!e.blocksRaycasts || !g->Enabled() || !g->RaycastTarget()) continue;
         if (e.clip && !e.clip->Contains(screenPoint)) continue;
+        if (e.hole && e.hole->Contains(screenPoint)) continue;
         Vector2 local = e.toScreen.Inverse().Apply(screenPoint);
         if (e.rect.Contains(local) && g->IsRaycastLocationValid(local))
             hits.push_back({g, static_cast<int>(i)});
@@ -265,7 +293,7 @@ bool Canvas::RewalkMoved() {
         Restart rs = restarts_[index];
         oldElements_.assign(elements_.begin() + rs.firstElement, elements_.begin() + rs.endElement);
         Walk w{nodes_, restarts_, elements_, true, index, rs.firstElement};
-        WalkNode(nodes_[index].object, rs.parent, rs.parentSize, rs.alpha, rs.clip, rs.blocks, w);
+        WalkNode(nodes_[index].object, rs.parent, rs.parentSize, rs.alpha, rs.clip, rs.outer, rs.blocks, w);
         if (w.failed || w.nodeAt != rs.endNode || w.elementAt != rs.endElement) return false;
         covered = rs.endNode;
         for (std::uint32_t k = rs.firstElement; k < rs.endElement; ++k) {
@@ -276,7 +304,7 @@ bool Canvas::RewalkMoved() {
             e.drawn = Drawable(e);
             // Another clip, or a graphic that starts or stops drawing, changes
             // the list's shape.
-            if (e.drawn != old.drawn || !(e.clip == old.clip)) emitAll = true;
+            if (e.drawn != old.drawn || !(e.clip == old.clip) || !(e.hole == old.hole)) emitAll = true;
             if (!e.drawn || emitAll) {
                 e.graphic->ClearDrawDirty();
                 continue;
@@ -310,19 +338,20 @@ void Canvas::Rebuild() {
     Vector2 parentSize;
     rootTransform_ = RootTransform(parentSize);
     Walk w{nodes_, restarts_, elements_};
-    WalkNode(&GetGameObject(), rootTransform_, parentSize, 1, std::nullopt, true, w);
+    WalkNode(&GetGameObject(), rootTransform_, parentSize, 1, std::nullopt, std::nullopt, true, w);
     valid_ = true;
     EmitAll();
 }
 
 void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
-                      std::optional<Rect> clip, bool blocks, Walk& w) {
+                      std::optional<Rect> clip, std::optional<Rect> outer, bool blocks, Walk& w) {
     std::size_t index = w.NextNode();
     if (w.failed) return;
     w.nodes[index] = Node{go, 0, 0, 0, false};
     auto element0 = static_cast<std::uint32_t>(w.ElementCursor());
-    w.restarts[index] = Restart{
-        parent, parentSize, alpha, clip, blocks, static_cast<std::uint32_t>(index + 1), element0, element0};
+    w.restarts[index] =
+        Restart{parent,   parentSize, alpha, clip, outer, blocks, static_cast<std::uint32_t>(index + 1),
+                element0, element0};
     if (!go->ActiveInHierarchy() || go->IsPendingDestroy()) return;
     bool hiddenAbove = alpha <= 0;  // a group above hides everything below
     auto& t = go->GetTransform();
@@ -359,7 +388,12 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
             e.graphic = gr;
             e.toScreen = m;
             e.rect = rect;
-            e.clip = clip;
+            if (gr->DrawsOutsideMask() && clip) {
+                e.clip = outer;
+                e.hole = SnapOut(*clip);
+            } else {
+                e.clip = clip;
+            }
             e.pixelScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             w.AddElement(e);
         } else if (auto* mask = ComponentCast<RectMask>(c.get())) {
@@ -373,10 +407,13 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
         w.elements[k].alpha = alpha;
         w.elements[k].blocksRaycasts = blocks;
     }
-    if (masks) clip = Intersect(clip, Bounds(m, rect));
+    if (masks) {
+        outer = clip;
+        clip = Intersect(clip, Bounds(m, rect));
+    }
     Vector2 size = rt ? rect.Size() : Vector2{};
     for (auto& child : go->Children()) {
-        WalkNode(child.get(), m, size, alpha, clip, blocks, w);
+        WalkNode(child.get(), m, size, alpha, clip, outer, blocks, w);
         if (w.failed) return;
     }
     w.restarts[index].endNode = static_cast<std::uint32_t>(w.NodeCursor());
@@ -386,15 +423,31 @@ void Canvas::WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize
 bool Canvas::Drawable(Element& e) {
     if (e.alpha <= 0) return false;  // a group hides it and all below
     bool visible = !e.clip || (e.clip->width > 0 && e.clip->height > 0);
-    bool culled = !visible || (e.clip && !e.clip->Overlaps(Bounds(e.toScreen, e.rect)));
+    Rect bounds = Bounds(e.toScreen, e.rect);
+    bool culled = !visible || (e.clip && !e.clip->Overlaps(bounds)) || (e.hole && Covers(*e.hole, bounds));
     e.graphic->SetCulled(culled);
     return !culled;
 }
 
 void Canvas::EmitElement(Element& e, DrawList& into) {
     e.firstPiece = static_cast<std::uint32_t>(into.PieceCount());
-    into.SetClip(e.clip);
-    e.graphic->AddToDrawList(UIDrawArgs{e.toScreen, e.rect, e.alpha, e.pixelScale}, into);
+    UIDrawArgs args{e.toScreen, e.rect, e.alpha, e.pixelScale};
+    if (e.hole) {
+        // Drawn once into each band of the clip around the hole (the
+        // renderer clips to rectangles only). The bands depend on the clip
+        // and the hole alone, so a rewrite in place keeps them right.
+        constexpr float far = 1 << 20;
+        Rect area = e.clip ? SnapOut(*e.clip) : Rect(-far, -far, 2 * far, 2 * far);
+        Rect bands[4];
+        int n = BandsAround(area, *e.hole, bands);
+        for (int i = 0; i < n; ++i) {
+            into.SetClip(bands[i]);
+            e.graphic->AddToDrawList(args, into);
+        }
+    } else {
+        into.SetClip(e.clip);
+        e.graphic->AddToDrawList(args, into);
+    }
     e.pieceCount = static_cast<std::uint32_t>(into.PieceCount()) - e.firstPiece;
     e.graphic->ClearDrawDirty();
 }

@@ -101,6 +101,9 @@ private:
         float alpha = 1;
         float pixelScale = 1;
         std::optional<Rect> clip;
+        // For a graphic drawn outside its mask: the innermost mask's visible
+        // box, left out of what `clip` lets through.
+        std::optional<Rect> hole;
         bool blocksRaycasts = true;
         bool drawn = false;  // visible and not culled at the last emit
         std::uint32_t firstPiece = 0, pieceCount = 0;
@@ -112,6 +115,7 @@ private:
         Vector2 parentSize;
         float alpha = 1;
         std::optional<Rect> clip;
+        std::optional<Rect> outer;
         bool blocks = true;
         std::uint32_t endNode = 0;  // past the subtree's last node
         std::uint32_t firstElement = 0, endElement = 0;
@@ -131,8 +135,10 @@ private:
     // Whether an element draws (a group hides it, or masks cull it); tells
     // the graphic its cull state.
     static bool Drawable(Element& e);
+    // `clip` is what all masks above let through, `outer` what the masks
+    // above the innermost one let through.
     void WalkNode(GameObject* go, const Affine2D& parent, Vector2 parentSize, float alpha,
-                  std::optional<Rect> clip, bool blocks, Walk& w);
+                  std::optional<Rect> clip, std::optional<Rect> outer, bool blocks, Walk& w);
     Affine2D RootTransform(Vector2& parentSize) const;
     void EmitAll();
     void EmitElement(Element& e, DrawList& into);

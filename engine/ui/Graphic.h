@@ -66,6 +66,11 @@ public:
     // Adds what the graphic draws to the canvas's list.
     virtual void AddToDrawList(const UIDrawArgs& args, DrawList& out);
 
+    // Whether the graphic shows only outside the innermost mask around it
+    // (a cut-out), rather than only inside it. It catches touches where it
+    // shows. Outer masks still clip it; without a mask it shows whole.
+    virtual bool DrawsOutsideMask() const { return false; }
+
     // Whether the last draw pass left the graphic out because the masks
     // around it hide all of it; OnCullStateChanged reports each change.
     bool IsCulled() const { return culled_; }

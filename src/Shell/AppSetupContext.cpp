@@ -75,11 +75,12 @@
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
+#include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/PrizeHelpPresenter.h"
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
-#include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/ShellTransitionData.h"
 #include "src/Shell/StateMockDataContext.h"
@@ -215,6 +216,8 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<SharedValueService, SharedValueService>(
         Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
     ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<Views::Bars::ISpecialEventsReader>(
+        std::make_shared<Views::Bars::SpecialEventsServiceReader>());
     ServiceLocator::Bind<IProgressTrackerService, ProgressTrackerService>(Lifecycle::Singleton);
     ServiceLocator::Bind<IItemService, ItemService>(Lifecycle::Singleton);
 

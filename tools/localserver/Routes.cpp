@@ -114,6 +114,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddItemRoutes();
     AddDocumentRoutes();
     AddGameRoutes();
+    AddSpecialEventRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with

@@ -54,6 +54,8 @@ private:
     void AddDocumentRoutes();
     // The scripted game service (GameRoutes.cpp).
     void AddGameRoutes();
+    // The special events the player can see (SpecialEventRoutes.cpp).
+    void AddSpecialEventRoutes();
     // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
     static bool PathMatches(const std::string& pattern, const std::string& path);
 

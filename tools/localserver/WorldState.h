@@ -8,7 +8,8 @@
 //   world.json        {"accessToken": the player's token, "queueRank": a number,
 //                      "spinPrizes": {item type: [prize, ...]} (optional)}
 //   appservices.json  optional: the leaderboards, the winnings feed and the
-//                     active-player count (see WorldStateAppServices.cpp)
+//                     active-player count (see WorldStateAppServices.cpp),
+//                     and the special events (WorldStateSpecialEvents.cpp)
 //
 // Handlers run on several threads; every member takes the one lock.
 
@@ -19,8 +20,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <variant>
+#include <vector>
 
 namespace Quorvel::LocalServer {
 
@@ -85,6 +86,9 @@ public:
     // The feed items of that type from `offset`; none for an unknown type.
     std::optional<boost::json::array> ActivityFeed(std::string_view type, int offset) const;
     std::int64_t ActiveUserCount() const;
+    // The special events the player can see: {"current", "next", "last"},
+    // each a list (empty when not seeded).
+    boost::json::object SpecialEvents() const;
 
     // Spends one of the player's items of `itemType`. A spin item pays the
     // next prize of its seeded list ("spinPrizes", in turn, from the start

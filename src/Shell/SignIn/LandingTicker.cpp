@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "src/Shared/Views/Cells/CellAvatar.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Views/Cells/WinningsFeedDataCell.h"
 #include "src/Shared/Views/Lists/ScrollRectLooper.h"
 
@@ -55,16 +55,11 @@ GameObject* BuildCell(GameObject* parent) {
     element->SetPreferredWidth(LandingTicker::CELL_WIDTH);
     element->SetPreferredHeight(LandingTicker::CELL_HEIGHT);
 
-    auto* pic = GameObject::Create<RectTransform>("Avatar", go);
-    auto* pr = Rect(pic);
+    auto* avatar = Common::Components::ProfilePictureAvatar::Create(go, "Avatar", 86);
+    auto* pr = Rect(&avatar->GetGameObject());
     pr->SetAnchors({0, 0.5f}, {0, 0.5f});
     pr->SetAnchoredPosition({65, 0});
-    pr->SetSizeDelta({86, 86});
-    auto* image = pic->AddComponent<Engine::Image>();
-    image->SetColor(Color::FromRgba32(120, 96, 200));
-    image->SetRaycastTarget(false);
-    auto* avatar = pic->AddComponent<Common::Views::CellAvatar>();
-    avatar->picture = image;
+    avatar->SetAvatarColor(Color::FromRgba32(120, 96, 200));
 
     auto* cell = go->AddComponent<Common::Views::WinningsFeedDataCell>();
     cell->Avatar = avatar;

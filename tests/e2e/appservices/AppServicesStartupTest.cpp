@@ -12,6 +12,8 @@
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Config/ApplicationConfig.h"
@@ -28,6 +30,8 @@
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/StateData.h"
+#include "src/Shared/Views/Bars/NotificationBadge.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ShellTransitionData.h"
 #include "support/LocalServerProcess.h"
@@ -55,8 +59,10 @@ std::filesystem::path SeedFolder() {
     return std::filesystem::temp_directory_path() / ("quorvel-appservices-" + std::to_string(::getpid()));
 }
 
-// The seeded world plus three challenges of the player: a copy of the seed
-// folder whose player record has these sessions.
+// The seeded world plus three challenges of the player and four special
+// events: a copy of the seed folder whose player record has these sessions
+// and whose shared values have these events. Two events are Adhoc ones whose
+// prize waits (won, runner-up); the eliminated one and the mini one do not count.
 std::string SeedWithChallenges() {
     namespace fs = std::filesystem;
     const fs::path dir = SeedFolder();
@@ -77,6 +83,17 @@ std::string SeedWithChallenges() {
          "gameType": "MagnetGame", "opponentUsername": "ada", "statusTs": "2026-01-01T08:00:00Z",
          "gameUpdatedTs": "2026-01-01T08:00:00Z", "expiryTime": "2099-01-01T00:00:00Z", "roundNumber": 2}])");
     std::ofstream(dir / "player.json") << boost::json::serialize(player);
+
+    std::ifstream servicesIn(dir / "appservices.json");
+    std::stringstream servicesText;
+    servicesText << servicesIn.rdbuf();
+    boost::json::object services = boost::json::parse(servicesText.str()).as_object();
+    services["specialEvents"] = boost::json::parse(R"({
+        "current": [{"id": "e1", "name": "Won", "type": "Adhoc", "userStatus": "won"}],
+        "last": [{"id": "e2", "name": "Second", "type": "Adhoc", "userStatus": "runnerUp"},
+                 {"id": "e3", "name": "Out", "type": "Adhoc", "userStatus": "eliminated"}],
+        "next": [{"id": "e4", "name": "Mini", "type": "AdhocMini", "userStatus": "won"}]})");
+    std::ofstream(dir / "appservices.json") << boost::json::serialize(services);
     return dir.string();
 }
 
@@ -199,4 +216,28 @@ TEST_F(LocalServerStartup, AMatchupLinkDuringStartUpOpensTheShellOnItsSession) {
     ASSERT_TRUE(data->SessionToLoad);
     EXPECT_EQ(data->SessionToLoad->Id, "c1");
     EXPECT_EQ(data->SessionToLoad->OpponentUsername, "ada");
+}
+
+TEST_F(LocalServerStartup, TheEventsBadgeCountsThePrizesWaitingInTheServersEvents) {
+    using namespace Common::Services;
+    ASSERT_EQ(StartToShell(), "Shell");
+    // A screen with the bottom bar, shown through the app's screen manager:
+    // the bar counts its badges when such a screen shows.
+    Engine::Templates::Register("BadgeProbeScreen", [](Engine::GameObject* parent) {
+        auto* root = Engine::GameObject::Create<Engine::RectTransform>("BadgeProbeScreen", parent);
+        root->GetTransformAs<Engine::RectTransform>()->Stretch();
+        root->AddComponent<Common::Views::ScreenView<>>()->ShowBottomBar = true;
+        return root;
+    });
+    auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
+    ASSERT_TRUE(screens);
+    screens->Show(std::string("BadgeProbeScreen"));
+    auto bar = ServiceLocator::Get<IBarButtonBadges>();
+    ASSERT_TRUE(bar);
+    auto* events =
+        dynamic_cast<Common::Views::Bars::NotificationBadge*>(bar->GetBarButtonBadge("EventsScreen"));
+    ASSERT_NE(events, nullptr);
+    host.RunUntil([events] { return events->IsShown(); }, 10);
+    EXPECT_TRUE(events->IsShown());
+    EXPECT_EQ(events->Text(), "2");
 }

@@ -46,7 +46,14 @@ ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, c
 }
 
 void ProfilePictureAvatar::Start() {
-    if (pictureButton) pictureButton->SetInteractive(hasOnClick);
+    SetPictureTappable(hasOnClick);
+}
+
+void ProfilePictureAvatar::SetPictureTappable(bool tappable) {
+    if (pictureButton) pictureButton->SetInteractive(tappable);
+    // Without a click of its own the picture lets touches through to what
+    // holds it (a list row).
+    if (pictureImage) pictureImage->SetRaycastTarget(tappable);
 }
 
 std::shared_ptr<Engine::Sprite> ProfilePictureAvatar::Sprite() const {
@@ -130,14 +137,14 @@ Sequencing::FutureRef<> ProfilePictureAvatar::SetXP(float percentage, bool immed
 void ProfilePictureAvatar::AddOnClick(std::function<void()> onClick) {
     if (hasOnClick || !pictureButton) return;
     click = pictureButton->OnClick().Add(std::move(onClick));
-    pictureButton->SetInteractive(true);
+    SetPictureTappable(true);
     hasOnClick = true;
 }
 
 void ProfilePictureAvatar::RemoveOnClick() {
     if (!hasOnClick) return;
     click.Reset();
-    if (pictureButton) pictureButton->SetInteractive(false);
+    SetPictureTappable(false);
     hasOnClick = false;
 }
 

@@ -8,7 +8,8 @@
 // picture request. Only the newest request's picture is shown: a picture
 // that arrives after a later request, or after the picture was set
 // directly, is dropped. A rank of -1 means "no rank": the badge hides and
-// the label is left empty.
+// the label is left empty. The picture catches touches only while it has a
+// click (AddOnClick); otherwise they reach what holds the avatar.
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,7 @@ protected:
 
 private:
     void Show(std::shared_ptr<Engine::Sprite> sprite);
+    void SetPictureTappable(bool tappable);
 
     bool hasOnClick = false;
     Engine::Subscription click;

@@ -10,6 +10,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,7 @@
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Components/Buttons/ToggleButton.h"
 #include "src/Shared/Components/Colours/Colors.h"
+#include "src/Shared/Components/Effects/CutoutMaskImage.h"
 #include "src/Shared/Components/Effects/MultiColorGradient.h"
 #include "src/Shared/Components/Effects/UIQuadMaker.h"
 #include "src/Shared/Components/Layout/RadialLayoutGroup.h"
@@ -208,7 +210,7 @@ void People(Engine::GameObject* canvas) {
 }
 
 void Effects(Engine::GameObject* canvas) {
-    Caption(canvas, 0, -440, "Game themes and a radial ring");
+    Caption(canvas, 0, -440, "Themes, a cut-out and a ring");
     int i = 0;
     for (const char* game : {"AsteroidGame", "OmbritGame", "MagnetGame", "ShootingGalleryGame"}) {
         auto* go = ButtonParts::Box(canvas, game, {180, 220});
@@ -222,6 +224,17 @@ void Effects(Engine::GameObject* canvas) {
         gradient->GradientColors = {colors.first, Engine::Color::Lerp(colors.first, colors.second, 0.5f),
                                     colors.second};
     }
+    // A frame cut out by the mask that shows a picture.
+    auto* window = ButtonParts::Box(canvas, "CutoutWindow", {110, 130});
+    At(*window, 440, -580);
+    window->AddComponent<Engine::RectMask>();
+    ButtonParts::Box(window, "Picture", {300, 300})
+        ->AddComponent<Engine::Image>()
+        ->SetColor(Engine::Color::FromRgba32(8, 207, 180));
+    ButtonParts::Box(window, "Frame", {170, 220})
+        ->AddComponent<CutoutMaskImage>()
+        ->SetColor(Engine::Color::FromRgba32(255, 150, 40));
+
     auto* ringObject = ButtonParts::Box(canvas, "Ring", {160, 160});
     At(*ringObject, 0, -780);
     for (int c = 0; c < 8; ++c) {

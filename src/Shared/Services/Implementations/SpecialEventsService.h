@@ -1,14 +1,19 @@
 #pragma once
 // SpecialEventsService: reads and actions on special events and tournaments.
 // What is here: the invite-only event an access code names, fetched once and
-// kept under the code and under the event's id. The rest of the service
-// is not built yet.
+// kept under the code and under the event's id; and the events the player
+// can see, grouped as current, next and last, read again when forced, after
+// GROUPED_LIFETIME seconds (real time) or for another player. The rest of
+// the service is not built yet.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Task.h"
+#include "src/Shared/List.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
+#include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 
 namespace Quorvel::Common::Services {
 
@@ -16,12 +21,26 @@ class SpecialEventsService {
 public:
     SpecialEventsService() = default;
 
+    static constexpr double GROUPED_LIFETIME = 30;
+
     // Fails with the request's NetworkException.
     Engine::Task<Networking::NWSpecialEvent> GetInviteOnlySpecialEvent(std::string inviteCode);
+    // The grouped events; fails with the request's NetworkException (the
+    // kept groups stay as they were).
+    Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force);
+    // The events of the unforced grouped read in one sequence: the current
+    // ones, then the last, then the next.
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents();
 
 private:
     std::map<std::string, Networking::NWSpecialEvent> byCode_;
     std::map<std::string, Networking::NWSpecialEvent> byId_;
+    struct Grouped {
+        Networking::NWSpecialEventsData data;
+        std::string username;  // the player they were read for
+        double readAt = 0;     // real seconds since start-up
+    };
+    std::optional<Grouped> grouped_;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -18,10 +18,10 @@ BarButton* BarButton::Create(const std::string& name, Engine::GameObject* parent
     auto* root = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
     auto* self = root->AddComponent<BarButton>();
     self->background = root->AddComponent<Engine::Image>();
-    self->button = root->AddComponent<Engine::Button>();
-    self->button->SetTargetGraphic(self->background.Get());
-    // The button's own tint would change the colours the bars set.
-    self->button->SetTransition(Engine::Transition::None);
+    self->button = root->AddComponent<Components::ImageButton>();
+    self->button->Target = self->background.Get();
+    // The highlighted (non-interactive) tab keeps the colour the bar gives it.
+    self->button->DisabledColorsOnNoninteractive = false;
 
     auto* iconObject = Engine::GameObject::Create<Engine::RectTransform>("Icon", root);
     Place(iconObject, {0.3f, 0.4f}, {0.7f, 0.9f});
@@ -71,7 +71,8 @@ void BarButton::SetIcon(std::shared_ptr<Engine::Sprite> sprite) {
 }
 
 void BarButton::SetColor(Engine::Color color) {
-    if (background) background->SetColor(color);
+    if (button) button->SetColors({Engine::Color32::From(color)});
+    if (background) background->SetColor(color);  // exactly as given
 }
 
 Engine::Color BarButton::Color() const {
@@ -79,11 +80,11 @@ Engine::Color BarButton::Color() const {
 }
 
 void BarButton::SetInteractive(bool value) {
-    if (button) button->SetInteractable(value);
+    if (button) button->SetInteractive(value);
 }
 
 bool BarButton::Interactive() const {
-    return button && button->Interactable();
+    return button && button->Interactive();
 }
 
 }  // namespace Quorvel::Common::Views::Bars

@@ -1,9 +1,10 @@
 #pragma once
-// BarButton: the plain tab button of the bars, made from the engine's UI
-// pieces: a background image that takes the button's colour, an icon, a
-// label, a count badge, and the engine button that catches the tap. A
-// non-interactive button keeps its colour (the bottom bar's highlight relies
-// on that) and does not react to taps.
+// BarButton: the tab button of the bars: a background image that takes the
+// button's colour, an icon, a label, a count badge, and the colour button
+// that catches the tap (darker while pressed, and with its click guard: a
+// tap within a second of an accepted one is dropped). A non-interactive
+// button keeps its colour (the bottom bar's highlight relies on that) and
+// does not react to taps.
 
 #include <memory>
 #include <string>
@@ -11,9 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
 #include "src/Shared/Views/Bars/NotificationBadge.h"
 
 namespace Quorvel::Common::Views::Bars {
@@ -23,7 +24,7 @@ public:
     Engine::Ref<Engine::Image> background;
     Engine::Ref<Engine::Image> icon;
     Engine::Ref<Engine::Text> label;
-    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Components::ImageButton> button;
     Engine::Ref<NotificationBadge> badge;
 
     // A button under `parent` with its children laid out top to bottom:

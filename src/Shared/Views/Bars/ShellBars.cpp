@@ -4,6 +4,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 
 namespace Quorvel::Common::Views::Bars {
@@ -49,14 +50,19 @@ Engine::Text* Label(Engine::GameObject* go, Engine::TextAnchor anchor) {
     return text;
 }
 
-Engine::Button* PlainButton(const std::string& name, Engine::GameObject* parent, Engine::Vector2 min,
-                            Engine::Vector2 max, const std::string& caption) {
-    auto* go = Area(name, parent, min, max);
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(Engine::Color::FromRgba32(60, 70, 120));
-    auto* button = go->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label(Area("Label", go, {0, 0}, {1, 1}), Engine::TextAnchor::MiddleCenter)->SetText(caption);
+Components::ImageLabelButton* BarColorButton(const std::string& name, Engine::GameObject* parent,
+                                             Engine::Vector2 min, Engine::Vector2 max,
+                                             const std::string& caption) {
+    auto* button = Components::ImageLabelButton::Create(parent, name, {0, 0});
+    auto* rt = button->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    rt->SetAnchors(min, max);
+    rt->SetSizeDelta({0, 0});
+    button->DefaultColors = {{60, 70, 120, 255}, {255, 255, 255, 255}};
+    button->ColorIndex = 1;
+    button->TextField->SetAutoSize(true);
+    button->TextField->SetFontSizeRange(16, 44);
+    button->TextField->SetWrapping(false);
+    button->SetLabel(caption);
     return button;
 }
 
@@ -77,14 +83,13 @@ TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
     root->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(18, 24, 56));
     auto* bar = root->AddComponent<TopBar>();
     auto* avatarHolder = Area("Avatar", root, {0.02f, 0.08f}, {0.14f, 0.92f});
-    bar->avatar = TopBarAvatar::Create("Avatar", avatarHolder);
-    bar->avatar->GetGameObject().GetTransformAs<Engine::RectTransform>()->Stretch();
+    bar->avatar = Components::ProfilePictureAvatar::Create(avatarHolder, "Avatar", TOP_BAR_HEIGHT * 0.8f);
     bar->userAccountTokensValue =
         Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}), Engine::TextAnchor::MiddleLeft);
     bar->userSecondaryAccountValue =
         Label(Area("SecondaryBalance", root, {0.5f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft);
-    bar->walletButton = PlainButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
-    bar->settingsButton = PlainButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
+    bar->walletButton = BarColorButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
+    bar->settingsButton = BarColorButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
     return bar;
 }
 

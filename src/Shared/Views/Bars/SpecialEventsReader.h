@@ -1,8 +1,9 @@
 #pragma once
 // ISpecialEventsReader: the reads of special events that the bars make (the
 // grouped lists, and the current and last events together). The bars take
-// the reader bound in the service locator; the special-events service binds
-// one once it reads the events. Without one there are no events to show.
+// the reader bound in the service locator (the app binds one over the
+// special-events service at start-up). Without one there are no events to
+// show.
 
 #include <memory>
 

@@ -88,7 +88,8 @@ Engine::Task<void> TopBar::RewardSecondaryBalance(std::int64_t prevBalance, std:
 Engine::Task<void> TopBar::SetXpAndRank(NWUser user, bool immediate) {
     if (!avatar) co_return;
     avatar->SetRank(user.Rank);
-    co_await avatar->SetXP(user.XpNormalized(), immediate);
+    auto xp = avatar->SetXP(user.XpNormalized(), immediate);
+    co_await Async(xp);
 }
 
 void TopBar::ShowSettingsScreen() {
@@ -101,7 +102,7 @@ void TopBar::ShowWalletScreen() {
 
 void TopBar::RequestPicture(const std::optional<std::string>& url) {
     if (!avatar) return;
-    Engine::Ref<TopBarAvatar> target = avatar;
+    Engine::Ref<Components::ProfilePictureAvatar> target = avatar;
     picture.Request(url.value_or(std::string()), [target](std::shared_ptr<Engine::Sprite> sprite) {
         if (target) target->SetSprite(std::move(sprite));
     });
@@ -112,12 +113,12 @@ void TopBar::OnStart() {
     RequestPicture(user.Profile.PictureURL);
     if (avatar) {
         avatar->SetRank(user.Rank);
-        Engine::Spawn(avatar->SetXP(user.XpNormalized(), true), *this);
+        avatar->SetXP(user.XpNormalized(), true);
     }
     if (AutoUpdate) SetUserInfo(user);
     Engine::Ref<TopBar> self(this);
-    if (avatar && avatar->button)
-        avatarClick = avatar->OnClick().Add([self] {
+    if (avatar)
+        avatar->AddOnClick([self] {
             if (self) self->ShowSettingsScreen();
         });
     if (settingsButton)
@@ -136,7 +137,7 @@ void TopBar::OnStart() {
 void TopBar::OnLastUserChange(const NWUser& oldUser, const NWUser& user) {
     if (AutoUpdate) SetUserInfo(user);
     if (oldUser.Username != user.Username) {
-        if (avatar) avatar->ResetSprite();
+        if (avatar) avatar->SetToDefaultSprite();
         SetUserInfo(user);
         Engine::Spawn(SetXpAndRank(user, true), *this);
     }
@@ -146,7 +147,7 @@ void TopBar::OnLastUserChange(const NWUser& oldUser, const NWUser& user) {
 }
 
 void TopBar::OnDestroy() {
-    avatarClick.Reset();
+    if (avatar) avatar->RemoveOnClick();
     settingsClick.Reset();
     walletClick.Reset();
     lastUserChange.Reset();

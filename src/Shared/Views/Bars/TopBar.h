@@ -15,15 +15,15 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
+#include "src/Shared/Components/Buttons/ColorButtonBase.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Sequencing/EaseType.h"
 #include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Bars/RemotePictureHolder.h"
-#include "src/Shared/Views/Bars/TopBarAvatar.h"
 
 namespace Quorvel::Common::Views::Bars {
 
@@ -34,11 +34,11 @@ public:
     static constexpr float FLASH_IN_DURATION = 0.3f;
     static constexpr float FLASH_OUT_DURATION = 0.25f;
 
-    Engine::Ref<TopBarAvatar> avatar;
+    Engine::Ref<Components::ProfilePictureAvatar> avatar;
     Engine::Ref<Engine::Text> userAccountTokensValue;
-    Engine::Ref<Engine::Button> walletButton;
+    Engine::Ref<Components::ColorButtonBase> walletButton;
     Engine::Ref<Engine::Text> userSecondaryAccountValue;
-    Engine::Ref<Engine::Button> settingsButton;
+    Engine::Ref<Components::ColorButtonBase> settingsButton;
     float rewardDelay = 0.5f;
     Engine::Color rewardTextColor = Engine::Color::FromRgba32(0, 255, 0, 255);
     float rewardDuration = 1.0f;
@@ -74,7 +74,7 @@ private:
     RemotePictureHolder picture;
     Engine::Color normalBalanceColor{};
     int rewardsRunning = 0;
-    Engine::Subscription avatarClick, settingsClick, walletClick, lastUserChange;
+    Engine::Subscription settingsClick, walletClick, lastUserChange;
 };
 
 }  // namespace Quorvel::Common::Views::Bars

@@ -78,9 +78,12 @@ void ActiveChallengeCell::SetDetails(CardState cardState,
         detailText->SetColor(expired ? WHITE : options.TextColor);
     }
     if (Button) {
-        if (!options.OverrideColors.empty())
-            if (auto* graphic = Button->TargetGraphic()) graphic->SetColor(options.OverrideColors.front());
-        Button->SetInteractable(options.IsInteractive);
+        if (!options.OverrideColors.empty()) {
+            Components::ButtonColors colors;
+            for (const auto& c : options.OverrideColors) colors.push_back(Engine::Color32::From(c));
+            Button->SetColors(colors);
+        }
+        Button->SetInteractive(options.IsInteractive);
     }
     SetButtonLabel(ButtonText(cardState));
 }

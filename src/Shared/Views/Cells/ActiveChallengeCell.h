@@ -30,7 +30,7 @@ struct DetailTextOptions {
     CardState State = CardState::NewChallenge;
     bool IsInteractive = false;
     Engine::Color TextColor = Engine::Color::FromRgba32(255, 255, 255, 115);
-    // The action button's colours (its target graphic's) when not empty.
+    // The action button's default colours when not empty.
     std::vector<Engine::Color> OverrideColors;
 };
 

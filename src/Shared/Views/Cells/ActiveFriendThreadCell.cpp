@@ -64,11 +64,11 @@ void ActiveFriendThreadCell::SetState(const Networking::NWUser::PlaySession& new
         case PLAYER_STATUS::playing:
             if (state.ActionRequired) {
                 SetAction("TAKE TURN", &ActiveFriendThreadCell::TakeTurnOnClick);
-                if (actionButton) actionButton->SetInteractable(true);
+                if (actionButton) actionButton->SetInteractive(true);
             } else {
                 SetAction(state.RoundNumber == 1 ? "WAITING..." : "THEIR MOVE",
                           &ActiveFriendThreadCell::TakeTurnOnClick);
-                if (actionButton) actionButton->SetInteractable(false);
+                if (actionButton) actionButton->SetInteractive(false);
             }
             scoresRule();
             SetGameIcon(gameType);

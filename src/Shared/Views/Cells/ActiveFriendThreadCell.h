@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/Button.h"
+#include "src/Shared/Components/Buttons/ColorButtonBase.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Cells/BaseFriendThreadCell.h"
@@ -32,7 +32,7 @@ public:
     Engine::Ref<Engine::GameObject> playerTokenDisabled, opponentTokenDisabled;
     Engine::Ref<Engine::GameObject> playerTokenActive, opponentTokenActive;
     Engine::Ref<Engine::GameObject> receivedChallengeButtonsContainer;
-    Engine::Ref<Engine::Button> declineButton, acceptButton, actionButton;
+    Engine::Ref<Components::ColorButtonBase> declineButton, acceptButton, actionButton;
     Engine::Ref<Engine::Text> declineLabel, acceptLabel, actionLabel;
 
     void SetState(const Networking::NWUser::PlaySession& state, Callbacks callbacks);

@@ -13,7 +13,8 @@ void BaseDataCell::SetSprite(const Services::RemoteAsset& remoteAsset) {
     SetSprite(this, Avatar, remoteAsset, PictureURLAndStatus);
 }
 
-void BaseDataCell::SetSprite(Engine::Ref<Engine::Component> cell, Engine::Ref<CellAvatar> avatar,
+void BaseDataCell::SetSprite(Engine::Ref<Engine::Component> cell,
+                             Engine::Ref<Components::ProfilePictureAvatar> avatar,
                              const Services::RemoteAsset& remoteAsset,
                              const std::shared_ptr<PictureURLStatus>& urlStatus) {
     const bool alive = cell && !cell->GetGameObject().IsBeingDestroyed();
@@ -28,7 +29,7 @@ void BaseDataCell::SetSprite(Engine::Ref<Engine::Component> cell, Engine::Ref<Ce
 }
 
 Engine::Task<void> BaseDataCell::TrySetSprite(Engine::Ref<Engine::Component> cell,
-                                              Engine::Ref<CellAvatar> avatar,
+                                              Engine::Ref<Components::ProfilePictureAvatar> avatar,
                                               std::shared_ptr<PictureURLStatus> urlStatus,
                                               std::string newUrl) {
     if (!urlStatus || urlStatus->Url == newUrl) co_return;

@@ -17,9 +17,9 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Components/Colours/ColorScheme.h"
 #include "src/Shared/Services/IAssetService.h"
-#include "src/Shared/Views/Cells/CellAvatar.h"
 #include "src/Shared/Views/Cells/PictureURLStatus.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
 
@@ -28,7 +28,7 @@ namespace Quorvel::Common::Views {
 class BaseDataCell : public VirtualScroll::VirtualItem, public Engine::IPointerClickHandler {
 public:
     Engine::Ref<Engine::Text> NameField;
-    Engine::Ref<CellAvatar> Avatar;
+    Engine::Ref<Components::ProfilePictureAvatar> Avatar;
     Engine::Ref<Engine::Text> ValueField;
     std::string EmptyValue = "--";
     bool Interactive = false;
@@ -39,13 +39,14 @@ public:
     static std::shared_ptr<Services::IAssetService> AssetService();
 
     void SetSprite(const Services::RemoteAsset& remoteAsset);
-    static void SetSprite(Engine::Ref<Engine::Component> cell, Engine::Ref<CellAvatar> avatar,
+    static void SetSprite(Engine::Ref<Engine::Component> cell,
+                          Engine::Ref<Components::ProfilePictureAvatar> avatar,
                           const Services::RemoteAsset& remoteAsset,
                           const std::shared_ptr<PictureURLStatus>& urlStatus);
     // Points the cell at a new picture URL and loads it. `cell` is any row
     // component that holds `urlStatus` (the guard tests that it still lives).
     static Engine::Task<void> TrySetSprite(Engine::Ref<Engine::Component> cell,
-                                           Engine::Ref<CellAvatar> avatar,
+                                           Engine::Ref<Components::ProfilePictureAvatar> avatar,
                                            std::shared_ptr<PictureURLStatus> urlStatus, std::string newUrl);
     // Releases one reference when the status is Done.
     static void UnloadAsset(const PictureURLStatus& picUrlAndStatus);

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
+#include "src/Shared/Components/Buttons/ColorButtonBase.h"
 #include "src/Shared/Components/Colours/Colors.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Networking/Records/GameTypes.h"
@@ -39,7 +39,7 @@ public:
     Engine::Ref<Engine::UIGradient> GameIconBacking;
     Engine::Ref<Engine::Image> GameIcon;
     // Optional.
-    Engine::Ref<Engine::Button> WatchGameButton;
+    Engine::Ref<Components::ColorButtonBase> WatchGameButton;
     GameTypes Game = GameTypes::Unknown;
     std::shared_ptr<Services::ITimeService> TimeService;
     OnClickDelegate OnReplay;

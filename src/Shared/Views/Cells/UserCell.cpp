@@ -51,10 +51,10 @@ void UserCell::OnPointerClick(Engine::PointerEventData& e) {
 void UserCell::SetButtonActive(bool isActive) {
     if (!Button) return;
     if (!isActive) {
-        cachedInteractiveState = Button->Interactable();
-        Button->SetInteractable(false);
+        cachedInteractiveState = Button->Interactive();
+        Button->SetInteractive(false);
     } else if (cachedInteractiveState) {
-        Button->SetInteractable(true);
+        Button->SetInteractive(true);
     }
 }
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
+#include "src/Shared/Components/Buttons/ColorButtonBase.h"
 #include "src/Shared/Networking/Records/NWPublicUserBrief.h"
 #include "src/Shared/Services/IAssetService.h"
-#include "src/Shared/Views/Cells/CellAvatar.h"
 #include "src/Shared/Views/Cells/PictureURLStatus.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
 
@@ -25,9 +25,9 @@ public:
     using UserCallback = std::function<void(const Networking::IPublicUser&)>;
     static constexpr const char* CHALLENGE_LABEL = "CHALLENGE";
 
-    Engine::Ref<CellAvatar> Avatar;
+    Engine::Ref<Components::ProfilePictureAvatar> Avatar;
     Engine::Ref<Engine::Text> UsernameField;
-    Engine::Ref<Engine::Button> Button;
+    Engine::Ref<Components::ColorButtonBase> Button;
     Engine::Ref<Engine::Text> ButtonLabel;
 
     void Init(UserCallback userSelectedCallback, UserCallback onCellClicked);

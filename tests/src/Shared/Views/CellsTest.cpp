@@ -9,6 +9,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
 #include "src/Shared/StateData.h"
 #include "src/Shared/Views/Cells/ActiveChallengeCell.h"
@@ -48,15 +49,11 @@ protected:
             auto* go = Engine::GameObject::Create<Engine::RectTransform>("LeaderboardCell", parent);
             go->GetTransformAs<Engine::RectTransform>()->SetSizeDelta({1000, 140});
             go->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(36, 40, 70));
-            auto* pic = Engine::GameObject::Create<Engine::RectTransform>("Avatar", go);
-            auto& pr = *pic->GetTransformAs<Engine::RectTransform>();
+            auto* avatar = Components::ProfilePictureAvatar::Create(go, "Avatar", 110);
+            auto& pr = *avatar->GetGameObject().GetTransformAs<Engine::RectTransform>();
             pr.SetAnchors({0, 0.5f}, {0, 0.5f});
             pr.SetAnchoredPosition({80, 0});
-            pr.SetSizeDelta({110, 110});
-            auto* image = pic->AddComponent<Engine::Image>();
-            image->SetColor(Engine::Color::FromRgba32(240, 180, 60));
-            auto* avatar = pic->AddComponent<CellAvatar>();
-            avatar->picture = image;
+            avatar->SetAvatarColor(Engine::Color::FromRgba32(240, 180, 60));
             avatar->DefaultAvatarSprite = defaultPicture;
             auto* name = Engine::GameObject::Create<Engine::RectTransform>("Name", go);
             auto& nr = *name->GetTransformAs<Engine::RectTransform>();
@@ -91,14 +88,14 @@ TEST_F(CellsTest, ARecycledCellShowsOnlyThePictureOfItsCurrentRecord) {
     auto* cell = MakeCell();
     cell->SetData(Player("Ann", "http://pics/a"));
     cell->SetData(Player("Bob", "http://pics/b"));  // recycled before A arrived
-    EXPECT_EQ(cell->Avatar->Shown(), defaultPicture) << "the default shows while B loads";
+    EXPECT_EQ(cell->Avatar->Sprite(), defaultPicture) << "the default shows while B loads";
     fake->Arrive("http://pics/a");
     Frames(1);
-    EXPECT_EQ(cell->Avatar->Shown(), defaultPicture) << "A's picture never shows";
+    EXPECT_EQ(cell->Avatar->Sprite(), defaultPicture) << "A's picture never shows";
     EXPECT_EQ(fake->refs["http://pics/a"], 0) << "and its reference went back on arrival";
     fake->Arrive("http://pics/b");
     Frames(1);
-    EXPECT_EQ(cell->Avatar->Shown(), fake->sprites["http://pics/b"]);
+    EXPECT_EQ(cell->Avatar->Sprite(), fake->sprites["http://pics/b"]);
     EXPECT_EQ(fake->refs["http://pics/b"], 1);
 
     // Moving on from a shown picture releases it once the next load ends.
@@ -128,10 +125,13 @@ TEST_F(CellsTest, ATapReachesTheCallbackOnlyOnceThePictureHasLoaded) {
     EXPECT_EQ(cell->clicks, 0) << "not interactive before the first populate ends";
     fake->Arrive("http://pics/a", false);
     Frames(1);
-    EXPECT_EQ(cell->Avatar->Shown(), defaultPicture);
+    EXPECT_EQ(cell->Avatar->Sprite(), defaultPicture);
     EXPECT_EQ(cell->PictureURLAndStatus->Status, FetchStatus::NullSprite);
     Tap(cell->GetGameObject());
     EXPECT_EQ(cell->clicks, 1);
+    // The avatar's picture has no click of its own: a tap on it is the row's.
+    Tap(cell->Avatar->pictureButton->GetGameObject());
+    EXPECT_EQ(cell->clicks, 2);
 }
 
 // A list of player cells fed by a strategic provider, rendered for a look
@@ -166,22 +166,13 @@ TEST_F(CellsTest, AListOfPlayerCellsRendersEscapedNames) {
 class FriendCellsTest : public CellsTest {
 protected:
     struct Parts {
-        Engine::Ref<Engine::Button> action, accept, decline;
+        Engine::Ref<Components::ColorButtonBase> action, accept, decline;
     };
-    static Engine::Button* MakeButton(Engine::GameObject* parent, const std::string& name, Engine::Vector2 at,
-                                      Engine::Ref<Engine::Text>& label) {
-        auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
-        auto& r = *go->GetTransformAs<Engine::RectTransform>();
-        r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        r.SetAnchoredPosition(at);
-        r.SetSizeDelta({200, 100});
-        auto* image = go->AddComponent<Engine::Image>();
-        auto* button = go->AddComponent<Engine::Button>();
-        button->SetTargetGraphic(image);
-        auto* text = Engine::GameObject::Create<Engine::RectTransform>("Label", go);
-        auto* t = text->AddComponent<Engine::Text>();
-        t->SetRaycastTarget(false);
-        label = t;
+    static Components::ImageLabelButton* MakeButton(Engine::GameObject* parent, const std::string& name,
+                                                    Engine::Vector2 at, Engine::Ref<Engine::Text>& label) {
+        auto* button = Components::ImageLabelButton::Create(parent, name, {200, 100});
+        button->GetGameObject().GetTransformAs<Engine::RectTransform>()->SetAnchoredPosition(at);
+        label = button->TextField;
         return button;
     }
     ActiveFriendThreadCell* MakeActive() {
@@ -195,6 +186,7 @@ protected:
         cell->actionButton = MakeButton(go, "Action", {-300, 0}, cell->actionLabel);
         cell->acceptButton = MakeButton(go, "Accept", {0, 0}, cell->acceptLabel);
         cell->declineButton = MakeButton(go, "Decline", {300, 0}, cell->declineLabel);
+        Frames(1);  // the buttons start (a click at the clock's zero is inside their guard)
         return cell;
     }
     static NWUser::PlaySession Session(PLAYER_STATUS status, bool actionRequired = false, int round = 1) {
@@ -234,6 +226,23 @@ TEST_F(FriendCellsTest, SettingTheStateAgainKeepsOneHandlerPerButton) {
     EXPECT_EQ(fake->refs["Icons/MagnetGame"], 1) << "one icon reference for the icon shown";
     Engine::GameObject::DestroyImmediate(&cell->GetGameObject());
     EXPECT_EQ(fake->refs["Icons/MagnetGame"], 0);
+}
+
+TEST_F(FriendCellsTest, AnActionButtonDropsASecondTapWithinASecondOfTheVirtualClock) {
+    auto* cell = MakeActive();
+    int turns = 0;
+    ActiveFriendThreadCell::Callbacks callbacks;
+    callbacks.TakeTurnCallback = [&turns](const NWUser::PlaySession&) { ++turns; };
+    cell->SetState(Session(PLAYER_STATUS::completed), callbacks);
+    Tap(cell->actionButton->GetGameObject());
+    Tap(cell->actionButton->GetGameObject());
+    EXPECT_EQ(turns, 1) << "the second tap came at once";
+    Seconds(0.9);
+    Tap(cell->actionButton->GetGameObject());
+    EXPECT_EQ(turns, 1) << "0.9 s after the accepted tap";
+    Seconds(0.2);
+    Tap(cell->actionButton->GetGameObject());
+    EXPECT_EQ(turns, 2) << "more than a second after it";
 }
 
 TEST_F(FriendCellsTest, ACompletedSessionNeverShowsMinusOne) {

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIGradient.h"
+#include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
 #include "src/Shared/Components/Colours/Colors.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
@@ -96,11 +97,11 @@ protected:
         auto* go = Engine::GameObject::Create<Engine::RectTransform>("FeedRow", parent);
         go->GetTransformAs<Engine::RectTransform>()->SetSizeDelta({600, 150});
         go->AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(36, 40, 70));
-        auto* pic = Child(go, "Avatar", {80, 0}, {110, 110});
-        auto* image = pic->AddComponent<Engine::Image>();
-        image->SetColor(Engine::Color::FromRgba32(240, 180, 60));
-        auto* avatar = pic->AddComponent<CellAvatar>();
-        avatar->picture = image;
+        auto* avatar = Components::ProfilePictureAvatar::Create(go, "Avatar", 110);
+        auto* pr = avatar->GetGameObject().GetTransformAs<Engine::RectTransform>();
+        pr->SetAnchors({0, 0.5f}, {0, 0.5f});
+        pr->SetAnchoredPosition({80, 0});
+        avatar->SetAvatarColor(Engine::Color::FromRgba32(240, 180, 60));
         avatar->DefaultAvatarSprite = defaultPicture;
         auto* backing = Child(go, "IconBacking", {180, 20}, {60, 60});
         backing->AddComponent<Engine::Image>()->SetRaycastTarget(false);
@@ -108,11 +109,10 @@ protected:
         gradient->SetAngle(90);
         auto* icon = Child(backing, "Icon", {30, 0}, {40, 40})->AddComponent<Engine::Image>();
         icon->SetRaycastTarget(false);
-        auto* watch = Child(go, "Watch", {545, 0}, {90, 90});
-        auto* watchImage = watch->AddComponent<Engine::Image>();
-        watchImage->SetColor(Engine::Color::FromRgba32(8, 207, 180));
-        auto* button = watch->AddComponent<Engine::Button>();
-        button->SetTargetGraphic(watchImage);
+        auto* button = Components::ImageButton::Create(go, "Watch", {90, 90});
+        auto& wr = *button->GetGameObject().GetTransformAs<Engine::RectTransform>();
+        wr.SetAnchors({0, 0.5f}, {0, 0.5f});
+        wr.SetAnchoredPosition({545, 0});
 
         auto* cell = go->AddComponent<FeedRow>();
         cell->Avatar = avatar;
@@ -187,7 +187,7 @@ TEST_F(FeedCellsTest, AWinningsRowShowsEachRecordItIsGiven) {
                   c.shownName + "<alpha=#D9> won a game of " + c.game + "! <color=#D161EBD9>" + c.age);
         EXPECT_EQ(row->ValueField->GetText(), c.value);
         EXPECT_EQ(row->WatchGameButton->GetGameObject().ActiveSelf(), c.watchable);
-        EXPECT_EQ(row->Avatar->Shown(), c.picture ? fake->sprites[url] : defaultPicture);
+        EXPECT_EQ(row->Avatar->Sprite(), c.picture ? fake->sprites[url] : defaultPicture);
         EXPECT_EQ(row->Game, c.item.GameType);
         const auto colors = Themes::Colors::FromGameId(c.item.GameType);
         EXPECT_EQ(row->GameIconBacking->Color2(), colors.First.ToColor()) << "top";
@@ -274,7 +274,7 @@ TEST_F(FeedCellsTest, ACustomPopulateLetsTheCallerWriteTheTexts) {
     EXPECT_EQ(row->User.Username, std::optional<std::string>("Ann"));
     fake->Arrive("http://pics/a");
     Frames(1);
-    EXPECT_EQ(row->Avatar->Shown(), fake->sprites["http://pics/a"]);
+    EXPECT_EQ(row->Avatar->Sprite(), fake->sprites["http://pics/a"]);
 }
 
 // The head-to-head screen opens by its key with the row's player as its

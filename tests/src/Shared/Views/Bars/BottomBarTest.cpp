@@ -45,6 +45,24 @@ TEST_F(BottomBarTest, TheHighlightFollowsTheTabOnShowAndTheHighlightedTabCannotB
     EXPECT_EQ(tower->Color(), bar.defaultColor);
 }
 
+TEST_F(BottomBarTest, ABarButtonDropsASecondTapWithinASecondOfTheVirtualClock) {
+    auto* button = BarButton::Create("Probe", canvasObject);
+    auto* rect = button->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    rect->SetSizeDelta({300, 300});
+    int taps = 0;
+    auto counted = button->OnClick().Add([&taps] { ++taps; });
+    Frames(1);
+    Tap(button->GetGameObject());
+    Tap(button->GetGameObject());
+    EXPECT_EQ(taps, 1) << "the second tap came at once";
+    Seconds(0.9);
+    Tap(button->GetGameObject());
+    EXPECT_EQ(taps, 1) << "0.9 s after the accepted tap";
+    Seconds(0.2);
+    Tap(button->GetGameObject());
+    EXPECT_EQ(taps, 2) << "more than a second after it";
+}
+
 TEST_F(BottomBarTest, ATapRoutesToTheTabsScreenAndTheBarsFollowIt) {
     ShowTab("HomeScreen");
     ASSERT_NE(screens->ActiveScreen(), nullptr);

@@ -113,7 +113,7 @@ TEST_F(TopBarTest, ACountDownNeverPassesItsEndAndLargeAmountsEndExactly) {
     EXPECT_EQ(TopBar::CountValue(0, -10, 0.99f), -9);
 }
 
-TEST_F(TopBarTest, TheXpRingJumpsOrMovesAndEqualRankBoundsGiveAnEmptyRing) {
+TEST_F(TopBarTest, TheXpRingJumpsOrMovesAndEqualRankBoundsGiveTheLeastRing) {
     ShowTab("HomeScreen");
     auto user = User();
     user.Rank = 4;
@@ -124,27 +124,28 @@ TEST_F(TopBarTest, TheXpRingJumpsOrMovesAndEqualRankBoundsGiveAnEmptyRing) {
     Start(bar().SetXpAndRank(user, true), done);
     Frames(1);
     EXPECT_TRUE(done);
-    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.5f);
-    EXPECT_EQ(bar().avatar->RankText(), "4");
+    EXPECT_FLOAT_EQ(bar().avatar->xpRing->FillAmount(), 0.5f);
+    EXPECT_EQ(bar().avatar->rankLabel->GetText(), "4");
 
     user.Xp = 175;
     done = false;
     Start(bar().SetXpAndRank(user, false), done);
     Seconds(0.25);
     EXPECT_FALSE(done);
-    EXPECT_GT(bar().avatar->Xp(), 0.5f);
-    EXPECT_LT(bar().avatar->Xp(), 0.75f);
+    EXPECT_GT(bar().avatar->xpRing->FillAmount(), 0.5f);
+    EXPECT_LT(bar().avatar->xpRing->FillAmount(), 0.75f);
     Seconds(0.4);
     EXPECT_TRUE(done);
-    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.75f);
+    EXPECT_FLOAT_EQ(bar().avatar->xpRing->FillAmount(), 0.75f);
 
-    // A rank whose bounds are equal (the last rank) shows an empty ring.
+    // A rank whose bounds are equal (the last rank) shows the ring at its
+    // least fill (the avatar keeps a sliver of ring showing).
     user.CurrentRankXp = 300;
     user.NextRankXp = 300;
     user.Xp = 300;
     Start(bar().SetXpAndRank(user, true), done);
     Frames(1);
-    EXPECT_FLOAT_EQ(bar().avatar->Xp(), 0.0f);
+    EXPECT_FLOAT_EQ(bar().avatar->xpRing->FillAmount(), bar().avatar->minXpFill);
 }
 
 TEST_F(TopBarTest, BalancesFollowTheUserUnlessASceneTookTheBarOver) {
@@ -180,7 +181,7 @@ TEST_F(TopBarTest, PictureReferencesAreGivenBackOnceAndALatePictureNeverShows) {
     ShowTab("HomeScreen");
     ASSERT_TRUE(pictures->Arrive("https://pics/a.png"));
     Frames(2);
-    EXPECT_EQ(bar().avatar->picture->GetSprite(), pictures->sprites["https://pics/a.png"]);
+    EXPECT_EQ(bar().avatar->Sprite(), pictures->sprites["https://pics/a.png"]);
 
     // B is asked for, then C; B arrives after C.
     user.Profile.PictureURL = "https://pics/b.png";
@@ -192,7 +193,7 @@ TEST_F(TopBarTest, PictureReferencesAreGivenBackOnceAndALatePictureNeverShows) {
     Frames(2);
     ASSERT_TRUE(pictures->Arrive("https://pics/b.png"));
     Frames(2);
-    EXPECT_EQ(bar().avatar->picture->GetSprite(), pictures->sprites["https://pics/c.png"]);
+    EXPECT_EQ(bar().avatar->Sprite(), pictures->sprites["https://pics/c.png"]);
     EXPECT_EQ(pictures->released["https://pics/b.png"], 1) << "the overtaken picture's reference";
 
     // The same URL again asks for nothing and gives nothing back.
