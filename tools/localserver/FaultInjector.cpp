@@ -21,9 +21,17 @@ std::optional<int> FaultInjector::TakeFailure(const std::string& path) {
 }
 
 void FaultInjector::HoldIfDelayed(const std::string& path) {
+    Hold(path, false);
+}
+
+void FaultInjector::HoldReplyIfDelayed(const std::string& path) {
+    Hold(path, true);
+}
+
+void FaultInjector::Hold(const std::string& path, bool afterHandling) {
     std::unique_lock lock(mutex);
     for (const DelayRule& rule : delays) {
-        if (rule.path != path) continue;
+        if (rule.path != path || rule.afterHandling != afterHandling) continue;
         stopped.wait_for(lock, std::chrono::milliseconds(rule.milliseconds), [this] { return isStopped; });
         return;
     }

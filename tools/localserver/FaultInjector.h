@@ -24,8 +24,11 @@ public:
     // the first rule for it that has any left; nothing when none applies.
     std::optional<int> TakeFailure(const std::string& path);
 
-    // Holds the calling thread for the delay of `path`, if any, or until Stop().
+    // Holds the calling thread for the delay of `path`, if any, or until
+    // Stop(): before the request is handled (--delay), or after it was
+    // handled and before its answer goes (--delay-reply).
     void HoldIfDelayed(const std::string& path);
+    void HoldReplyIfDelayed(const std::string& path);
 
     // Adds a failure rule while serving.
     void AddFailure(FailRule rule);
@@ -34,6 +37,8 @@ public:
     void Stop();
 
 private:
+    void Hold(const std::string& path, bool afterHandling);
+
     std::mutex mutex;
     std::condition_variable stopped;
     bool isStopped = false;

@@ -152,6 +152,7 @@ void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) 
         return;
     }
     routes.Handle(req.method, path, req, res);
+    faults.HoldReplyIfDelayed(path);
 }
 
 }  // namespace Quorvel::LocalServer

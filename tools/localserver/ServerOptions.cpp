@@ -158,15 +158,16 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 rule.count = *count;
             }
             o.failures.push_back(rule);
-        } else if (a == "--delay") {
+        } else if (a == "--delay" || a == "--delay-reply") {
             auto* v = value();
             if (!v) return std::nullopt;
             DelayRule rule;
+            rule.afterHandling = a == "--delay-reply";
             std::string rest;
             if (!pathAndRest(*v, rule.path, rest)) return std::nullopt;
             auto ms = ParseInt(rest, 0, 600000);
             if (!ms) {
-                error = "--delay takes a number of milliseconds from 0 to 600000, not '" + *v + "'";
+                error = a + " takes a number of milliseconds from 0 to 600000, not '" + *v + "'";
                 return std::nullopt;
             }
             rule.milliseconds = *ms;
@@ -207,6 +208,8 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           /idp/RespondToAuthChallenge, /idp/RevokeToken, /idp/jwks,\n"
            "                           /idp/oauth2/authorize and /idp/oauth2/token\n"
            "  --delay PATH=MS          hold answers to PATH for MS milliseconds; may be repeated\n"
+           "  --delay-reply PATH=MS    handle requests to PATH at once, then hold their answers\n"
+           "                           for MS milliseconds; may be repeated\n"
            "  --help                   show this text\n";
 }
 

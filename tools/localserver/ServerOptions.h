@@ -22,6 +22,9 @@ struct FailRule {
 struct DelayRule {
     std::string path;
     int milliseconds = 0;
+    // Hold the answer after the request has taken effect (a reply that is
+    // late, not a request that is late).
+    bool afterHandling = false;
 };
 
 struct ServerOptions {

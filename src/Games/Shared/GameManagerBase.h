@@ -96,8 +96,11 @@ public:
     bool IsBot() const override { return CurrentGameData.IsBot; }
     bool BotPlayDisabled() const override { return CurrentGameData.BotPlayDisabled; }
 
-    // The press callback of the game's input components.
+    // The press callback of the game's input components. A press while input
+    // is closed changes nothing: the handler of the round's accepted press
+    // stays the one whose value is submitted.
     void HandleInteraction(TInteractionHandler& handler) {
+        if (!CanInteract) return;
         InteractionHandler = &handler;
         GameManager::HandleInteraction();
     }

@@ -285,6 +285,31 @@ TEST(LocalServerFaultTest, DelayHoldsOnlyTheNamedPath) {
     Data(other.Get(V1 + "/config/towerdata"), "undelayed path");
 }
 
+// A held request has not happened yet; a held reply belongs to a request
+// that has: a client that stopped waiting for its sign-up finds the account
+// made or not.
+TEST(LocalServerFaultTest, DelayHoldsTheRequestAndDelayReplyOnlyItsAnswer) {
+    struct Case {
+        const char* option;
+        bool registered;
+    } cases[] = {{"--delay", false}, {"--delay-reply", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        LocalServerOptions options;
+        options.noSession = true;
+        options.extraArgs = {c.option, "/users/register=5000"};
+        LocalServerProcess server(options);
+        auto client = ClientFor(server);
+        client.set_read_timeout(0, 300 * 1000);
+        EXPECT_FALSE(client.Post(V1 + "/users/register", Auth(), "{}", "application/json"))
+            << "the answer was held";
+        auto other = ClientFor(server);
+        auto start = other.Post(V1 + "/users/session_start?projection=all", Auth(), "{}", "application/json");
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->status, c.registered ? 200 : 401) << start->body;
+    }
+}
+
 TEST(LocalServerFaultTest, VersionHeadersFollowTheOptions) {
     LocalServerOptions options;
     options.clientMinVersion = "9.9.9";

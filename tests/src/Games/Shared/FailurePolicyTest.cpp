@@ -103,15 +103,20 @@ TEST_F(MatchRun, ADisconnectMidRoundIsRecoveredAndTheMatchGoesOn) {
 
 TEST_F(MatchRun, AnAnswerWhoseReplyIsLostIsNotSentAgain) {
     Quorvel::TestSupport::LocalServerOptions options;
-    // The server takes every answer but replies after the client stopped waiting.
-    options.delay = {"/games/match-1/answer=2600"};
+    // The server takes every answer at once but holds its reply far past the
+    // client's two-second time-out: the reply is lost, the answer is not,
+    // whatever the load on the machine. The next read of the record shows it.
+    options.extraArgs = {"--delay-reply", "/games/match-1/answer=10000"};
     StartClient(options);
     RequestMatch(Net::UserPlaySessionType::live);
     EnterMatch();
     ASSERT_TRUE(PlayToTheEnd(600));
     EXPECT_GE(Logged("Error encountered when attempting to submit answer"), 1) << "the replies were lost";
+    EXPECT_EQ(Logged("Error encountered when attempting to submit answer"), presses)
+        << "one lost reply per round, each answer then found in the record";
     // The server refuses a second answer for a round with 400.
     EXPECT_EQ(Logged("attempting to submit answer. Status code: 400"), 0) << "no answer went twice";
+    EXPECT_EQ(Logged("Entering: StateRecoverGame"), 0);
     EXPECT_EQ(Logged("Entering: StateEndStandardGame"), 1);
     if (HasFailure()) DumpLog();
 }

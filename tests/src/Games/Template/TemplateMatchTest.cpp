@@ -10,7 +10,18 @@
 #include <set>
 
 #include "src/Games/Scene/GamePieceAnimation.h"
+#include "src/Games/Scene/GameScene.h"
+#include "src/Games/Scene/InGamePopupPanel.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
+#include "src/Shared/Navigator.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
+#include "src/Shared/Networking/Requests/GetGameDataRequest.h"
+#include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/StateData.h"
+#include "support/LocalServerProcess.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
 
 using namespace TemplateMatchTests;
@@ -158,4 +169,99 @@ TEST_F(TemplateMatchFixture, ATimerExitFailingAfterTheAnswerNeitherRecoversNorRe
     EXPECT_EQ(Count("/answer"), 1);
     EXPECT_FALSE(Logged("RecoverGame"));
     EXPECT_FALSE(Logged("Exception in game"));
+}
+
+// A match-up opened again once its first round is over shows that round
+// again at five times normal speed: the option panel offering the
+// opponent's choice grows in a fifth of its time, and the speed is normal
+// again once the load is over, for the reveal that follows the press.
+TEST_F(TemplateMatchFixture, AMatchUpReopenedOnItsSecondRoundReshowsTheFirstFiveTimesFaster) {
+    using Games::Common::InGamePopupPanel;
+    const auto challenge = Common::Networking::UserPlaySessionType::challenge;
+    ASSERT_TRUE(host.Run(Games::TemplateGame::TemplateMatchStarter::Start(challenge), 10));
+    auto findManager = [&] {
+        Engine::Ref<TemplateGameManager> found;
+        host.RunUntil(
+            [&] {
+                found = Engine::GameObject::FindObjectOfType<TemplateGameManager>();
+                return static_cast<bool>(found);
+            },
+            10);
+        return found;
+    };
+    auto match = findManager();
+    ASSERT_TRUE(match);
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 30));
+    const Engine::Vector3 at = match->buttons.front()->GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({at.x, at.y});
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return match && match->OptionPanel().buttonText == "Back to Matchups" &&
+                   Logged("Data Response: OkNoChange");
+        },
+        60))
+        << "the turn is played and the player waits for the opponent";
+    const auto active = *Common::StateData::ActiveGameData;
+    match->PressOptionPanelButton();
+    ASSERT_TRUE(host.RunUntil(
+        [] { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }, 30));
+
+    // The bot moves while the player is away.
+    using Record = TemplateGameManager::Record;
+    auto read = [&] {
+        return host.Run(
+            api->ExecuteRequest(std::make_shared<Common::Networking::Requests::GetGameDataRequest<Record>>(
+                *active.LoadedGameId)));
+    };
+    for (int i = 0; i < 10 && read().Data.GameStatus.RoundNumber < 2; ++i) {
+    }
+    ASSERT_GE(read().Data.GameStatus.RoundNumber, 2);
+
+    Common::StateData::ActiveGameData = std::make_shared<Common::Networking::ActiveGameData>(active);
+    Engine::Spawn(Common::Navigator::GoToGame("TemplateGame", nullptr));
+    match = findManager();
+    ASSERT_TRUE(match);
+    ASSERT_TRUE(match->optionsPopupPanel && match->optionsPopupPanel->content);
+    Engine::Transform& panel = *match->optionsPopupPanel->content;
+    // The panel's growth, on both clocks, and the speeds seen meanwhile.
+    double startUnscaled = -1, endUnscaled = -1, startScaled = 0, endScaled = 0;
+    double speedWhileGrowing = 0;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (!match) return false;
+            const float grown = panel.LocalScale().x;
+            if (startUnscaled < 0 && grown > 0) {
+                startUnscaled = Engine::Time::UnscaledTime() - Engine::Time::UnscaledDeltaTime();
+                startScaled = Engine::Time::GameTime() - Engine::Time::DeltaTime();
+                speedWhileGrowing = Engine::Time::TimeScale();
+            }
+            if (startUnscaled >= 0 && endUnscaled < 0 && grown >= 1) {
+                endUnscaled = Engine::Time::UnscaledTime();
+                endScaled = Engine::Time::GameTime();
+            }
+            return match->OptionPanel().buttonText == "See Opponent's Choice" && endUnscaled >= 0 &&
+                   Engine::Time::TimeScale() == 1;
+        },
+        30))
+        << "the panel offers the opponent's choice, and the load ends at normal speed";
+    EXPECT_EQ(speedWhileGrowing, 5);
+    const double frame = 1.0 / 60;
+    EXPECT_NEAR(endScaled - startScaled, InGamePopupPanel::SCALE_TIME, 5 * frame)
+        << "the growth takes its own time on the scaled clock";
+    EXPECT_LE(endUnscaled - startUnscaled, InGamePopupPanel::SCALE_TIME / 5 + frame)
+        << "and a fifth of it on the player's";
+
+    match->PressOptionPanelButton();
+    int revealedAtNormalSpeed = 0, revealedFaster = 0;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (!match) return false;
+            (Engine::Time::TimeScale() == 1 ? revealedAtNormalSpeed : revealedFaster)++;
+            return match->RoundNumber() >= 2 && match->CanInteract;
+        },
+        60))
+        << "the first round is revealed and the second one opens";
+    EXPECT_GT(revealedAtNormalSpeed, 0);
+    EXPECT_EQ(revealedFaster, 0);
+    EXPECT_FALSE(Logged("RecoverGame"));
 }
