@@ -9,16 +9,23 @@
 //    frames do not sleep and the pump polls the sockets;
 //  - the shipped real-clock loop at 60 fps (BM_PipelineRealClock,
 //    BM_TenDependentGetsRealClock), where the frame's idle time waits on the
-//    sockets. Their times are from the send to the caller's resumption
-//    (manual time), the latency a player sees.
+//    sockets. Their requests start in a frame's Update phase, where the
+//    product starts its own, and their times are from the start to the
+//    caller's resumption (manual time), the latency a player sees.
 // The baseline of both is bare libcurl with the same headers and NOSIGNAL,
-// plus a Boost.JSON parse of the reply (BM_BareLibcurlWithParse, and
-// BM_TenBareBlockingGets for ten in a row).
+// plus a Boost.JSON parse of the reply, made
+//  - in a tight loop (BM_BareLibcurlWithParse, and BM_TenBareBlockingGets for
+//    ten in a row), where neither this thread nor the server ever sleeps;
+//  - after a frame's sleep (BM_BareLibcurlWithParseAfterIdle);
+//  - in a frame's Update phase of the same shipped loop
+//    (BM_BareLibcurlWithParseInFrame, BM_TenBareBlockingGetsInFrame): the
+//    like-for-like baseline of a real-clock case, since a 60 fps loop sleeps
+//    between frames and a sleeping thread and server answer later.
 // Ratios, printed by the real-clock cases against the baselines of the same
-// run (the baselines run first): x_bare, BM_PipelineRealClock /
-// BM_BareLibcurlWithParse (goal <= 1.15) and BM_TenDependentGetsRealClock /
-// BM_TenBareBlockingGets (goal <= 1.2), of mean times, with x_bare_median of
-// medians; x_after_idle against the bare GET made after a frame's sleep.
+// run (the baselines run first), of mean times, with *_median of medians:
+// x_frame against the bare GETs in a frame (goals: <= 1.15 for one GET, <= 1.2
+// for ten dependent ones), x_bare against the tight loop, x_after_idle
+// against the bare GET after a frame's sleep.
 // BM_IdleCpuRealClock prints the share of one core the shipped loop uses
 // while idle and while a reply is awaited (no busy waiting).
 
@@ -30,6 +37,7 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -122,7 +130,7 @@ struct Times {
         return sorted[sorted.size() / 2];
     }
 };
-Times g_bareWithParse, g_tenBare, g_bareAfterIdle;
+Times g_bareWithParse, g_tenBare, g_bareAfterIdle, g_bareInFrame, g_tenBareInFrame;
 
 // The ratios of `own` to the baseline `base`, as counters.
 void SetRatios(benchmark::State& state, const Times& own, const Times& base, const Times* afterIdle) {
@@ -131,6 +139,14 @@ void SetRatios(benchmark::State& state, const Times& own, const Times& base, con
     state.counters["x_bare_median"] = benchmark::Counter(own.Median() / base.Median());
     if (afterIdle && !afterIdle->seconds.empty())
         state.counters["x_after_idle"] = benchmark::Counter(own.Mean() / afterIdle->Mean());
+}
+
+// The ratios to the bare GETs made at the same place of the same loop: the
+// like-for-like baseline of a real-clock case.
+void SetFrameRatios(benchmark::State& state, const Times& own, const Times& base) {
+    if (base.seconds.empty() || own.seconds.empty()) return;
+    state.counters["x_frame"] = benchmark::Counter(own.Mean() / base.Mean());
+    state.counters["x_frame_median"] = benchmark::Counter(own.Median() / base.Median());
 }
 
 double ThreadCpuSeconds() {
@@ -277,15 +293,78 @@ void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// The shipped loop: the real clock at 60 fps, frames run until the chain of
-// `count` dependent GETs is done; the time is from the first send to the
-// moment the caller resumes after the last.
-Times RunRealClockChain(benchmark::State& state, int count) {
-    Times times;
+// Runs the shipped loop (the real clock at 60 fps) for `state`'s iterations,
+// one case at a time: `start(end)` runs in a frame's Update phase, the place
+// where the product starts its requests (a scene's or a handler's code), after
+// that frame's idle wait, and calls `end(seconds, ok)` once its case is over.
+// The next case starts in the Update of the first frame after that, which for
+// a chain that ends in the idle wait before a frame is that same frame: every
+// case here, bare or not, starts once a frame. (Spacing matters: the test
+// server waits for the next request on a kept-alive connection in polls with
+// naps between them, so requests spaced two frames apart would meet a nap that
+// requests spaced one frame apart never do.)
+using EndCase = std::function<void(double seconds, bool ok)>;
+Times RunInFrames(benchmark::State& state, const std::function<void(EndCase)>& start) {
     Engine::RuntimeOptions options;
     options.virtualClock = false;
     options.targetFrameRate = 60;
     Engine::Runtime::Init(options);
+    const auto total = static_cast<std::size_t>(state.max_iterations);
+    Times times;
+    std::size_t started = 0;
+    bool running = false, failed = false;
+    EndCase end = [&](double seconds, bool ok) {
+        running = false;
+        failed = failed || !ok;
+        times.seconds.push_back(seconds);
+    };
+    auto update = Engine::Runtime::OnPhase(Engine::Phase::Update).Add([&] {
+        if (running || failed || started >= total) return;
+        running = true;
+        ++started;
+        start(end);
+    });
+    std::size_t index = 0;
+    for (auto _ : state) {
+        for (int frames = 0; times.seconds.size() <= index && !failed && frames < 600; ++frames)
+            Engine::Runtime::RunFrame();
+        if (times.seconds.size() <= index || failed) {
+            state.SkipWithError("the requests failed");
+            break;
+        }
+        state.SetIterationTime(times.seconds[index++]);
+    }
+    Engine::Runtime::Shutdown();
+    return times;
+}
+
+// The bare baseline on the shipped loop: `count` blocking GETs (with the
+// parse) in a row, started in a frame's Update like the pipeline's below.
+Times RunBareInFrames(benchmark::State& state, int count) {
+    BareClient client;
+    using Clock = std::chrono::steady_clock;
+    return RunInFrames(state, [&](const EndCase& end) {
+        const auto started = Clock::now();
+        bool ok = true;
+        for (int i = 0; i < count; ++i) ok = client.Get() && ok;
+        end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
+    });
+}
+
+void BM_BareLibcurlWithParseInFrame(benchmark::State& state) {
+    g_bareInFrame = RunBareInFrames(state, 1);
+}
+BENCHMARK(BM_BareLibcurlWithParseInFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_TenBareBlockingGetsInFrame(benchmark::State& state) {
+    g_tenBareInFrame = RunBareInFrames(state, 10);
+}
+BENCHMARK(BM_TenBareBlockingGetsInFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The pipeline on the shipped loop: a chain of `count` dependent GETs started
+// in a frame's Update; the time is from the start to the moment the caller
+// resumes after the last reply.
+Times RunRealClockChain(benchmark::State& state, int count) {
     ApplicationConfigData config;
     config.ServerHostUrl = Server().Host();
     config.ApiVersion = "/v1";
@@ -293,41 +372,32 @@ Times RunRealClockChain(benchmark::State& state, int count) {
     auto api = std::make_shared<QuorvelApi>(config, nullptr, std::make_shared<Services::FakeAuthService>());
     QuorvelClientInfo::CurrentClientVersion = "1.4.2";
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        Clock::time_point finished{};
-        bool failed = false;
-        auto chain = [](std::shared_ptr<QuorvelApi> c, int n, Clock::time_point& end,
-                        bool& fail) -> Engine::Task<void> {
-            try {
-                for (int i = 0; i < n; ++i)
-                    co_await c->ExecuteRequest(std::make_shared<ProbeRequest>(), "Bench", "bench", 1);
-            } catch (...) {
-                fail = true;
-            }
-            end = Clock::now();
-        };
-        const auto started = Clock::now();
-        auto done = Engine::Start(chain(api, count, finished, failed));
-        for (int frames = 0; !done.IsCompleted() && frames < 600; ++frames) Engine::Runtime::RunFrame();
-        if (!done.IsCompleted() || failed) {
-            state.SkipWithError("the requests failed");
-            break;
+    auto chain = [](std::shared_ptr<QuorvelApi> client, int n, Clock::time_point started,
+                    EndCase end) -> Engine::Task<void> {
+        bool ok = true;
+        try {
+            for (int i = 0; i < n; ++i)
+                co_await client->ExecuteRequest(std::make_shared<ProbeRequest>(), "Bench", "bench", 1);
+        } catch (...) {
+            ok = false;
         }
-        const double seconds = std::chrono::duration<double>(finished - started).count();
-        state.SetIterationTime(seconds);
-        times.seconds.push_back(seconds);
-    }
-    Engine::Runtime::Shutdown();
-    return times;
+        end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
+    };
+    return RunInFrames(state,
+                       [&](const EndCase& end) { Engine::Start(chain(api, count, Clock::now(), end)); });
 }
 
 void BM_PipelineRealClock(benchmark::State& state) {
-    SetRatios(state, RunRealClockChain(state, 1), g_bareWithParse, &g_bareAfterIdle);
+    const Times own = RunRealClockChain(state, 1);
+    SetRatios(state, own, g_bareWithParse, &g_bareAfterIdle);
+    SetFrameRatios(state, own, g_bareInFrame);
 }
 BENCHMARK(BM_PipelineRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_TenDependentGetsRealClock(benchmark::State& state) {
-    SetRatios(state, RunRealClockChain(state, 10), g_tenBare, nullptr);
+    const Times own = RunRealClockChain(state, 10);
+    SetRatios(state, own, g_tenBare, nullptr);
+    SetFrameRatios(state, own, g_tenBareInFrame);
 }
 BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
