@@ -17,29 +17,36 @@
 //  - in a tight loop (BM_BareLibcurlWithParse, and BM_TenBareBlockingGets for
 //    ten in a row), where neither this thread nor the server ever sleeps;
 //  - after a frame's sleep (BM_BareLibcurlWithParseAfterIdle);
-//  - in a frame's Update phase of the same shipped loop
-//    (BM_BareLibcurlWithParseInFrame, BM_TenBareBlockingGetsInFrame): the
+//  - in a frame's Update phase of the same shipped loop, in turn with the
+//    pipeline's (printed by the real-clock cases as bare_frame_us): the
 //    like-for-like baseline of a real-clock case, since a 60 fps loop sleeps
 //    between frames and a sleeping thread and server answer later.
-// Ratios, printed by the real-clock cases against the baselines of the same
-// run (the baselines run first), of mean times, with *_median of medians:
-// x_frame against the bare GETs in a frame (goals: <= 1.15 for one GET, <= 1.2
-// for ten dependent ones), x_bare against the tight loop, x_after_idle
-// against the bare GET after a frame's sleep.
+// Ratios, printed by the real-clock cases, of mean times, with *_median of
+// medians: x_frame against the bare GETs in the frames between (goals: <= 1.15
+// for one GET, <= 1.2 for ten dependent ones); x_bare against the tight loop
+// and x_after_idle against the bare GET after a frame's sleep, both of the
+// same run (those baselines run first).
 // BM_IdleCpuRealClock prints the share of one core the shipped loop uses
 // while idle and while a reply is awaited (no busy waiting).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -64,30 +71,44 @@ std::string ReplyBody() {
     return R"({"success":true,"data":{"items":[)" + items + "]}}";
 }
 
+// The loopback server: one thread per connection, blocked in recv until a
+// request's head is in, then the whole reply in one send. It answers at once,
+// with no wait of its own between requests, so that what the cases measure is
+// the client (a server that polls a kept-alive connection with naps between
+// the polls adds up to a nap to a request that meets one, and how often it
+// does depends on the spacing of the requests, not on the client).
 class LoopbackServer {
 public:
     LoopbackServer() : body(ReplyBody()) {
-        server.Get("/v1/probe", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_header("X-QV-Client-Version", "1.0");
-            res.set_header("X-QV-Server-Version", "3.0");
-            res.set_content(body, "application/json");
-        });
-        // A reply that takes half a second (the client waits on its socket).
-        server.Get("/v1/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            res.set_header("X-QV-Client-Version", "1.0");
-            res.set_header("X-QV-Server-Version", "3.0");
-            res.set_content(body, "application/json");
-        });
-        server.set_keep_alive_max_count(1000000);
-        server.set_tcp_nodelay(true);  // no delayed-ACK stall on loopback
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(body.size()) +
+                                 "\r\nX-QV-Client-Version: 1.0\r\nX-QV-Server-Version: 3.0\r\n\r\n";
+        okReply = head + body;
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener, 16) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+            throw std::runtime_error("the loopback server cannot listen");
+        }
+        port = ntohs(addr.sin_port);
+        acceptor = std::thread([this] { Accept(); });
     }
     ~LoopbackServer() {
-        server.stop();
-        thread.join();
+        ::shutdown(listener, SHUT_RDWR);  // ends the accept
+        acceptor.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (int fd : connections) ::shutdown(fd, SHUT_RDWR);
+        }
+        for (auto& t : workers) t.join();
+        for (int fd : connections) ::close(fd);
+        ::close(listener);
     }
     std::string Host() const { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -95,8 +116,53 @@ public:
     int port = 0;
 
 private:
-    httplib::Server server;
-    std::thread thread;
+    void Accept() {
+        for (;;) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::lock_guard<std::mutex> lock(mutex);
+            connections.push_back(fd);
+            workers.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+    // GETs only: a request is its head, up to the empty line.
+    void Serve(int fd) {
+        std::string in;
+        char buffer[4096];
+        for (;;) {
+            std::size_t end;
+            while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) return;
+                in.append(buffer, static_cast<std::size_t>(n));
+            }
+            const std::string_view head(in.data(), end);
+            const bool probe = head.starts_with("GET /v1/probe ");
+            // A reply that takes half a second (the client waits on its socket).
+            const bool slow = head.starts_with("GET /v1/slow ");
+            in.erase(0, end + 4);
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::string& reply = probe || slow ? okReply : kNotFound;
+            for (std::size_t sent = 0; sent < reply.size();) {
+                const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                sent += static_cast<std::size_t>(n);
+            }
+        }
+    }
+
+    static inline const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+    std::string okReply;
+    int listener = -1;
+    std::thread acceptor;
+    std::mutex mutex;
+    std::vector<int> connections;
+    std::vector<std::thread> workers;
 };
 
 LoopbackServer& Server() {
@@ -130,7 +196,7 @@ struct Times {
         return sorted[sorted.size() / 2];
     }
 };
-Times g_bareWithParse, g_tenBare, g_bareAfterIdle, g_bareInFrame, g_tenBareInFrame;
+Times g_bareWithParse, g_tenBare, g_bareAfterIdle;
 
 // The ratios of `own` to the baseline `base`, as counters.
 void SetRatios(benchmark::State& state, const Times& own, const Times& base, const Times* afterIdle) {
@@ -139,14 +205,6 @@ void SetRatios(benchmark::State& state, const Times& own, const Times& base, con
     state.counters["x_bare_median"] = benchmark::Counter(own.Median() / base.Median());
     if (afterIdle && !afterIdle->seconds.empty())
         state.counters["x_after_idle"] = benchmark::Counter(own.Mean() / afterIdle->Mean());
-}
-
-// The ratios to the bare GETs made at the same place of the same loop: the
-// like-for-like baseline of a real-clock case.
-void SetFrameRatios(benchmark::State& state, const Times& own, const Times& base) {
-    if (base.seconds.empty() || own.seconds.empty()) return;
-    state.counters["x_frame"] = benchmark::Counter(own.Mean() / base.Mean());
-    state.counters["x_frame_median"] = benchmark::Counter(own.Median() / base.Median());
 }
 
 double ThreadCpuSeconds() {
@@ -293,77 +351,67 @@ void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// Runs the shipped loop (the real clock at 60 fps) for `state`'s iterations,
-// one case at a time: `start(end)` runs in a frame's Update phase, the place
-// where the product starts its requests (a scene's or a handler's code), after
-// that frame's idle wait, and calls `end(seconds, ok)` once its case is over.
-// The next case starts in the Update of the first frame after that, which for
-// a chain that ends in the idle wait before a frame is that same frame: every
-// case here, bare or not, starts once a frame. (Spacing matters: the test
-// server waits for the next request on a kept-alive connection in polls with
-// naps between them, so requests spaced two frames apart would meet a nap that
-// requests spaced one frame apart never do.)
+// Runs the shipped loop (the real clock at 60 fps) for `state`'s iterations.
+// Each iteration runs every case of `cases` once, in turn: a case's
+// `start(end)` runs in a frame's Update phase, the place where the product
+// starts its requests (a scene's or a handler's code), after that frame's idle
+// wait, and calls `end(seconds, ok)` once it is over. The next case starts in
+// the Update of the first frame after that, which for a chain that ends in the
+// idle wait before a frame is that same frame: every case, bare or not,
+// starts once a frame. Taking the cases in turn gives each the same machine:
+// on a shared, loaded machine the load changes faster than a run.
+// Answers each case's times; the iteration's manual time is the last case's.
 using EndCase = std::function<void(double seconds, bool ok)>;
-Times RunInFrames(benchmark::State& state, const std::function<void(EndCase)>& start) {
+using StartCase = std::function<void(const EndCase&)>;
+std::vector<Times> RunInFrames(benchmark::State& state, const std::vector<StartCase>& cases) {
     Engine::RuntimeOptions options;
     options.virtualClock = false;
     options.targetFrameRate = 60;
     Engine::Runtime::Init(options);
-    const auto total = static_cast<std::size_t>(state.max_iterations);
-    Times times;
-    std::size_t started = 0;
+    const auto total = static_cast<std::size_t>(state.max_iterations) * cases.size();
+    std::vector<Times> times(cases.size());
+    std::size_t started = 0, ended = 0;
     bool running = false, failed = false;
     EndCase end = [&](double seconds, bool ok) {
         running = false;
         failed = failed || !ok;
-        times.seconds.push_back(seconds);
+        times[ended++ % cases.size()].seconds.push_back(seconds);
     };
     auto update = Engine::Runtime::OnPhase(Engine::Phase::Update).Add([&] {
         if (running || failed || started >= total) return;
         running = true;
-        ++started;
-        start(end);
+        cases[started++ % cases.size()](end);
     });
-    std::size_t index = 0;
     for (auto _ : state) {
-        for (int frames = 0; times.seconds.size() <= index && !failed && frames < 600; ++frames)
-            Engine::Runtime::RunFrame();
-        if (times.seconds.size() <= index || failed) {
+        const std::size_t until = ended - ended % cases.size() + cases.size();
+        for (int frames = 0; ended < until && !failed && frames < 600; ++frames) Engine::Runtime::RunFrame();
+        if (ended < until || failed) {
             state.SkipWithError("the requests failed");
             break;
         }
-        state.SetIterationTime(times.seconds[index++]);
+        state.SetIterationTime(times.back().seconds.back());
     }
     Engine::Runtime::Shutdown();
     return times;
 }
 
-// The bare baseline on the shipped loop: `count` blocking GETs (with the
-// parse) in a row, started in a frame's Update like the pipeline's below.
-Times RunBareInFrames(benchmark::State& state, int count) {
-    BareClient client;
-    using Clock = std::chrono::steady_clock;
-    return RunInFrames(state, [&](const EndCase& end) {
+// `count` bare blocking GETs (with the parse) in a row, as a case of the
+// shipped loop.
+StartCase BareCase(BareClient& client, int count) {
+    return [&client, count](const EndCase& end) {
+        using Clock = std::chrono::steady_clock;
         const auto started = Clock::now();
         bool ok = true;
         for (int i = 0; i < count; ++i) ok = client.Get() && ok;
         end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
-    });
+    };
 }
 
-void BM_BareLibcurlWithParseInFrame(benchmark::State& state) {
-    g_bareInFrame = RunBareInFrames(state, 1);
-}
-BENCHMARK(BM_BareLibcurlWithParseInFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
-
-void BM_TenBareBlockingGetsInFrame(benchmark::State& state) {
-    g_tenBareInFrame = RunBareInFrames(state, 10);
-}
-BENCHMARK(BM_TenBareBlockingGetsInFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
-
-// The pipeline on the shipped loop: a chain of `count` dependent GETs started
-// in a frame's Update; the time is from the start to the moment the caller
-// resumes after the last reply.
+// The pipeline on the shipped loop, against the bare GETs in the frames
+// between: `count` dependent GETs in a chain started in a frame's Update; the
+// time is from the start to the moment the caller resumes after the last
+// reply. The manual time is the pipeline's; bare_frame_us is the median of the
+// bare GETs, x_frame and x_frame_median the ratios of means and medians.
 Times RunRealClockChain(benchmark::State& state, int count) {
     ApplicationConfigData config;
     config.ServerHostUrl = Server().Host();
@@ -383,21 +431,27 @@ Times RunRealClockChain(benchmark::State& state, int count) {
         }
         end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
     };
-    return RunInFrames(state,
-                       [&](const EndCase& end) { Engine::Start(chain(api, count, Clock::now(), end)); });
+    BareClient bare;
+    auto times = RunInFrames(state, {BareCase(bare, count), [&](const EndCase& end) {
+                                         Engine::Start(chain(api, count, Clock::now(), end));
+                                     }});
+    const Times& base = times[0];
+    const Times& own = times[1];
+    if (!base.seconds.empty() && !own.seconds.empty()) {
+        state.counters["bare_frame_us"] = benchmark::Counter(base.Median() * 1e6);
+        state.counters["x_frame"] = benchmark::Counter(own.Mean() / base.Mean());
+        state.counters["x_frame_median"] = benchmark::Counter(own.Median() / base.Median());
+    }
+    return own;
 }
 
 void BM_PipelineRealClock(benchmark::State& state) {
-    const Times own = RunRealClockChain(state, 1);
-    SetRatios(state, own, g_bareWithParse, &g_bareAfterIdle);
-    SetFrameRatios(state, own, g_bareInFrame);
+    SetRatios(state, RunRealClockChain(state, 1), g_bareWithParse, &g_bareAfterIdle);
 }
 BENCHMARK(BM_PipelineRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_TenDependentGetsRealClock(benchmark::State& state) {
-    const Times own = RunRealClockChain(state, 10);
-    SetRatios(state, own, g_tenBare, nullptr);
-    SetFrameRatios(state, own, g_tenBareInFrame);
+    SetRatios(state, RunRealClockChain(state, 10), g_tenBare, nullptr);
 }
 BENCHMARK(BM_TenDependentGetsRealClock)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
