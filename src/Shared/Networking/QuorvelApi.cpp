@@ -64,18 +64,18 @@ bool IsProviderUnavailable(std::exception_ptr failure) {
     return false;
 }
 
-// A version text and what it parses to, kept while the text stays the same:
-// the four versions are checked on every reply and hardly ever change.
+// A version text and what it parsed to, kept while the text stays the same:
+// the four versions are checked on every reply and hardly ever change. Only a
+// text that parsed is kept; one that does not is parsed (and its failure
+// logged) each time, as before.
 struct ParsedVersion {
-    bool parsed = false;
     std::optional<std::string> text;
     std::optional<Utils::Version> version;
 
-    const std::optional<Utils::Version>& Of(const std::optional<std::string>& current) {
-        if (!parsed || text != current) {
+    std::optional<Utils::Version> Of(const std::optional<std::string>& current) {
+        if (!version || text != current) {
             version = Utils::ConversionUtils::ParseVersionData(current.value_or(std::string()));
             text = current;
-            parsed = true;
         }
         return version;
     }
@@ -277,10 +277,10 @@ std::pair<std::optional<NWError>, Common::ApplicationError> QuorvelApi::CheckApp
     if (Requests::IsRequestOfKind<Requests::INonQuorvelApiRequest>(request))
         return {std::nullopt, Common::ApplicationError::None};
     static ParsedVersion minClientSlot, currentClientSlot, minServerSlot, currentServerSlot;
-    const auto& minClient = minClientSlot.Of(QuorvelClientInfo::MinClientVersion);
-    const auto& currentClient = currentClientSlot.Of(QuorvelClientInfo::CurrentClientVersion);
-    const auto& minServer = minServerSlot.Of(QuorvelClientInfo::MinServerVersion);
-    const auto& currentServer = currentServerSlot.Of(QuorvelClientInfo::CurrentServerVersion);
+    const auto minClient = minClientSlot.Of(QuorvelClientInfo::MinClientVersion);
+    const auto currentClient = currentClientSlot.Of(QuorvelClientInfo::CurrentClientVersion);
+    const auto minServer = minServerSlot.Of(QuorvelClientInfo::MinServerVersion);
+    const auto currentServer = currentServerSlot.Of(QuorvelClientInfo::CurrentServerVersion);
 
     std::optional<NWError> error;
     Common::ApplicationError verdict = Common::ApplicationError::None;
