@@ -9,29 +9,44 @@
 //    frames do not sleep and the pump polls the sockets;
 //  - the shipped real-clock loop at 60 fps (BM_PipelineRealClock,
 //    BM_TenDependentGetsRealClock), where the frame's idle time waits on the
-//    sockets. Their times are from the send to the caller's resumption
-//    (manual time), the latency a player sees.
+//    sockets. Their requests start in a frame's Update phase, where the
+//    product starts its own, and their times are from the start to the
+//    caller's resumption (manual time), the latency a player sees.
 // The baseline of both is bare libcurl with the same headers and NOSIGNAL,
-// plus a Boost.JSON parse of the reply (BM_BareLibcurlWithParse, and
-// BM_TenBareBlockingGets for ten in a row).
-// Ratios, printed by the real-clock cases against the baselines of the same
-// run (the baselines run first): x_bare, BM_PipelineRealClock /
-// BM_BareLibcurlWithParse (goal <= 1.15) and BM_TenDependentGetsRealClock /
-// BM_TenBareBlockingGets (goal <= 1.2), of mean times, with x_bare_median of
-// medians; x_after_idle against the bare GET made after a frame's sleep.
+// plus a Boost.JSON parse of the reply, made
+//  - in a tight loop (BM_BareLibcurlWithParse, and BM_TenBareBlockingGets for
+//    ten in a row), where neither this thread nor the server ever sleeps;
+//  - after a frame's sleep (BM_BareLibcurlWithParseAfterIdle);
+//  - in a frame's Update phase of the same shipped loop, in turn with the
+//    pipeline's (printed by the real-clock cases as bare_frame_us): the
+//    like-for-like baseline of a real-clock case, since a 60 fps loop sleeps
+//    between frames and a sleeping thread and server answer later.
+// Ratios, printed by the real-clock cases, of mean times, with *_median of
+// medians: x_frame against the bare GETs in the frames between (goals: <= 1.15
+// for one GET, <= 1.2 for ten dependent ones); x_bare against the tight loop
+// and x_after_idle against the bare GET after a frame's sleep, both of the
+// same run (those baselines run first).
 // BM_IdleCpuRealClock prints the share of one core the shipped loop uses
 // while idle and while a reply is awaited (no busy waiting).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,30 +71,44 @@ std::string ReplyBody() {
     return R"({"success":true,"data":{"items":[)" + items + "]}}";
 }
 
+// The loopback server: one thread per connection, blocked in recv until a
+// request's head is in, then the whole reply in one send. It answers at once,
+// with no wait of its own between requests, so that what the cases measure is
+// the client (a server that polls a kept-alive connection with naps between
+// the polls adds up to a nap to a request that meets one, and how often it
+// does depends on the spacing of the requests, not on the client).
 class LoopbackServer {
 public:
     LoopbackServer() : body(ReplyBody()) {
-        server.Get("/v1/probe", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_header("X-QV-Client-Version", "1.0");
-            res.set_header("X-QV-Server-Version", "3.0");
-            res.set_content(body, "application/json");
-        });
-        // A reply that takes half a second (the client waits on its socket).
-        server.Get("/v1/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            res.set_header("X-QV-Client-Version", "1.0");
-            res.set_header("X-QV-Server-Version", "3.0");
-            res.set_content(body, "application/json");
-        });
-        server.set_keep_alive_max_count(1000000);
-        server.set_tcp_nodelay(true);  // no delayed-ACK stall on loopback
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(body.size()) +
+                                 "\r\nX-QV-Client-Version: 1.0\r\nX-QV-Server-Version: 3.0\r\n\r\n";
+        okReply = head + body;
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener, 16) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+            throw std::runtime_error("the loopback server cannot listen");
+        }
+        port = ntohs(addr.sin_port);
+        acceptor = std::thread([this] { Accept(); });
     }
     ~LoopbackServer() {
-        server.stop();
-        thread.join();
+        ::shutdown(listener, SHUT_RDWR);  // ends the accept
+        acceptor.join();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (int fd : connections) ::shutdown(fd, SHUT_RDWR);
+        }
+        for (auto& t : workers) t.join();
+        for (int fd : connections) ::close(fd);
+        ::close(listener);
     }
     std::string Host() const { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -87,8 +116,53 @@ public:
     int port = 0;
 
 private:
-    httplib::Server server;
-    std::thread thread;
+    void Accept() {
+        for (;;) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::lock_guard<std::mutex> lock(mutex);
+            connections.push_back(fd);
+            workers.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+    // GETs only: a request is its head, up to the empty line.
+    void Serve(int fd) {
+        std::string in;
+        char buffer[4096];
+        for (;;) {
+            std::size_t end;
+            while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) return;
+                in.append(buffer, static_cast<std::size_t>(n));
+            }
+            const std::string_view head(in.data(), end);
+            const bool probe = head.starts_with("GET /v1/probe ");
+            // A reply that takes half a second (the client waits on its socket).
+            const bool slow = head.starts_with("GET /v1/slow ");
+            in.erase(0, end + 4);
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const std::string& reply = probe || slow ? okReply : kNotFound;
+            for (std::size_t sent = 0; sent < reply.size();) {
+                const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                sent += static_cast<std::size_t>(n);
+            }
+        }
+    }
+
+    static inline const std::string kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+    std::string okReply;
+    int listener = -1;
+    std::thread acceptor;
+    std::mutex mutex;
+    std::vector<int> connections;
+    std::vector<std::thread> workers;
 };
 
 LoopbackServer& Server() {
@@ -277,15 +351,68 @@ void BM_BareLibcurlWithParseAfterIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLibcurlWithParseAfterIdle)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// The shipped loop: the real clock at 60 fps, frames run until the chain of
-// `count` dependent GETs is done; the time is from the first send to the
-// moment the caller resumes after the last.
-Times RunRealClockChain(benchmark::State& state, int count) {
-    Times times;
+// Runs the shipped loop (the real clock at 60 fps) for `state`'s iterations.
+// Each iteration runs every case of `cases` once, in turn: a case's
+// `start(end)` runs in a frame's Update phase, the place where the product
+// starts its requests (a scene's or a handler's code), after that frame's idle
+// wait, and calls `end(seconds, ok)` once it is over. The next case starts in
+// the Update of the first frame after that, which for a chain that ends in the
+// idle wait before a frame is that same frame: every case, bare or not,
+// starts once a frame. Taking the cases in turn gives each the same machine:
+// on a shared, loaded machine the load changes faster than a run.
+// Answers each case's times; the iteration's manual time is the last case's.
+using EndCase = std::function<void(double seconds, bool ok)>;
+using StartCase = std::function<void(const EndCase&)>;
+std::vector<Times> RunInFrames(benchmark::State& state, const std::vector<StartCase>& cases) {
     Engine::RuntimeOptions options;
     options.virtualClock = false;
     options.targetFrameRate = 60;
     Engine::Runtime::Init(options);
+    const auto total = static_cast<std::size_t>(state.max_iterations) * cases.size();
+    std::vector<Times> times(cases.size());
+    std::size_t started = 0, ended = 0;
+    bool running = false, failed = false;
+    EndCase end = [&](double seconds, bool ok) {
+        running = false;
+        failed = failed || !ok;
+        times[ended++ % cases.size()].seconds.push_back(seconds);
+    };
+    auto update = Engine::Runtime::OnPhase(Engine::Phase::Update).Add([&] {
+        if (running || failed || started >= total) return;
+        running = true;
+        cases[started++ % cases.size()](end);
+    });
+    for (auto _ : state) {
+        const std::size_t until = ended - ended % cases.size() + cases.size();
+        for (int frames = 0; ended < until && !failed && frames < 600; ++frames) Engine::Runtime::RunFrame();
+        if (ended < until || failed) {
+            state.SkipWithError("the requests failed");
+            break;
+        }
+        state.SetIterationTime(times.back().seconds.back());
+    }
+    Engine::Runtime::Shutdown();
+    return times;
+}
+
+// `count` bare blocking GETs (with the parse) in a row, as a case of the
+// shipped loop.
+StartCase BareCase(BareClient& client, int count) {
+    return [&client, count](const EndCase& end) {
+        using Clock = std::chrono::steady_clock;
+        const auto started = Clock::now();
+        bool ok = true;
+        for (int i = 0; i < count; ++i) ok = client.Get() && ok;
+        end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
+    };
+}
+
+// The pipeline on the shipped loop, against the bare GETs in the frames
+// between: `count` dependent GETs in a chain started in a frame's Update; the
+// time is from the start to the moment the caller resumes after the last
+// reply. The manual time is the pipeline's; bare_frame_us is the median of the
+// bare GETs, x_frame and x_frame_median the ratios of means and medians.
+Times RunRealClockChain(benchmark::State& state, int count) {
     ApplicationConfigData config;
     config.ServerHostUrl = Server().Host();
     config.ApiVersion = "/v1";
@@ -293,32 +420,29 @@ Times RunRealClockChain(benchmark::State& state, int count) {
     auto api = std::make_shared<QuorvelApi>(config, nullptr, std::make_shared<Services::FakeAuthService>());
     QuorvelClientInfo::CurrentClientVersion = "1.4.2";
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        Clock::time_point finished{};
-        bool failed = false;
-        auto chain = [](std::shared_ptr<QuorvelApi> c, int n, Clock::time_point& end,
-                        bool& fail) -> Engine::Task<void> {
-            try {
-                for (int i = 0; i < n; ++i)
-                    co_await c->ExecuteRequest(std::make_shared<ProbeRequest>(), "Bench", "bench", 1);
-            } catch (...) {
-                fail = true;
-            }
-            end = Clock::now();
-        };
-        const auto started = Clock::now();
-        auto done = Engine::Start(chain(api, count, finished, failed));
-        for (int frames = 0; !done.IsCompleted() && frames < 600; ++frames) Engine::Runtime::RunFrame();
-        if (!done.IsCompleted() || failed) {
-            state.SkipWithError("the requests failed");
-            break;
+    auto chain = [](std::shared_ptr<QuorvelApi> client, int n, Clock::time_point started,
+                    EndCase end) -> Engine::Task<void> {
+        bool ok = true;
+        try {
+            for (int i = 0; i < n; ++i)
+                co_await client->ExecuteRequest(std::make_shared<ProbeRequest>(), "Bench", "bench", 1);
+        } catch (...) {
+            ok = false;
         }
-        const double seconds = std::chrono::duration<double>(finished - started).count();
-        state.SetIterationTime(seconds);
-        times.seconds.push_back(seconds);
+        end(std::chrono::duration<double>(Clock::now() - started).count(), ok);
+    };
+    BareClient bare;
+    auto times = RunInFrames(state, {BareCase(bare, count), [&](const EndCase& end) {
+                                         Engine::Start(chain(api, count, Clock::now(), end));
+                                     }});
+    const Times& base = times[0];
+    const Times& own = times[1];
+    if (!base.seconds.empty() && !own.seconds.empty()) {
+        state.counters["bare_frame_us"] = benchmark::Counter(base.Median() * 1e6);
+        state.counters["x_frame"] = benchmark::Counter(own.Mean() / base.Mean());
+        state.counters["x_frame_median"] = benchmark::Counter(own.Median() / base.Median());
     }
-    Engine::Runtime::Shutdown();
-    return times;
+    return own;
 }
 
 void BM_PipelineRealClock(benchmark::State& state) {

@@ -13,10 +13,15 @@ bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
-    for (const auto& [n, v] : fields_) {
-        if (NameEquals(n, name)) return v;
-    }
+    if (const std::string* value = Find(name)) return *value;
     return std::nullopt;
+}
+
+const std::string* HttpHeaders::Find(std::string_view name) const {
+    for (const auto& [n, v] : fields_) {
+        if (NameEquals(n, name)) return &v;
+    }
+    return nullptr;
 }
 
 void HttpHeaders::Add(std::string name, std::string value) {

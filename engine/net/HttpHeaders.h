@@ -16,7 +16,9 @@ public:
 
     // The value of the first field of that name.
     std::optional<std::string> Get(std::string_view name) const;
-    bool Contains(std::string_view name) const { return Get(name).has_value(); }
+    // The same, without a copy: null when no field has that name.
+    const std::string* Find(std::string_view name) const;
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     // Appends a field (a name may repeat, as Set-Cookie does).
     void Add(std::string name, std::string value);
     // Replaces every field of that name with one field at the first one's place.

@@ -15,13 +15,47 @@ namespace Engine {
 
 namespace {
 
-// Easy handles of ended transfers, reset, for the next ones.
+// Easy handles of ended transfers, for the next ones. A handle is reset
+// (its options back to the defaults) when the pump has nothing else to do,
+// not when its transfer ends: that would hold up the coroutine the reply
+// resumes. The handle is not in the pool of transfers meanwhile, so the
+// pointers it still holds into its ended transfer are never followed.
 constexpr std::size_t kKeptHandles = 8;
 
 struct HandlePool {
-    std::vector<CURL*> handles;
+    std::vector<CURL*> ready;    // reset
+    std::vector<CURL*> pending;  // still set up as their last transfer left them
     ~HandlePool() {
-        for (CURL* e : handles) curl_easy_cleanup(e);
+        for (CURL* e : ready) curl_easy_cleanup(e);
+        for (CURL* e : pending) curl_easy_cleanup(e);
+    }
+    CURL* Take() {
+        if (!ready.empty()) {
+            CURL* e = ready.back();
+            ready.pop_back();
+            return e;
+        }
+        if (!pending.empty()) {
+            CURL* e = pending.back();
+            pending.pop_back();
+            curl_easy_reset(e);
+            return e;
+        }
+        return curl_easy_init();
+    }
+    void Give(CURL* e) {
+        if (ready.size() + pending.size() < kKeptHandles) {
+            pending.push_back(e);
+        } else {
+            curl_easy_cleanup(e);
+        }
+    }
+    void ResetPending() {
+        for (CURL* e : pending) {
+            curl_easy_reset(e);
+            ready.push_back(e);
+        }
+        pending.clear();
     }
 };
 
@@ -37,13 +71,7 @@ namespace detail {
 Transfer::Transfer() {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     if (!initialised) throw std::runtime_error("WebRequest: the transport library failed to initialise");
-    auto& pool = Handles().handles;
-    if (!pool.empty()) {
-        easy = pool.back();
-        pool.pop_back();
-    } else {
-        easy = curl_easy_init();
-    }
+    easy = Handles().Take();
     if (!easy) throw std::runtime_error("WebRequest: cannot create a transfer");
 }
 
@@ -53,15 +81,7 @@ Transfer::~Transfer() {
 
 void Transfer::Release() {
     if (mime) curl_mime_free(mime);
-    if (easy) {
-        auto& pool = Handles().handles;
-        if (pool.size() < kKeptHandles) {
-            curl_easy_reset(easy);
-            pool.push_back(easy);
-        } else {
-            curl_easy_cleanup(easy);
-        }
-    }
+    if (easy) Handles().Give(easy);
     mime = nullptr;
     easy = nullptr;
     headers.reset();
@@ -253,6 +273,9 @@ void NetworkPump::IdleUntil(std::chrono::steady_clock::time_point deadline) {
         // as far as it goes before waiting on the sockets.
         Runtime::DrainPosted();
         if (p.multi && !p.inFlight.empty() && Perform() > 0) continue;
+        // Nothing to run until the sockets say so: the time to make the
+        // ended transfers' handles ready for the next ones.
+        Handles().ResetPending();
         const auto now = Clock::now();
         if (now >= deadline) return;
         if (p.inFlight.empty() || !p.multi) {

@@ -14,7 +14,8 @@
 // pump waits up to a few milliseconds for socket activity so that a test
 // spinning frames does not burn a core. Transport time-outs are real time.
 //
-// Easy handles are reset and kept for the next transfer (a few at most).
+// Easy handles are kept for the next transfers (a few at most), reset while
+// the pump waits rather than as their transfer ends.
 //
 // Runtime shutdown cancels every transfer in flight and releases the multi
 // handle; the next request makes a new one.

@@ -285,13 +285,21 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds_ * 1000.0)));
     }
 
-    HttpHeaders headers = headers_;
+    // The request's own headers, then the few the transport needs besides
+    // (after them, as they were added last): no copy of the list.
+    std::pair<std::string_view, std::string_view> extra[2];
+    std::size_t extraCount = 0;
+    auto addExtra = [&](std::string_view name, std::string_view value) {
+        if (headers_.Contains(name)) return;
+        for (std::size_t i = 0; i < extraCount; ++i) {
+            if (HttpHeaders::NameEquals(extra[i].first, name)) return;
+        }
+        extra[extraCount++] = {name, value};
+    };
     bool hasBody = !std::holds_alternative<std::monostate>(body_);
     if (auto* raw = std::get_if<RawBody>(&body_)) {
         t->postBody = raw->bytes;
-        if (!raw->contentType.empty() && !headers.Contains("Content-Type")) {
-            headers.Add("Content-Type", raw->contentType);
-        }
+        if (!raw->contentType.empty()) addExtra("Content-Type", raw->contentType);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
     } else if (auto* form = std::get_if<MultipartForm>(&body_)) {
@@ -321,14 +329,13 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     }
     // No "100 continue" round trip before a body.
     if (hasBody || method_ == "POST") {
-        if (!headers.Contains("Expect")) headers.Add("Expect", "");
+        addExtra("Expect", "");
         // No body type of the transport's own (it would say a form): an empty
         // POST carries no Content-Type, a raw body only the one it was given.
-        if (!std::holds_alternative<MultipartForm>(body_) && !headers.Contains("Content-Type"))
-            headers.Add("Content-Type", "");
+        if (!std::holds_alternative<MultipartForm>(body_)) addExtra("Content-Type", "");
     }
     std::string lines;
-    for (const auto& [name, value] : headers) {
+    auto addLine = [&lines](std::string_view name, std::string_view value) {
         // "Name:" would remove a header; "Name;" sends it empty.
         lines += name;
         if ((name == "Expect" || name == "Content-Type") && value.empty()) {
@@ -340,7 +347,9 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
             lines += value;
         }
         lines += '\n';
-    }
+    };
+    for (const auto& [name, value] : headers_) addLine(name, value);
+    for (std::size_t i = 0; i < extraCount; ++i) addLine(extra[i].first, extra[i].second);
     if (!lines.empty()) {
         t->headers = HeaderListFor(std::move(lines));
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());

@@ -64,6 +64,32 @@ bool IsProviderUnavailable(std::exception_ptr failure) {
     return false;
 }
 
+// A version text and what it parsed to, kept while the text stays the same:
+// the four versions are checked on every reply and hardly ever change. Only a
+// text that parsed is kept; one that does not is parsed (and its failure
+// logged) each time, as before.
+struct ParsedVersion {
+    std::optional<std::string> text;
+    std::optional<Utils::Version> version;
+
+    std::optional<Utils::Version> Of(const std::optional<std::string>& current) {
+        if (!version || text != current) {
+            version = Utils::ConversionUtils::ParseVersionData(current.value_or(std::string()));
+            text = current;
+        }
+        return version;
+    }
+};
+
+// A reply's header into its slot, copied only when it changed.
+void Store(std::optional<std::string>& slot, const std::string* value) {
+    if (!value) {
+        slot.reset();
+    } else if (!slot || *slot != *value) {
+        slot = *value;
+    }
+}
+
 }  // namespace
 
 QuorvelApi::QuorvelApi(std::shared_ptr<ClientOnlyApi> clientOnlyApi,
@@ -242,21 +268,19 @@ void QuorvelApi::SetRequestHeaders(Requests::IApiRequest<>& request, Engine::Web
 }
 
 void QuorvelApi::SetVersionData(const Engine::WebResponse& reply) {
-    QuorvelClientInfo::MinClientVersion = reply.GetResponseHeader(CLIENT_VERSION_HEADER);
-    QuorvelClientInfo::CurrentServerVersion = reply.GetResponseHeader(SERVER_VERSION_HEADER);
+    Store(QuorvelClientInfo::MinClientVersion, reply.headers.Find(CLIENT_VERSION_HEADER));
+    Store(QuorvelClientInfo::CurrentServerVersion, reply.headers.Find(SERVER_VERSION_HEADER));
 }
 
 std::pair<std::optional<NWError>, Common::ApplicationError> QuorvelApi::CheckAppVersionData(
     const Requests::IApiRequest<>& request) {
     if (Requests::IsRequestOfKind<Requests::INonQuorvelApiRequest>(request))
         return {std::nullopt, Common::ApplicationError::None};
-    auto parse = [](const std::optional<std::string>& text) {
-        return Utils::ConversionUtils::ParseVersionData(text.value_or(std::string()));
-    };
-    const auto minClient = parse(QuorvelClientInfo::MinClientVersion);
-    const auto currentClient = parse(QuorvelClientInfo::CurrentClientVersion);
-    const auto minServer = parse(QuorvelClientInfo::MinServerVersion);
-    const auto currentServer = parse(QuorvelClientInfo::CurrentServerVersion);
+    static ParsedVersion minClientSlot, currentClientSlot, minServerSlot, currentServerSlot;
+    const auto minClient = minClientSlot.Of(QuorvelClientInfo::MinClientVersion);
+    const auto currentClient = currentClientSlot.Of(QuorvelClientInfo::CurrentClientVersion);
+    const auto minServer = minServerSlot.Of(QuorvelClientInfo::MinServerVersion);
+    const auto currentServer = currentServerSlot.Of(QuorvelClientInfo::CurrentServerVersion);
 
     std::optional<NWError> error;
     Common::ApplicationError verdict = Common::ApplicationError::None;

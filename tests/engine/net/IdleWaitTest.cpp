@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
@@ -55,6 +57,50 @@ TEST(IdleWait, DependentRequestsOnTheRealClockEndWithinOneFrame) {
     // dependent requests would take at least three).
     EXPECT_LE(frames, 1);
     EXPECT_EQ(NetworkPump::InFlightCount(), 0u);
+    Runtime::Shutdown();
+
+    server.stop();
+    thread.join();
+}
+
+// On the real clock the handle of an ended transfer is made ready for the
+// next one while the loop waits: a GET that follows a PUT with a body on that
+// handle goes out as a plain GET.
+TEST(IdleWait, AHandleReadiedWhileWaitingCarriesNothingOfItsLastRequest) {
+    httplib::Server server;
+    server.Get("/seen", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("GET:" + req.body, "text/plain");
+    });
+    server.Put("/seen", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("PUT:" + req.body, "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/seen";
+
+    RuntimeOptions options;
+    options.virtualClock = false;
+    options.targetFrameRate = 60;
+    Runtime::Init(options);
+    Runtime::RunFrame();
+    auto send = [](WebRequest request) -> Task<std::string> {
+        WebResponse reply = co_await request.SendAsync();
+        co_return reply.body;
+    };
+    auto runToEnd = [](Task<std::string> task) {
+        auto done = Start(std::move(task));
+        for (int frames = 0; !done.IsCompleted() && frames < 120; ++frames) Runtime::RunFrame();
+        return done.IsCompleted() ? done.Result() : std::string("<not done>");
+    };
+    std::vector<std::string> replies;
+    for (int i = 0; i < 2; ++i) {
+        WebRequest put(url, "PUT");
+        put.SetRawBody("data", "text/plain");
+        replies.push_back(runToEnd(send(std::move(put))));
+        replies.push_back(runToEnd(send(WebRequest::Get(url))));
+    }
+    EXPECT_EQ(replies, (std::vector<std::string>{"PUT:data", "GET:", "PUT:data", "GET:"}));
     Runtime::Shutdown();
 
     server.stop();

@@ -145,6 +145,36 @@ TEST_F(WebRequestTest, EachRequestSendsItsOwnHeadersWhenListsAreReused) {
     EXPECT_EQ(host.Run(bare.SendAsync()).Text(), "|");
 }
 
+// Transfers take the handles of ended ones: each request goes out as it was
+// made, whatever the one before it on that handle set (method, body,
+// headers).
+TEST_F(WebRequestTest, AKeptHandleCarriesNothingOfItsLastRequest) {
+    struct Step {
+        const char* method;
+        const char* path;
+        const char* body;    // null: none
+        const char* device;  // null: no header
+        long status;
+        const char* reply;
+    };
+    const Step steps[] = {
+        {"PUT", "/echo", "data", nullptr, 200, "PUT:data"},
+        {"GET", "/headers", nullptr, nullptr, 200, "|"},
+        {"POST", "/echo", "x", "d", 200, "x"},
+        {"GET", "/headers", nullptr, nullptr, 200, "|"},
+        {"DELETE", "/item", nullptr, "e", 204, ""},
+        {"GET", "/headers", nullptr, "f", 200, "f|"},
+    };
+    for (const auto& step : steps) {
+        WebRequest request(Url(step.path), step.method);
+        if (step.body) request.SetRawBody(step.body, "text/plain");
+        if (step.device) request.SetRequestHeader("X-QV-Device-Id", step.device);
+        auto reply = host.Run(request.SendAsync());
+        EXPECT_EQ(reply.status, step.status) << step.method << " " << step.path;
+        EXPECT_EQ(reply.Text(), step.reply) << step.method << " " << step.path;
+    }
+}
+
 TEST_F(WebRequestTest, BodiesArriveAsSent) {
     std::string bytes("{\"a\":1}\0\xff", 9);
     auto post = WebRequest::Post(Url("/echo"), bytes, "application/json");

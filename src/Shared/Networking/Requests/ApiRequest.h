@@ -4,7 +4,7 @@
 // TResponse and the success hook.
 //
 // Reading a reply (ExtractResponse):
-//  - from a web reply: its downloaded text;
+//  - from a web reply: its downloaded text, read in place (a view, no copy);
 //  - from a canned value of the mock server: an absent value reads as absent
 //    text, a text as itself, anything else fails with InvalidCastException;
 //  - from text (ExtractResponseText, the one overload the others end in):
@@ -21,6 +21,7 @@
 #include <any>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
@@ -36,22 +37,24 @@ public:
     using Response = typename IApiRequest<TResponse>::Response;
 
     Response ExtractResponse(const Engine::WebResponse& www) override {
-        return ExtractResponseText(std::optional<std::string>(www.Text()));
+        // A view of the body: the reply is read where it lies.
+        return ExtractResponseText(std::string_view(www.Text()));
     }
 
     Response ExtractResponse(const std::any& data) override {
         if (!data.has_value()) return ExtractResponseText(std::nullopt);
         if (const auto* text = std::any_cast<std::string>(&data)) return ExtractResponseText(*text);
-        if (const auto* text = std::any_cast<std::optional<std::string>>(&data))
-            return ExtractResponseText(*text);
+        if (const auto* text = std::any_cast<std::optional<std::string>>(&data)) {
+            if (!*text) return ExtractResponseText(std::nullopt);
+            return ExtractResponseText(**text);
+        }
         throw InvalidCastException("Cannot read a reply of " + ClassName() +
                                    " from a value that is not a text");
     }
 
-    virtual Response ExtractResponseText(const std::optional<std::string>& data) {
+    virtual Response ExtractResponseText(std::optional<std::string_view> data) {
         if constexpr (std::is_base_of_v<INetworkObject, TResponse>) {
-            return ApiDataCustomJsonConverter<TResponse>::ReadJson(data ? std::string_view(*data)
-                                                                        : std::string_view());
+            return ApiDataCustomJsonConverter<TResponse>::ReadJson(data.value_or(std::string_view()));
         } else {
             if (!data) return Response{};
             throw NotImplementedException("Reading a " + ClassName() + " reply without a record type");

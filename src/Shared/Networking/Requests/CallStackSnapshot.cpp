@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -9,7 +10,10 @@ namespace Quorvel::Common::Networking::Requests {
 
 CallStackSnapshot CallStackSnapshot::Capture(int skip) {
     std::array<void*, MAX_FRAMES + 8> all{};
-    const int n = ::backtrace(all.data(), static_cast<int>(all.size()));
+    // Only as deep as what is kept: each frame walked costs a lookup in the
+    // unwind tables, the dearest part of making a request object.
+    const int wanted = std::clamp(skip + 1 + static_cast<int>(MAX_FRAMES), 1, static_cast<int>(all.size()));
+    const int n = ::backtrace(all.data(), wanted);
     CallStackSnapshot s;
     const int first = skip + 1;  // this function's frame too
     for (int i = first; i < n && s.count_ < MAX_FRAMES; ++i) s.frames_[s.count_++] = all[i];

@@ -30,9 +30,8 @@ void OAuthGetKeys::SetKeySetHost(std::string prefix, std::string suffix) {
     HostSuffix() = std::move(suffix);
 }
 
-NWOAuthGetKeysResponse OAuthGetKeys::ExtractResponseText(const std::optional<std::string>& data) {
-    return ObjCustomJsonConverter<NWOAuthGetKeysResponse>::ReadJson(data ? std::string_view(*data)
-                                                                         : std::string_view());
+NWOAuthGetKeysResponse OAuthGetKeys::ExtractResponseText(std::optional<std::string_view> data) {
+    return ObjCustomJsonConverter<NWOAuthGetKeysResponse>::ReadJson(data.value_or(std::string_view()));
 }
 
 std::shared_ptr<Engine::WebRequest> OAuthGetKeys::CreateWebRequestInternal(const std::string&) {

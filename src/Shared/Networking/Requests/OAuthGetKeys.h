@@ -20,7 +20,7 @@ public:
 
     explicit OAuthGetKeys(const std::string& userPoolId);
 
-    NWOAuthGetKeysResponse ExtractResponseText(const std::optional<std::string>& data) override;
+    NWOAuthGetKeysResponse ExtractResponseText(std::optional<std::string_view> data) override;
 
     static std::string KeySetURL(const std::string& userPoolId);
     static void SetKeySetHost(std::string prefix, std::string suffix);

@@ -22,9 +22,8 @@ class OAuthTokenRequestBase : public PostRequest<NWOAuthTokenResponse, std::mono
 public:
     void SetAdditionalRequestData(Engine::WebRequest&) override {}
 
-    NWOAuthTokenResponse ExtractResponseText(const std::optional<std::string>& data) override {
-        return ObjCustomJsonConverter<NWOAuthTokenResponse>::ReadJson(data ? std::string_view(*data)
-                                                                           : std::string_view());
+    NWOAuthTokenResponse ExtractResponseText(std::optional<std::string_view> data) override {
+        return ObjCustomJsonConverter<NWOAuthTokenResponse>::ReadJson(data.value_or(std::string_view()));
     }
 
     // The form fields, in the order they are sent.

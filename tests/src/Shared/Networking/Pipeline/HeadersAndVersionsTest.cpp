@@ -136,6 +136,32 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"1.4.2", std::nullopt, "3.0", std::nullopt, ApplicationError::None},  // no headers
         VersionCase{"1.4.2-beta", "9.0", "3.0", "3.0", ApplicationError::None}));  // unparsable: skipped
 
+// The versions are read again whenever a reply's or the client's own differ
+// from the last ones, in either direction.
+TEST_F(PipelineTest, EachReplyIsCheckedAgainstTheVersionsOfThatMoment) {
+    struct Step {
+        std::string server, minServer;
+        ApplicationError verdict;
+    };
+    const Step steps[] = {
+        {"3.0", "3.0", ApplicationError::None}, {"2.9", "3.0", ApplicationError::ServerOutOfDate},
+        {"3.0", "3.0", ApplicationError::None}, {"3.0", "3.1", ApplicationError::ServerOutOfDate},
+        {"3.2", "3.1", ApplicationError::None},
+    };
+    QuorvelClientInfo::CurrentClientVersion = "1.4.2";
+    for (const auto& step : steps) {
+        QuorvelClientInfo::MinServerVersion = step.minServer;
+        server.Script("/v1/probe", {Reply{200, R"({"data":{}})", {{"X-QV-Server-Version", step.server}}}});
+        auto outcome = Run(std::make_shared<ProbeRequest>());
+        if (step.verdict == ApplicationError::None) {
+            EXPECT_TRUE(outcome.completed) << step.server << " against " << step.minServer;
+        } else {
+            ASSERT_TRUE(outcome.error) << step.server << " against " << step.minServer;
+            EXPECT_EQ(outcome.Network().ApplicationError(), step.verdict);
+        }
+    }
+}
+
 TEST_F(PipelineTest, ReplyWithoutVersionHeadersClearsTheStoredVersionsAndLogsTheParse) {
     QuorvelClientInfo::MinClientVersion = "1.0";
     QuorvelClientInfo::CurrentServerVersion = "3.0";

@@ -8,6 +8,7 @@
 #include "engine/core/TestHost.h"
 #include "src/Shared/Networking/JsonReadException.h"
 #include "src/Shared/Networking/Requests/AcknowledgeMatchRequest.h"
+#include "src/Shared/Networking/Requests/CallStackSnapshot.h"
 #include "src/Shared/Networking/Requests/CashOutFinishRequest.h"
 #include "src/Shared/Networking/Requests/GetImageRequest.h"
 #include "src/Shared/Networking/Requests/GetTextRequest.h"
@@ -187,6 +188,20 @@ TEST(ApiRequest, DefaultsTimeoutIdsAttemptsAndTrace) {
                   "\nInitiated from:\nMember: OnEnable\nLine: 42\nFilepath: src/Home.cpp\nTrace: stack");
     EXPECT_FALSE(a.CalledFrom().empty());
     EXPECT_EQ(a.FullClassName(), "Quorvel.Common.Networking.Requests.GetUserRequest");
+}
+
+// A request made deep in a call chain keeps the full count of its callers'
+// frames: the walk stops where the kept frames end, not before.
+[[gnu::noinline]] std::size_t FramesKeptAtDepth(int depth) {
+    if (depth == 0) return CallStackSnapshot::Capture(0).FrameCount();
+    const std::size_t kept = FramesKeptAtDepth(depth - 1);
+    asm volatile("" ::: "memory");  // not a tail call: every level keeps its frame
+    return kept;
+}
+
+TEST(ApiRequest, ACallStackSnapshotKeepsItsWholeDepth) {
+    EXPECT_EQ(FramesKeptAtDepth(static_cast<int>(CallStackSnapshot::MAX_FRAMES) + 16),
+              CallStackSnapshot::MAX_FRAMES);
 }
 
 TEST(ApiRequest, ExtractionOfRecords) {
