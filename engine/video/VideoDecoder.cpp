@@ -193,6 +193,12 @@ std::unique_ptr<VideoDecoder::State> Open(std::unique_ptr<Source> source) {
         throw std::runtime_error("the video stream cannot be decoded (" + ErrorText(r) + ")");
     if (s->codec->width <= 0 || s->codec->height <= 0)
         throw std::runtime_error("the video has no picture size");
+    // Each frame becomes an RGBA surface and a texture: a file that claims a
+    // huge picture is refused before anything of that size is allocated.
+    if (s->codec->width > VideoDecoder::MAX_SIDE || s->codec->height > VideoDecoder::MAX_SIDE)
+        throw std::runtime_error("the video's picture of " + std::to_string(s->codec->width) + "x" +
+                                 std::to_string(s->codec->height) + " is larger than " +
+                                 std::to_string(VideoDecoder::MAX_SIDE) + " on a side");
     s->frame = av_frame_alloc();
     s->packet = av_packet_alloc();
     if (!s->frame || !s->packet) throw std::runtime_error("out of memory");

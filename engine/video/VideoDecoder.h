@@ -29,6 +29,9 @@ namespace Engine {
 class VideoDecoder {
 public:
     // Throws std::runtime_error saying why the bytes or the file cannot be decoded.
+    // The largest picture side decoded (a frame of 4096x4096 is 64 MiB as RGBA).
+    static constexpr int MAX_SIDE = 4096;
+
     static std::unique_ptr<VideoDecoder> FromMemory(std::string bytes);
     static std::unique_ptr<VideoDecoder> FromFile(const std::filesystem::path& path);
     ~VideoDecoder();

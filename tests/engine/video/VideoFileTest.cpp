@@ -189,6 +189,8 @@ TEST_F(RemoteVideoFixture, AnHttpVideoIsDownloadedAndPlays) {
 
 TEST_F(RemoteVideoFixture, WhatCannotBeDownloadedOrDecodedRaisesOneErrorAndShowsNothing) {
     std::ofstream(dir / "garbage.mp4") << "these bytes are no video";
+    TestClips::WriteMp4(dir / "wide.mp4",
+                        {.width = VideoDecoder::MAX_SIDE + 2, .height = 16, .colors = {{0, 0, 0}}});
     struct Case {
         std::string url;
         std::size_t maxBytes;
@@ -202,6 +204,7 @@ TEST_F(RemoteVideoFixture, WhatCannotBeDownloadedOrDecodedRaisesOneErrorAndShows
         {"http://127.0.0.1:1/clip.mp4", normal, "could not be downloaded"},
         {"ftp://127.0.0.1/clip.mp4", normal, "not loaded from ftp"},
         {(dir / "garbage.mp4").string(), normal, "could not be decoded"},
+        {(dir / "wide.mp4").string(), normal, "larger than 4096 on a side"},
     };
     for (const Case& c : cases) {
         events.clear();
