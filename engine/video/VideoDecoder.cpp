@@ -2,15 +2,6 @@
 
 #include <SDL.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +9,12 @@ extern "C" {
 #include <stdexcept>
 #include <thread>
 
+#include "engine/video/FFmpegLibraries.h"
+
 namespace Engine {
+
+// FFmpeg's functions are called through the pointers loaded on first use.
+using namespace FFmpeg;
 
 namespace {
 
@@ -153,6 +149,7 @@ namespace {
 
 std::unique_ptr<VideoDecoder::State> Open(std::unique_ptr<Source> source) {
     // What goes wrong reaches the caller as an exception; FFmpeg's own notes stay off stderr.
+    FFmpeg::Load();
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto s = std::make_unique<VideoDecoder::State>();
