@@ -19,7 +19,7 @@ struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
-struct Spec {
+struct ClipShape {
     int width = 64;   // even
     int height = 48;  // even
     int fps = 10;
@@ -28,6 +28,6 @@ struct Spec {
 };
 
 // Throws std::runtime_error when FFmpeg refuses.
-void WriteMp4(const std::filesystem::path& path, const Spec& spec);
+void WriteMp4(const std::filesystem::path& path, const ClipShape& shape);
 
 }  // namespace TestClips

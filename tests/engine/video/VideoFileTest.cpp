@@ -29,7 +29,7 @@ namespace {
 const std::vector<Rgb> kColors = {{230, 20, 20}, {20, 200, 40}, {30, 40, 220}, {240, 240, 240}, {10, 10, 10}};
 
 // The clip: 5 frames of 64 x 48 at 10 a second (0.5 s), a key frame every 4.
-TestClips::Spec Clip() {
+TestClips::ClipShape Clip() {
     return {.width = 64, .height = 48, .fps = 10, .colors = kColors, .keyFrameEvery = 4};
 }
 

@@ -27,13 +27,13 @@ using Quorvel::Shell::SignIn::SignInTemplates;
 namespace L = Quorvel::Shell::SignIn::LoginLocalization;
 
 // One second: ten frames of 320 x 180 in turns of two colours.
-TestClips::Spec OnboardingClip() {
-    TestClips::Spec spec;
-    spec.width = 320;
-    spec.height = 180;
+TestClips::ClipShape OnboardingClip() {
+    TestClips::ClipShape shape;
+    shape.width = 320;
+    shape.height = 180;
     for (int i = 0; i < 10; ++i)
-        spec.colors.push_back(i % 2 ? TestClips::Rgb{240, 160, 20} : TestClips::Rgb{20, 120, 230});
-    return spec;
+        shape.colors.push_back(i % 2 ? TestClips::Rgb{240, 160, 20} : TestClips::Rgb{20, 120, 230});
+    return shape;
 }
 
 class InstructionsVideo : public ViewsTest::ViewsFixture {
