@@ -1,6 +1,6 @@
 #pragma once
 // ISpecialEventsReader: the reads of special events that the bars make (the
-// grouped lists, and the current and last events together). The bars take
+// grouped lists, and all of them in one sequence). The bars take
 // the reader bound in the service locator (the app binds one over the
 // special-events service at start-up). Without one there are no events to
 // show.
@@ -18,7 +18,7 @@ class ISpecialEventsReader {
 public:
     virtual ~ISpecialEventsReader() = default;
     virtual Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force) = 0;
-    // The current events followed by the last ones.
+    // The current events, then the last ones, then the next ones.
     virtual Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents() = 0;
 
     // The bound reader, or one that knows no events.
