@@ -59,6 +59,7 @@ void ScrollRectLooper::SetItems(const std::vector<Engine::RectTransform*>& repla
 void ScrollRectLooper::DisableLayout() {
     offset = std::fabs(Along(items[1]->AnchoredPosition()) - Along(items[0]->AnchoredPosition()));
     contentSize = offset * static_cast<float>(numItems) * 0.5f;
+    contentOrigin = Along(ScrollRect->Content()->AnchoredPosition());
     if (layoutGroup) layoutGroup->SetEnabled(false);
     if (sizeFitter) sizeFitter->SetEnabled(false);
     layoutDisabled = true;
@@ -88,6 +89,32 @@ void ScrollRectLooper::OnScroll(Engine::Vector2) {
         (axis == LoopAxis::Horizontal ? p.x : p.y) += loop;
         first->SetAnchoredPosition(p);
         first->SetAsLastSibling();
+    }
+    KeepContentNearOrigin(loop);
+}
+
+void ScrollRectLooper::KeepContentNearOrigin(float loop) {
+    // A drag places the content relative to where the drag began: moving it
+    // under the drag would make it jump. The next scroll after the drag
+    // brings it back.
+    if (loop <= 0 || ScrollRect->IsDragging()) return;
+    auto* content = ScrollRect->Content();
+    const float drift = Along(content->AnchoredPosition()) - contentOrigin;
+    const float loops = std::trunc(drift / loop);
+    if (loops == 0) return;
+    // The content and every item move by whole loops in opposite
+    // directions, so nothing moves on screen and the order stays.
+    const Engine::Vector3 scale = content->LocalScale();
+    Engine::Vector2 p = content->AnchoredPosition();
+    (axis == LoopAxis::Horizontal ? p.x : p.y) -=
+        loops * loop * (axis == LoopAxis::Horizontal ? scale.x : scale.y);
+    content->SetAnchoredPosition(p);
+    for (auto& child : content->GetGameObject().Children()) {
+        auto* rect = child->GetTransformAs<Engine::RectTransform>();
+        if (!rect) continue;
+        Engine::Vector2 q = rect->AnchoredPosition();
+        (axis == LoopAxis::Horizontal ? q.x : q.y) += loops * loop;
+        rect->SetAnchoredPosition(q);
     }
 }
 

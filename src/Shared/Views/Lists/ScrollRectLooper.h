@@ -3,7 +3,10 @@
 // layout places the items once; from the first scroll on, the layout is
 // switched off and an item that travelled past one end of the loop moves to
 // the other end (at most one item per scroll event), so the user can scroll
-// either way forever. The content's children must be exactly the items, in
+// either way forever. The content itself stays within one loop of where the
+// layout left it: once it has scrolled a whole loop away, it and all its
+// items shift back by whole loops together, so a strip that runs for days
+// keeps small coordinates and its float precision. The content's children must be exactly the items, in
 // the direction of increasing position.
 //
 // Items handed to SetItems become the looper's: the next SetItems destroys
@@ -46,6 +49,7 @@ protected:
 private:
     void Init();
     void DisableLayout();
+    void KeepContentNearOrigin(float loop);
     float Along(Engine::Vector2 v) const { return axis == LoopAxis::Horizontal ? v.x : v.y; }
 
     std::vector<Engine::Ref<Engine::RectTransform>> items;
@@ -56,6 +60,7 @@ private:
     bool layoutDisabled = false;
     float offset = 0;
     float contentSize = 0;
+    float contentOrigin = 0;  // the content's position along the axis when the layout went off
     bool initialized = false;
     Engine::Subscription scrollSubscription;
 };

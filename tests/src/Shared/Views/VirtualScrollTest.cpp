@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/Shared/Views/Lists/ScrollRectLooper.h"
 #include "src/Shared/Views/Lists/StrategicDataProvider.h"
 #include "src/Shared/Views/Lists/VirtualRow.h"
@@ -287,6 +289,59 @@ TEST_F(VirtualScrollTest, ALooperWrapsItsEndsAndLeavesTooFewItemsAlone) {
     c.SetAnchoredPosition({-101, 0});
     looper->OnScroll({});
     EXPECT_EQ(c.GetGameObject().GetChild(2), &d->GetGameObject()) << "the first item wrapped to the back";
+}
+
+// Content scrolled a whole loop away shifts back by whole loops together with
+// its items, so nothing moves on screen; under a drag, which places the
+// content relative to where it began, it is left alone until the drag ends.
+TEST_F(VirtualScrollTest, ALooperBringsItsContentBackWithinALoopOnceNoDragHoldsIt) {
+    auto* area = Stretched("Ticker");
+    auto* scroll = area->AddComponent<Engine::ScrollRect>();
+    auto* content = Engine::GameObject::Create<Engine::RectTransform>("Content", area);
+    auto& c = *content->GetTransformAs<Engine::RectTransform>();
+    c.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    scroll->SetContent(&c);
+    scroll->SetVertical(false);
+    auto* looper = area->AddComponent<ScrollRectLooper>();
+    looper->ScrollRect = scroll;
+    std::vector<Engine::RectTransform*> items;
+    for (float x : {-200.f, 0.f, 200.f}) {
+        auto* r = Engine::GameObject::Create<Engine::RectTransform>("Item")
+                      ->GetTransformAs<Engine::RectTransform>();
+        r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        r->SetAnchoredPosition({x, 0});
+        r->SetSizeDelta({180, 100});
+        items.push_back(r);
+    }
+    looper->SetItems(items);
+    looper->OnScroll({});
+    auto onScreen = [&] {
+        std::vector<float> xs;
+        for (auto* r : items) xs.push_back(r->Position().x);
+        return xs;
+    };
+
+    Engine::PointerEventData drag;
+    drag.pressPosition = drag.position = {400, 400};
+    scroll->OnBeginDrag(drag);
+    ASSERT_TRUE(scroll->IsDragging());
+    // Steps of 150 leave at most one item to wrap per scroll.
+    for (int step = 1; step <= 6; ++step) {
+        drag.position = {400.f - 150.f * static_cast<float>(step), 400};
+        scroll->OnDrag(drag);
+        const float dragged = c.AnchoredPosition().x;
+        looper->OnScroll({});
+        EXPECT_EQ(c.AnchoredPosition().x, dragged)
+            << "the drag keeps the content where it put it, step " << step;
+    }
+    ASSERT_LT(c.AnchoredPosition().x, -600) << "the drag took the content past a loop";
+    for (int settle = 0; settle < 3; ++settle) looper->OnScroll({});  // any wrap still due
+    scroll->OnEndDrag(drag);
+    const auto before = onScreen();
+    looper->OnScroll({});
+    EXPECT_GT(c.AnchoredPosition().x, -600) << "back within a loop once the drag ended";
+    const auto after = onScreen();
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.01f) << "item " << i;
 }
 
 }  // namespace

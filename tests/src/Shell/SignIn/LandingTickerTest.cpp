@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -167,6 +169,42 @@ TEST_F(LandingTickerFixture, TheTickerRunsItsWinnersLeftAndWrapsThemRound) {
     const long later = AllocationCounter::Stop();
     EXPECT_LE(later, warm) << "a later loop allocates no more than a warm one";
     std::cout << "allocations in 240 frames: " << warm << " then " << later << "\n";
+}
+
+// A strip left running for hours: at about 280 units a frame it wraps a
+// hundred times over, yet its content stays within a loop of where it began
+// (so its coordinates keep their precision) and every cell still moves by
+// the speed times the frame time each frame, wraps included (a wrapping
+// cell lands exactly one loop further on).
+TEST_F(LandingTickerFixture, ALongRunKeepsTheStripNearItsStartAndItsPaceSteady) {
+    const float speed = 5;
+    auto* page = Page(5, speed);
+    host.RunFrames(3);
+    auto& scroll = Scroll(*page);
+    const float hidden = scroll.ContentBounds().width - scroll.ViewBounds().width;
+    const float loop = page->ticker->Offset() * 5;
+    ASSERT_GT(hidden, 0);
+    const float start = scroll.Content()->AnchoredPosition().x;
+    auto previous = Edges(*page);
+    float worst = 0;
+    for (int f = 0; f < 1400; ++f) {
+        host.RunFrames(1);
+        const float step = -static_cast<float>(Engine::Time::DeltaTime()) * speed * hidden;
+        const auto edges = Edges(*page);
+        ASSERT_EQ(edges.size(), 5u);
+        for (const auto& [cell, e] : edges) {
+            float moved = e.first - previous[cell].first;
+            if (moved > loop / 2) moved -= loop;
+            worst = std::max(worst, std::fabs(moved - step));
+            ASSERT_NEAR(moved, step, 0.01f) << "frame " << f << ", " << cell->Name();
+            ASSERT_LE(std::fabs(cell->GetTransformAs<Engine::RectTransform>()->AnchoredPosition().x),
+                      2 * loop)
+                << "frame " << f;
+        }
+        ASSERT_LE(std::fabs(scroll.Content()->AnchoredPosition().x - start), loop - step) << "frame " << f;
+        previous = edges;
+    }
+    std::cout << "largest pace error: " << worst << " units\n";
 }
 
 // Too few winners to loop: the strip stays where its layout put it, even
