@@ -9,12 +9,19 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "support/LogCapture.h"
 #include "tests/src/Shared/Components/WidgetsTestSupport.h"
 
 TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
     Engine::TestHost host(WidgetsTests::HostOptions());
     TestSupport::LogCapture log;
+    // The app binds the currency service before any scene loads; the stake
+    // buttons label their levels with it.
+    using Quorvel::Common::Services::CurrencyService;
+    using Quorvel::Common::Services::ServiceLocator;
+    ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ASSERT_TRUE(Engine::Renderer::Init({.headless = true, .width = 540, .height = 960}));
     auto* gallery = Quorvel::Common::Components::WidgetGallery::Build();
     host.RunFor(0.5);
@@ -26,4 +33,5 @@ TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
     EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
     Engine::GameObject::DestroyImmediate(gallery);
     Engine::Renderer::Shutdown();
+    ServiceLocator::RemoveBinding<CurrencyService>();
 }
