@@ -36,6 +36,9 @@
 #include "src/Shared/Components/Timers/CountdownTimer.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/StateData.h"
 
@@ -332,7 +335,19 @@ Engine::GameObject* WidgetGallery::Build() {
 }
 
 void WidgetGallery::RegisterScene() {
-    Engine::SceneManager::Register(SCENE_NAME, [](Engine::Scene&) { Build(); });
+    Engine::SceneManager::Register(SCENE_NAME, [](Engine::Scene&) {
+        // The gallery runs without the app's start-up, so it binds the two
+        // services its stake buttons need, once.
+        static const bool bound = [] {
+            Services::ServiceLocator::Bind<Services::CurrencyService>(
+                std::make_shared<Services::CurrencyService>());
+            Services::ServiceLocator::Bind<Services::IEventDispatchService, Services::EventDispatchService>(
+                Services::Lifecycle::Singleton);
+            return true;
+        }();
+        (void)bound;
+        Build();
+    });
 }
 
 }  // namespace Quorvel::Common::Components
