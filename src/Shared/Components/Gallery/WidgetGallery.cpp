@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -24,14 +25,22 @@
 #include "src/Shared/Components/Effects/MultiColorGradient.h"
 #include "src/Shared/Components/Effects/UIQuadMaker.h"
 #include "src/Shared/Components/Layout/RadialLayoutGroup.h"
+#include "src/Shared/Components/Levels/MatchmakingLevelButtonsView.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Components/Selectors/PillController.h"
 #include "src/Shared/Components/Selectors/TabController.h"
+#include "src/Shared/Components/Steppers/NumberStepperView.h"
+#include "src/Shared/Components/Steppers/ObjectWheelView.h"
 #include "src/Shared/Components/Texts/InviteWidget.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Components/Timers/CountdownTimer.h"
+#include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/TimeService.h"
+#include "src/Shared/StateData.h"
 
 namespace Quorvel::Common::Components {
 
@@ -213,8 +222,8 @@ void Effects(Engine::GameObject* canvas) {
     Caption(canvas, 0, -440, "Themes, a cut-out and a ring");
     int i = 0;
     for (const char* game : {"AsteroidGame", "OmbritGame", "MagnetGame", "ShootingGalleryGame"}) {
-        auto* go = ButtonParts::Box(canvas, game, {180, 220});
-        At(*go, -390.0f + 200 * i++, -580);
+        auto* go = ButtonParts::Box(canvas, game, {180, 160});
+        At(*go, -390.0f + 200 * i++, -560);
         auto* grid = go->AddComponent<UIQuadMaker>();
         grid->NumberOfRows = 1;
         grid->NumberOfCols = 2;
@@ -225,26 +234,77 @@ void Effects(Engine::GameObject* canvas) {
                                     colors.second};
     }
     // A frame cut out by the mask that shows a picture.
-    auto* window = ButtonParts::Box(canvas, "CutoutWindow", {110, 130});
-    At(*window, 440, -580);
+    auto* window = ButtonParts::Box(canvas, "CutoutWindow", {90, 100});
+    At(*window, 440, -560);
     window->AddComponent<Engine::RectMask>();
     ButtonParts::Box(window, "Picture", {300, 300})
         ->AddComponent<Engine::Image>()
         ->SetColor(Engine::Color::FromRgba32(8, 207, 180));
-    ButtonParts::Box(window, "Frame", {170, 220})
+    ButtonParts::Box(window, "Frame", {140, 160})
         ->AddComponent<CutoutMaskImage>()
         ->SetColor(Engine::Color::FromRgba32(255, 150, 40));
 
-    auto* ringObject = ButtonParts::Box(canvas, "Ring", {160, 160});
-    At(*ringObject, 0, -780);
+    auto* ringObject = ButtonParts::Box(canvas, "Ring", {120, 120});
+    At(*ringObject, 400, -800);
     for (int c = 0; c < 8; ++c) {
         auto* dot = ButtonParts::Box(ringObject, "Dot", {30, 30});
         dot->AddComponent<Engine::Image>()->SetColor(
             Engine::Color::FromRgba32(255, 200 - c * 20, 60 + c * 20));
     }
     auto* ring = ringObject->AddComponent<RadialLayoutGroup>();
-    ring->Radius = 120;
-    ring->SetScale({2.5f, 0.6f});
+    ring->Radius = 70;
+    ring->SetScale({1.6f, 0.6f});
+}
+
+// Every save is refused: the gallery talks to no server.
+class OfflineApi final : public Networking::INetworkApi {
+public:
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall>, std::string, std::string,
+                                   int) override {
+        throw std::runtime_error("The gallery is offline");
+        co_return;
+    }
+};
+
+void Steppers(Engine::GameObject* canvas) {
+    Caption(canvas, -150, -680, "Stepper, drum and stakes");
+    auto* stepper = NumberStepperView::Create(canvas, {130, 240});
+    At(stepper->GetGameObject(), -420, -830);
+    stepper->Init([](int i) { return i >= 1; }, 10, 2);
+
+    // A drum on its own, one value below the stepper's.
+    auto* drum = ObjectWheelView::Create(canvas, {130, 200});
+    At(drum->GetGameObject(), -250, -820);
+    drum->Wheel().Initialize(
+        1, [](ObjectWheel::Element& e, int value) { e.label = std::to_string(value); },
+        [](int value) { return value >= 0; });
+
+    // Stake levels (labelled by the app's currency service) for a player who
+    // may pick a lowest stake of 1 to 4.
+    Networking::NWTowerData tower{};
+    tower.ResetState();
+    auto stage = Quorvel::List<Networking::LevelData>::Empty();
+    for (int i = 1; i <= 6; ++i) {
+        Networking::LevelData level{};
+        level.Level = i;
+        level.Amount = 100 * i;
+        level.Available = true;
+        stage.Add(level);
+    }
+    tower.TowerStages.Add(stage);
+    tower.MaxLevelAvailable = 6;
+    StateData::SetTowerData(tower);
+    Networking::NWUser user{};
+    user.ResetState();
+    user.MaxLevelUnlocked = 6;
+    user.MaxLevelToPlay = 6;
+    user.Profile.UseDefaultMatchmakingLevel = true;
+    user.Profile.DefaultMatchmakingLevel = 4;
+    user.Profile.LowestMatchmakingLevel = 2;
+    StateData::SetLastUser(user);
+    auto* levels = MatchmakingLevelButtonsView::Create(canvas, MatchmakingLevelButtonsView::Bound::Lowest,
+                                                       std::make_shared<OfflineApi>(), {420, 140});
+    At(levels->GetGameObject(), 30, -810);
 }
 
 }  // namespace
@@ -270,11 +330,24 @@ Engine::GameObject* WidgetGallery::Build() {
     Tabs(canvas);
     People(canvas);
     Effects(canvas);
+    Steppers(canvas);
     return canvas;
 }
 
 void WidgetGallery::RegisterScene() {
-    Engine::SceneManager::Register(SCENE_NAME, [](Engine::Scene&) { Build(); });
+    Engine::SceneManager::Register(SCENE_NAME, [](Engine::Scene&) {
+        // The gallery runs without the app's start-up, so it binds the two
+        // services its stake buttons need, once.
+        static const bool bound = [] {
+            Services::ServiceLocator::Bind<Services::CurrencyService>(
+                std::make_shared<Services::CurrencyService>());
+            Services::ServiceLocator::Bind<Services::IEventDispatchService, Services::EventDispatchService>(
+                Services::Lifecycle::Singleton);
+            return true;
+        }();
+        (void)bound;
+        Build();
+    });
 }
 
 }  // namespace Quorvel::Common::Components

@@ -27,6 +27,7 @@ ObjectWheel::ObjectWheel(std::vector<Slot> slots, int baseIndex, float tweenTime
         e.position = slots_[i].position;
         e.scale = slots_[i].scale;
         e.alpha = slots_[i].alpha;
+        e.tint = slots_[i].tint;
         elements_.push_back(std::move(e));
     }
 }
@@ -60,6 +61,7 @@ void ObjectWheel::ForceUpdateElement(Element& element, int slot, int moveAmount)
     const Slot& s = slots_[slot];
     element.position = s.position;
     element.alpha = s.alpha;
+    element.tint = s.tint;
     element.scale = Times(s.scale, ScaleFactor(slot + moveAmount + externalIndex_ - baseIndex_));
 }
 
@@ -71,6 +73,7 @@ void ObjectWheel::Move(int externalIndex, int amount) {
     struct Leg {
         WheelVector fromPosition, toPosition, fromScale, toScale;
         float fromAlpha, toAlpha;
+        Engine::Color fromTint, toTint;
     };
     std::vector<Leg> legs;
     for (auto& e : elements_) {
@@ -90,16 +93,19 @@ void ObjectWheel::Move(int externalIndex, int amount) {
         }
         e.slot = target;
         const Slot& s = slots_[target];
-        legs.push_back(
-            {e.position, s.position, e.scale, Times(s.scale, ScaleFactor(value)), e.alpha, s.alpha});
+        legs.push_back({e.position, s.position, e.scale, Times(s.scale, ScaleFactor(value)), e.alpha, s.alpha,
+                        e.tint, s.tint});
     }
     move_ = Tasks::Tween<ObjectWheel*>(this, tweenTime_, [legs](ObjectWheel*& self, float t) {
         const float p = std::clamp(t, 0.0f, 1.0f);
+        // The tint has a third of the move's time.
+        const float tintProgress = std::min(1.0f, p * 3);
         for (std::size_t i = 0; i < legs.size(); ++i) {
             auto& e = self->elements_[i];
             e.position = Lerp(legs[i].fromPosition, legs[i].toPosition, p);
             e.scale = Lerp(legs[i].fromScale, legs[i].toScale, p);
             e.alpha = legs[i].fromAlpha + (legs[i].toAlpha - legs[i].fromAlpha) * p;
+            e.tint = Engine::Color::Lerp(legs[i].fromTint, legs[i].toTint, tintProgress);
         }
     });
 }

@@ -6,12 +6,15 @@
 // re-enters at the other. A new move first snaps the running one into place.
 //
 // Each slot has a position, scale, opacity and tint (designer data, one entry
-// per slot). A value that onValidateElement refuses is drawn at scale 0.
+// per slot). A value that onValidateElement refuses is drawn at scale 0. A
+// move fades each element's tint to its new slot's in the first third of the
+// move, so the middle value takes its colour early.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "src/Shared/Sequencing/Future.h"
 
 namespace Quorvel::Common::Components {
@@ -27,6 +30,7 @@ public:
         WheelVector position;
         WheelVector scale{1, 1, 1};
         float alpha = 1;
+        Engine::Color tint = Engine::Color::White();
     };
     struct Element {
         std::string label;
@@ -34,6 +38,7 @@ public:
         WheelVector position;
         WheelVector scale;
         float alpha = 1;
+        Engine::Color tint = Engine::Color::White();
     };
     using Recycled = std::function<void(Element&, int valueIndex)>;
     using Validate = std::function<bool(int valueIndex)>;

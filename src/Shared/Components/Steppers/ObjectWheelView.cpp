@@ -29,15 +29,19 @@ ObjectWheelView* ObjectWheelView::Create(Engine::GameObject* parent, Engine::Vec
     // Slot 0 at the bottom; the labels shrink and fade away from the middle.
     const float scales[SLOTS] = {0.6f, 0.8f, 1, 0.8f, 0.6f};
     const float alphas[SLOTS] = {0.25f, 0.6f, 1, 0.6f, 0.25f};
+    // The current value in white, its neighbours in a cooling blue.
+    const Engine::Color tints[SLOTS] = {Engine::Color::FromRgba32(130, 170, 255),
+                                        Engine::Color::FromRgba32(190, 215, 255), Engine::Color::White(),
+                                        Engine::Color::FromRgba32(190, 215, 255),
+                                        Engine::Color::FromRgba32(130, 170, 255)};
     std::vector<ObjectWheel::Slot> slots;
     for (int i = 0; i < SLOTS; ++i)
         slots.push_back(
-            {{0, slot * static_cast<float>(i - MIDDLE), 0}, {scales[i], scales[i], 1}, alphas[i]});
+            {{0, slot * static_cast<float>(i - MIDDLE), 0}, {scales[i], scales[i], 1}, alphas[i], tints[i]});
 
     auto* self = go->AddComponent<ObjectWheelView>();
     self->wheel_ = std::make_unique<ObjectWheel>(std::move(slots), MIDDLE);
     self->slotHeight_ = slot;
-    self->labelColor_ = Engine::Color::White();
     for (int i = 0; i < SLOTS; ++i) {
         auto* labelObject = ButtonParts::Box(go, "Element " + std::to_string(i), {size.x, slot});
         auto* text = labelObject->AddComponent<Engine::Text>();
@@ -102,9 +106,7 @@ void ObjectWheelView::Refresh() {
         auto* rt = text->GetGameObject().GetTransformAs<Engine::RectTransform>();
         rt->SetAnchoredPosition({e.position.x, e.position.y});
         rt->SetLocalScale({e.scale.x, e.scale.y, 1});
-        Engine::Color c = labelColor_;
-        c.a = e.alpha;
-        text->SetColor(c);
+        text->SetColor(e.tint.WithAlpha(e.tint.a * e.alpha));
     }
 }
 

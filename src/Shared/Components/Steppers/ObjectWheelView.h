@@ -1,7 +1,7 @@
 #pragma once
 // ObjectWheelView: draws an ObjectWheel as a short vertical drum. It owns the
 // wheel and one label per element; each frame it copies every element's
-// slot position, scale, opacity and label to what is drawn. Slots run from
+// slot position, scale, opacity, tint and label to what is drawn. Slots run from
 // the bottom of the drum to its top, so the values above the middle one are
 // the higher ones.
 //
@@ -57,7 +57,6 @@ private:
 
     std::unique_ptr<ObjectWheel> wheel_;
     std::vector<Engine::Text*> labels_;
-    Engine::Color labelColor_;
     float slotHeight_ = 0;
     float dragAnchor_ = 0;
     bool dragging_ = false;

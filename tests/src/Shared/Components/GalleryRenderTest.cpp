@@ -9,12 +9,21 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/EventDispatchService.h"
 #include "support/LogCapture.h"
 #include "tests/src/Shared/Components/WidgetsTestSupport.h"
 
 TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
     Engine::TestHost host(WidgetsTests::HostOptions());
     TestSupport::LogCapture log;
+    // The app binds these before any scene loads; the stake buttons label
+    // their levels with the currency service and the sample player they
+    // store is announced on the event bus.
+    using namespace Quorvel::Common::Services;
+    ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
+    ServiceLocator::Bind<IEventDispatchService, EventDispatchService>(Lifecycle::Singleton);
     ASSERT_TRUE(Engine::Renderer::Init({.headless = true, .width = 540, .height = 960}));
     auto* gallery = Quorvel::Common::Components::WidgetGallery::Build();
     host.RunFor(0.5);
@@ -22,8 +31,11 @@ TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
     const auto path = (std::filesystem::temp_directory_path() / "quorvel_widget_gallery.png").string();
     EXPECT_TRUE(Engine::Renderer::SavePng(path));
     std::cout << "frame: " << path << "\n";
-    EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty())
+        << ::testing::PrintToString(log.Texts(Engine::LogLevel::Warning));
     EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
     Engine::GameObject::DestroyImmediate(gallery);
     Engine::Renderer::Shutdown();
+    ServiceLocator::RemoveBinding<CurrencyService>();
+    ServiceLocator::RemoveBinding<IEventDispatchService>();
 }

@@ -12,10 +12,23 @@ using ComponentsTests::ComponentsTest;
 
 namespace {
 
+// Slot s's tint: red grows and blue falls from slot 0 to slot 4.
+Engine::Color SlotTint(int s) {
+    return {0.25f * static_cast<float>(s), 0.5f, 1 - 0.25f * static_cast<float>(s), 1};
+}
+
 std::vector<ObjectWheel::Slot> FiveSlots() {
     std::vector<ObjectWheel::Slot> s;
-    for (int i = 0; i < 5; ++i) s.push_back({{0, 100.0f - 50 * i, 0}, {1, 1, 1}, i == 2 ? 1.0f : 0.4f});
+    for (int i = 0; i < 5; ++i)
+        s.push_back({{0, 100.0f - 50 * i, 0}, {1, 1, 1}, i == 2 ? 1.0f : 0.4f, SlotTint(i)});
     return s;
+}
+
+void ExpectTint(const Engine::Color& got, const Engine::Color& want) {
+    EXPECT_NEAR(got.r, want.r, 1e-4f);
+    EXPECT_NEAR(got.g, want.g, 1e-4f);
+    EXPECT_NEAR(got.b, want.b, 1e-4f);
+    EXPECT_NEAR(got.a, want.a, 1e-4f);
 }
 
 struct StepperTest : ComponentsTest {
@@ -96,4 +109,36 @@ TEST_F(StepperTest, AnIncrementRecyclesTheTopElementAndQuickPressesSnap) {
     Settle();
     EXPECT_EQ(Label(0), "4");
     EXPECT_EQ(Label(2), "6");
+}
+
+TEST_F(StepperTest, TintsFollowTheSlotsFadingInTheFirstThirdOfAMove) {
+    stepper.Init([](int) { return true; }, 10, 4);
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        ExpectTint(wheel.InSlot(s)->tint, SlotTint(s));
+    }
+    // An increment moves every element one slot down the list; the element
+    // bound for the middle has its new tint well before it gets there.
+    inc.Click();
+    Seconds(0.35 / 3 + 0.03);
+    ASSERT_TRUE(wheel.Moving());
+    const auto* middle = wheel.InSlot(2);
+    ExpectTint(middle->tint, SlotTint(2));
+    EXPECT_LT(middle->position.y, -1.0f) << "still on its way up to the middle";
+
+    // A press mid-fade first snaps each element to the tint of the slot it
+    // was heading for, then fades from there.
+    inc.Click();
+    Frames(1);
+    inc.Click();
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        // The element in slot 4 wrapped round from slot 0.
+        ExpectTint(wheel.InSlot(s)->tint, SlotTint(s == 4 ? 0 : s + 1));
+    }
+    Settle();
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        ExpectTint(wheel.InSlot(s)->tint, SlotTint(s));
+    }
 }

@@ -85,6 +85,18 @@ struct RenderTest : ComponentsTest {
             }
         return count;
     }
+    // The brightest pixel inside `rt` between the heights fy0 and fy1.
+    static Engine::Color32 Brightest(const Engine::RectTransform& rt, float fy0, float fy1) {
+        const auto r = rt.WorldRect();
+        Engine::Color32 best{0, 0, 0, 255};
+        for (int y = static_cast<int>(r.y + r.height / 2 * (1 + fy0));
+             y < static_cast<int>(r.y + r.height / 2 * (1 + fy1)); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                const auto p = Engine::Renderer::ReadPixel(x, 960 - y);
+                if (p.r + p.g + p.b > best.r + best.g + best.b) best = p;
+            }
+        return best;
+    }
     static bool Same(Engine::Color32 pixel, Engine::Color c) {
         const auto want = Engine::Color32::From(c);
         return pixel.r == want.r && pixel.g == want.g && pixel.b == want.b;
@@ -254,4 +266,31 @@ TEST_F(RenderTest, TheStepperDrumAndLevelButtonsShowTheirLimits) {
     EXPECT_EQ(LightPixels(drumRect, 100, -1, -0.2f), 0) << "values below 0 are not drawn";
     EXPECT_GT(LightPixels(drumRect, 200, -0.2f, 0.2f), 10) << "0 in the middle";
     EXPECT_GT(LightPixels(drumRect, 100, 0.2f, 0.6f), 10) << "1 above it, fainter";
+}
+
+TEST_F(RenderTest, TheDrumTintsItsMiddleValueWhiteAndItsNeighboursBlue) {
+    auto* stepper = NumberStepperView::Create(canvas, {200, 500});
+    stepper->Init([](int) { return true; }, 10, 4);
+    const auto& drumRect = RectOf(stepper->Drum());
+    // The brightest pixel of a label is where a glyph covers it fully: the
+    // slot's tint at the slot's opacity over the drum.
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        Frames(1);
+        Engine::Canvas::ForceUpdateCanvases();
+        const auto middle = Brightest(drumRect, -0.2f, 0.2f);
+        EXPECT_GT(middle.r, 230);
+        EXPECT_LT(std::abs(middle.b - middle.r), 12) << "the current value is white";
+        for (auto [from, to] : {std::pair{0.2f, 0.6f}, std::pair{-0.6f, -0.2f}}) {
+            SCOPED_TRACE(from);
+            const auto neighbour = Brightest(drumRect, from, to);
+            EXPECT_GT(neighbour.b - neighbour.r, 30) << "a neighbour is tinted blue";
+        }
+    };
+    check("at rest");
+    stepper->Stepper().OnIncrement();
+    ASSERT_EQ(stepper->Stepper().Value(), 5);
+    Seconds(0.5);
+    check("after a step");
+    Save("quorvel_drum_tints.png");
 }
