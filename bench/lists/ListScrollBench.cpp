@@ -21,12 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -247,20 +246,8 @@ double PairedRatio(int rounds) {
     return ratios[ratios.size() / 2];
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public BenchSupport::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (!median && medians_.count(name)) continue;
-            if (median) medians_.insert(name);
-            times_[name] = run.GetAdjustedCPUTime();
-            for (auto& [k, v] : run.counters) counters_[name][k] = v.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         double base = times_["BM_ScrollFrame100"];
@@ -275,32 +262,13 @@ public:
                     name, counters_[name]["allocs_per_frame"], counters_[name]["allocs_recolour_only"],
                     counters_[name]["made_rows"]);
     }
-
-private:
-    std::map<std::string, double> times_;
-    std::map<std::string, std::map<std::string, double>> counters_;
-    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     AllocationCounter::Start();
-    std::vector<char*> args(argv, argv + argc);
-    bool repeats = false;
-    for (int i = 1; i < argc; ++i) repeats |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    std::string reps = "--benchmark_repetitions=5",
-                interleave = "--benchmark_enable_random_interleaving=true",
-                aggregates = "--benchmark_report_aggregates_only=true";
-    if (!repeats) {
-        args.push_back(reps.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    args.push_back(nullptr);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    BenchSupport::InitializeWithRepeats(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     constexpr int kRounds = 300;

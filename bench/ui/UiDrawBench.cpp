@@ -30,12 +30,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -303,20 +302,8 @@ BENCHMARK(BM_CanvasFrameMovingImage)->Unit(benchmark::kMicrosecond);
 // Prints the console report, then each case's ratio to the straight draw
 // (medians of the repetitions, CPU time), its goal and the counters that
 // have goals.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public BenchSupport::MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (!median && medians_.count(name)) continue;
-            if (median) medians_.insert(name);
-            times_[name] = run.GetAdjustedCPUTime();
-            for (auto& [k, v] : run.counters) counters_[name][k] = v.value;
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         double base = times_["BM_StraightSdl"];
@@ -336,34 +323,13 @@ public:
                         f["text_layouts"]);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
-    std::map<std::string, std::map<std::string, double>> counters_;
-    std::set<std::string> medians_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     AllocationCounter::Start();
-    // The machine may be busy: unless told otherwise, run every case five
-    // times, interleaved in random order, and compare the medians.
-    std::vector<char*> args(argv, argv + argc);
-    bool repeats = false;
-    for (int i = 1; i < argc; ++i) repeats |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    std::string reps = "--benchmark_repetitions=5",
-                interleave = "--benchmark_enable_random_interleaving=true",
-                aggregates = "--benchmark_report_aggregates_only=true";
-    if (!repeats) {
-        args.push_back(reps.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    args.push_back(nullptr);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    BenchSupport::InitializeWithRepeats(argc, argv);
     std::printf("pixels where the canvas and the straight draw differ: %d of %d\n", DifferingPixels(),
                 540 * 960);
     RatioReporter reporter;
