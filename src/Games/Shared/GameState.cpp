@@ -105,6 +105,18 @@ Engine::Task<void> GameState::ExecuteInternal(std::shared_ptr<Run> run) {
     co_await Exit(run);
 }
 
+Engine::Task<void> GameState::ResolveRoundAfterWaiting(Run& run, bool waitForOpponent, bool showWaitingDots) {
+    if (waitForOpponent) {
+        co_await gameManager.PlaceWaitingInstructions(showWaitingDots);
+        ThrowIfCancelled(run);
+        co_await RequestGameData(run);
+    }
+    ThrowIfCancelled(run);
+    const bool over = co_await gameManager.ResolveRound();
+    ThrowIfCancelled(run);
+    run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+}
+
 Engine::Task<void> GameState::Exit(std::shared_ptr<Run> run) {
     if (run->stateExited) co_return;
     run->stateExited = true;

@@ -106,6 +106,10 @@ protected:
     Engine::Task<void> SubmitGameEvent(Run& run);
     Engine::Task<void> SubmitInteraction(Run& run);
     Engine::Task<void> RepeatRequest(Run& run, Request gameRequest);
+    // The end of a round's transition: when `waitForOpponent`, the waiting
+    // instructions and a read of the record; then the round is resolved and
+    // the run moves to the game's end or the next round.
+    Engine::Task<void> ResolveRoundAfterWaiting(Run& run, bool waitForOpponent, bool showWaitingDots);
 
     // Throws when the run was cancelled, or when no match scene is active.
     void ThrowIfCancelled(const Run& run) const;

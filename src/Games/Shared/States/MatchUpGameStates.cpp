@@ -93,15 +93,7 @@ Engine::Task<void> StateTransitionMatchUpRound::OnExecute(Run& run) {
     }
     co_await gameManager.EndRound(waiting && showOptionsPanel && RequiresOpponentAction());
     ThrowIfCancelled(run);
-    if (waiting && !IsGameOver()) {
-        co_await gameManager.PlaceWaitingInstructions(false);
-        ThrowIfCancelled(run);
-        co_await RequestGameData(run);
-    }
-    ThrowIfCancelled(run);
-    const bool over = co_await gameManager.ResolveRound();
-    ThrowIfCancelled(run);
-    run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+    co_await ResolveRoundAfterWaiting(run, waiting && !IsGameOver(), false);
 }
 
 Engine::Task<void> StateEndMatchUpGame::OnExecute(Run& run) {

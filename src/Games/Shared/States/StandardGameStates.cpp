@@ -117,15 +117,8 @@ Engine::Task<void> StateAwaitInteractionStandardGame::OnExit(Run& run) {
 Engine::Task<void> StateTransitionStandardRound::OnExecute(Run& run) {
     co_await gameManager.EndRound(false);
     ThrowIfCancelled(run);
-    if (!IsGameOver() && gameManager.RoundNumber() < WaitingForRound()) {
-        co_await gameManager.PlaceWaitingInstructions(true);
-        ThrowIfCancelled(run);
-        co_await RequestGameData(run);
-    }
-    ThrowIfCancelled(run);
-    const bool over = co_await gameManager.ResolveRound();
-    ThrowIfCancelled(run);
-    run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
+    co_await ResolveRoundAfterWaiting(run, !IsGameOver() && gameManager.RoundNumber() < WaitingForRound(),
+                                      true);
 }
 
 Engine::Task<void> StateEndStandardGame::OnExecute(Run& run) {
