@@ -2,15 +2,73 @@
 
 #include <fmt/format.h>
 
+#include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Roots.h"
 #include "engine/core/Runtime.h"
 
+// The address sanitizer is told about pooled frames: a frame touched after it
+// was freed, before the pool hands it out again, is reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_POISON_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_POISON_FRAMES 1
+#endif
+#endif
+#ifndef QUORVEL_POISON_FRAMES
+#define QUORVEL_POISON_FRAMES 0
+#endif
+#if QUORVEL_POISON_FRAMES
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Engine {
 namespace detail {
 namespace {
+
+// Free frames by size, rounded up to whole grains: a list per size.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestPooledFrame = 2048;
+constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
+constexpr std::size_t kPooledBytesLimit = 256 * 1024;
+
+struct PooledFrame {
+    PooledFrame* next;
+};
+
+// Trivially destructible, so it can be reached to the thread's very end;
+// the thread's FramePoolCloser gives its frames back and closes it first.
+struct FramePool {
+    PooledFrame* free[kFrameSizes];
+    std::size_t pooledBytes;
+    bool closed;
+};
+thread_local FramePool t_framePool{};
+
+struct FramePoolCloser {
+    ~FramePoolCloser() {
+        t_framePool.closed = true;
+        for (PooledFrame*& head : t_framePool.free) {
+            while (head) {
+#if QUORVEL_POISON_FRAMES
+                ASAN_UNPOISON_MEMORY_REGION(head, sizeof(PooledFrame));
+#endif
+                ::operator delete(std::exchange(head, head->next));
+            }
+        }
+        t_framePool.pooledBytes = 0;
+    }
+};
+thread_local FramePoolCloser t_framePoolCloser;
+
+std::size_t SizeClass(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kFrameGrain;
+}
+
 
 std::unordered_map<std::uint64_t, RootContext*>& Roots() {
     static std::unordered_map<std::uint64_t, RootContext*> roots;
@@ -23,6 +81,45 @@ std::string DescribeWhere(const std::source_location& w) {
 }
 
 }  // namespace
+
+void* AllocateFrame(std::size_t size) {
+    if (size <= kLargestPooledFrame) {
+        FramePool& pool = t_framePool;
+        const std::size_t sizeClass = SizeClass(size);
+        if (PooledFrame* frame = pool.free[sizeClass]) {
+#if QUORVEL_POISON_FRAMES
+            ASAN_UNPOISON_MEMORY_REGION(frame, (sizeClass + 1) * kFrameGrain);
+#endif
+            pool.free[sizeClass] = frame->next;
+            pool.pooledBytes -= (sizeClass + 1) * kFrameGrain;
+            return frame;
+        }
+        (void)&t_framePoolCloser;  // the pool is used on this thread: close it at its end
+        return ::operator new((sizeClass + 1) * kFrameGrain);
+    }
+    return ::operator new(size);
+}
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+    if (size <= kLargestPooledFrame) {
+        FramePool& pool = t_framePool;
+        const std::size_t sizeClass = SizeClass(size);
+        const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
+        if (!pool.closed && pool.pooledBytes + bytes <= kPooledBytesLimit) {
+            pool.free[sizeClass] = new (frame) PooledFrame{pool.free[sizeClass]};
+            pool.pooledBytes += bytes;
+#if QUORVEL_POISON_FRAMES
+            ASAN_POISON_MEMORY_REGION(frame, bytes);
+#endif
+            return;
+        }
+    }
+    ::operator delete(frame);
+}
+
+std::size_t PooledFrameBytes() {
+    return t_framePool.pooledBytes;
+}
 
 std::uint64_t RegisterRoot(RootContext* root) {
     auto id = g_nextRootId++;
@@ -45,15 +142,16 @@ std::size_t RootCount() {
 
 struct SpawnRoot final : RootContext {
     std::coroutine_handle<> handle;
-    std::string where;
+    // Where it was started; put into words only for an error's report.
+    std::source_location where;
     std::uint64_t id = 0;
     DeathHook owner;
 
     void Finished(PromiseBase& top) override {
         auto ex = top.exception;
-        auto w = std::move(where);
+        const auto w = where;
         Destroy();
-        if (ex) ReportUnhandled(ex, w);
+        if (ex) ReportUnhandled(ex, DescribeWhere(w));
     }
     void Abandon() override {
         if (running) {
@@ -198,7 +296,7 @@ detail::SpawnRoot* MakeSpawnRoot(Task<void>& task, std::source_location where) {
     auto h = task.Release();
     auto* root = new detail::SpawnRoot();
     root->handle = h;
-    root->where = detail::DescribeWhere(where);
+    root->where = where;
     root->id = detail::RegisterRoot(root);
     root->rootId = root->id;
     h.promise().root = root;

@@ -78,10 +78,24 @@ template <typename Aw>
 struct TrackedAwaiter;
 template <typename A>
 struct IsTask : std::false_type {};
+
+// Coroutine frames: a request alone makes and frees a dozen or more, so the
+// frames of up to 2 KiB are kept per thread for reuse, up to 256 KiB in all
+// (Task.cpp); larger ones and any beyond that go to the global heap. Under
+// the address sanitizer a pooled frame is marked unusable until it is handed
+// out again. A frame's address says nothing about which coroutine it holds:
+// a new one often gets the address of one that just ended.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+// The bytes of freed frames this thread keeps for reuse.
+std::size_t PooledFrameBytes();
 template <typename U>
 struct IsTask<Task<U>> : std::true_type {};
 
 struct PromiseBase {
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
     std::coroutine_handle<> continuation;
     PromiseBase* parent = nullptr;  // the awaiting coroutine's promise, when it is a Task
     RootContext* root = nullptr;    // set on the outermost promise only

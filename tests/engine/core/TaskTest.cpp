@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 
 #include "engine/core/Log.h"
@@ -141,6 +142,7 @@ TEST(TaskTest, UnhandledSpawnErrorIsLoggedAndCancellationIsNot) {
     auto sub = Log::AddListener([&](const LogEntry& e) {
         if (e.level == LogLevel::Exception) lines.emplace_back(e.text);
     });
+    const int spawnedAt = __LINE__ + 1;
     Spawn([]() -> Task<void> {
         co_await NextFrame();
         throw std::runtime_error("lost");
@@ -154,6 +156,28 @@ TEST(TaskTest, UnhandledSpawnErrorIsLoggedAndCancellationIsNot) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("lost"), std::string::npos);
     EXPECT_NE(lines[0].find("Unhandled error of asynchronous operation"), std::string::npos);
+    // Where it was spawned: this file and line, put into words only now.
+    EXPECT_NE(lines[0].find("TaskTest.cpp:" + std::to_string(spawnedAt) + ")"), std::string::npos) << lines[0];
+}
+
+// Frames of ended coroutines are kept for reuse within the pool's bound,
+// however many end at once.
+TEST(TaskTest, FreedFramesAreKeptWithinTheirBound) {
+    TestHost host;
+    constexpr int kChains = 2000;  // about 2 MB of frames, well over the bound
+    TaskCompletionSource<void> go;
+    int finished = 0;
+    auto chain = [](TaskCompletionSource<void> wait, int& done) -> Task<void> {
+        std::array<char, 900> scratch{};  // a frame of about a kilobyte
+        co_await wait;
+        done += scratch[static_cast<std::size_t>(done) % scratch.size()] == 0 ? 1 : 0;
+    };
+    for (int i = 0; i < kChains; ++i) Spawn(chain(go, finished));
+    go.SetResult();
+    host.RunFrames(2);
+    EXPECT_EQ(finished, kChains);
+    EXPECT_GT(detail::PooledFrameBytes(), 0u);
+    EXPECT_LE(detail::PooledFrameBytes(), 256u * 1024u);
 }
 
 TEST(TaskTest, ShutdownDestroysPendingChainsWithoutResumingThem) {

@@ -135,7 +135,9 @@ struct MatchRun : ::testing::Test {
     std::unique_ptr<Quorvel::TestSupport::LocalServerProcess> server;
     Engine::Ref<TestTemplateManager> manager;
     // The await run the player last pressed in.
-    const void* pressedRun = nullptr;
+    // The run of the await state last pressed in; held weakly, so a later run
+    // that the allocator puts at the same address is not taken for it.
+    std::weak_ptr<const Games::Common::GameStateRun> pressedRun;
     int presses = 0;
     bool autoPress = true;
     // Whether the loading screen's match flag was seen set while the match ran.
@@ -220,7 +222,7 @@ struct MatchRun : ::testing::Test {
         auto* go = Engine::GameObject::Create("TemplateGameManager");
         manager = go->AddComponent<TestTemplateManager>();
         manager->StartGame();
-        pressedRun = nullptr;
+        pressedRun.reset();
     }
 
     // One frame's look at the match: the player presses once per round when asked.
@@ -230,8 +232,8 @@ struct MatchRun : ::testing::Test {
         if (!manager || !manager->CanInteract) return;
         auto* state = manager->CurrentGameState();
         if (!state || state->Type() != GameStateType::AwaitInteraction || !autoPress) return;
-        const auto* run = state->CurrentRun().get();
-        if (run == pressedRun) return;  // one press per entry of the await state
+        const auto& run = state->CurrentRun();
+        if (!run || run == pressedRun.lock()) return;  // one press per entry of the await state
         pressedRun = run;
         ++presses;
         manager->Press();

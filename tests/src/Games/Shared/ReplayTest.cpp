@@ -14,14 +14,16 @@ TEST_F(MatchRun, AFinishedMatchIsWatchedRoundByRoundToItsExit) {
     int nextRounds = 0;
     bool exitShown = false;
     std::string exitMessage;
-    const void* tapped = nullptr;  // the state run the viewer last tapped in
+    // The state run the viewer last tapped in, held weakly: a later run at the
+    // same address is another run.
+    std::weak_ptr<const Games::Common::GameStateRun> tapped;
     ASSERT_TRUE(host.RunUntil(
         [&] {
             if (!manager || !manager->CurrentGameState()) return MatchLeft();
-            const auto* run = manager->CurrentGameState()->CurrentRun().get();
+            const auto& run = manager->CurrentGameState()->CurrentRun();
             const auto& panel = manager->OptionPanel();
             const auto type = manager->CurrentGameStateType();
-            if (run == tapped) return false;
+            if (!run || run == tapped.lock()) return false;
             if (panel.buttonText == "NEXT ROUND" && type == GameStateType::AwaitInteraction) {
                 ++nextRounds;
             } else if (panel.buttonText == "EXIT REPLAY" && type == GameStateType::EndGame) {
