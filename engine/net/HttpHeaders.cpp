@@ -25,6 +25,9 @@ const std::string* HttpHeaders::Find(std::string_view name) const {
 }
 
 void HttpHeaders::Add(std::string name, std::string value) {
+    // Requests and replies carry a handful of fields: one allocation, not a
+    // doubling for each.
+    if (fields_.capacity() == 0) fields_.reserve(8);
     fields_.emplace_back(std::move(name), std::move(value));
 }
 

@@ -16,9 +16,9 @@ namespace Engine {
 namespace {
 
 // Easy handles of ended transfers, for the next ones. A handle is reset
-// (its options back to the defaults) when the pump has nothing else to do,
-// not when its transfer ends: that would hold up the coroutine the reply
-// resumes. The handle is not in the pool of transfers meanwhile, so the
+// (its options back to the defaults, then the standing ones) when the pump
+// has nothing else to do, not when its transfer ends: that would hold up the
+// coroutine the reply resumes. The handle is not in the pool of transfers meanwhile, so the
 // pointers it still holds into its ended transfer are never followed.
 constexpr std::size_t kKeptHandles = 8;
 
@@ -35,13 +35,19 @@ struct HandlePool {
             ready.pop_back();
             return e;
         }
+        CURL* e = nullptr;
         if (!pending.empty()) {
-            CURL* e = pending.back();
+            e = pending.back();
             pending.pop_back();
             curl_easy_reset(e);
-            return e;
+        } else {
+            e = curl_easy_init();
         }
-        return curl_easy_init();
+        if (e && !detail::ApplyStandingOptions(e)) {
+            curl_easy_cleanup(e);
+            throw std::runtime_error("WebRequest: cannot limit a transfer to http and https");
+        }
+        return e;
     }
     void Give(CURL* e) {
         if (ready.size() + pending.size() < kKeptHandles) {
@@ -53,7 +59,11 @@ struct HandlePool {
     void ResetPending() {
         for (CURL* e : pending) {
             curl_easy_reset(e);
-            ready.push_back(e);
+            if (detail::ApplyStandingOptions(e)) {
+                ready.push_back(e);
+            } else {
+                curl_easy_cleanup(e);
+            }
         }
         pending.clear();
     }

@@ -34,6 +34,12 @@ namespace Engine {
 
 namespace detail {
 // One transfer in flight: the easy handle and everything it points into.
+// Sets the options every transfer has (signals off, the protocols, the
+// reply callbacks) on a new or reset handle, before it is taken for a
+// transfer: the handle pool does it while the pump waits. False when the
+// transport refused to limit the protocols: such a handle is not used.
+bool ApplyStandingOptions(CURL* easy);
+
 struct Transfer {
     CURL* easy = nullptr;
     std::size_t maxReplyBytes = 0;  // 0: no bound

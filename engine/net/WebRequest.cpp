@@ -13,8 +13,9 @@
 namespace Engine {
 namespace {
 
+// An HTTP token character (RFC 9110), in ASCII whatever the locale.
 bool IsTokenChar(unsigned char c) {
-    if (std::isalnum(c)) return true;
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
     return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
@@ -245,19 +246,33 @@ std::string WebRequest::EncodeForm(const FormFields& fields) {
     return out;
 }
 
+namespace detail {
+
+bool ApplyStandingOptions(CURL* e) {
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    return curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+}
+
+}  // namespace detail
+
+// The handle comes with the standing options set (and every other one at its
+// default): only what this request sets differently is set here.
 std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     auto t = std::make_shared<detail::Transfer>();
     CURL* e = t->easy;
     Check(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()), "the URL");
-    Check(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"), "the protocols");
     // From https only https: no redirect may send this request in cleartext.
     t->httpsOrigin = url_.size() >= 8 && std::equal(url_.begin(), url_.begin() + 8, "https://",
                                                     [](char a, char b) { return std::tolower(a) == b; });
-    Check(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->httpsOrigin ? "https" : "http,https"),
-          "the redirect protocols");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, maxRedirects_ > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects_));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    if (t->httpsOrigin)
+        Check(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https"), "the redirect protocols");
+    if (maxRedirects_ > 0) {
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects_));
+    }
     if (freshConnection_) {
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
@@ -277,9 +292,7 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxReplyBytes));
     }
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     if (timeoutSeconds_ > 0) {
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds_ * 1000.0)));
@@ -316,7 +329,7 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
         curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
     }
     if (method_ == "GET" && !hasBody) {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        // A GET is the handle's default.
     } else if (method_ == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (method_ == "POST") {
