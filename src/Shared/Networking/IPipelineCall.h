@@ -48,6 +48,7 @@ public:
     Requests::IApiRequest<>& Request() override { return *request_; }
 
     Engine::Task<bool> TryCompleteEarly() override {
+        if (!Requests::IsRequestOfKind<Requests::IEarlyCompleteRequest<TResponse>>(*request_)) co_return false;
         auto* early = dynamic_cast<Requests::IEarlyCompleteRequest<TResponse>*>(request_.get());
         if (!early || !early->IsComplete()) co_return false;
         Response response = early->EarlyResponse();

@@ -141,7 +141,7 @@ Engine::Task<void> NetworkApi::ExecuteRequestBody(std::shared_ptr<IPipelineCall>
 
     // A readable trace of the call: C++20 has no stack trace of its own.
     std::string trace = member + " at " + filepath + ":" + std::to_string(line);
-    request.SetTraceData(member, filepath, line, std::move(trace));
+    request.SetTraceData(std::move(member), std::move(filepath), line, std::move(trace));
 
     std::exception_ptr failure;
     try {

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
 #include "src/Shared/Networking/Requests/DeveloperEndpointException.h"
@@ -22,10 +21,20 @@ std::string NewGuid() {
     std::uint64_t hi = dist(engine), lo = dist(engine);
     hi = (hi & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
     lo = (lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // RFC 4122 variant
-    char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
-                  static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),
-                  static_cast<unsigned>(lo >> 48), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFull));
+    // 8-4-4-4-12 lower-case hex digits, written by hand: a formatted print
+    // cost more than the rest of making a request object.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text(36, '-');
+    std::size_t at = 0;
+    auto put = [&](std::uint64_t bits, int digits) {
+        for (int i = digits - 1; i >= 0; --i) text[at++] = kHex[(bits >> (4 * i)) & 0xF];
+        ++at;  // the dash after the group
+    };
+    put(hi >> 32, 8);
+    put(hi >> 16, 4);
+    put(hi, 4);
+    put(lo >> 48, 4);
+    put(lo, 12);
     return text;
 }
 

@@ -1,22 +1,61 @@
 #include "src/Shared/Networking/Requests/CallStackSnapshot.h"
 
 #include <execinfo.h>
+#include <pthread.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 namespace Quorvel::Common::Networking::Requests {
 
-CallStackSnapshot CallStackSnapshot::Capture(int skip) {
-    std::array<void*, MAX_FRAMES + 8> all{};
-    // Only as deep as what is kept: each frame walked costs a lookup in the
-    // unwind tables, the dearest part of making a request object.
-    const int wanted = std::clamp(skip + 1 + static_cast<int>(MAX_FRAMES), 1, static_cast<int>(all.size()));
-    const int n = ::backtrace(all.data(), wanted);
+namespace {
+
+// The calling thread's stack, [low, high): the walk reads nothing outside it.
+struct StackRange {
+    std::uintptr_t low = 0, high = 0;
+};
+
+StackRange ThisThreadsStack() {
+    StackRange range;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return range;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &base, &size) == 0) {
+        range.low = reinterpret_cast<std::uintptr_t>(base);
+        range.high = range.low + size;
+    }
+    pthread_attr_destroy(&attributes);
+    return range;
+}
+
+}  // namespace
+
+// Walks the frame-pointer chain (the build keeps frame pointers): each frame
+// holds the caller's frame pointer and, after it, the return address into the
+// caller. A frame of code built without frame pointers can leave a stray
+// value in the chain; the walk stops at anything that is not a higher,
+// aligned address inside this thread's stack, so it never reads elsewhere,
+// and at worst records a wrong caller for that frame. Not instrumented by the
+// address sanitizer: the saved words sit between frames' guarded areas.
+__attribute__((noinline, no_sanitize("address"))) CallStackSnapshot CallStackSnapshot::Capture(int skip) {
+    thread_local const StackRange stack = ThisThreadsStack();
     CallStackSnapshot s;
-    const int first = skip + 1;  // this function's frame too
-    for (int i = first; i < n && s.count_ < MAX_FRAMES; ++i) s.frames_[s.count_++] = all[i];
+    auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    // The first return address is into this function's caller: `skip` of
+    // them are left out, this function's own frame counted among them.
+    int seen = 0;
+    while (s.count_ < MAX_FRAMES && frame >= stack.low && frame % alignof(void*) == 0 &&
+           frame + 2 * sizeof(void*) <= stack.high) {
+        const auto* words = reinterpret_cast<void* const*>(frame);
+        void* returnAddress = words[1];
+        if (!returnAddress) break;
+        if (seen++ >= skip) s.frames_[s.count_++] = returnAddress;
+        const auto caller = reinterpret_cast<std::uintptr_t>(words[0]);
+        if (caller <= frame) break;  // the outermost frame, or not a frame at all
+        frame = caller;
+    }
     return s;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CallStackSnapshot: the return addresses of the calling frames, taken cheaply
-// when a request object is made and turned into text only when a failure
-// report reads it (one line per frame, as the platform's symbol lookup
-// describes it; no file or line information).
+// (a walk of the frame-pointer chain, about a microsecond) when a request
+// object is made and turned into text only when a failure report reads it
+// (one line per frame, as the platform's symbol lookup describes it; no file
+// or line information).
 
 #include <array>
 #include <cstddef>

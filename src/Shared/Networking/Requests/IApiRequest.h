@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
@@ -147,9 +149,26 @@ public:
     virtual void CompleteEarly(Response response) = 0;
 };
 
+// Whether the request's class has the marker, worked out once per class and
+// marker and kept (per thread): the pipeline asks several times per attempt,
+// and a cast that fails has to search the whole class hierarchy. Classes are
+// told apart by their type_info objects, one per class in this program; the
+// list grows with the request classes in use, nothing else. Not for use in a
+// constructor, where the object is not yet of its final class.
 template <typename Marker>
 bool IsRequestOfKind(const IApiRequest<void>& request) {
-    return dynamic_cast<const Marker*>(&request) != nullptr;
+    struct Known {
+        const std::type_info* type;
+        bool isOfKind;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(request);
+    for (const Known& k : known) {
+        if (k.type == type) return k.isOfKind;
+    }
+    const bool isOfKind = dynamic_cast<const Marker*>(&request) != nullptr;
+    known.push_back(Known{type, isOfKind});
+    return isOfKind;
 }
 
 }  // namespace Quorvel::Common::Networking::Requests

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <set>
+#include <thread>
 
 #include "engine/core/TestHost.h"
 #include "src/Shared/Networking/JsonReadException.h"
@@ -168,8 +171,10 @@ TEST(ApiRequest, DefaultsTimeoutIdsAttemptsAndTrace) {
     std::set<std::string> ids;
     for (int i = 0; i < 50; ++i) ids.insert(GetUserRequest(NWUserProjection::brief).Id());
     EXPECT_EQ(ids.size(), 50u);
-    EXPECT_EQ(a.Id().size(), 36u);
-    EXPECT_EQ(a.Id()[8], '-');
+    // A version 4 identifier of the RFC 4122 variant, in lower-case hex.
+    for (const std::string& each : ids)
+        EXPECT_TRUE(std::regex_match(each, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+            << each;
     const std::string id = a.Id();
 
     EXPECT_EQ(a.GetLogDetails(), "GetUserRequest with url ");
@@ -202,6 +207,44 @@ TEST(ApiRequest, DefaultsTimeoutIdsAttemptsAndTrace) {
 TEST(ApiRequest, ACallStackSnapshotKeepsItsWholeDepth) {
     EXPECT_EQ(FramesKeptAtDepth(static_cast<int>(CallStackSnapshot::MAX_FRAMES) + 16),
               CallStackSnapshot::MAX_FRAMES);
+    // On a thread of its own too, whose stack is not the main one.
+    std::size_t onThread = 0;
+    std::thread([&] { onThread = FramesKeptAtDepth(static_cast<int>(CallStackSnapshot::MAX_FRAMES) + 4); })
+        .join();
+    EXPECT_EQ(onThread, CallStackSnapshot::MAX_FRAMES);
+}
+
+// The text of each kept frame ends with its address: the first two lines are
+// the return addresses into the code that took the snapshot and into its
+// caller, in that order.
+struct SnapshotAndCaller {
+    std::string text;
+    void* intoCaller = nullptr;
+};
+[[gnu::noinline]] SnapshotAndCaller TakeSnapshot() {
+    SnapshotAndCaller taken;
+    taken.text = CallStackSnapshot::Capture(0).ToString();
+    taken.intoCaller = __builtin_return_address(0);
+    asm volatile("" ::: "memory");
+    return taken;
+}
+
+TEST(ApiRequest, ACallStackSnapshotStartsAtTheCodeThatTookIt) {
+    const SnapshotAndCaller taken = TakeSnapshot();
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        for (std::size_t end; (end = taken.text.find('\n', start)) != std::string::npos; start = end + 1)
+            out.push_back(taken.text.substr(start, end - start));
+        out.push_back(taken.text.substr(start));
+        return out;
+    }();
+    ASSERT_GE(lines.size(), 2u) << taken.text;
+    char address[32];
+    std::snprintf(address, sizeof address, "[%p]", taken.intoCaller);
+    EXPECT_TRUE(lines[1].ends_with(address)) << lines[1] << " vs " << address;
+    EXPECT_FALSE(lines[0].ends_with(address)) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("  at ")) << lines[0];
 }
 
 TEST(ApiRequest, ExtractionOfRecords) {
@@ -264,6 +307,23 @@ TEST(ApiRequest, PostBodies) {
     EXPECT_EQ(pic.url, std::string(RequestTests::HOST) + "/users/profile_picture");
     EXPECT_EQ(pic.body, std::nullopt);  // a multipart form, not a JSON body
     EXPECT_FALSE(IsRequestOfKind<INonQuorvelApiRequest>(picture));
+}
+
+// The answer is kept per class: asked in turn about requests of different
+// classes, and about a second object of a class asked before, each gets its
+// own class's answer.
+TEST(ApiRequest, MarkerKindsAreTheRequestsOwnWhicheverWasAskedBefore) {
+    GetImageRequest image("https://cdn.test/a.png", HeaderMap::Empty(), QueryParamMap::Empty());
+    GetImageRequest otherImage("https://cdn.test/b.png", HeaderMap::Empty(), QueryParamMap::Empty());
+    GetUserRequest user(NWUserProjection::brief);
+    GetUserRequest otherUser(NWUserProjection::all);
+    const std::pair<const IApiRequest<void>*, bool> asked[] = {
+        {&image, true}, {&user, false}, {&otherImage, true}, {&otherUser, false}, {&image, true}, {&user, false},
+    };
+    for (const auto& [request, foreign] : asked) {
+        EXPECT_EQ(IsRequestOfKind<INonQuorvelApiRequest>(*request), foreign) << request->ClassName();
+        EXPECT_FALSE(IsRequestOfKind<IDeveloperEndpointRequest>(*request)) << request->ClassName();
+    }
 }
 
 TEST(AssetRequests, IgnoreTheHostAndTheQueryAndSetTheirHeaders) {
