@@ -48,6 +48,12 @@ public:
         if constexpr (IsReferenceRecord<T>) {
             if (replyText.empty()) return nullptr;  // no content for a reference type reads as null
         }
+        if constexpr (IgnoresReplyData<T>) {
+            // Nothing is read from the reply: it is only checked to be an
+            // object, without a tree. Anything else goes the whole way below,
+            // which says what is wrong with it.
+            if (JsonReplyParser::IsObject(replyText)) return ReadFromObject();
+        }
         // The tree lives only while the record is read from it: build it in
         // one arena that is dropped whole, rather than node by node.
         boost::json::monotonic_resource arena(replyText.size() + replyText.size() / 2);
@@ -79,6 +85,18 @@ public:
     static std::string WriteJson(const T& value) { return boost::json::serialize(value.ToJson()); }
 
     const std::type_index deserailzierType;
+
+private:
+    // The result for a reply object that holds nothing this record reads.
+    static Result ReadFromObject() {
+        if constexpr (IsReferenceRecord<T>) {
+            return nullptr;
+        } else {
+            T record{};
+            record.ResetState();
+            return record;
+        }
+    }
 };
 
 }  // namespace Quorvel::Common::Networking

@@ -35,4 +35,12 @@ inline constexpr bool IsReferenceRecord = std::is_abstract_v<T> || requires {
     requires T::REFERENCE_TYPE;
 };
 
+// A record that reads nothing of a reply's "data" (a reference record, or a
+// value record that says `static constexpr bool IGNORES_REPLY_DATA = true;`):
+// its reply is only checked to be an object.
+template <typename T>
+inline constexpr bool IgnoresReplyData = IsReferenceRecord<T> || requires {
+    requires T::IGNORES_REPLY_DATA;
+};
+
 }  // namespace Quorvel::Common::Networking

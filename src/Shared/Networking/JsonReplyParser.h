@@ -21,6 +21,11 @@ public:
     // The tree is built in `storage` (the default allocator when none is
     // given); a reader that drops the tree after one read hands it an arena.
     static boost::json::value Parse(std::string_view text, boost::json::storage_ptr storage = {});
+
+    // True when Parse would give an object, found without building the tree
+    // (for a reader that needs nothing of it); false for anything else, which
+    // Parse then reads to report why.
+    static bool IsObject(std::string_view text);
 };
 
 }  // namespace Quorvel::Common::Networking

@@ -7,6 +7,7 @@
 namespace Quorvel::Common::Networking {
 
 struct NWEmptyPayload : INetworkObject {
+    static constexpr bool IGNORES_REPLY_DATA = true;  // FromJson reads nothing
     void FromJson(const boost::json::value*) override {}
     JsonObjectRef ToJson() const override { return {}; }
     void ResetState() override {}

@@ -34,4 +34,29 @@ TEST(JsonReplyParser, RefusesTextThatIsNotOneJsonValue) {
     }
 }
 
+// The tree-less check agrees with the parser on every text: an object
+// exactly when Parse gives one (and Parse then says what is wrong).
+TEST(JsonReplyParser, IsObjectAgreesWithTheParser) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "{\"a\":";
+        text += "1";
+        text += std::string(static_cast<std::size_t>(depth), '}');
+        return text;
+    };
+    const std::vector<std::string> texts{
+        "{}", "{}\n", " {\"a\":[1,2,{\"b\":null}]} ", "[]", "5", "\"s\"", "null", "true", "",
+        "{", "{} x", "{}{}", "[1,]", "{\"a\":1,}", std::string(200, '['), nested(63), nested(64),
+        nested(65), "{\"a\":\"\xff\"}", "{} // note", "{\"a\":\"\\u00e9\"}",
+    };
+    for (const std::string& text : texts) {
+        bool parsedAnObject = false;
+        try {
+            parsedAnObject = JsonReplyParser::Parse(text).is_object();
+        } catch (const JsonReadException&) {
+        }
+        EXPECT_EQ(JsonReplyParser::IsObject(text), parsedAnObject) << text.substr(0, 40);
+    }
+}
+
 }  // namespace

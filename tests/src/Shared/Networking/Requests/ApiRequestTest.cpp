@@ -10,6 +10,8 @@
 
 #include "engine/core/TestHost.h"
 #include "src/Shared/Networking/JsonReadException.h"
+#include "src/Shared/Networking/NWEmptyPayload.h"
+#include "src/Shared/Networking/Requests/GetRequest.h"
 #include "src/Shared/Networking/Requests/AcknowledgeMatchRequest.h"
 #include "src/Shared/Networking/Requests/CallStackSnapshot.h"
 #include "src/Shared/Networking/Requests/CashOutFinishRequest.h"
@@ -268,6 +270,53 @@ TEST(ApiRequest, ExtractionOfRecords) {
     Quorvel::Common::Services::ServiceLocator::Clear();
     SessionFinishRequest finish;
     EXPECT_EQ(finish.ExtractResponse(std::any(std::string())), nullptr);
+}
+
+// A record that reads nothing of the reply (an empty payload, a reference
+// record) takes any object, and refuses anything else as the others do.
+class EmptyReplyRequest : public GetRequest<NWEmptyPayload> {
+protected:
+    std::optional<std::string> Path() const override { return std::string("/empty"); }
+};
+
+TEST(ApiRequest, ARecordThatReadsNothingStillNeedsAnObjectReply) {
+    struct Row {
+        std::string reply;
+        std::string refusal;  // empty: read
+    };
+    const Row rows[] = {
+        {"{}", ""},
+        {R"({"success":true,"data":{"items":[1,2,3]}})", ""},
+        {"{ }\n", ""},
+        {"[]", "expected the reply to be an object, got an array"},
+        {"5", "expected the reply to be an object, got the number 5"},
+        {"{", "the text is not valid JSON"},
+        {"{} x", "the text is not valid JSON"},
+    };
+    // What the read threw, or "" when it read.
+    auto refusalOf = [](auto&& read) -> std::string {
+        try {
+            read();
+        } catch (const JsonReadException& e) {
+            return e.what();
+        }
+        return "";
+    };
+    for (const Row& row : rows) {
+        EmptyReplyRequest empty;
+        AcknowledgeMatchRequest reference(NWMatchArg(std::string("s")));
+        Engine::WebResponse reply;
+        reply.body = row.reply;
+        const std::string emptyRefusal = refusalOf([&] { (void)empty.ExtractResponse(reply); });
+        const std::string referenceRefusal = refusalOf([&] { EXPECT_EQ(reference.ExtractResponse(reply), nullptr); });
+        if (row.refusal.empty()) {
+            EXPECT_EQ(emptyRefusal, "") << row.reply;
+            EXPECT_EQ(referenceRefusal, "") << row.reply;
+        } else {
+            EXPECT_NE(emptyRefusal.find(row.refusal), std::string::npos) << row.reply << ": " << emptyRefusal;
+            EXPECT_NE(referenceRefusal.find(row.refusal), std::string::npos) << row.reply << ": " << referenceRefusal;
+        }
+    }
 }
 
 TEST(ApiRequest, HooksCompleteAndDispose) {
