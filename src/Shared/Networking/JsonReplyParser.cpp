@@ -12,6 +12,13 @@ namespace Quorvel::Common::Networking {
 
 namespace {
 
+// What both readings accept: standard JSON, nested at most MAX_DEPTH deep.
+boost::json::parse_options ReplyOptions() {
+    boost::json::parse_options options;
+    options.max_depth = JsonReplyParser::MAX_DEPTH;
+    return options;
+}
+
 // Checks the text the way the parser does (syntax, UTF-8, depth), keeping
 // nothing of it but whether the document is an object.
 struct ShapeOnly {
@@ -94,9 +101,7 @@ struct ShapeOnly {
 
 bool JsonReplyParser::IsObject(std::string_view text) {
     if (text.empty()) return false;
-    boost::json::parse_options options;
-    options.max_depth = MAX_DEPTH;
-    boost::json::basic_parser<ShapeOnly> parser(options);
+    boost::json::basic_parser<ShapeOnly> parser(ReplyOptions());
     boost::system::error_code ec;
     const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
     // The whole text is one document (whitespace after it included).
@@ -105,11 +110,9 @@ bool JsonReplyParser::IsObject(std::string_view text) {
 
 boost::json::value JsonReplyParser::Parse(std::string_view text, boost::json::storage_ptr storage) {
     if (text.empty()) throw JsonReadException("the text is empty");
-    boost::json::parse_options options;
-    options.max_depth = MAX_DEPTH;
     // The parser's working stack starts in a local buffer.
     unsigned char stack[4096];
-    boost::json::parser parser({}, options, stack, sizeof stack);
+    boost::json::parser parser({}, ReplyOptions(), stack, sizeof stack);
     parser.reset(std::move(storage));
     boost::system::error_code ec;
     std::size_t used = parser.write(text.data(), text.size(), ec);
