@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/GameObject.h"
@@ -430,7 +431,7 @@ void Animator::FireEvents(int state, double from, double to, bool includeFrom) {
             if (after && at <= to + kTimeEpsilon) due.emplace_back(at, &e);
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    InsertionSort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
     Ref<Animator> self(this);
     auto gen = generation_;
     for (auto& [at, e] : due) {

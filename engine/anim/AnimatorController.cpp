@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <set>
 
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
@@ -161,8 +162,8 @@ CurveBinding ParseCurve(const json::object& o, const std::string& where) {
         k.value = ParseValue(*value, b.curve.kind, kw);
         b.curve.keys.push_back(std::move(k));
     }
-    std::stable_sort(b.curve.keys.begin(), b.curve.keys.end(),
-                     [](const Keyframe& a, const Keyframe& c) { return a.time < c.time; });
+    InsertionSort(b.curve.keys.begin(), b.curve.keys.end(),
+                  [](const Keyframe& a, const Keyframe& c) { return a.time < c.time; });
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/InsertionSort.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -51,7 +52,7 @@ void Camera::RemoveImageEffect(ICameraImageEffect& effect) {
 const std::vector<Camera*>& Camera::Drawing() {
     auto& c = C();
     c.order.assign(c.enabled.begin(), c.enabled.end());
-    std::stable_sort(c.order.begin(), c.order.end(), [](const Camera* a, const Camera* b) {
+    InsertionSort(c.order.begin(), c.order.end(), [](const Camera* a, const Camera* b) {
         const bool at = a->target_ != nullptr, bt = b->target_ != nullptr;
         if (at != bt) return at;
         return a->Depth < b->Depth;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/InsertionSort.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -93,15 +94,9 @@ const std::vector<Canvas*>& Active() {
         if (p && p->GetComponentInParent<Canvas>()) continue;  // nested: drawn by its root
         r.active.push_back(c);
     }
-    // A stable insertion sort: the list is short, and std::stable_sort takes
-    // a buffer from the heap each time.
     auto& a = r.active;
-    for (std::size_t i = 1; i < a.size(); ++i) {
-        Canvas* c = a[i];
-        std::size_t j = i;
-        for (; j > 0 && a[j - 1]->SortingOrder() > c->SortingOrder(); --j) a[j] = a[j - 1];
-        a[j] = c;
-    }
+    InsertionSort(a.begin(), a.end(),
+                  [](const Canvas* x, const Canvas* y) { return x->SortingOrder() < y->SortingOrder(); });
     return a;
 }
 

@@ -143,7 +143,7 @@ bool ParseStandard(std::string_view pattern, char& letter, int& precision) {
 std::string FixedText(Digits d, int decimals, bool group) {
     RoundTo(d, decimals);
     std::string ip = IntegerPart(d);
-    if (ip.empty()) ip.push_back('0');  // not = "0": a false -Wrestrict of GCC 12 at -O3
+    if (ip.empty()) ip.push_back('0');
     std::string out = (d.negative && !d.IsZero()) ? "-" : "";
     out += group ? Group(ip) : ip;
     if (decimals > 0) out.append(".").append(FractionPart(d, decimals));

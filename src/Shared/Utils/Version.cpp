@@ -4,8 +4,6 @@ namespace Quorvel::Common::Utils {
 
 std::string Version::ToString() const {
     std::string s = std::to_string(Major) + "." + std::to_string(Minor);
-    // Appended in steps: '"." + std::string' trips a false -Wrestrict
-    // of GCC 12 at -O3.
     if (Build >= 0) s.append(".").append(std::to_string(Build));
     if (Build >= 0 && Revision >= 0) s.append(".").append(std::to_string(Revision));
     return s;

@@ -333,7 +333,8 @@ void SignUpOrLogInContext::OnScreenLockChanged(bool isLocked) {
 
 Engine::Task<void> SignUpOrLogInContext::ReturnToLanding() {
     if (QuorvelClientInfo::IsUserAuthenticated()) co_await FinishSession(logger);
-    if (co_await Navigator::LoadSceneAsync(NavLocations::LandingPage, nullptr)) Navigator::TransitionScene();
+    const bool loaded = co_await Navigator::LoadSceneAsync(NavLocations::LandingPage, nullptr);
+    if (loaded) Navigator::TransitionScene();
 }
 
 // ---- the scenes

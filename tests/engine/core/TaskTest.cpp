@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
@@ -157,7 +161,8 @@ TEST(TaskTest, UnhandledSpawnErrorIsLoggedAndCancellationIsNot) {
     EXPECT_NE(lines[0].find("lost"), std::string::npos);
     EXPECT_NE(lines[0].find("Unhandled error of asynchronous operation"), std::string::npos);
     // Where it was spawned: this file and line, put into words only now.
-    EXPECT_NE(lines[0].find("TaskTest.cpp:" + std::to_string(spawnedAt) + ")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("TaskTest.cpp:" + std::to_string(spawnedAt) + ")"), std::string::npos)
+        << lines[0];
 }
 
 // Frames of ended coroutines are kept for reuse within the pool's bound,
@@ -213,4 +218,80 @@ TEST(TaskTest, AbandonedChainIsDestroyedAndNeverResumed) {
     EXPECT_FALSE(resumed);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(PendingSpawnCount(), 0u);
+}
+
+// The shapes of await the client's code is written in, each suspending for
+// real (across frames), so a compiler that lowers one of them wrongly fails
+// here rather than where a player goes: an await in a loop condition, an
+// owning temporary inside an await expression, and an await as an if
+// condition in a member coroutine whose frame holds other locals.
+namespace {
+
+// Counts live copies; a copy destroyed twice drives the count below zero.
+struct Counted {
+    static inline int live = 0;
+    static inline int lowest = 0;
+    Counted() { ++live; }
+    Counted(const Counted&) { ++live; }
+    Counted(Counted&&) noexcept { ++live; }
+    ~Counted() {
+        --live;
+        lowest = std::min(lowest, live);
+    }
+};
+
+Task<bool> NextBelow(int& i, int limit) {
+    co_await NextFrame();
+    co_return i++ < limit;
+}
+
+Task<int> LoopOnAnAwait(int limit) {
+    int i = 0, turns = 0;
+    while (co_await NextBelow(i, limit)) ++turns;
+    co_return turns;
+}
+
+Task<int> CallLater(std::function<int()> f) {
+    co_await Delay(50);
+    co_return f();
+}
+
+Task<int> AwaitAnOwningTemporary() {
+    co_return co_await CallLater(std::function<int()>([c = Counted{}] { return 7; }));
+}
+
+struct Controller {
+    std::vector<std::string> steps;
+    static Task<bool> Load(bool ok) {
+        co_await Delay(100);
+        co_return ok;
+    }
+    Task<void> Return(bool signedIn, bool ok) {
+        std::string where = "landing";
+        if (signedIn) co_await Delay(30);
+        if (co_await Load(ok)) steps.push_back("transition to " + where);
+        steps.push_back("done");
+    }
+};
+
+}  // namespace
+
+TEST(TaskTest, EveryAwaitShapeOfTheClientResumesOnItsOwnFrame) {
+    TestHost host;
+    EXPECT_EQ(host.Run(LoopOnAnAwait(3)), 3);
+    Counted::live = Counted::lowest = 0;
+    EXPECT_EQ(host.Run(AwaitAnOwningTemporary()), 7);
+    EXPECT_EQ(Counted::live, 0) << "every copy of the callback is destroyed";
+    EXPECT_EQ(Counted::lowest, 0) << "no copy is destroyed twice";
+    struct Case {
+        bool signedIn, ok;
+        std::vector<std::string> steps;
+    };
+    for (const Case& c :
+         {Case{true, true, {"transition to landing", "done"}},
+          Case{false, true, {"transition to landing", "done"}}, Case{true, false, {"done"}}}) {
+        Controller controller;
+        host.Run(controller.Return(c.signedIn, c.ok));
+        EXPECT_EQ(controller.steps, c.steps) << c.signedIn << c.ok;
+    }
 }

@@ -76,7 +76,6 @@ Engine::Task<int> AppStoreReviewService::ShowAppStoreReviewPrompt() {
     }
     auto dialogs = ServiceLocator::Get<Views::DialogManager>();
     int answer = 1;
-    // Named locals: temporaries made from literals inside a co_await trip g++ 12.
     const std::string title = "Enjoying Quorvel?";
     const std::string body;
     const std::vector<std::string> buttons{"YES", "NOT REALLY"};

@@ -239,7 +239,6 @@ Engine::Task<void> CognitoAPI::SignUpAsync(std::string phoneNumber) {
     const std::string number = Utils::ConversionUtils::FormatE164PhoneNumber(phoneNumber);
     std::exception_ptr failure;
     try {
-        // (Built before the await: g++ 12 cannot keep a braced list alive across it.)
         UserPoolClient::Attributes attributes;
         attributes.emplace_back("phone_number", number);
         auto client = Client();

@@ -136,7 +136,6 @@ Engine::Task<bool> FirebaseCloudMessagingManager::TryShowPushPrompt(std::string 
             hero = nullptr;  // no picture: the offer is shown without one
         }
     }
-    // A named list: temporaries made from literals inside a co_await trip g++ 12.
     const std::vector<std::string> buttons{"SOUNDS GREAT!", "NOT NOW"};
     const int answer = co_await dialogs->ShowAlertAsync(title, body, hero, buttons);
     if (hero && assetService) assetService->UnloadTemplate(PUSH_NOTE_HERO);

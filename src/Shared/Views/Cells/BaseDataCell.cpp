@@ -37,8 +37,6 @@ Engine::Task<void> BaseDataCell::TrySetSprite(Engine::Ref<Engine::Component> cel
     const PictureURLStatus previous = urlStatus->Clone();
     urlStatus->SetUrl(newUrl);
     if (auto assets = AssetService()) {
-        // Named, not temporaries of the co_await expression: g++ 12 destroys
-        // such temporaries twice when they own something.
         Services::IAssetService::RemoteCallback deliver = [cell, avatar,
                                                            urlStatus](const Services::RemoteAsset& asset) {
             SetSprite(cell, avatar, asset, urlStatus);

@@ -370,6 +370,51 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
 
+// The two roads back out of the sign-in scene: the back key on its first
+// screen, and the log-out of a queued player. Each ends on a landing page
+// that works again (its buttons take a press), with no one signed in.
+TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+    ASSERT_TRUE(landing);
+    host.RunFrames(5);
+    ASSERT_TRUE(Tap(landing->getStartedButton));
+    ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
+    ASSERT_TRUE(WaitFor<InstructionsScreen>());
+    Engine::Application::NotifyBackKey();
+    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
+    host.RunFrames(30);
+    landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+    ASSERT_TRUE(landing);
+    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
+    EXPECT_TRUE(landing->loginButton->IsInteractable());
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+}
+
+TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
+    StartServer("queued");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    ASSERT_TRUE(Tap(queued->logOutButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Dialog()->titleField->GetText(), "Are you sure you want to log out?");
+    Dialog()->DismissWithButton(1);  // "LOG OUT"
+    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
+    host.RunFrames(30);
+    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+    ASSERT_TRUE(landing);
+    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+}
+
 TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
     StartServer("admitted");
     ASSERT_EQ(Start(), "LandingPage");
