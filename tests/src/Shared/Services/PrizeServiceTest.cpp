@@ -265,7 +265,9 @@ TEST_F(PrizeFixture, HelpDialogsFollowThePrizeType) {
     Define(Config("Shirt", PrizeType::Tangible));
     StateData::AppData.ReferralLink = "https://invite/me";
     auto service = Started();
-    ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
+    // Every tab has a screen here (the goals tab of GoToArcade among them).
+    ServiceLocator::Bind<BottomBarService>(
+        std::make_shared<BottomBarService>([](const std::string&) { return true; }));
 
     service->ShowDialogForPrizeType("Cash");
     EXPECT_EQ(help->calls.back(), "item:Bonus Cash:Spend it");
