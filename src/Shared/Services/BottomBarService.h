@@ -29,6 +29,8 @@ public:
 
     const std::optional<std::string>& ActiveScreenName() const { return activeScreenName; }
     void ShowScreen(const std::string& screenKey, const std::any& state = {});
+    // Whether ShowScreen would show a screen for the key.
+    bool HasScreen(const std::string& screenKey) const { return hasScreen(screenKey); }
     void Reset() { activeScreenName.reset(); }
 
 private:

@@ -294,6 +294,17 @@ TEST_F(PrizeFixture, HelpDialogsFollowThePrizeType) {
     help->lastAction();
     EXPECT_EQ(help->calls.back(), "dismiss");
 
+    // Without a goals screen the action leaves the screens alone (and warns once).
+    ServiceLocator::RemoveBinding<BottomBarService>();
+    ServiceLocator::Bind<BottomBarService>(
+        std::make_shared<BottomBarService>([](const std::string& key) { return key != "ArcadeScreen"; }));
+    service->ShowDialogForPrizeType("Gems");
+    const auto beforeAction = help->calls.size();
+    help->lastAction();
+    EXPECT_EQ(help->calls.size(), beforeAction) << "no group dismissed";
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+    log.lines.clear();
+
     const auto before = help->calls.size();
     service->ShowDialogForPrizeType("Hat");
     service->ShowDialogForPrizeType("Shirt");
