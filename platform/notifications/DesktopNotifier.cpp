@@ -1,6 +1,7 @@
 #include "platform/notifications/DesktopNotifier.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -178,6 +179,10 @@ NotificationDelivery DesktopNotifier::Show(const std::string& title, const std::
     Engine::Log::Info("Notification: " + ForLog(title, MAX_TITLE_BYTES) +
                       (body.empty() ? "" : " - " + ForLog(body, MAX_BODY_BYTES)));
 #if QUORVEL_HAVE_GIO
+    // Without a session bus address there is no service to ask (and GIO's
+    // fallback would start a bus of its own).
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address || !*address) return NotificationDelivery::LogOnly;
     // The summary is plain text: its line breaks and control characters go.
     std::string summary;
     for (unsigned char c : Capped(title, MAX_TITLE_BYTES)) summary += c < 0x20 || c == 0x7F ? ' ' : char(c);

@@ -2,7 +2,8 @@
 // DesktopNotifier: shows a notification (title and body) on the desktop.
 //
 // Every note is written to the log ("Notification: title - body") and, when
-// the build has GIO, handed to a worker thread that sends it to the desktop's
+// the build has GIO and a session bus is named (DBUS_SESSION_BUS_ADDRESS),
+// handed to a worker thread that sends it to the desktop's
 // notification service (org.freedesktop.Notifications on the session bus).
 // Show never waits for the bus: a service that is registered but never
 // answers costs the worker CALL_TIMEOUT_MS per note, never a frame. At most
