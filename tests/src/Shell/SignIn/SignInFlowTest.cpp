@@ -262,6 +262,18 @@ struct SignInFlow : ::testing::Test {
         return WaitFor<ConfirmScreen>();
     }
 
+    // The road back ends on a landing page whose buttons take a press, with
+    // no one signed in.
+    void ExpectAWorkingLandingPage() {
+        ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
+        host.RunFrames(30);
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        ASSERT_TRUE(landing);
+        EXPECT_TRUE(landing->getStartedButton->IsInteractable());
+        EXPECT_TRUE(landing->loginButton->IsInteractable());
+        EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    }
+
     std::string error;
     std::string previousAssets;
 };
@@ -371,8 +383,7 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
 }
 
 // The two roads back out of the sign-in scene: the back key on its first
-// screen, and the log-out of a queued player. Each ends on a landing page
-// that works again (its buttons take a press), with no one signed in.
+// screen, and the log-out of a queued player.
 TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");
@@ -383,13 +394,7 @@ TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
     ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
     ASSERT_TRUE(WaitFor<InstructionsScreen>());
     Engine::Application::NotifyBackKey();
-    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
-    host.RunFrames(30);
-    landing = Engine::GameObject::FindObjectOfType<LandingContext>();
-    ASSERT_TRUE(landing);
-    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
-    EXPECT_TRUE(landing->loginButton->IsInteractable());
-    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    ExpectAWorkingLandingPage();
 }
 
 TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
@@ -407,12 +412,7 @@ TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
     host.RunFrames(30);
     EXPECT_EQ(Dialog()->titleField->GetText(), "Are you sure you want to log out?");
     Dialog()->DismissWithButton(1);  // "LOG OUT"
-    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
-    host.RunFrames(30);
-    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
-    ASSERT_TRUE(landing);
-    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
-    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    ExpectAWorkingLandingPage();
 }
 
 TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {
