@@ -298,7 +298,7 @@ TEST_F(WebRequestTest, AbortCancelAndShutdownEndTheAwait) {
 TEST_F(WebRequestTest, ARequestIsSentOnce) {
     auto request = WebRequest::Get(Url("/headers"));
     host.Run(request.SendAsync());
-    EXPECT_THROW(request.SendAsync(), std::logic_error);
+    EXPECT_THROW((void)request.SendAsync(), std::logic_error);
 }
 
 TEST(WebRequest, HeadersThatWouldBreakTheRequestAreRefused) {
