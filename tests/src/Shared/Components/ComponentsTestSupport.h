@@ -24,7 +24,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace ComponentsTests {
 
