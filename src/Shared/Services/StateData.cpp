@@ -175,6 +175,27 @@ std::exception_ptr StateData::GetRecordedException(int index) {
     return (*r)[static_cast<std::size_t>(index)];
 }
 
+void StateData::ResetForTests() {
+    auto& s = S();
+    s.lastUser = NWUser{};
+    s.tower = NWTowerData{};
+    s.flattened.clear();
+    s.recorded.reset();
+    DidBootstrapApp = false;
+    ActiveGameData.reset();
+    AppData = {};
+    CashoutData = {};
+    CharityData = {};
+    ApplicationError = Common::ApplicationError::None;
+    HasRankedUp = false;
+    IsTowerLevelUnlocked = false;
+    IsMinigameUnlocked = false;
+    LastXpNormalized = -1;
+    LastRank = -1;
+    PreGameAccount = -1;
+    HasOpenedSurgePushNoteWidget = false;
+}
+
 void StateData::ClearRecordedExceptions() {
     auto& r = S().recorded;
     if (!r) r.emplace();

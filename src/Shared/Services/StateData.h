@@ -70,6 +70,10 @@ public:
     static bool HasRecordedException();
     static std::exception_ptr GetRecordedException(int index);
     static void ClearRecordedExceptions();
+
+    // Tests: back to the state of a new process, without raising the change
+    // events or asking a service.
+    static void ResetForTests();
 };
 
 }  // namespace Quorvel::Common
