@@ -31,7 +31,7 @@
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
-#include "src/Shared/Services/Implementations/AppLovinAdService.h"
+#include "src/Shared/PresentingServices/AppLovinAdService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/StateData.h"
@@ -269,6 +269,15 @@ TEST_F(LocalServerStartup, AShippedStackRunsTheRealAdServiceAndTheAnalyticsFile)
     fs::remove_all(data);
     fs::create_directories(data);
     ::setenv("QUORVEL_DATA_DIR", data.c_str(), 1);
+    // Put back however the test ends.
+    struct DataFolder {
+        fs::path path;
+        ~DataFolder() {
+            ::unsetenv("QUORVEL_DATA_DIR");
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder{data};
     Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::STAGING);
     std::vector<std::string> errors;
     auto listener = Engine::Log::AddListener([&](const Engine::LogEntry& e) {
@@ -307,6 +316,4 @@ TEST_F(LocalServerStartup, AShippedStackRunsTheRealAdServiceAndTheAnalyticsFile)
     EXPECT_NE(lines.find("\"eventId\":\"DailyGoals\""), std::string::npos) << lines;
     for (const auto& e : errors) EXPECT_EQ(e.find("AdSdkKey"), std::string::npos) << e;
     listener.Reset();
-    ::unsetenv("QUORVEL_DATA_DIR");
-    fs::remove_all(data);
 }
