@@ -139,10 +139,18 @@ std::string DesktopNotifier::ForLog(std::string_view text, std::size_t maxBytes)
     out.reserve(capped.size());
     for (unsigned char c : capped) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\\': out += "\\\\"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     char hex[8];
@@ -162,12 +170,24 @@ std::string DesktopNotifier::ForMarkup(std::string_view text, std::size_t maxByt
     out.reserve(capped.size());
     for (unsigned char c : capped) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            case '\n': out += '\n'; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '\n':
+                out += '\n';
+                break;
             default:
                 if (c >= 0x20 && c != 0x7F) out += static_cast<char>(c);
         }

@@ -26,8 +26,8 @@ Run RunWithPush(const std::string& host, const std::string& pushFile, const std:
                 double seconds = 4) {
     auto data = std::filesystem::temp_directory_path() / ("quorvel-push-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
-    const std::string cmd = env + "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + host +
-                            "' '" + QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " +
+    const std::string cmd = env + "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
+                            host + "' '" + QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " +
                             std::to_string(seconds) + " --push '" + pushFile + "' 2>&1";
     Run run;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -100,23 +100,27 @@ public:
             "<arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='s' direction='in'/>"
             "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
             "<arg type='u' direction='out'/></method>"
-            "<method name='GetServerInformation'><arg type='s' direction='out'/><arg type='s' direction='out'/>"
+            "<method name='GetServerInformation'><arg type='s' direction='out'/><arg type='s' "
+            "direction='out'/>"
             "<arg type='s' direction='out'/><arg type='s' direction='out'/></method>"
             "</interface></node>",
             nullptr);
-        static const GDBusInterfaceVTable vtable{[](GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                                    const gchar*, GVariant*, GDBusMethodInvocation*,
-                                                    gpointer) {},
-                                                 nullptr, nullptr, {}};
+        static const GDBusInterfaceVTable vtable{
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+               GDBusMethodInvocation*, gpointer) {},
+            nullptr,
+            nullptr,
+            {}};
         silent = g_main_context_new();
         g_main_context_push_thread_default(silent);
-        registration = g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications",
-                                                         node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+        registration =
+            g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications",
+                                              node->interfaces[0], &vtable, nullptr, nullptr, nullptr);
         g_main_context_pop_thread_default(silent);
         g_dbus_node_info_unref(node);
         GVariant* owned = g_dbus_connection_call_sync(
-            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-            g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
+            connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
             G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         if (owned) {
             guint32 result = 0;
@@ -175,14 +179,14 @@ TEST(PushOptionEndToEndTest, AHungNotificationServiceDoesNotHoldTheFrames) {
     auto baseline = RunWithPush(server.Host(), file.string(), "env -u DBUS_SESSION_BUS_ADDRESS ", seconds);
     HungNotificationService hung;
     ASSERT_TRUE(hung.Ready());
-    auto run = RunWithPush(server.Host(), file.string(),
-                           "DBUS_SESSION_BUS_ADDRESS='" + hung.Address() + "' ", seconds);
+    auto run = RunWithPush(server.Host(), file.string(), "DBUS_SESSION_BUS_ADDRESS='" + hung.Address() + "' ",
+                           seconds);
     std::filesystem::remove(file);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Notification: Three - third"), std::string::npos) << run.output;
     const long frames = FramesRun(run.output), expected = FramesRun(baseline.output);
-    std::printf("frames with the hung service: %ld, without a service: %ld (desired %.0f)\n", frames, expected,
-                60 * seconds);
+    std::printf("frames with the hung service: %ld, without a service: %ld (desired %.0f)\n", frames,
+                expected, 60 * seconds);
     ASSERT_GT(expected, 0) << baseline.output;
     EXPECT_GE(frames, expected * 9 / 10) << run.output;
     EXPECT_LE(frames, expected * 11 / 10) << run.output;

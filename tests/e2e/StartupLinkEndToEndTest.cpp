@@ -37,8 +37,8 @@ std::string PercentEncode(const std::string& s) {
 }
 
 std::string PassThrough(const std::string& referrer, const std::string& code) {
-    return PercentEncode(boost::json::serialize(boost::json::object{{"referrerUsername", referrer},
-                                                                    {"accessCode", code}}));
+    return PercentEncode(
+        boost::json::serialize(boost::json::object{{"referrerUsername", referrer}, {"accessCode", code}}));
 }
 
 struct Kept {
@@ -90,8 +90,9 @@ TEST(StartupLinkEndToEndTest, OnlyOwnSchemeLinksAreTakenAndOversizeValuesAreRefu
     } rows[] = {
         {"an own-scheme link keeps both values", "quorvel://join?passthrough=" + PassThrough("bob", "C0DE"),
          "bob", "C0DE", nullptr},
-        {"an https link stores nothing", "https://example.invalid/join?passthrough=" + PassThrough("eve", "X"),
-         "(none)", "(none)", "is not a quorvel: link"},
+        {"an https link stores nothing",
+         "https://example.invalid/join?passthrough=" + PassThrough("eve", "X"), "(none)", "(none)",
+         "is not a quorvel: link"},
         {"an oversize referrer is refused, the code kept",
          "quorvel://join?passthrough=" + PassThrough(longName, "C0DE"), "(none)", "C0DE",
          "referrerUsername is longer than 256 bytes"},

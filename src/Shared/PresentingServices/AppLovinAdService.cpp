@@ -35,7 +35,8 @@ void AppLovinAdService::Init(const ApplicationConfigData& appConfigData, const s
         }
         if (appConfigData.AdSdkKey.find_first_not_of(" \t\r\n") == std::string::npos) {
             logger.Error(
-                "This stack's configuration has no AdSdkKey: the ad network cannot start and no ad will load.");
+                "This stack's configuration has no AdSdkKey: the ad network cannot start and no ad will "
+                "load.");
         }
         sdkSetUpFailed = false;
         sdk->SetSdkKey(appConfigData.AdSdkKey);
@@ -211,10 +212,12 @@ Engine::Task<bool> AppLovinAdService::ShowAdInterstitialAsync() {
 Engine::Task<void> AppLovinAdService::WaitForCover() {
     // The cover reports itself up at the end of its enter transition; one
     // that never does (it was taken off the stack first) ends the show.
-    const double limit = COVER_WAIT_SECONDS + (adScreenInstance ? adScreenInstance->TransitionDuration : 0.0f);
+    const double limit =
+        COVER_WAIT_SECONDS + (adScreenInstance ? adScreenInstance->TransitionDuration : 0.0f);
     double waited = 0;
     while (!adViewOn) {
-        if (!adScreenInstance || waited >= limit) throw std::runtime_error("The ad cover screen did not come up");
+        if (!adScreenInstance || waited >= limit)
+            throw std::runtime_error("The ad cover screen did not come up");
         co_await Engine::DelaySeconds(CONDITION_POLL_SECONDS);
         waited += CONDITION_POLL_SECONDS;
     }

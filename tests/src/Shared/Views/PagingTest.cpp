@@ -95,7 +95,8 @@ TEST_F(PagingTest, ADragInterruptedByAPageTurnStillEndsHereAndInTheParent) {
     for (bool crossAxis : {false, true}) {
         SCOPED_TRACE(crossAxis ? "passed to the parent" : "along the pages");
         auto* parentObject = Stretched("Parent");
-        auto* parentContent = Engine::GameObject::Create<Engine::RectTransform>("ParentContent", parentObject);
+        auto* parentContent =
+            Engine::GameObject::Create<Engine::RectTransform>("ParentContent", parentObject);
         parentContent->GetTransformAs<Engine::RectTransform>()->Stretch();
         auto* parent = parentObject->AddComponent<Engine::ScrollRect>();
         parent->SetContent(parentContent->GetTransformAs<Engine::RectTransform>());
