@@ -63,7 +63,15 @@ int ClientHost::Run(const CommandLineOptions& options) {
         return 0;
     }
     Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
-    if (!options.deepLink.empty()) Engine::Application::SetLaunchDeepLink(options.deepLink);
+    // Only links on the app's own scheme are taken, as from the link inbox.
+    if (!options.deepLink.empty()) {
+        if (DeepLinkInbox::IsOwnLink(URL_SCHEME, options.deepLink)) {
+            Engine::Application::SetLaunchDeepLink(options.deepLink);
+        } else {
+            Engine::Log::Warning(std::string("The start-up link is not a ") + URL_SCHEME +
+                                 ": link (or is too long) and is ignored");
+        }
+    }
     if (!options.pushFile.empty()) {
         try {
             Platform::LocalMessagingSdk::Shared()->LoadMessagesFile(options.pushFile);

@@ -189,8 +189,14 @@ void Application::SimulateDeepLink(std::string url) {
     Hook();
     auto& a = A();
     a.absoluteUrl = url;
-    a.pendingLinks.push_back(url);
-    a.deepLinkActivated.Invoke(url);
+    // A link that reaches a listener is taken; one that comes while nobody
+    // listens waits, among the last MAX_PENDING_LINKS, for TakePendingDeepLink.
+    if (!a.deepLinkActivated.Empty()) {
+        a.deepLinkActivated.Invoke(url);
+        return;
+    }
+    if (a.pendingLinks.size() >= MAX_PENDING_LINKS) a.pendingLinks.pop_front();
+    a.pendingLinks.push_back(std::move(url));
 }
 
 Event<std::string>& Application::DeepLinkActivated() {

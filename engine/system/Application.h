@@ -7,9 +7,11 @@
 //  - DeviceUniqueIdentifier() is a random id made on the first run and kept
 //    in DataDir()/device-id.
 //  - Deep links: the link the app was started with (SetLaunchDeepLink, from
-//    `--deeplink URL`) is AbsoluteURL(); every link that arrives is queued
-//    and raised through DeepLinkActivated. SimulateDeepLink is how tests and
-//    the platform layer hand one in.
+//    `--deeplink URL`) is AbsoluteURL(); every link that arrives is raised
+//    through DeepLinkActivated, which takes it. A link that arrives while
+//    nothing listens is queued (the last MAX_PENDING_LINKS of them) until
+//    TakePendingDeepLink takes it. SimulateDeepLink is how tests and the
+//    platform layer hand one in.
 //  - The back key: the window layer calls NotifyBackKey() for Escape;
 //    BackKeyPressedThisFrame() then holds until the end of that frame (or,
 //    between frames, until the end of the next one).
@@ -52,6 +54,7 @@ public:
     static void SimulateDeepLink(std::string url);
     static Event<std::string>& DeepLinkActivated();
     // The oldest link not yet taken.
+    static constexpr std::size_t MAX_PENDING_LINKS = 8;
     static std::optional<std::string> TakePendingDeepLink();
     static std::size_t PendingDeepLinkCount();
 

@@ -111,6 +111,8 @@ int LocalServer::Bind() {
         world.SetAppDataText("userPoolOAuthUrl", origin + IdentityProvider::PREFIX);
         // The game rules are this server's own document.
         world.SetAppDataText("gameRulesURL", origin + options.apiVersion + "/docs/rules");
+        // Prize icons of the seed are this server's media files.
+        world.AnchorPrizeIcons(origin + options.apiVersion);
     }
     return boundPort;
 }

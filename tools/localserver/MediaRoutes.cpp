@@ -26,6 +26,7 @@ std::string ContentType(const std::filesystem::path& file) {
     const std::string ext = file.extension().string();
     if (ext == ".mp4" || ext == ".m4v") return "video/mp4";
     if (ext == ".webm") return "video/webm";
+    if (ext == ".png") return "image/png";
     return "application/octet-stream";
 }
 

@@ -174,6 +174,19 @@ void WorldState::SetAppDataText(const std::string& key, std::string value) {
     if (appData.is_object()) appData.as_object()[key] = std::move(value);
 }
 
+void WorldState::AnchorPrizeIcons(const std::string& base) {
+    std::lock_guard lock(mutex);
+    if (!appData.is_object()) return;
+    auto* prizes = appData.as_object().if_contains("prizeDefinitions");
+    if (!prizes || !prizes->is_object()) return;
+    for (auto& [name, prize] : prizes->as_object()) {
+        if (!prize.is_object()) continue;
+        auto* icon = prize.as_object().if_contains("iconUrl");
+        if (icon && icon->is_string() && icon->as_string().starts_with("/"))
+            *icon = base + std::string(icon->as_string());
+    }
+}
+
 bool WorldState::HasPlayer() const {
     std::lock_guard lock(mutex);
     return hasPlayer;

@@ -59,6 +59,9 @@ public:
     boost::json::value AppData() const;
     // Sets one text field of the app data.
     void SetAppDataText(const std::string& key, std::string value);
+    // Prefixes every prize icon address that starts with "/" (a file of this
+    // server, such as "/media/x.png") with `base`.
+    void AnchorPrizeIcons(const std::string& base);
     boost::json::value TowerData() const;
     boost::json::value CharityData() const;
     int QueueRank() const;

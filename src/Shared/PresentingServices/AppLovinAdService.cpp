@@ -33,10 +33,18 @@ void AppLovinAdService::Init(const ApplicationConfigData& appConfigData, const s
         if (!initializedSubscription) {
             initializedSubscription = sdk->SdkInitialized.Add([this] { OnSdkInitialized(); });
         }
+        if (appConfigData.AdSdkKey.find_first_not_of(" \t\r\n") == std::string::npos) {
+            logger.Error(
+                "This stack's configuration has no AdSdkKey: the ad network cannot start and no ad will "
+                "load.");
+        }
+        sdkSetUpFailed = false;
         sdk->SetSdkKey(appConfigData.AdSdkKey);
         sdk->InitializeSdk();
     } catch (const std::exception&) {
         logger.Info("Unable to initialize the ad network.");
+        // Loads waiting for the network give up instead of waiting for ever.
+        if (!sdkInitialized) sdkSetUpFailed = true;
     }
 }
 
@@ -121,8 +129,8 @@ Engine::Task<void> AppLovinAdService::WaitUntil(std::function<bool()> condition)
 }
 
 Engine::Task<bool> AppLovinAdService::LoadInterstitialInBackground(AdSlots adSlotType) {
-    if (!sdkInitialized) co_await WaitUntil([this] { return sdkInitialized; });
-    if (adSlotType == AdSlots::None) co_return false;
+    if (!sdkInitialized) co_await WaitUntil([this] { return sdkInitialized || sdkSetUpFailed; });
+    if (!sdkInitialized || adSlotType == AdSlots::None) co_return false;
     if (AdAlreadyInProgress()) {
         // An ad that is loading or loaded and not yet shown serves the slot
         // that asks last: the same ad unit plays for either slot.
@@ -146,14 +154,17 @@ Engine::Task<bool> AppLovinAdService::LoadInterstitialInBackground(AdSlots adSlo
 Engine::Task<bool> AppLovinAdService::ShowAdInterstitialAsync() {
     bool success = true;
     const AdSlots slot = currentlyLoadedInterstitialAdSlot;
-    if (isWatchingInterstitialAd) co_return false;
+    // One show at a time: a second one while the first runs (its ad may be
+    // on screen, which clears the watching flag) yields false at once.
+    if (isWatchingInterstitialAd || isShowRunning) co_return false;
+    isShowRunning = true;
     bool begun = false;
     try {
         if (slot == AdSlots::NewPenny) co_await BeginAd();
         begun = true;
         adViewOn = false;
         ShowAdView();
-        co_await WaitUntil([this] { return adViewOn; });
+        co_await WaitForCover();
         if (hasInterstitialAdLoaded) {
             success = co_await AttemptToShowInterstitialAd(slot);
         } else if (isInterstitialLoading) {
@@ -179,14 +190,37 @@ Engine::Task<bool> AppLovinAdService::ShowAdInterstitialAsync() {
         logger.Info("Unknown error occured with watching an ad: " + Utils::Extensions::GetMessage(e));
         success = false;
     }
-    // Only an ad the server was told about is reported finished.
-    if (slot == AdSlots::NewPenny && begun) co_await FinishAd();
+    // Only an ad the server was told about is reported finished. A failed
+    // report still closes the cover: the player is never left under it.
+    if (slot == AdSlots::NewPenny && begun) {
+        try {
+            co_await FinishAd();
+        } catch (const std::exception& e) {
+            logger.Warn("Could not report the watched ad to the server: " + Utils::Extensions::GetMessage(e));
+            success = false;
+        }
+    }
     if (adScreenInstance) {
         co_await HideAdView();
     } else {
         adViewOn = false;
     }
+    isShowRunning = false;
     co_return success;
+}
+
+Engine::Task<void> AppLovinAdService::WaitForCover() {
+    // The cover reports itself up at the end of its enter transition; one
+    // that never does (it was taken off the stack first) ends the show.
+    const double limit =
+        COVER_WAIT_SECONDS + (adScreenInstance ? adScreenInstance->TransitionDuration : 0.0f);
+    double waited = 0;
+    while (!adViewOn) {
+        if (!adScreenInstance || waited >= limit)
+            throw std::runtime_error("The ad cover screen did not come up");
+        co_await Engine::DelaySeconds(CONDITION_POLL_SECONDS);
+        waited += CONDITION_POLL_SECONDS;
+    }
 }
 
 Engine::Task<bool> AppLovinAdService::AttemptToShowInterstitialAd(AdSlots slot) {

@@ -17,6 +17,12 @@
 //  - A show with no ad to show (none loaded, or one still loading after the
 //    grace time) closes the cover after the error pause and yields false.
 //  - A failed "/ads/start" skips the ad and does not post "/ads/finish".
+//  - A failed "/ads/finish" is logged and the show yields false; the cover
+//    closes whatever happened, and a show asked for while one runs (also
+//    while its ad is on screen) yields false at once.
+//  - A network that failed to start refuses loads (they yield false) instead
+//    of keeping them waiting; a configuration without AdSdkKey logs an error.
+//  - The cover is waited for at most its transition and COVER_WAIT_SECONDS.
 //  - An ad the network does not report ready is waited for at most the grace
 //    time (TimeToWaitForAdToLoad); then the ad state is cleared and the show
 //    yields false, instead of waiting for an event that never comes.
@@ -62,10 +68,15 @@ public:
     bool AdViewOn() const { return adViewOn; }
     const std::optional<std::string>& CurrentInterstitialAdId() const { return currentInterstitialAdId; }
 
+    bool IsShowRunning() const { return isShowRunning; }
+
     static constexpr double CONDITION_POLL_SECONDS = 0.1;
+    // How long a show waits for its cover beyond the cover's transition.
+    static constexpr double COVER_WAIT_SECONDS = 5;
 
 private:
     Engine::Task<void> WaitUntil(std::function<bool()> condition);
+    Engine::Task<void> WaitForCover();
     Engine::Task<bool> AttemptToShowInterstitialAd(AdSlots slot);
     Engine::Task<void> ShowErrorOnAdForTime(std::string text);
     Engine::Task<void> BeginAd();
@@ -87,7 +98,9 @@ private:
     bool isWatchingInterstitialAd = false;
     bool hasFinishedLatestAd = false;
     bool sdkInitialized = false;
+    bool sdkSetUpFailed = false;
     bool adViewOn = false;
+    bool isShowRunning = false;
     Engine::Ref<Views::AdScreen> adScreenInstance;
 
     Engine::Subscription initializedSubscription;

@@ -15,6 +15,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -23,8 +25,10 @@
 #include "src/Shared/Networking/Records/ActiveUsersCount.h"
 #include "src/Shared/Networking/Records/NWFeedItems.h"
 #include "src/Shared/Networking/Records/NWLeaderboard.h"
+#include "src/Shared/PresentingServices/AppLovinAdService.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/DeepLinkService.h"
+#include "src/Shared/Services/IAdService.h"
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
@@ -166,6 +170,18 @@ TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
     EXPECT_EQ(prizes->GetPrizeTypeFor(Common::Networking::NWPrize(1, "MegaSpin")),
               Common::Networking::PrizeType::Item);
     EXPECT_EQ(prizes->GetInlineSpriteStringFor(Common::Networking::NWPrize(150, "XP")), "150");
+    // The one prize with an icon: fetched from the server's media route and
+    // painted into the first glyph of the atlas (its gold centre, its rim).
+    EXPECT_EQ(prizes->GetInlineSpriteStringFor(Common::Networking::NWPrize(2, "MegaSpin")),
+              "<sprite=\"DynamicIcons\" index=0>2");
+    ASSERT_TRUE(prizes->GetSpriteFor("MegaSpin", false));
+    const auto atlas = prizes->DynamicIcons();
+    ASSERT_TRUE(atlas);
+    const auto glyph = prizes->GetSpriteFor("MegaSpin", false)->TextureRect();
+    const int gx = static_cast<int>(glyph.x), gy = static_cast<int>(glyph.y);
+    EXPECT_EQ(atlas->GetTexture()->GetPixel(gx + 32, gy + 32), (Engine::Color32{255, 230, 90, 255}));
+    EXPECT_EQ(atlas->GetTexture()->GetPixel(gx + 32, gy + 8), (Engine::Color32{255, 64, 200, 255}));
+    EXPECT_EQ(atlas->GetTexture()->GetPixel(gx + 1, gy + 1).a, 0);
 
     // Client notifications: the player's record.
     Counts counts;
@@ -240,4 +256,64 @@ TEST_F(LocalServerStartup, TheEventsBadgeCountsThePrizesWaitingInTheServersEvent
     host.RunUntil([events] { return events->IsShown(); }, 10);
     EXPECT_TRUE(events->IsShown());
     EXPECT_EQ(events->Text(), "2");
+}
+
+// A shipped stack other than LOCAL (STAGING, pointed at the local server)
+// runs the real services: its configuration carries the ad network's key, so
+// an ad load through the bound ad service reaches "loaded", and a
+// ReceivedMetric push writes its line to analytics.jsonl in the data folder.
+TEST_F(LocalServerStartup, AShippedStackRunsTheRealAdServiceAndTheAnalyticsFile) {
+    using namespace Common::Services;
+    namespace fs = std::filesystem;
+    const fs::path data = SeedFolder().string() + "-data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    ::setenv("QUORVEL_DATA_DIR", data.c_str(), 1);
+    // Put back however the test ends.
+    struct DataFolder {
+        fs::path path;
+        ~DataFolder() {
+            ::unsetenv("QUORVEL_DATA_DIR");
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } folder{data};
+    Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::STAGING);
+    std::vector<std::string> errors;
+    auto listener = Engine::Log::AddListener([&](const Engine::LogEntry& e) {
+        if (e.level >= Engine::LogLevel::Error) errors.emplace_back(e.text);
+    });
+    Common::Config::ApplicationConfig::Init();
+    ASSERT_FALSE(Common::Config::ApplicationConfig::Instance()->Data()->FakeServer);
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    std::shared_ptr<AppLovinAdService> ad;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            auto bound = ServiceLocator::Get<IAdService>();
+            ad = std::dynamic_pointer_cast<AppLovinAdService>(bound);
+            return bound && ad && ad->SdkInitialized();
+        },
+        30))
+        << "the real ad service is bound and its network started";
+    EXPECT_TRUE(host.Run(ad->LoadInterstitialInBackground(AdSlots::PostGame), 5));
+    EXPECT_TRUE(host.RunUntil([&] { return ad->IsAdLoaded(); }, 5));
+
+    Platform::PushMessage note;
+    note.data = {{"class", "ReceivedMetric"}, {"type", "DailyGoals"}, {"id", "n1"}};
+    Platform::LocalMessagingSdk::Shared()->Inject(note);
+    const fs::path analytics = data / Platform::JsonLinesAnalytics::FileName;
+    std::string lines;
+    EXPECT_TRUE(host.RunUntil(
+        [&] {
+            std::ifstream in(analytics);
+            std::stringstream text;
+            text << in.rdbuf();
+            lines = text.str();
+            return lines.find("push_note_total") != std::string::npos;
+        },
+        10));
+    EXPECT_NE(lines.find("\"eventId\":\"DailyGoals\""), std::string::npos) << lines;
+    for (const auto& e : errors) EXPECT_EQ(e.find("AdSdkKey"), std::string::npos) << e;
+    listener.Reset();
 }

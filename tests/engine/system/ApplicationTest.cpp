@@ -55,7 +55,9 @@ TEST(Application, VersionAndSystemDescription) {
     EXPECT_TRUE(Application::OperatingSystem().starts_with("Linux ")) << Application::OperatingSystem();
 }
 
-TEST(Application, DeepLinksAreQueuedAndRaised) {
+// A link that reaches a listener is taken by it; links that come while
+// nothing listens wait, the last few of them, until they are taken.
+TEST(Application, DeepLinksAreRaisedAndOnlyUnheardOnesWait) {
     std::optional<TestHost> host;
     host.emplace();
     std::vector<std::string> heard;
@@ -66,10 +68,15 @@ TEST(Application, DeepLinksAreQueuedAndRaised) {
     Application::SimulateDeepLink("quorvel://later");
     EXPECT_EQ(Application::AbsoluteURL(), "quorvel://later");
     EXPECT_EQ(heard, (std::vector<std::string>{"quorvel://start?code=1", "quorvel://later"}));
-    EXPECT_EQ(Application::PendingDeepLinkCount(), 2u);
-    EXPECT_EQ(Application::TakePendingDeepLink(), "quorvel://start?code=1");
-    EXPECT_EQ(Application::TakePendingDeepLink(), "quorvel://later");
-    EXPECT_FALSE(Application::TakePendingDeepLink());
+    EXPECT_EQ(Application::PendingDeepLinkCount(), 0u) << "heard links are taken";
+
+    sub.Reset();
+    for (int i = 0; i < 10; ++i) Application::SimulateDeepLink("quorvel://unheard/" + std::to_string(i));
+    EXPECT_EQ(Application::PendingDeepLinkCount(), Application::MAX_PENDING_LINKS);
+    EXPECT_EQ(Application::TakePendingDeepLink(), "quorvel://unheard/2") << "the oldest went first";
+    while (Application::TakePendingDeepLink()) {
+    }
+    EXPECT_EQ(Application::PendingDeepLinkCount(), 0u);
 
     Application::SimulateDeepLink("quorvel://left-over");
     host.emplace();  // a new run starts clean

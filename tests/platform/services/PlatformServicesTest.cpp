@@ -189,16 +189,39 @@ TEST(DesktopMediationSdkTest, APlaceholderLoadsShowsForItsTimeAndCloses) {
                                                 "displayed unit", "display failed other", "hidden unit"}));
 }
 
-TEST(DesktopNotifierTest, ANoteGoesToTheDesktopServiceOrElseToTheLog) {
-    // Tests run on a private session bus without a notification service, so
-    // this normally takes the log road; either way exactly one road is taken.
-    TestSupport::LogCapture log;
-    const auto delivery = Platform::DesktopNotifier::Show("Surge is on", "Play now");
-    const auto logged = log.Texts(Engine::LogLevel::Info);
-    const bool inLog =
-        std::find(logged.begin(), logged.end(), "Notification: Surge is on - Play now") != logged.end();
-    EXPECT_EQ(inLog, delivery == Platform::NotificationDelivery::LogOnly);
-    if (!Platform::DesktopNotifier::HasDesktopService()) {
-        EXPECT_EQ(delivery, Platform::NotificationDelivery::LogOnly);
+// Push titles and bodies are untrusted: each note is one log line, whatever
+// its texts hold (no forged line, no megabyte in the log), and the body the
+// desktop service reads as markup is escaped. The note is also queued for
+// the desktop when the build can reach a service.
+TEST(DesktopNotifierTest, HostileTitlesAndBodiesMakeOneCappedEscapedLogLine) {
+    const std::string longBody(1'000'000, 'x');
+    const std::string cutBody = std::string(Platform::DesktopNotifier::MAX_BODY_BYTES, 'x') + "\u2026";
+    // 119 ASCII bytes then a two-byte character that would straddle the cap.
+    const std::string straddling = std::string(119, 't') + "\u00e9\u00e9";
+    struct Case {
+        std::string title, body, line;
+    } cases[] = {
+        {"Surge is on", "Play now", "Notification: Surge is on - Play now"},
+        {"Only a title", "", "Notification: Only a title"},
+        {"Hi\n[Error] Forged line", "a\r\nb\tc", "Notification: Hi\\n[Error] Forged line - a\\r\\nb\\tc"},
+        {"bell\x07 nul", "back\\slash", "Notification: bell\\x07 nul - back\\\\slash"},
+        {"<b>bold</b> & co", "<a href='x'>link</a>", "Notification: <b>bold</b> & co - <a href='x'>link</a>"},
+        {"big", longBody, "Notification: big - " + cutBody},
+        {straddling, "", "Notification: " + std::string(119, 't') + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 60));
+        TestSupport::LogCapture log;
+        const auto delivery = Platform::DesktopNotifier::Show(c.title, c.body);
+        const auto logged = log.Texts(Engine::LogLevel::Info);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0], c.line);
+        EXPECT_EQ(logged[0].find('\n'), std::string::npos);
+        if (!Platform::DesktopNotifier::HasDesktopService()) {
+            EXPECT_EQ(delivery, Platform::NotificationDelivery::LogOnly);
+        }
     }
+    EXPECT_EQ(Platform::DesktopNotifier::ForMarkup("<a href='x'>R&D</a>\n\x01\"q\"", 100),
+              "&lt;a href=&apos;x&apos;&gt;R&amp;D&lt;/a&gt;\n&quot;q&quot;");
+    EXPECT_EQ(Platform::DesktopNotifier::ForMarkup(longBody, 10), "xxxxxxxxxx\u2026");
 }

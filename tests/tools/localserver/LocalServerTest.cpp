@@ -433,9 +433,9 @@ TEST(LocalServerStartTest, BadSeedFolderStopsTheServerBeforeItListens) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("localserver-seed-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    for (const auto& entry : std::filesystem::directory_iterator(LocalServerProcess::DataDir()))
-        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        LocalServerProcess::DataDir(), dir,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(dir / "player.json") << "{\"username\": ";
     LocalServerOptions options;
     options.dataDir = dir.string();

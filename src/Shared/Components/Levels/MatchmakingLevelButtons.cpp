@@ -149,6 +149,12 @@ void LowestMatchmakingLevelButtons::AfterSave() {
     SetLevelText(CurrentLevel());
     if (CurrentLevel() < HighestLevel()) EnableButton(UpButton);
     if (LowestLevel() < CurrentLevel()) EnableButton(DownButton);
+    if (!pullDownPending_) return;
+    // A play limit lowered during the save: pull the lowest level down to
+    // what the stored record allows now.
+    pullDownPending_ = false;
+    const int level = StateData::GetMaxLevelAvailable();
+    if (level < CurrentLevel()) Engine::Spawn(PullDownTo(level));
 }
 
 void LowestMatchmakingLevelButtons::OnLastUserChange(const NWUser& oldUser, const NWUser& newUser) {
@@ -157,8 +163,14 @@ void LowestMatchmakingLevelButtons::OnLastUserChange(const NWUser& oldUser, cons
     if (oldUser.MaxLevelToPlay != -1 && newUser.MaxLevelToPlay != -1 &&
         oldUser.MaxLevelToPlay != newUser.MaxLevelToPlay) {
         const int level = StateData::GetMaxLevelAvailable(newUser);
-        // The stored record is still the old one here.
-        if (level < CurrentLevel()) Engine::Spawn(PullDownTo(level));
+        // The stored record is still the old one here. During a save (this
+        // control's own, whose reply may carry the new limit) the pull-down
+        // waits for that save to end, so one request runs at a time.
+        if (SaveInFlight()) {
+            pullDownPending_ = true;
+        } else if (level < CurrentLevel()) {
+            Engine::Spawn(PullDownTo(level));
+        }
     }
     if (PowerPlay(oldUser) != PowerPlay(newUser)) {
         if (PowerPlay(newUser)) {

@@ -8,7 +8,8 @@
 // The level lives in the stored user record only. A save in flight disables
 // both buttons; while it lasts no other save starts, neither from a press
 // nor from the control's own reaction to a stored record (which is raised by
-// its own save too). A failed save is logged, the label shows the stored
+// its own save too); a lower play limit that arrives during a save pulls the
+// lowest level down once that save has ended. A failed save is logged, the label shows the stored
 // level again, the buttons are enabled by their limits, and OnSaveFailed
 // tells the player.
 //
@@ -105,6 +106,8 @@ protected:
 
 private:
     Engine::Task<void> PullDownTo(int level);
+    // A lower play limit arrived while a save was in flight.
+    bool pullDownPending_ = false;
 };
 
 class HighestMatchmakingLevelButtons final : public BaseMatchmakingButtons {

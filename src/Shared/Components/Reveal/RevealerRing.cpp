@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "src/Shared/Sequencing/Tasks.h"
 
@@ -53,8 +54,28 @@ void RevealerRing::Init(const std::vector<std::string>& options) {
     isRevealing_ = false;
 }
 
+void RevealerRing::StopRunningReveal() {
+    for (auto& [key, t] : pickerTweens_)
+        if (t) t->Cancel(false, false);
+    pickerTweens_.clear();
+    for (auto& t : running_)
+        if (t) t->Cancel(false, false);
+    running_.clear();
+    icons_ = restIcons_;
+    isRevealing_ = false;
+}
+
 void RevealerRing::RevealSelection(int index, std::function<void()> onComplete, bool immediate) {
     if (options_.empty()) return;  // nothing to reveal
+    // A reveal started while one runs cuts the running one short: its
+    // tweens stop, and its own onComplete runs once, now, not after the new
+    // reveal's burst.
+    std::function<void()> cutShort;
+    if (isRevealing_) {
+        StopRunningReveal();
+        cutShort = std::exchange(onComplete_, nullptr);
+    }
+    ++revealId_;
     onComplete_ = std::move(onComplete);
     isRevealing_ = true;
     restingAngle_ = Padding() * static_cast<float>(index);
@@ -77,12 +98,16 @@ void RevealerRing::RevealSelection(int index, std::function<void()> onComplete, 
                 self->centreScale_ = std::clamp(t, 0.0f, 1.0f);
             }));
         ShowFinalSelection();
+        if (cutShort) cutShort();
         return;
     }
     auto sweep = Tasks::Tween<RevealerRing*>(this, spinDuration,
                                              [](RevealerRing*& self, float q) { self->OnPickUpdate(q); });
-    sweep->Then([this] { ShowFinalSelection(); });
+    sweep->Then([this, id = revealId_] {
+        if (id == revealId_) ShowFinalSelection();
+    });
     running_.push_back(sweep);
+    if (cutShort) cutShort();
 }
 
 void RevealerRing::OnPickUpdate(float q) {
@@ -134,10 +159,11 @@ void RevealerRing::Highlight(int key) {
 void RevealerRing::ShowFinalSelection() {
     if (PlayFinal) PlayFinal();
     OnFinalSelection.Invoke();
-    running_.push_back(Tasks::Wait(1.3f)->Then([this] {
+    running_.push_back(Tasks::Wait(1.3f)->Then([this, id = revealId_] {
+        if (id != revealId_) return;  // a later reveal took over
         isRevealing_ = false;
         running_.clear();
-        if (auto done = onComplete_) done();
+        if (auto done = std::exchange(onComplete_, nullptr)) done();
     }));
 }
 

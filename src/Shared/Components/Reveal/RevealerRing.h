@@ -5,6 +5,8 @@
 // ring several whole turns and slows onto the chosen option, cross-fading
 // the centre picture from option to option and highlighting each icon the
 // sweep enters, then plays a final burst and calls onComplete once.
+// A reveal started while one runs cuts that one short: the running one's
+// onComplete is called at once (once), the new one's after its own burst.
 //
 // Init keeps its own copy of the caller's pictures: the placeholders are
 // appended to that copy, never to the caller's list.
@@ -84,6 +86,8 @@ private:
     float Padding() const { return icons_.empty() ? 0 : 360.0f / static_cast<float>(icons_.size()); }
     void Highlight(int key);
     void ShowFinalSelection();
+    // Stops the running reveal's tweens and puts the icons back at rest.
+    void StopRunningReveal();
 
     std::vector<std::string> options_;
     std::vector<Icon> icons_;
@@ -91,6 +95,8 @@ private:
     std::string unlockedText_;
     std::function<void()> onComplete_;
     bool isRevealing_ = false;
+    // Counts reveals, so a callback of one that was cut short does nothing.
+    int revealId_ = 0;
     float restingAngle_ = 0;
     int loops_ = 1;
     int currentIndex_ = 0;

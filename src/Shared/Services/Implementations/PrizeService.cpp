@@ -282,8 +282,14 @@ void PrizeService::ShowDialogForPrizeType(const std::string& prizeName) {
 }
 
 void PrizeService::GoToArcade() {
+    auto bar = ServiceLocator::Get<BottomBarService>();
+    if (bar && !bar->HasScreen("ArcadeScreen")) {
+        // The goals tab would not open: the screens stay as they are.
+        logger.Warn("No screen is registered under 'ArcadeScreen': the current screen stays");
+        return;
+    }
     if (helpPresenter) helpPresenter->DismissCurrentGroup();
-    if (auto bar = ServiceLocator::Get<BottomBarService>()) bar->ShowScreen("ArcadeScreen");
+    if (bar) bar->ShowScreen("ArcadeScreen");
 }
 
 void PrizeService::ShowSpinScreen(AwardTokensType type) {

@@ -27,6 +27,11 @@ void SingularLinkHandlerService::OnSingularLinkResolved(const Platform::Resolved
     // The link can carry an invite's access code: only its presence is logged.
     logger.Warn("Attribution link resolved (deep link {0}, deferred {1})",
                 linkParams.deeplink.empty() ? "absent" : "present", linkParams.isDeferred);
+    if (linkParams.passthrough.size() > MAX_PASSTHROUGH_BYTES) {
+        logger.Warn("The attribution link's pass-through is longer than {0} bytes: nothing is kept",
+                    MAX_PASSTHROUGH_BYTES);
+        return;
+    }
     boost::system::error_code ec;
     boost::json::value passthrough = boost::json::parse(linkParams.passthrough, ec);
     if (ec || !passthrough.is_object()) return;
@@ -39,6 +44,11 @@ void SingularLinkHandlerService::OnSingularLinkResolved(const Platform::Resolved
             text = value->as_string();
         } else if (!value->is_null()) {
             text = boost::json::serialize(*value);
+        }
+        if (text.size() > MAX_VALUE_BYTES) {
+            logger.Warn("The attribution link's {0} is longer than {1} bytes and is not kept", key,
+                        MAX_VALUE_BYTES);
+            continue;
         }
         Engine::Preferences::SetString(key, text);
     }

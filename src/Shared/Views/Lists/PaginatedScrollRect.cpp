@@ -178,10 +178,16 @@ void PaginatedScrollRect::OnDrag(Engine::PointerEventData& e) {
 }
 
 void PaginatedScrollRect::OnEndDrag(Engine::PointerEventData& e) {
-    if (!Interactable || !internalInteractable) return;
+    // A drag this area accepted always ends, here and in the enclosing area
+    // it may have passed the drag to, even when a page turn started (or the
+    // owner switched dragging off) meanwhile; only the snap is skipped then,
+    // and the turn's tween alone moves the content.
+    if (!isDown) return;
     isDown = false;
-    SnapToClosestElement();
+    const bool settle = Interactable && internalInteractable;
+    if (settle) SnapToClosestElement();
     NestedScrollRect::OnEndDrag(e);
+    if (!settle) StopMovement();
 }
 
 }  // namespace Quorvel::Common::Views

@@ -7,7 +7,8 @@
 // Positions are normalized horizontal positions (0 far left, 1 far right).
 //
 // It nests (NestedScrollRect): drags along the other axis go to an
-// enclosing scroll area. While a page turn runs, drags are ignored; a GoTo
+// enclosing scroll area. While a page turn runs, drags are ignored (one
+// begun before it still ends, here and in the enclosing area); a GoTo
 // during a turn only retargets the running tween.
 //
 // Callers run Refresh after adding, removing or hiding pages: hidden

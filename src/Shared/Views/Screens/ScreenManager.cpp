@@ -1,5 +1,6 @@
 #include "src/Shared/Views/Screens/ScreenManager.h"
 
+#include "engine/scene/Templates.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/EventHandler.h"
 
@@ -104,8 +105,12 @@ void ScreenManager::DismissActiveScreen() {
 }
 
 void ScreenManager::OnBottomBarClick(const std::string& screenKey, const std::any& stateData) {
-    // The state's type is checked before the active screen leaves: a tap
-    // with a state of the wrong type fails and leaves the stack as it was.
+    // A key without a screen, and a state of the wrong type, are found
+    // before the active screen leaves, so the stack stays as it was.
+    if (!Engine::Templates::Has(screenKey)) {
+        Logger.Warn("No screen is registered under '" + screenKey + "': the current screen stays");
+        return;
+    }
     BottomBarInsertion insert;
     if (auto route = Routes().find(screenKey); route != Routes().end()) {
         insert = route->second(screenKey, stateData);

@@ -214,7 +214,7 @@ TEST_F(LevelsTest, PowerPlayOffDimsAndDisablesAndOnEnablesByTheLimits) {
     EXPECT_FLOAT_EQ(control.TextAlpha(), 1.0f);
 }
 
-TEST_F(LevelsTest, ALowerPlayLimitPullsTheLowestLevelDownOnce) {
+TEST_F(LevelsTest, ALowerPlayLimitPullsTheLowestLevelDownOneSaveAtATime) {
     Set("lowestMatchmakingLevel", 4);
     LowestMatchmakingLevelButtons low(&up, &down, api);
     low.OnStart();
@@ -224,20 +224,28 @@ TEST_F(LevelsTest, ALowerPlayLimitPullsTheLowestLevelDownOnce) {
     Frames(2);
     ASSERT_EQ(api->sent.size(), 1u);
     EXPECT_EQ(api->sent[0].body, R"({"profile":{"lowestMatchmakingLevel":2}})");
-    // Another change while that save is in flight writes nothing more.
+    // The limit drops again while that save is held: no second request yet.
     Set("max_level_to_play", 1, false);
     Frames(2);
     EXPECT_EQ(api->sent.size(), 1u);
+    // Once the held save ends, the lowest level is pulled down to the new
+    // limit with a second request of its own.
     api->Release();
     Frames(2);
-    // Storing the save's own reply raises the handler again: still one save.
-    EXPECT_EQ(api->sent.size(), 1u);
-    EXPECT_EQ(Lowest(), 2);
+    ASSERT_EQ(api->sent.size(), 2u);
+    EXPECT_EQ(api->sent[1].body, R"({"profile":{"lowestMatchmakingLevel":1}})");
+    api->Release();
+    Frames(2);
+    EXPECT_EQ(api->sent.size(), 2u);
+    EXPECT_EQ(Lowest(), 1);
+    EXPECT_LE(Lowest(), StateData::GetMaxLevelAvailable()) << "the lowest stake is one the player may play";
+    EXPECT_EQ(low.Text(), Stake(1));
+    EXPECT_FALSE(low.SaveInFlight());
     // A change from or to the missing value -1 pulls nothing.
     Set("max_level_to_play", -1, false);
     Set("max_level_to_play", 1, false);
     Frames(2);
-    EXPECT_EQ(api->sent.size(), 1u);
+    EXPECT_EQ(api->sent.size(), 2u);
 }
 
 TEST_F(LevelsTest, ADestroyedControlNoLongerReacts) {

@@ -102,3 +102,42 @@ TEST_F(ComponentsTest, ReenteringAHighlightedIconRestartsItsHighlight) {
     Seconds(0.4);
     EXPECT_EQ(ring.Icons()[1].color, ring.unlockedColor) << "the highlight ends on the icon's own colour";
 }
+
+// Two reveals in a row, the second started while the first runs (during
+// its burst, and during its sweep): each onComplete runs once; the cut-short
+// one when the next starts, the next one after its own burst.
+TEST_F(ComponentsTest, ASecondRevealCutsTheRunningOneShortAndEachCompletesOnce) {
+    struct Case {
+        const char* name;
+        float firstRunsFor;  // seconds before the second reveal starts
+        const char* events;
+    } cases[] = {
+        {"during the burst", 2.5f, "final A, done A, final B, done B"},
+        {"during the sweep", 1.0f, "done A, final B, done B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RevealerRing ring;
+        ring.DrawLoops = [](int, int) { return 2; };
+        std::string events;
+        char current = 'A';
+        auto note = [&](std::string e) { events += (events.empty() ? "" : ", ") + e; };
+        auto sub = ring.OnFinalSelection.Add([&] { note(std::string("final ") + current); });
+        ring.Init({"a", "b", "c"});
+        ring.RevealSelection(
+            1, [&] { note("done A"); }, false);
+        Seconds(c.firstRunsFor);
+        current = 'B';
+        ring.RevealSelection(
+            4, [&] { note("done B"); }, false);
+        EXPECT_TRUE(ring.IsRevealing());
+        Seconds(ring.spinDuration + 0.1);
+        EXPECT_EQ(ring.Selected(), ring.Options()[4]);
+        EXPECT_FALSE(events.ends_with("done B")) << "the second reveal's burst still runs: " << events;
+        Seconds(1.4);
+        EXPECT_FALSE(ring.IsRevealing());
+        Seconds(3);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(ring.RunningHighlights(), 0);
+    }
+}

@@ -265,7 +265,9 @@ TEST_F(PrizeFixture, HelpDialogsFollowThePrizeType) {
     Define(Config("Shirt", PrizeType::Tangible));
     StateData::AppData.ReferralLink = "https://invite/me";
     auto service = Started();
-    ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
+    // Every tab has a screen here (the goals tab of GoToArcade among them).
+    ServiceLocator::Bind<BottomBarService>(
+        std::make_shared<BottomBarService>([](const std::string&) { return true; }));
 
     service->ShowDialogForPrizeType("Cash");
     EXPECT_EQ(help->calls.back(), "item:Bonus Cash:Spend it");
@@ -291,6 +293,17 @@ TEST_F(PrizeFixture, HelpDialogsFollowThePrizeType) {
     EXPECT_EQ(help->calls.back(), "secondary");
     help->lastAction();
     EXPECT_EQ(help->calls.back(), "dismiss");
+
+    // Without a goals screen the action leaves the screens alone (and warns once).
+    ServiceLocator::RemoveBinding<BottomBarService>();
+    ServiceLocator::Bind<BottomBarService>(
+        std::make_shared<BottomBarService>([](const std::string& key) { return key != "ArcadeScreen"; }));
+    service->ShowDialogForPrizeType("Gems");
+    const auto beforeAction = help->calls.size();
+    help->lastAction();
+    EXPECT_EQ(help->calls.size(), beforeAction) << "no group dismissed";
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+    log.lines.clear();
 
     const auto before = help->calls.size();
     service->ShowDialogForPrizeType("Hat");

@@ -109,7 +109,8 @@ TEST(DeepLinkService, DeliversOnlyToTheCurrentHandlerOfThatType) {
 }
 
 TEST(BottomBarService, StoresTheKeyBeforeTellingListeners) {
-    BottomBarService bar;
+    // Every key but "NoScreen" has a screen here.
+    BottomBarService bar([](const std::string& key) { return key != "NoScreen"; });
     std::vector<std::string> seen;
     auto sub = bar.OnBottomBarClick.Add([&](const std::string& key, const std::any& state) {
         seen.push_back(key + "/" + bar.ActiveScreenName().value_or("none") + "/" +
@@ -117,7 +118,9 @@ TEST(BottomBarService, StoresTheKeyBeforeTellingListeners) {
     });
     bar.ShowScreen("TowerScreen");
     bar.ShowScreen(std::string(BottomBarScreens::HOME), std::string("tab2"));
+    bar.ShowScreen("NoScreen");  // neither stored nor told
     EXPECT_EQ(seen, (std::vector<std::string>{"TowerScreen/TowerScreen/-", "HomeScreen/HomeScreen/tab2"}));
+    EXPECT_EQ(bar.ActiveScreenName(), "HomeScreen");
     bar.Reset();
     EXPECT_FALSE(bar.ActiveScreenName());
     sub.Reset();

@@ -87,6 +87,50 @@ TEST_F(PagingTest, AGoToDuringATurnRetargetsItAndOnePageSpringsBack) {
     EXPECT_FALSE(pages->IsTurning());
 }
 
+// A drag under way when a page turn starts (Next from a button) still ends
+// on release: for the area itself (a drag along its axis) and for the
+// enclosing area it passed a cross-axis drag to. Neither is left dragging,
+// and the turn lands on its page.
+TEST_F(PagingTest, ADragInterruptedByAPageTurnStillEndsHereAndInTheParent) {
+    for (bool crossAxis : {false, true}) {
+        SCOPED_TRACE(crossAxis ? "passed to the parent" : "along the pages");
+        auto* parentObject = Stretched("Parent");
+        auto* parentContent =
+            Engine::GameObject::Create<Engine::RectTransform>("ParentContent", parentObject);
+        parentContent->GetTransformAs<Engine::RectTransform>()->Stretch();
+        auto* parent = parentObject->AddComponent<Engine::ScrollRect>();
+        parent->SetContent(parentContent->GetTransformAs<Engine::RectTransform>());
+        parent->SetViewport(parentObject->GetTransformAs<Engine::RectTransform>());
+        parent->SetHorizontal(false);
+        auto* pages = MakePages(3);
+        pages->SetParentRect(parent);
+        Seconds(0.5);
+        const Engine::Vector2 to = crossAxis ? Engine::Vector2{300, 380} : Engine::Vector2{200, 480};
+        Engine::EventSystem::PointerDown({300, 480});
+        for (int i = 1; i <= 4; ++i) {
+            const Engine::Vector2 from{300, 480};
+            Engine::EventSystem::PointerMove(from + (to - from) * (static_cast<float>(i) / 4.0f));
+            Frames(1);
+        }
+        ASSERT_TRUE(crossAxis ? parent->IsDragging() : pages->IsDragging());
+        pages->Next();
+        ASSERT_TRUE(pages->IsTurning());
+        Engine::EventSystem::PointerUp(to);
+        Frames(1);
+        EXPECT_FALSE(pages->IsDragging());
+        EXPECT_FALSE(parent->IsDragging());
+        Seconds(0.5);
+        EXPECT_EQ(pages->Index(), 1);
+        EXPECT_NEAR(pages->HorizontalNormalizedPosition(), 0.5f, 1e-3);
+        // The next drag is taken as usual.
+        Engine::EventSystem::Drag({300, 480}, {200, 480});
+        Seconds(0.5);
+        EXPECT_EQ(pages->Index(), 2);
+        Engine::GameObject::DestroyImmediate(&pages->GetGameObject());
+        Engine::GameObject::DestroyImmediate(&parent->GetGameObject());
+    }
+}
+
 // One page as wide as the viewport has one resting place, 0, also when the
 // pages are measured while it is dragged off it (where the scroll position
 // reads 1): a page recorded at 1 would never read as the resting page.

@@ -196,3 +196,50 @@ TEST_F(AdCoverRun, AnAdThatNeverGetsReadyIsGivenUpAfterTheLoadGraceTime) {
 }
 
 }  // namespace
+
+// A failed "/ads/finish" (a server error, once) still closes the cover; the
+// failure is logged and the show yields false, and the next show plays.
+TEST_F(AdCoverRun, AFailedFinishClosesTheCoverAndTheNextShowPlays) {
+    LocalServerOptions options;
+    options.fail = {"/ads/finish=500,1"};
+    StartClient(options);
+    EXPECT_TRUE(host.Run(ad->LoadInterstitialInBackground(AdSlots::NewPenny), 5));
+    ASSERT_TRUE(host.RunUntil([this] { return ad->IsAdLoaded(); }, 5));
+    EXPECT_FALSE(Show());
+    EXPECT_TRUE(coverSeen);
+    ExpectCoverGone();
+    EXPECT_FALSE(ad->IsShowRunning());
+    bool logged = false;
+    for (const auto& l : log.lines)
+        logged |= l.text.find("Could not report the watched ad to the server") != std::string::npos;
+    EXPECT_TRUE(logged);
+    coverSeen = false;
+    EXPECT_TRUE(host.Run(ad->LoadInterstitialInBackground(AdSlots::NewPenny), 5));
+    ASSERT_TRUE(host.RunUntil([this] { return ad->IsAdLoaded(); }, 5));
+    EXPECT_TRUE(Show());
+    EXPECT_TRUE(coverSeen);
+    ExpectCoverGone();
+}
+
+// A show asked for while one runs yields false at once, both before the ad
+// is up and while it is on screen (where the watching flag already reads
+// false); the running show goes on to its end.
+TEST_F(AdCoverRun, ASecondShowWhileOneRunsYieldsFalseAtOnce) {
+    StartClient();
+    EXPECT_TRUE(host.Run(ad->LoadInterstitialInBackground(AdSlots::PostGame), 5));
+    ASSERT_TRUE(host.RunUntil([this] { return ad->IsAdLoaded(); }, 5));
+    auto first = Engine::Start(ad->ShowAdInterstitialAsync());
+    auto early = Engine::Start(ad->ShowAdInterstitialAsync());
+    host.RunFrames(1);
+    ASSERT_TRUE(early.IsCompleted());
+    EXPECT_FALSE(early.Result());
+    ASSERT_TRUE(host.RunUntil([this] { return network->PlaceholderVisible(); }, 5));
+    EXPECT_FALSE(ad->IsShowingAd());
+    auto onScreen = Engine::Start(ad->ShowAdInterstitialAsync());
+    host.RunFrames(1);
+    ASSERT_TRUE(onScreen.IsCompleted());
+    EXPECT_FALSE(onScreen.Result());
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted(); }, 30));
+    EXPECT_TRUE(first.Result());
+    ExpectCoverGone();
+}

@@ -151,10 +151,23 @@ TEST_F(AdFixture, InitTwiceHandlesEachEventOnce) {
     EXPECT_EQ(Count(log, "Loaded current ad: unit"), 1);
 }
 
-TEST_F(AdFixture, LoadsWaitForTheNetworkAndAFailedSetUpOnlyLogs) {
+// A network that could not start refuses loads at once instead of keeping
+// them waiting for ever; a configuration without a key says so as an error.
+// A started network is waited for until it reports itself ready.
+TEST_F(AdFixture, LoadsWaitForTheNetworkAndAFailedSetUpRefusesThem) {
     network->failKey = true;
     ad.Init(AdConfig(), "unit");
     EXPECT_EQ(Count(log, "Unable to initialize the ad network."), 1);
+    EXPECT_FALSE(Load(AdSlots::PostGame));
+    network->failKey = false;
+    ApplicationConfigData keyless = AdConfig();
+    keyless.AdSdkKey.clear();
+    ad.Init(keyless, "unit");
+    ASSERT_EQ(log.Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(Engine::LogLevel::Error)[0].find("no AdSdkKey"), std::string::npos);
+    EXPECT_FALSE(Load(AdSlots::PostGame));
+    EXPECT_TRUE(network->loads.empty());
+    ad.Init(AdConfig(), "unit");
     auto load = Engine::Start(ad.LoadInterstitialInBackground(AdSlots::PostGame));
     host.RunFor(1);
     EXPECT_FALSE(load.IsCompleted());

@@ -45,6 +45,32 @@ TEST_F(BottomBarTest, TheHighlightFollowsTheTabOnShowAndTheHighlightedTabCannotB
     EXPECT_EQ(tower->Color(), bar.defaultColor);
 }
 
+// A tab whose screen has no template changes nothing, whether the bar's
+// button or code asks for it: the active screen, the stored tab and the
+// highlight stay, and each request logs one warning.
+TEST_F(BottomBarTest, ATabWithoutAScreenKeepsTheActiveScreenAndTheHighlight) {
+    ShowTab("HomeScreen");
+    ScreenView<>* home = screens->ActiveScreen();
+    ASSERT_NE(home, nullptr);
+    Engine::Templates::Unregister("EventsScreen");
+    BottomBar& bar = *bars.bottomBar;
+    Tap(bar.GetBarButton("EventsScreen")->GetGameObject());
+    Seconds(0.6);
+    tabs->ShowScreen("EventsScreen");
+    Seconds(0.6);
+    screens->OnBottomBarClick("EventsScreen", {});
+    Seconds(0.6);
+    EXPECT_EQ(screens->Count(), 1);
+    EXPECT_EQ(screens->ActiveScreen(), home);
+    EXPECT_TRUE(home->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(home->LifetimeTask().IsCompleted());
+    EXPECT_EQ(tabs->ActiveScreenName(), std::optional<std::string>("HomeScreen"));
+    EXPECT_EQ(bar.ActiveButton(), std::optional<std::string>("HomeScreen"));
+    EXPECT_EQ(bar.GetBarButton("HomeScreen")->Color(), bar.activeColor);
+    EXPECT_EQ(bar.GetBarButton("EventsScreen")->Color(), bar.defaultColor);
+    EXPECT_EQ(CountLines(Engine::LogLevel::Warning, "No screen is registered under 'EventsScreen'"), 3);
+}
+
 TEST_F(BottomBarTest, ABarButtonDropsASecondTapWithinASecondOfTheVirtualClock) {
     auto* button = BarButton::Create("Probe", canvasObject);
     auto* rect = button->GetGameObject().GetTransformAs<Engine::RectTransform>();
