@@ -27,6 +27,15 @@ void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
     SetVerticesDirty();
 }
 
+std::shared_ptr<SpriteAtlas>& Text::DefaultSpritesSlot() {
+    static std::shared_ptr<SpriteAtlas> atlas;
+    return atlas;
+}
+
+void Text::SetDefaultSprites(std::shared_ptr<SpriteAtlas> atlas) {
+    DefaultSpritesSlot() = std::move(atlas);
+}
+
 void Text::OnEnable() {
     keepContentCaches_ = true;
     Graphic::OnEnable();
@@ -93,7 +102,7 @@ const TextLayoutSettings& Text::Settings(float fontSize, float wrapPixels, float
     st.pixelScale = pixelScale;
     st.wrapWidth = wrapPixels;
     st.lineSpacing = lineSpacing_ * pixelScale;
-    st.sprites = sprites_.get();
+    st.sprites = sprites_ ? sprites_.get() : DefaultSpritesSlot().get();
     return st;
 }
 
