@@ -102,7 +102,8 @@ const TextLayoutSettings& Text::Settings(float fontSize, float wrapPixels, float
     st.pixelScale = pixelScale;
     st.wrapWidth = wrapPixels;
     st.lineSpacing = lineSpacing_ * pixelScale;
-    st.sprites = sprites_ ? sprites_.get() : DefaultSpritesSlot().get();
+    st.sprites = sprites_.get();
+    st.namedSprites = DefaultSpritesSlot().get();
     return st;
 }
 

@@ -51,8 +51,10 @@ public:
     void SetLineSpacing(float units) { Set(lineSpacing_, units); }
     const std::shared_ptr<SpriteAtlas>& Sprites() const { return sprites_; }
     void SetSprites(std::shared_ptr<SpriteAtlas> atlas);
-    // The sprite set of every text without one of its own (the app sets its
-    // set once at start-up, before texts are drawn, and clears it at exit).
+    // The shared sprite set: a sprite tag by name that the text's own set
+    // lacks (or every one, in a text without a set) is drawn from it; a tag by
+    // index only ever means the text's own set. The app sets it once at
+    // start-up, before texts are drawn, and clears it at exit.
     static const std::shared_ptr<SpriteAtlas>& DefaultSprites() { return DefaultSpritesSlot(); }
     static void SetDefaultSprites(std::shared_ptr<SpriteAtlas> atlas);
 
