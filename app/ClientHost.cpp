@@ -19,7 +19,7 @@
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"

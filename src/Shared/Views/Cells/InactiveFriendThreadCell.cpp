@@ -8,7 +8,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
 namespace Quorvel::Common::Views {

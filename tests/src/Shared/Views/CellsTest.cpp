@@ -15,7 +15,7 @@
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/ActiveChallengeCell.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
 #include "src/Shared/Views/Cells/DataCell.h"
