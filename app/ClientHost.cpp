@@ -10,12 +10,14 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
@@ -92,6 +94,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
         if (!Engine::Renderer::Init({.headless = true, .width = 540, .height = 960})) return 1;
     }
 
+    // Every text's sprite tags (tokens, arrows, gems) draw from our set.
+    Engine::Text::SetDefaultSprites(Common::Components::TextSprites::Atlas());
     // Engine-load hooks, in order, before the first scene loads.
     Common::Config::ApplicationConfig::Init();
     Shell::AppSetupContext::RuntimeInitialization();
@@ -127,6 +131,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::SceneManager::Reset();
     Common::Services::ServiceLocator::Clear();
     Engine::Runtime::Shutdown();
+    Engine::Text::SetDefaultSprites(nullptr);
     Engine::Renderer::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
     return status;

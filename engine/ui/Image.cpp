@@ -51,7 +51,9 @@ Engine::Rect Image::AspectRect(const Engine::Rect& r) const {
 
 void Image::OnPopulateMesh(Mesh& mesh, const Engine::Rect& rect) {
     Color32 c = Color32::From(GetColor());
-    if (!sprite_) {
+    // Without a sprite the image is a plain colour; a filled one still draws
+    // only its filled part, so a progress bar or ring shows its amount.
+    if (!sprite_ && type_ != ImageType::Filled) {
         mesh.AddRect(rect.Min(), rect.Max(), c);
         return;
     }

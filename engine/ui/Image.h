@@ -1,5 +1,6 @@
 #pragma once
-// Engine::Image draws a sprite (or a plain colour without one):
+// Engine::Image draws a sprite (or a plain colour without one; a Filled
+// image without a sprite draws its filled part of the rectangle in colour):
 //   Simple  the sprite stretched over the rectangle (PreserveAspect fits it);
 //   Sliced  9-slice: corners keep their size, edges and centre stretch
 //           (FillCenter false leaves the centre out);

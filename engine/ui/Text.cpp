@@ -27,6 +27,15 @@ void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
     SetVerticesDirty();
 }
 
+std::shared_ptr<SpriteAtlas>& Text::DefaultSpritesSlot() {
+    static std::shared_ptr<SpriteAtlas> atlas;
+    return atlas;
+}
+
+void Text::SetDefaultSprites(std::shared_ptr<SpriteAtlas> atlas) {
+    DefaultSpritesSlot() = std::move(atlas);
+}
+
 void Text::OnEnable() {
     keepContentCaches_ = true;
     Graphic::OnEnable();
@@ -94,6 +103,7 @@ const TextLayoutSettings& Text::Settings(float fontSize, float wrapPixels, float
     st.wrapWidth = wrapPixels;
     st.lineSpacing = lineSpacing_ * pixelScale;
     st.sprites = sprites_.get();
+    st.namedSprites = DefaultSpritesSlot().get();
     return st;
 }
 

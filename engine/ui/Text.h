@@ -2,7 +2,7 @@
 // Engine::Text draws rich text (see RichText for the tags) in its rectangle
 // with SDL2_ttf: alignment by TextAnchor, word wrapping, auto-size between
 // FontSizeMin and FontSizeMax (the largest size whose lines fit), inline
-// sprites from its SpriteAtlas, underlines, and link regions (LinkAt).
+// sprites from its SpriteAtlas (or the default set), underlines, and link regions (LinkAt).
 //
 // Glyphs are rendered at the screen's pixel size (the layout scale of the
 // canvas) and kept in the TextTextureCache, so a text that does not change
@@ -51,6 +51,12 @@ public:
     void SetLineSpacing(float units) { Set(lineSpacing_, units); }
     const std::shared_ptr<SpriteAtlas>& Sprites() const { return sprites_; }
     void SetSprites(std::shared_ptr<SpriteAtlas> atlas);
+    // The shared sprite set: a sprite tag by name that the text's own set
+    // lacks (or every one, in a text without a set) is drawn from it; a tag by
+    // index only ever means the text's own set. The app sets it once at
+    // start-up, before texts are drawn, and clears it at exit.
+    static const std::shared_ptr<SpriteAtlas>& DefaultSprites() { return DefaultSpritesSlot(); }
+    static void SetDefaultSprites(std::shared_ptr<SpriteAtlas> atlas);
 
     // The size used after auto-size (FontSize without it).
     float RenderedFontSize();
@@ -109,6 +115,7 @@ private:
     bool autoSize_ = false;
     float sizeMin_ = 18, sizeMax_ = 72;
     float lineSpacing_ = 0;
+    static std::shared_ptr<SpriteAtlas>& DefaultSpritesSlot();
     std::shared_ptr<SpriteAtlas> sprites_;
 
     // The preferred sizes the last layout pass over the text read (-1: not

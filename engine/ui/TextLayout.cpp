@@ -179,6 +179,10 @@ void TextLayout::BuildInto(const std::vector<TextRun>& runs, const TextLayoutSet
             if (st.sprites)
                 sprite =
                     run.spriteIndex >= 0 ? st.sprites->Get(run.spriteIndex) : st.sprites->Get(run.spriteName);
+            // A name the text's own set lacks comes from the shared set; an
+            // index only ever means the text's own set.
+            if (!sprite && run.spriteIndex < 0 && st.namedSprites)
+                sprite = st.namedSprites->Get(run.spriteName);
             if (!sprite) continue;
             float h = static_cast<float>(font->Ascent());
             float w = sprite->Size().y > 0 ? h * sprite->Size().x / sprite->Size().y : h;

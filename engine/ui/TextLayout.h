@@ -25,6 +25,9 @@ struct TextLayoutSettings {
     float wrapWidth = -1;   // pixels; below 0 no wrapping
     float lineSpacing = 0;  // extra pixels between lines
     const SpriteAtlas* sprites = nullptr;
+    // Where sprites named by a tag are looked up when `sprites` has none of
+    // that name (the app's shared set); never used for tags by index.
+    const SpriteAtlas* namedSprites = nullptr;
     // Only the sizes are wanted (auto-size trials): fonts come from the
     // shared measuring faces, so no face is opened per size tried.
     bool measureOnly = false;

@@ -26,6 +26,9 @@ ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, c
     ring->SetRaycastTarget(false);
     auto* button = ImageButton::Create(root, "Picture", {size * 0.8f, size * 0.8f});
     button->DefaultColors = {{255, 255, 255, 255}};
+    // A picture without a click is still the player's picture: it keeps its
+    // colours, never the ghosted disabled set.
+    button->DisabledColorsOnNoninteractive = false;
     auto* badge = ButtonParts::Box(root, "RankBadge", {size * 0.4f, size * 0.25f});
     auto* badgeRect = badge->GetTransformAs<Engine::RectTransform>();
     badgeRect->SetAnchoredPosition({0, -size * 0.45f});
@@ -65,7 +68,13 @@ Engine::Color ProfilePictureAvatar::AvatarColor() const {
 }
 
 void ProfilePictureAvatar::SetAvatarColor(Engine::Color color) {
-    if (pictureImage) pictureImage->SetColor(color);
+    // The button repaints its picture with its own colours (at start and on
+    // every interactive change), so the tint becomes the button's colour.
+    if (pictureButton && pictureButton->Target == pictureImage) {
+        pictureButton->SetColors({Engine::Color32::From(color)});
+    } else if (pictureImage) {
+        pictureImage->SetColor(color);
+    }
 }
 
 void ProfilePictureAvatar::Show(std::shared_ptr<Engine::Sprite> sprite) {

@@ -146,9 +146,12 @@ void Tabs(Engine::GameObject* canvas) {
 
     auto* area = ButtonParts::Box(canvas, "PillScroll", {900, 90});
     At(*area, 0, 100);
-    auto* content = ButtonParts::Box(area, "Content", {1300, 90});
+    // The strip clips what it scrolls; the five pills fit its width.
+    area->AddComponent<Engine::RectMask>();
+    auto* content = ButtonParts::Box(area, "Content", {900, 90});
     auto* scroll = area->AddComponent<Engine::ScrollRect>();
     scroll->SetContent(content->GetTransformAs<Engine::RectTransform>());
+    scroll->SetViewport(area->GetTransformAs<Engine::RectTransform>());
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);
     scroll->SetMovementType(Engine::MovementType::Clamped);
@@ -158,10 +161,10 @@ void Tabs(Engine::GameObject* canvas) {
     pills->OtherBackgroundColor = {255, 255, 255, 40};
     pills->Template = [](Engine::GameObject& parent) {
         const int i = parent.GetTransform().ChildCount();
-        auto* b = ImageLabelButton::Create(&parent, "Pill", {240, 70});
+        auto* b = ImageLabelButton::Create(&parent, "Pill", {170, 70});
         b->ColorIndex = 1;
         b->DisabledColorsOnNoninteractive = false;  // the selected pill keeps its look
-        At(b->GetGameObject(), -520.0f + 260 * i, 0);
+        At(b->GetGameObject(), -360.0f + 180 * i, 0);
         return b;
     };
     int key = 0;

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Components/Buttons/ButtonParts.h"
 #include "src/Shared/Components/Buttons/ImageButton.h"
+#include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 
 namespace Quorvel::Common::Components {
@@ -31,6 +32,13 @@ NavigationBar* NavigationBar::Create(Engine::GameObject* parent, Engine::Canvas*
     self->action = actionButton;
     self->titleTextBox = text;
     self->actionRoot = actionRoot;
+    // The bar's own icons, white on the bar; a screen may set others.
+    for (ImageButton* button : {back, actionButton}) {
+        button->DefaultColors = {{255, 255, 255, 255}};
+        button->Target->SetPreserveAspect(true);
+    }
+    self->SetLeadingIcon(TextSprites::Get(TextSprites::BACK_ARROW));
+    self->SetActionIcon(TextSprites::Get(TextSprites::SETTINGS));
     self->Bind();
     return self;
 }

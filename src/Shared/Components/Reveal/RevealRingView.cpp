@@ -1,5 +1,6 @@
 #include "src/Shared/Components/Reveal/RevealRingView.h"
 
+#include <boost/describe/enum_from_string.hpp>
 #include <cmath>
 
 #include "engine/io/Resources.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Components/Colours/SharedLocalization.h"
 #include "src/Shared/Components/Shapes/ShapeGraphic.h"
+#include "src/Shared/Networking/Records/GameTypes.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
 namespace Quorvel::Common::Components {
@@ -174,6 +177,13 @@ void RevealRingView::OnDestroy() {
     final_.Reset();
 }
 
+std::string RevealRingView::DisplayTitle(const std::string& option) const {
+    if (option == ring_->lockedOptionSprite) return {};
+    Games::Common::GameTypes game = Games::Common::GameTypes::Unknown;
+    if (!boost::describe::enum_from_string(option.c_str(), game)) return {};
+    return Games::Common::SharedLocalization::GetLocalizedGameTitle(game);
+}
+
 void RevealRingView::Refresh() {
     const auto& icons = ring_->Icons();
     for (std::size_t i = 0; i < icons_.size() && i < icons.size(); ++i) {
@@ -186,7 +196,9 @@ void RevealRingView::Refresh() {
     centre_->SetColor(colour);
     const float s = ring_->SelectedScale();
     centre_->GetTransform().SetLocalScale({s, s, 1});
-    if (centreLabel_->GetText() != ring_->Selected()) centreLabel_->SetText(ring_->Selected());
+    // The game's display title; a placeholder's padlock needs no words.
+    const std::string title = DisplayTitle(ring_->Selected());
+    if (centreLabel_->GetText() != title) centreLabel_->SetText(title);
     // The picture fades with the centre image; a placeholder shows the lock.
     const auto& picture = ring_->Selected() == ring_->lockedOptionSprite ? lockedSprite_ : optionSprite_;
     if (centrePicture_->GetSprite() != picture) centrePicture_->SetSprite(picture);

@@ -63,6 +63,8 @@ protected:
 
 private:
     void Refresh();
+    // The centre label of an option: its game's display title.
+    std::string DisplayTitle(const std::string& option) const;
     void ShowFinalSelection();
 
     std::unique_ptr<RevealerRing> ring_;

@@ -33,12 +33,12 @@ AwardTokensSpinner::~AwardTokensSpinner() {
     if (spinTween_) spinTween_->Cancel(false, false);
 }
 
-void AwardTokensSpinner::SetSlices(const std::vector<int>& values) {
-    for (int v : values) AddSlice(v);
+void AwardTokensSpinner::SetSlices(const std::vector<std::int64_t>& values) {
+    for (std::int64_t v : values) AddSlice(v);
     if (!slices_.empty()) FormatTopPrize();
 }
 
-void AwardTokensSpinner::AddSlice(int value) {
+void AwardTokensSpinner::AddSlice(std::int64_t value) {
     Slice slice;
     slice.SetState(value, TextFormatter, true);
     slices_.push_back(std::move(slice));
@@ -108,7 +108,7 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         if (OnException) OnException(std::current_exception());
         co_return;
     }
-    const int value = static_cast<int>(*prize);
+    const std::int64_t value = *prize;
     const bool shown =
         std::any_of(slices_.begin(), slices_.end(), [value](const Slice& s) { return s.Value() == value; });
     if (!shown) AddSlice(value);

@@ -37,7 +37,8 @@ namespace Quorvel::Common::Components {
 
 class AwardTokensSpinner {
 public:
-    using Slice = SpinningPieSlice<int>;
+    // Prizes are token amounts, which can pass the 32-bit range.
+    using Slice = SpinningPieSlice<std::int64_t>;
     struct TopPrizeStyle {
         float fontSize;
         SliceColor color;
@@ -49,7 +50,7 @@ public:
     AwardTokensSpinner& operator=(const AwardTokensSpinner&) = delete;
 
     // ---- set by the owning screen
-    std::optional<int> ValueToLandOn;
+    std::optional<std::int64_t> ValueToLandOn;
     Engine::Event<> OnSpinStart;
     Engine::Event<> OnSpinComplete;
     std::function<void(std::exception_ptr)> OnException;
@@ -73,8 +74,8 @@ public:
     Utils::EaseType spinEase = Utils::EaseType::CircEaseInOut;
     bool spinClockwise = false;
 
-    void SetSlices(const std::vector<int>& values);
-    void AddSlice(int value);
+    void SetSlices(const std::vector<std::int64_t>& values);
+    void AddSlice(std::int64_t value);
     void Disable();
     void SetInteractive(bool value) { interactive_ = value; }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIGradient.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Shapes/ShapeGraphic.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
@@ -71,6 +70,9 @@ PrizeWheelView* PrizeWheelView::Create(Engine::GameObject* parent,
     auto* button = GradientButton::Create(go, "Start Button");
     auto* buttonRect = button->GetGameObject().GetTransformAs<Engine::RectTransform>();
     buttonRect->SetSizeDelta({diameter * 0.3f, diameter * 0.3f});
+    // Off during a spin and when disabled, the button keeps its (spinning)
+    // colours and a legible label rather than the ghosted disabled set.
+    button->DisabledColorsOnNoninteractive = false;
 
     auto* self = go->AddComponent<PrizeWheelView>();
     self->wheel_ = std::make_unique<AwardTokensSpinner>(std::move(networkApi));
@@ -116,7 +118,8 @@ void PrizeWheelView::OnDestroy() {
 void PrizeWheelView::Refresh() {
     if (DrawnSlices() != static_cast<int>(wheel_->Slices().size())) RebuildSlices();
     spinningRect_->SetLocalRotation(wheel_->Rotation());
-    startButton_->SetInteractive(wheel_->Interactive());
+    if (startButton_->Interactive() != wheel_->Interactive())
+        startButton_->SetInteractive(wheel_->Interactive());
     if (startButton_->Label() != wheel_->StartText()) startButton_->SetLabel(wheel_->StartText());
 }
 
@@ -179,8 +182,10 @@ void PrizeWheelView::RebuildSlices() {
 }
 
 void PrizeWheelView::SetStartButtonToSpinningColor() {
-    if (auto* gradient = startButton_->GetComponent<Engine::UIGradient>())
-        gradient->SetColors(spinningStartButtonColor, spinningStartButtonColor);
+    // The button's own colour sets: both gradient colours and a white label.
+    const auto spinning = Engine::Color32::From(spinningStartButtonColor);
+    startButton_->SetColors({spinning, spinning, {255, 255, 255, 255}});
+    startButton_->ApplyColors(startButton_->DefaultColors);
 }
 
 void PrizeWheelView::FlashOnSpinStart() {

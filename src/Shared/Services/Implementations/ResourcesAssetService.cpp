@@ -120,6 +120,9 @@ Engine::Task<RemoteAsset> ResourcesAssetService::GetRemoteSpritePlain(std::strin
     if (*stillAlive) {
         try {
             std::rethrow_exception(failure);
+        } catch (const Engine::OperationCanceledException&) {
+            // A row left the screen before its picture came: routine.
+            logger.Info("Picture request cancelled: {0}", Networking::NetworkApi::SafeUrl(url));
         } catch (const std::exception& e) {
             logger.Error("Could not get sprite for url '" + Networking::NetworkApi::SafeUrl(url) + "': ", e);
         } catch (...) {
@@ -137,6 +140,7 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> ResourcesAssetService::HandleRemot
         // Another caller's download of this URL: wait for it, then take a
         // reference of our own.
         auto done = running->second.done;
+        ++running->second.demand->callers;
         auto stillAlive = alive;
         auto sprite = co_await done;
         if (!*stillAlive) co_return nullptr;
@@ -197,6 +201,9 @@ void ResourcesAssetService::CancelTransientImageRequest(const std::string& url) 
     if (url.empty()) return;
     auto entry = remoteFetchesInProgress.find(AssetId{url, ""});
     if (entry == remoteFetchesInProgress.end()) return;
+    // Others still wait for this download: it goes on for them.
+    auto& demand = *entry->second.demand;
+    if (++demand.withdrawn < demand.callers) return;
     auto cancel = entry->second.cancel;
     remoteFetchesInProgress.erase(entry);
     cancel->Cancel();

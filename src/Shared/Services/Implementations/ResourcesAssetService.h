@@ -9,10 +9,14 @@
 // back when a URL leaves the cache). So after the first request of a URL its
 // count is 2: the caller's and the cache's.
 //
-// Cancelling a fetch stops its download; its callers then get no sprite. A
-// later request of the URL starts a new fetch, and a fetch that still
-// delivers after it was superseded adds its caller's reference to the held
-// picture instead of replacing it, so the counts stay right.
+// Cancelling a URL's transient request withdraws one caller's interest in
+// its running fetch; the download stops only once every caller of it has
+// withdrawn (they then get no sprite), so a cancel takes nothing from the
+// other callers of the URL. A cancel is routine: it is logged at info level,
+// never as an error. A later request of the URL starts a new fetch, and a
+// fetch that still delivers after it was superseded adds its caller's
+// reference to the held picture instead of replacing it, so the counts stay
+// right.
 
 #include <cstdint>
 #include <map>
@@ -58,9 +62,15 @@ private:
         std::shared_ptr<void> object;
         std::type_index type;
     };
+    // Callers waiting on one fetch and how many of them withdrew.
+    struct Demand {
+        int callers = 1;
+        int withdrawn = 0;
+    };
     struct Fetch {
         std::uint64_t fetchId = 0;
         std::shared_ptr<Engine::CancellationTokenSource> cancel;
+        std::shared_ptr<Demand> demand = std::make_shared<Demand>();
         Engine::TaskCompletionSource<std::shared_ptr<Engine::Sprite>> done;
     };
 

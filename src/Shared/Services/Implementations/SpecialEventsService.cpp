@@ -11,6 +11,20 @@
 
 namespace Quorvel::Common::Services {
 
+bool SpecialEventsService::IsSpecialEvent(Games::Common::GameStyle gameStyle) {
+    using Games::Common::GameStyle;
+    switch (gameStyle) {
+        case GameStyle::Tournament:
+        case GameStyle::MiniTourney:
+        case GameStyle::ChampTourney:
+        case GameStyle::SeasonTourney:
+        case GameStyle::QuickFireTourney:
+            return true;
+        default:
+            return false;
+    }
+}
+
 Engine::Task<Networking::NWSpecialEvent> SpecialEventsService::GetInviteOnlySpecialEvent(
     std::string inviteCode) {
     if (auto it = byCode_.find(inviteCode); it != byCode_.end()) co_return it->second;

@@ -15,6 +15,7 @@
 #include "engine/core/Task.h"
 #include "src/Shared/List.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Records/GameStyle.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 
@@ -25,6 +26,10 @@ public:
     SpecialEventsService() = default;
 
     static constexpr double GROUPED_LIFETIME = 30;
+
+    // Whether a match of this style is played in a special event: the five
+    // tournament styles. Live and every other value (unknown ones too) are not.
+    static bool IsSpecialEvent(Games::Common::GameStyle gameStyle);
 
     // Fails with the request's NetworkException.
     Engine::Task<Networking::NWSpecialEvent> GetInviteOnlySpecialEvent(std::string inviteCode);

@@ -42,11 +42,15 @@ void TopBar::SetUserSecondaryAccount(std::int64_t account) {
 }
 
 std::int64_t TopBar::CountValue(std::int64_t from, std::int64_t to, float t) {
-    if (!(t < 1.0f)) return to;  // single precision cannot hold every large amount
+    if (!(t < 1.0f)) return to;
     t = std::max(t, 0.0f);
-    const float a = static_cast<float>(from);
-    const float b = static_cast<float>(to);
-    return static_cast<std::int64_t>(std::trunc(a + (b - a) * t));
+    // The step is counted from `from` in integers; only the fraction of the
+    // distance is a floating-point product, in double precision, so every
+    // amount up to 2^53 counts exactly and never passes its target.
+    const long double distance = static_cast<long double>(to) - static_cast<long double>(from);
+    const auto step = static_cast<std::int64_t>(std::trunc(distance * static_cast<long double>(t)));
+    const std::int64_t value = from + step;
+    return std::clamp(value, std::min(from, to), std::max(from, to));
 }
 
 Engine::Task<void> TopBar::RewardBalance(std::int64_t prevBalance, std::int64_t newBalance) {

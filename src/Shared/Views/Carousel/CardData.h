@@ -2,8 +2,8 @@
 // One instruction card of a card carousel (designer data): a title, a body,
 // an optional button label (empty: no button) and an optional picture or
 // video clip (an asset key; the picture wins when both are given). Designer
-// data names the picture by its asset key (SpriteKey); whoever shows the cards
-// loads it into SpriteRef.
+// data names the picture by its asset key (SpriteKey); the carousel loads it
+// into SpriteRef when no picture is given.
 
 #include <memory>
 #include <string>

@@ -5,6 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Views/Media/VideoImage.h"
 
@@ -70,6 +72,14 @@ void Carousel::Init(const CarouselData& data) {
                 }
             });
         }
+        // Designer data names the picture by its key: load it (one counted
+        // reference, given back when the carousel goes).
+        if (!card.SpriteRef && !card.SpriteKey.empty()) {
+            if (auto assets = Services::ServiceLocator::Get<Services::IAssetService>()) {
+                cardsData[i].SpriteRef = assets->GetAsset<Engine::Sprite>(card.SpriteKey, "");
+                heldPictures.push_back(card.SpriteKey);
+            }
+        }
         if (card.SpriteRef) {
             auto* img = Engine::GameObject::Create<Engine::RectTransform>("Img");
             auto* image = img->AddComponent<Engine::Image>();
@@ -122,6 +132,9 @@ bool Carousel::HandleBackButton() {
 }
 
 void Carousel::OnDestroy() {
+    if (auto assets = Services::ServiceLocator::Get<Services::IAssetService>())
+        for (const auto& key : heldPictures) assets->UnloadAsset(key, "");
+    heldPictures.clear();
     indexChanged.Reset();
     previousClick.Reset();
     nextClick.Reset();

@@ -50,6 +50,8 @@ private:
     std::vector<CardData> cardsData;
     int currentCard = -1;
     std::vector<Engine::Ref<SimpleDialog>> cards;
+    // Keys of the card pictures loaded from designer data (one reference each).
+    std::vector<std::string> heldPictures;
     Engine::Subscription indexChanged, previousClick, nextClick, dismissClick;
 };
 

@@ -1,6 +1,7 @@
 #include "src/Shared/Views/Cells/ActiveChallengeCell.h"
 
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/Colours/Colors.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
@@ -54,6 +55,11 @@ void ActiveChallengeCell::SetData(const Networking::NWUser::PlaySession& data) {
         if (!iconKey.empty() && AssetService) AssetService->UnloadAsset(iconKey, ICONS_FOLDER);
         iconKey = gameType;
         if (gameIcon) gameIcon->SetSprite(sprite);
+    }
+    if (!gameType.empty() && data.Status != PLAYER_STATUS::received && gameIconBG) {
+        const Themes::ColorPair colors = Themes::Colors::FromGameId(iconKey);
+        // The gradient runs from Color1 at the bottom to Color2 at the top.
+        gameIconBG->SetColors(colors.Second.ToColor(), colors.First.ToColor());
     }
     const bool specialEvent = data.SpecialEventData.Id && !data.SpecialEventData.Id->empty();
     if (amountField) amountField->SetText(CellText::Amount(data.MatchedLevelValue * 2, specialEvent));

@@ -27,9 +27,18 @@ void BaseFriendThreadCell::SetGameIcon(const std::string& id) {
     if (GameImageBacking) GameImageBacking->SetActive(false);
 }
 
-void BaseFriendThreadCell::SetBacking(const ColorPair& colors) {
+ColorScheme BaseFriendThreadCell::DefaultCellColors() {
+    ColorScheme colors;
+    colors.NeutralColor = {255, 255, 255, 255};
+    colors.PrimaryPair = {{8, 207, 180, 255}, {6, 160, 140, 255}};
+    colors.SecondaryPair = {{235, 87, 87, 255}, {180, 60, 60, 255}};
+    colors.TertiaryPair = {{140, 140, 160, 255}, {100, 100, 120, 255}};
+    return colors;
+}
+
+void BaseFriendThreadCell::SetBacking(const Themes::ColorPair& colors) {
     // The gradient runs from Color1 at the bottom to Color2 at the top.
-    if (AmountBacking) AmountBacking->SetColors(colors.Second, colors.First);
+    if (AmountBacking) AmountBacking->SetColors(colors.Second.ToColor(), colors.First.ToColor());
 }
 
 void BaseFriendThreadCell::OnTeardown() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
+#include "src/Shared/Components/Colours/ColorScheme.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
@@ -19,22 +20,13 @@ namespace Quorvel::Common::Views {
 
 class BaseFriendThreadCell : public Components::QuorvelComponent {
 public:
-    struct ColorPair {
-        Engine::Color First;   // top
-        Engine::Color Second;  // bottom
-    };
-    // The gradients of the amount backing: the player won (primary), the
+    // The colours of the row: the amount text's plain colour and the
+    // gradients of the amount backing: the player won (primary), the
     // opponent won (secondary), a tie (tertiary).
-    struct CellColorScheme {
-        ColorPair PrimaryPair{Engine::Color::FromRgba32(8, 207, 180), Engine::Color::FromRgba32(6, 160, 140)};
-        ColorPair SecondaryPair{Engine::Color::FromRgba32(235, 87, 87),
-                                Engine::Color::FromRgba32(180, 60, 60)};
-        ColorPair TertiaryPair{Engine::Color::FromRgba32(140, 140, 160),
-                               Engine::Color::FromRgba32(100, 100, 120)};
-    };
+    static ColorScheme DefaultCellColors();
     static constexpr const char* ICONS_FOLDER = "Icons/";
 
-    CellColorScheme CellColors;
+    ColorScheme CellColors = DefaultCellColors();
     Engine::Ref<Engine::Text> WinningsText;
     Engine::Ref<Engine::Text> TimestampText;
     Engine::Ref<Engine::UIGradient> AmountBacking;
@@ -50,7 +42,7 @@ public:
     void SetPlayerScore(const std::string& text);
     void SetOpponentScore(const std::string& text);
     void SetGameIcon(const std::string& gameId);
-    void SetBacking(const ColorPair& colors);
+    void SetBacking(const Themes::ColorPair& colors);
     const std::string& GameId() const { return gameId; }
 
 protected:

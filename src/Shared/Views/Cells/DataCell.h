@@ -3,9 +3,11 @@
 // view: picture URL, user name, rank). Populate shows the rank at once and
 // the picture when it has loaded; only then does the row take the new
 // record's click settings, so until the load ends a tap still goes to the
-// previous record's callback. OpenPvpScreen shows the head-to-head screen
+// previous record's callback. A populate overtaken by a later one applies
+// no click settings when its load ends. OpenPvpScreen shows the head-to-head screen
 // with a copy of the record as its state.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ public:
                                         std::shared_ptr<Engine::Sprite> defaultAvatar,
                                         OnClickDelegate onReplay) {
         (void)onReplay;
+        const std::uint64_t populate = ++latestPopulate;
         User = std::move(user);
         if (Avatar) {
             Avatar->SetRank(User.GetRank());
@@ -38,7 +41,9 @@ public:
         auto load = TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, PictureURLAndStatus,
                                  User.GetPictureURL().value_or(std::string()));
         co_await std::move(load);
-        if (!self) co_return;
+        // A later populate took the row while this one's picture loaded:
+        // its record and click settings stand.
+        if (!self || self->latestPopulate != populate) co_return;
         self->Interactive = interactive;
         self->OnClick = std::move(onClick);
     }
@@ -48,6 +53,9 @@ public:
     }
 
     void OpenPvpScreen() { PvpScreenRoute::Open(std::make_shared<T>(User)); }
+
+private:
+    std::uint64_t latestPopulate = 0;
 };
 
 }  // namespace Quorvel::Common::Views

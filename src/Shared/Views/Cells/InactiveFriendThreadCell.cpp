@@ -4,6 +4,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/Texts/TextScoreExtensions.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
@@ -44,7 +48,14 @@ void InactiveFriendThreadCell::SetState(const Networking::NWMatchupResult& state
     // A level outside the table leaves the row without amount, icon, time
     // line and scores.
     const std::int64_t amount = LevelAmount(state.Level);
-    if (WinningsText) WinningsText->SetText(CellText::Amount(amount, false));
+    if (WinningsText) {
+        // A tournament match-up shows "EVENT" rather than an amount.
+        auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
+        auto formatter = currency ? currency->TextFormatterDelegateFactory(true) : nullptr;
+        Components::TextScoreExtensions::SetTextFromTokens(
+            *WinningsText, amount, formatter.get(), &CellColors, CellText::EMPTY_VALUE,
+            Services::SpecialEventsService::IsSpecialEvent(state.GameStyle));
+    }
     SetGameIcon(state.GameType.value_or(std::string()));
     if (TimestampText && MatchupService)
         TimestampText->SetText(

@@ -59,8 +59,14 @@ void UserCell::SetButtonActive(bool isActive) {
 }
 
 void UserCell::Recycle() {
-    if (hasUser && user.PictureURL && !user.PictureURL->empty() && AssetService)
-        AssetService->CancelTransientImageRequest(*user.PictureURL);
+    if (!hasUser || !user.PictureURL || user.PictureURL->empty()) return;
+    const std::string& url = *user.PictureURL;
+    // Only a picture still on its way is cancelled. The row then wants no
+    // picture, so the cut-short load is dropped as stale and the row loads
+    // the picture again when it next shows this player.
+    if (pictureStatus->Url != url || pictureStatus->Status != FetchStatus::InProgress) return;
+    pictureStatus->SetUrl({});
+    if (AssetService) AssetService->CancelTransientImageRequest(url);
 }
 
 void UserCell::OnTeardown() {

@@ -3,6 +3,8 @@
 // action button ("CHALLENGE"). A tap on the button raises only the
 // selection callback; a tap elsewhere on the row only the cell callback.
 // The user name is shown as plain text (escaped for the rich-text label).
+// Recycling the row while its picture loads cancels that load; the row then
+// loads the picture again when it next shows the player.
 
 #include <functional>
 #include <memory>

@@ -40,7 +40,7 @@ struct SpinnerTest : ComponentsTest {
         user.Account = 100;
         StateData::SetLastUser(user);
         wheel.GetItem = [] { return SpinItem("BasicSpin", 2); };
-        wheel.TextFormatter = [](const int& v) -> std::optional<std::string> {
+        wheel.TextFormatter = [](const std::int64_t& v) -> std::optional<std::string> {
             return "$" + std::to_string(v);
         };
         wheel.PlayTick = [this] { ++ticks; };
@@ -77,6 +77,18 @@ TEST_F(SpinnerTest, LandsOnThePrizeTheServerNamesNotTheBalanceRise) {
     EXPECT_GT(ticks, 8);
     EXPECT_FALSE(wheel.ValueToLandOn);
     EXPECT_TRUE(wheel.Interactive());
+}
+
+TEST_F(SpinnerTest, APrizePastThe32BitRangeKeepsItsAmount) {
+    wheel.TextFormatter = nullptr;
+    wheel.SetSlices({5, 10});
+    api->answer = [](const SentRequest&) { return Reply(3000000100, 3000000000); };
+    SpinAndLand();
+    ASSERT_EQ(wheel.Slices().size(), 3u) << "a slice of its own";
+    EXPECT_EQ(wheel.Slices().back().Value(), 3000000000);
+    EXPECT_EQ(wheel.Slices().back().Text(), "3000000000") << "never wrapped to a negative amount";
+    EXPECT_EQ(wheel.LandedIndex(), 2);
+    EXPECT_EQ(wheel.StartText(), "3000000000");
 }
 
 TEST_F(SpinnerTest, AnAnswerWithoutAPrizeFallsBackToTheBalanceRise) {

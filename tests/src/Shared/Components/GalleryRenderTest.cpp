@@ -8,7 +8,9 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/EventDispatchService.h"
@@ -25,6 +27,8 @@ TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
     ServiceLocator::Bind<CurrencyService>(std::make_shared<CurrencyService>());
     ServiceLocator::Bind<IEventDispatchService, EventDispatchService>(Lifecycle::Singleton);
     ASSERT_TRUE(Engine::Renderer::Init({.headless = true, .width = 540, .height = 960}));
+    // As the app does: the texts' sprite tags draw from the client's set.
+    Engine::Text::SetDefaultSprites(Quorvel::Common::Components::TextSprites::Atlas());
     auto* gallery = Quorvel::Common::Components::WidgetGallery::Build();
     host.RunFor(0.5);
     Engine::Canvas::ForceUpdateCanvases();
@@ -35,6 +39,7 @@ TEST(GalleryRenderTest, TheGalleryRendersWithoutComplaint) {
         << ::testing::PrintToString(log.Texts(Engine::LogLevel::Warning));
     EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
     Engine::GameObject::DestroyImmediate(gallery);
+    Engine::Text::SetDefaultSprites(nullptr);
     Engine::Renderer::Shutdown();
     ServiceLocator::RemoveBinding<CurrencyService>();
     ServiceLocator::RemoveBinding<IEventDispatchService>();

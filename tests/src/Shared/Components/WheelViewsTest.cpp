@@ -118,7 +118,7 @@ TEST_F(WheelViewsTest, TheRingsImmediateFormAndASecondInit) {
     auto* view = RevealRingView::Create(canvas, 600);
     view->Init({"A", "B", "C", "D", "E", "F", "G"});
     EXPECT_EQ(view->DrawnIcons(), 7);
-    view->Init({"A", "B"});
+    view->Init({"AsteroidGame", "MagnetGame"});
     Frames(1);
     EXPECT_EQ(view->DrawnIcons(), 6) << "the first circle's icons are gone";
     EXPECT_EQ(view->CircleGroup().GetTransform().ChildCount(), 6);
@@ -126,7 +126,7 @@ TEST_F(WheelViewsTest, TheRingsImmediateFormAndASecondInit) {
     view->RevealSelection(
         1, [&] { ++done; }, true);
     Frames(1);
-    EXPECT_EQ(view->CentreLabel().GetText(), "B");
+    EXPECT_EQ(view->CentreLabel().GetText(), "Feldcrank") << "the game's display title, not its id";
     EXPECT_FALSE(view->CircleGroup().GetGameObject().ActiveSelf());
     EXPECT_FALSE(view->CounterText().GetGameObject().ActiveSelf());
     Seconds(1.4);

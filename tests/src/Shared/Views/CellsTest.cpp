@@ -9,8 +9,12 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UIGradient.h"
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
+#include "src/Shared/Components/Colours/Colors.h"
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/ActiveChallengeCell.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
@@ -321,6 +325,103 @@ TEST_F(FriendCellsTest, TheChallengeCellsStateLabelsAndEscapedName) {
     cell->SetData(Session(PLAYER_STATUS::playing, true));
     cell->SetData(Session(PLAYER_STATUS::completed));
     EXPECT_EQ(fake->refs["Icons/MagnetGame"], 1) << "the same game's icon is held once";
+}
+
+TEST_F(FriendCellsTest, FinishedTournamentMatchupsShowEventAndOthersTheirAmount) {
+    using Quorvel::Games::Common::GameStyle;
+    Networking::LevelData one{};
+    one.Level = 1;
+    one.Amount = 250;
+    Networking::NWTowerData tower{};
+    tower.ResetState();
+    tower.TowerStages.Add(Quorvel::List<Networking::LevelData>{one});
+    StateData::SetTowerData(tower);
+    Services::ServiceLocator::Bind<Services::CurrencyService>(std::make_shared<Services::CurrencyService>());
+    struct Case {
+        GameStyle style;
+        bool event;
+    };
+    const Case cases[] = {
+        {GameStyle::Tournament, true},       {GameStyle::MiniTourney, true},
+        {GameStyle::ChampTourney, true},     {GameStyle::SeasonTourney, true},
+        {GameStyle::QuickFireTourney, true}, {GameStyle::Live, false},
+        {GameStyle::Challenge, false},       {GameStyle::Tower, false},
+        {GameStyle::Arcade, false},          {GameStyle::Unknown, false},
+        {static_cast<GameStyle>(11), false},
+    };
+    const Engine::Color32 neutral{250, 220, 90, 255};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        EXPECT_EQ(Services::SpecialEventsService::IsSpecialEvent(c.style), c.event);
+        auto* go = Engine::GameObject::Create<Engine::RectTransform>("Finished", canvasObject);
+        auto* cell = go->AddComponent<InactiveFriendThreadCell>();
+        cell->CellColors.NeutralColor = neutral;
+        auto* amount = Engine::GameObject::Create<Engine::RectTransform>("Amount", go);
+        cell->WinningsText = amount->AddComponent<Engine::Text>();
+        Networking::NWMatchupResult result{};
+        result.Level = 1;
+        result.GameStyle = c.style;
+        result.GameType = "MagnetGame";
+        result.Winner = "me";
+        cell->SetState(result, "me", "them");
+        const std::string text = cell->WinningsText->GetText();
+        if (c.event) {
+            EXPECT_EQ(text, "EVENT");
+        } else {
+            EXPECT_NE(text.find("$2.50"), std::string::npos) << text;
+        }
+        EXPECT_EQ(Engine::Color32::From(cell->WinningsText->GetColor()), neutral)
+            << "coloured by the row's scheme";
+        Engine::GameObject::DestroyImmediate(go);
+    }
+    StateData::ClearAppData();
+}
+
+TEST_F(FriendCellsTest, TheChallengeCellBacksItsIconWithTheGamesTheme) {
+    auto* go = Engine::GameObject::Create<Engine::RectTransform>("Challenge", canvasObject);
+    auto* backing = Engine::GameObject::Create<Engine::RectTransform>("Backing", go);
+    backing->AddComponent<Engine::Image>();
+    auto* cell = go->AddComponent<ActiveChallengeCell>();
+    cell->gameIconBG = backing->AddComponent<Engine::UIGradient>();
+    const auto untouched = cell->gameIconBG->Color1();
+    cell->SetData(Session(PLAYER_STATUS::received));
+    EXPECT_EQ(cell->gameIconBG->Color1(), untouched) << "a received challenge names no game";
+    cell->SetData(Session(PLAYER_STATUS::playing, true));
+    const auto theme = Themes::Colors::FromGameId("MagnetGame");
+    EXPECT_EQ(Engine::Color32::From(cell->gameIconBG->Color2()), theme.First) << "top";
+    EXPECT_EQ(Engine::Color32::From(cell->gameIconBG->Color1()), theme.Second) << "bottom";
+}
+
+TEST_F(CellsTest, AnOvertakenPopulateLeavesTheNewerRecordsClickSettings) {
+    auto* cell = MakeCell();
+    std::vector<std::string> tapped;
+    auto callback = [&tapped](std::string whose) {
+        return [&tapped, whose](const NWLeaderboardUser& u) {
+            tapped.push_back(whose + " with " + u.Username.value_or(""));
+        };
+    };
+    // Ann's picture comes last: Bob's populate began later and ended first.
+    Engine::Spawn(cell->Populate(Player("Ann", "http://pics/a"), callback("Ann's"), true, nullptr, {}));
+    Engine::Spawn(cell->Populate(Player("Bob", "http://pics/b"), callback("Bob's"), true, nullptr, {}));
+    fake->Arrive("http://pics/b");
+    Frames(1);
+    Tap(cell->GetGameObject());
+    EXPECT_EQ(tapped, std::vector<std::string>{"Bob's with Bob"});
+    fake->Arrive("http://pics/a");
+    Frames(1);
+    EXPECT_EQ(cell->User.Username, std::optional<std::string>("Bob"));
+    Tap(cell->GetGameObject());
+    EXPECT_EQ(tapped, (std::vector<std::string>{"Bob's with Bob", "Bob's with Bob"}))
+        << "Ann's populate applies nothing when it ends";
+    EXPECT_EQ(cell->Avatar->Sprite(), fake->sprites["http://pics/b"]);
+    auto onTap = callback("Cy's");
+
+    // The same URL again: the newer populate ends at once, the older later.
+    Engine::Spawn(cell->Populate(Player("Cy", "http://pics/c"), onTap, false, nullptr, {}));
+    Engine::Spawn(cell->Populate(Player("Cy", "http://pics/c"), onTap, true, nullptr, {}));
+    fake->Arrive("http://pics/c");
+    Frames(1);
+    EXPECT_TRUE(cell->Interactive);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/io/Resources.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "src/Shared/Views/Carousel/Carousel.h"
 #include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Lists/CarouselVirtualScroll.h"
@@ -233,6 +235,21 @@ TEST_F(CarouselTest, OneLabelledCardShowsNoPageButtonsAndTheBackKeyCloses) {
     backKeyDown = true;
     Seconds(0.3);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(CarouselTest, ACardsPictureLoadsFromItsDesignerKeyAndGoesBackWithTheCarousel) {
+    const std::string key = "Sprites/Objectives/Star";
+    auto data = Cards({"Got it"});
+    data.Cards[0].SpriteKey = key;
+    auto* carousel = dialogs->ShowCards(data, {});
+    Seconds(0.6);
+    ASSERT_NE(carousel->CurrentCard()->SpriteRef, nullptr) << "the picture behind the key";
+    EXPECT_EQ(carousel->CurrentCard()->SpriteRef->Size().x,
+              Engine::Sprite::Load(Engine::Resources::Resolve(key)->string())->Size().x);
+    EXPECT_EQ(assets->ReferenceCount(key, ""), 1);
+    Tap(carousel->CardDialogs()[0]->Buttons()[0]->GetGameObject());
+    Seconds(0.6);
+    EXPECT_EQ(assets->ReferenceCount(key, ""), 0) << "given back when the carousel goes";
 }
 
 TEST_F(CarouselTest, AnEmptyCardListIsRefused) {

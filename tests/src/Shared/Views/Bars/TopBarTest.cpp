@@ -111,6 +111,27 @@ TEST_F(TopBarTest, ACountDownNeverPassesItsEndAndLargeAmountsEndExactly) {
     EXPECT_EQ(TopBar::CountValue(100, 250, 0.5f), 175);
     EXPECT_EQ(TopBar::CountValue(0, 10, 0.99f), 9) << "truncated toward zero";
     EXPECT_EQ(TopBar::CountValue(0, -10, 0.99f), -9);
+
+    // Counted in integers: every step lies between the two amounts and the
+    // count never turns back, whatever their size.
+    struct Count {
+        std::int64_t from, to, half;
+    };
+    for (const Count c : {Count{123456789, 123456791, 123456790}, Count{0, 5000000000, 2500000000},
+                          Count{5000000000, 0, 2500000000}, Count{-3, 3, 0}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        EXPECT_EQ(TopBar::CountValue(c.from, c.to, 0.0f), c.from);
+        EXPECT_EQ(TopBar::CountValue(c.from, c.to, 0.5f), c.half);
+        EXPECT_EQ(TopBar::CountValue(c.from, c.to, 1.0f), c.to);
+        std::int64_t previous = c.from;
+        for (int step = 0; step <= 64; ++step) {
+            const std::int64_t v = TopBar::CountValue(c.from, c.to, static_cast<float>(step) / 64);
+            EXPECT_GE(v, std::min(c.from, c.to));
+            EXPECT_LE(v, std::max(c.from, c.to));
+            EXPECT_TRUE(c.to >= c.from ? v >= previous : v <= previous) << "step " << step;
+            previous = v;
+        }
+    }
 }
 
 TEST_F(TopBarTest, TheXpRingJumpsOrMovesAndEqualRankBoundsGiveTheLeastRing) {
