@@ -155,10 +155,11 @@ struct AnswerDeliveryTest : FailingServerFixture, ::testing::WithParamInterface<
 TEST_P(AnswerDeliveryTest, TheRoundResolvesAndNoAnswerReachesTheServerTwice) {
     const auto& outcome = GetParam();
     if (outcome.refuseFirstAttempt) {
-        bool refused = false;
-        api->redirectAttempt = [&refused](const std::string& what) -> std::string {
-            if (refused || what.find("/answer") == std::string::npos) return "";
-            refused = true;
+        // Held by the pipeline, which outlives this block.
+        auto refused = std::make_shared<bool>(false);
+        api->redirectAttempt = [refused](const std::string& what) -> std::string {
+            if (*refused || what.find("/answer") == std::string::npos) return "";
+            *refused = true;
             return "http://127.0.0.1:1";  // nothing listens there
         };
     }
@@ -253,13 +254,23 @@ TEST_F(UnansweredRoundTest, EndsAtTheServersTimerWithTheNotSubmittedResult) {
     EXPECT_GT(fullBar, 0.8f);
     EXPECT_GT(midBar, 0.2f) << "the bar is only partly emptied";
     EXPECT_LT(midBar, fullBar - 0.2f) << "the bar shrinks";
+    std::int64_t endAt = -1;
+    std::string endText;
     const bool ended = host.RunUntil(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return InShell();
+            if (InShell()) return true;
+            const std::string banner = match ? match->sharedCentralText->myText->GetText() : "";
+            if (endAt < 0 && banner.ends_with("\nWON")) {
+                endAt = Engine::Time::FrameCount();
+                endText = banner;
+            }
+            if (endAt >= 0 && Engine::Time::FrameCount() == endAt + 10) Shot("unanswered-end");
+            return false;
         },
         120);
     ASSERT_TRUE(ended) << "the match ends and the player is back in the shell";
+    EXPECT_EQ(endText, "Botley\nWON") << "the opponent is announced the winner";
     EXPECT_EQ(Count("/answer"), 0);
     EXPECT_FALSE(Logged("Recovery Attempt")) << "nothing failed";
     EXPECT_FALSE(Logged("Looks like we lost you"));
