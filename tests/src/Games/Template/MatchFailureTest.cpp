@@ -90,6 +90,7 @@ struct FailingServerFixture : TemplateMatchFixture {
 struct LoadFailure {
     const char* name;
     std::vector<std::string> fail, delay;
+    friend void PrintTo(const LoadFailure& f, std::ostream* os) { *os << f.name; }
 };
 
 struct LoadFailureTest : FailingServerFixture, ::testing::WithParamInterface<LoadFailure> {
@@ -138,6 +139,7 @@ struct AnswerOutcome {
     std::vector<std::string> args;  // server options
     bool refuseFirstAttempt;        // the first post of the answer finds no server
     int postsOfRoundOne;            // answer posts that went out for round 1
+    friend void PrintTo(const AnswerOutcome& o, std::ostream* os) { *os << o.name; }
 };
 
 struct AnswerDeliveryTest : FailingServerFixture, ::testing::WithParamInterface<AnswerOutcome> {
