@@ -55,8 +55,8 @@
 #include "engine/system/Application.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
 #include "src/Shared/Networking/QuorvelApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Requests/GetRequest.h"
-#include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
 
 namespace {

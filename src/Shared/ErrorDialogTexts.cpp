@@ -1,9 +1,9 @@
 #include "src/Shared/ErrorDialogTexts.h"
 
 #include "src/Shared/INetworkFailureInfo.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A binding that cannot be made or a service that cannot be built.
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Services {
 

@@ -16,12 +16,14 @@
 #include "platform/attribution/DeepLinkAttributionSdk.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "platform/review/DesktopReviewSdk.h"
+#include "src/Games/Feldcrank/Tutorial/MagnetTutorial.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/FileIO/FileIOManager.h"
-#include "src/Shared/NavigatorApplicationUnloader.h"
+#include "src/Shared/Navigation/NavigatorApplicationUnloader.h"
+#include "src/Shared/Navigation/ShellTransitionData.h"
 #include "src/Shared/Networking/EnumTraits.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/MockData/ClientOnlyApi.h"
@@ -29,13 +31,17 @@
 #include "src/Shared/Networking/NetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/QuorvelApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Requests/CancelRequestLevelsRequest.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Networking/Requests/SessionFinishRequest.h"
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 #include "src/Shared/Networking/Requests/StartupRequest.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/PresentingServices/AppLovinAdService.h"
+#include "src/Shared/PresentingServices/AppStoreReviewService.h"
+#include "src/Shared/PresentingServices/CognitoAPI.h"
+#include "src/Shared/PresentingServices/FirebaseCloudMessagingManager.h"
 #include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/ServiceReference.h"
@@ -52,14 +58,10 @@
 #include "src/Shared/Services/IProgressTrackerService.h"
 #include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/Services/IReferralLinkService.h"
-#include "src/Shared/Services/Implementations/AppLovinAdService.h"
-#include "src/Shared/Services/Implementations/AppStoreReviewService.h"
-#include "src/Shared/Services/Implementations/CognitoAPI.h"
 #include "src/Shared/Services/Implementations/EngineAnalyticsMetricService.h"
 #include "src/Shared/Services/Implementations/FakeAdService.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
 #include "src/Shared/Services/Implementations/FakeMetricService.h"
-#include "src/Shared/Services/Implementations/FirebaseCloudMessagingManager.h"
 #include "src/Shared/Services/Implementations/ItemService.h"
 #include "src/Shared/Services/Implementations/LocalNotificationService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
@@ -72,8 +74,8 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TimeService.h"
-#include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
@@ -82,7 +84,6 @@
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shell/ShellTransitionData.h"
 #include "src/Shell/StateMockDataContext.h"
 
 namespace Quorvel::Shell {
@@ -185,7 +186,9 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
         });
     }
     ServiceLocator::Bind<Analytics::MetaDataService>(std::make_shared<Analytics::MetaDataService>());
-    ServiceLocator::Bind<MockDataService>(std::make_shared<MockDataService>());
+    auto mockData = std::make_shared<MockDataService>();
+    Games::MagnetGame::AddTutorialMockProviders(*mockData);
+    ServiceLocator::Bind<MockDataService>(mockData);
     ServiceLocator::Bind<Networking::INetworkApi, Networking::QuorvelApi>(
         Lifecycle::Singleton, Inject<ClientOnlyApi, IAuthService>{});
     ServiceLocator::Bind<IScopedExecutionService, ScopedExecutionService>(Lifecycle::Singleton);

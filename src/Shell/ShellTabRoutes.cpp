@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "src/Shared/Navigation/ShellTransitionData.h"
 #include "src/Shared/Networking/Records/LeaderboardType.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shell/ShellTransitionData.h"
 
 namespace Quorvel::Shell {
 

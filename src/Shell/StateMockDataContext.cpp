@@ -1,8 +1,8 @@
 #include "src/Shell/StateMockDataContext.h"
 
 #include "src/Games/Shared/GameRunner.h"
-#include "src/Shared/QuorvelClientInfo.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Shell {
 

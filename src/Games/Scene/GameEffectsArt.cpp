@@ -26,15 +26,10 @@ using Quorvel::Common::Components::SimpleAnimController;
 constexpr Engine::Vector2 kCentre{0.5f, 0.5f};
 
 // The burst: from nothing it swells past full size while it turns, then
-// collapses to nothing again and rests hidden.
-constexpr const char* kBurstController =
-    R"({"parameters":[{"name":"AnimateIn","type":"trigger"},{"name":"Reconnect","type":"trigger"}],"defaultState":"Hidden","clips":{"Burst":{"length":0.6,"curves":[{"path":"","component":"Transform","property":"localScale","keys":[{"time":0,"value":[0,0,1]},{"time":0.3,"value":[1.15,1.15,1]},{"time":0.6,"value":[0,0,1]}]},{"path":"","component":"Transform","property":"localRotation","keys":[{"time":0,"value":0},{"time":0.6,"value":-60}]}]},"Snap":{"length":0.02,"curves":[{"path":"","component":"Transform","property":"localScale","keys":[{"time":0,"value":[0,0,1]},{"time":0.02,"value":[0,0,1]}]}]}},"states":[{"name":"Hidden"},{"name":"Burst","clip":"Burst","behaviours":[{"type":"SimpleStateBehavior","animationTrigger":"AnimateIn"}]},{"name":"Reconnect","clip":"Snap","behaviours":[{"type":"SimpleStateBehavior","animationTrigger":"Reconnect"}]}],"transitions":[{"anyState":true,"to":"Burst","conditions":[{"parameter":"AnimateIn","mode":"if"}]},{"anyState":true,"to":"Reconnect","conditions":[{"parameter":"Reconnect","mode":"if"}]},{"from":"Burst","to":"Hidden","hasExitTime":true,"exitTime":1},{"from":"Reconnect","to":"Hidden","hasExitTime":true,"exitTime":1}]})";
-
-const std::shared_ptr<const Engine::AnimatorController>& BurstController() {
-    static const auto* controller = new std::shared_ptr<const Engine::AnimatorController>(
-        std::make_shared<const Engine::AnimatorController>(
-            Engine::AnimatorController::FromJson(kBurstController)));
-    return *controller;
+// collapses to nothing again and rests hidden. The designer's controller
+// (assets/Animators/GameBurst.json), read once and kept by the engine's cache.
+std::shared_ptr<const Engine::AnimatorController> BurstController() {
+    return Engine::AnimatorController::Load("Animators/GameBurst");
 }
 
 // `count` rays of `sweep` degrees each, evenly round the centre of `parent`.

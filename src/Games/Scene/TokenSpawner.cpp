@@ -5,8 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "src/Games/Scene/GameUtils.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Games::Common {
 

@@ -13,8 +13,8 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/SoundManager.h"
-#include "src/Shared/StateData.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 
 namespace Quorvel::Games::Common {

@@ -40,7 +40,7 @@
 #include "src/Shared/Networking/Requests/GetGameDataRequest.h"
 #include "src/Shared/Networking/Requests/GetWatchableGameDataRequest.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/GamePlayException.h"
 
 namespace Quorvel::Games::Common {

@@ -2,18 +2,18 @@
 
 #include "engine/core/Log.h"
 #include "src/Shared/Analytics/MetaDataService.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Navigation/ShellTransitionData.h"
 #include "src/Shared/Networking/EnumTraits.h"
 #include "src/Shared/Networking/MockData/MockDataService.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/GamePlayException.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shell/ShellTransitionData.h"
 
 namespace Quorvel::Games::Common {
 
@@ -102,8 +102,7 @@ void GameRunner::LeaveGame(const Quorvel::Common::Networking::GameStatus& gameSt
     exit->PlayerName = playerName.value_or("");
     exit->IsBotOpponent = isBot;
     exit->PlaySessionType = PlaySessionType;
-    exit->EndGameStatus =
-        Quorvel::Common::Utils::ConversionUtils::ParseEndGameStatus(gameStatus.WinStatus.value_or(""));
+    exit->EndGameStatus = ParseEndGameStatus(gameStatus.WinStatus.value_or(""));
     exit->SpecialEventId = specialEventId.value_or("");
     auto transition = std::make_shared<Quorvel::Shell::ShellTransitionData>();
     transition->GameExitTransitionData = exit;

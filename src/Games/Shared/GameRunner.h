@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "src/Games/Shared/GameExitTransitionData.h"
+#include "src/Shared/Navigation/GameExitTransitionData.h"
 #include "src/Shared/Networking/Records/GameStatus.h"
 #include "src/Shared/Networking/Records/IGameData.h"
 #include "src/Shared/Networking/Records/UserPlaySessionType.h"

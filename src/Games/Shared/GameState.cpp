@@ -10,7 +10,7 @@
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Records/IWatchableGameData.h"
 #include "src/Shared/Networking/Records/NWPublicUserBrief.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/GamePlayBackgroundedException.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 

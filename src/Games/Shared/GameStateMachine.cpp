@@ -5,7 +5,7 @@
 #include "src/Games/Shared/States/StateRecoverGame.h"
 #include "src/Games/Shared/States/WatchableGameStates.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Games::Common {
 

@@ -5,8 +5,8 @@
 #include "engine/io/Preferences.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/QuorvelClientInfo.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Analytics {
 namespace {

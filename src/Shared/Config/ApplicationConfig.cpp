@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
-#include "src/Shared/FileIO/FileIOManager.h"
+#include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common::Config {
 namespace {
@@ -14,7 +14,25 @@ std::optional<ServerConfig>& StackOverride() {
     static std::optional<ServerConfig> s;
     return s;
 }
+
+// The settings asset was read by the file manager once: its log lines keep
+// that name.
+const Utils::Logger& Log() {
+    static const Utils::Logger logger(std::string("Quorvel.Common.FileIOManager"));
+    return logger;
+}
 }  // namespace
+
+std::optional<ApplicationConfigData> ApplicationConfig::LoadServerConfigData(const std::string& location) {
+    auto text = Engine::Resources::LoadText(location);
+    if (!text) return std::nullopt;
+    try {
+        return ApplicationConfigData::FromJsonText(*text);
+    } catch (const std::exception& e) {
+        Log().Error("The settings asset {0} cannot be read: ", location, e);
+        return std::nullopt;
+    }
+}
 
 std::unique_ptr<ApplicationConfig>& ApplicationConfig::instance() {
     static std::unique_ptr<ApplicationConfig> i;
@@ -70,9 +88,9 @@ void ApplicationConfig::SetIsVerboseLoggingEnabled(bool enabled) {
 
 void ApplicationConfig::LoadCurrentData() {
     if (stackOverridden) {
-        data = FileIO::FileIOManager::LoadServerConfigData("AppConfig/" + GetConfigFilePath(currentConfig));
+        data = LoadServerConfigData("AppConfig/" + GetConfigFilePath(currentConfig));
     } else {
-        data = FileIO::FileIOManager::LoadServerConfigData();
+        data = LoadServerConfigData();
     }
     // Developer setting: point the stack at another host (the local game
     // server on a port chosen at run time, in end-to-end tests).

@@ -40,6 +40,12 @@ public:
     void ChangeServerConfig(ServerConfig config) { currentConfig = config; }
     static std::string GetConfigFilePath(ServerConfig serverConfig);
 
+    static constexpr const char* SERVER_CONFIG_LOCATION = "AppConfig/Current/ConfigData";
+    // The settings asset at location; no value when it is missing or
+    // unreadable (logged).
+    static std::optional<ApplicationConfigData> LoadServerConfigData(
+        const std::string& location = SERVER_CONFIG_LOCATION);
+
     ServerConfig currentConfig = ServerConfig::PRODUCTION;
     std::optional<ApplicationConfigData> data;
     bool isVerboseLoggingEnabled = false;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::FileIO {
 

@@ -172,15 +172,4 @@ Engine::Task<void> FileIOManager::WriteDefaultAppConfig(NWAppData newConfigData)
     }
 }
 
-std::optional<ApplicationConfigData> FileIOManager::LoadServerConfigData(const std::string& location) {
-    auto text = Engine::Resources::LoadText(location);
-    if (!text) return std::nullopt;
-    try {
-        return ApplicationConfigData::FromJsonText(*text);
-    } catch (const std::exception& e) {
-        Log().Error("The settings asset {0} cannot be read: ", location, e);
-        return std::nullopt;
-    }
-}
-
 }  // namespace Quorvel::Common::FileIO

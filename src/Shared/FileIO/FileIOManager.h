@@ -1,5 +1,5 @@
 #pragma once
-// FileIOManager: the app-data backup file and the stack's settings asset.
+// FileIOManager: the app-data backup file.
 //
 // The backup "AppStartupBackup.json" in the persistent data folder holds the
 // last valid app data from the server as {"data": <NWAppData>} in UTF-8; the
@@ -12,14 +12,12 @@
 #include <string>
 
 #include "engine/core/Task.h"
-#include "src/Shared/ApplicationConfigData.h"
 #include "src/Shared/Networking/Records/NWAppData.h"
 
 namespace Quorvel::Common::FileIO {
 
 class FileIOManager {
 public:
-    static constexpr const char* SERVER_CONFIG_LOCATION = "AppConfig/Current/ConfigData";
     static constexpr const char* CACHED_APP_CONFIG_FILE_NAME = "AppStartupBackup.json";
 
     // Fixes the file path and the built-in copy's location.
@@ -32,11 +30,6 @@ public:
     // Writes the file; failures are logged, never reported to the caller.
     static Engine::Task<void> WriteDefaultAppConfig(Networking::NWAppData newConfigData);
     static bool IsEmptyData(const std::optional<std::string>& data) { return !data || data->empty(); }
-
-    // The settings asset of the current stack; no value when it is missing
-    // or unreadable (logged).
-    static std::optional<ApplicationConfigData> LoadServerConfigData(
-        const std::string& location = SERVER_CONFIG_LOCATION);
 };
 
 }  // namespace Quorvel::Common::FileIO

@@ -351,4 +351,38 @@ private:
     }
 };
 
+// The sections of a mini-game's flat data record: a table each for the
+// player's "player_info", the opponent's "opponent_info" and the match's
+// "game_config", all three read from one object and reset together.
+//
+//     constexpr GameSections kSections{kPlayerFields, kOpponentFields, kConfigFields};
+//     void MyGameData::FromJson(const boost::json::value* j) { kSections.Read(*this, j); }
+//     void MyGameData::ResetState() { kSections.Reset(*this); }
+template <typename PlayerFields, typename OpponentFields, typename ConfigFields>
+struct GameSections {
+    PlayerFields player;
+    OpponentFields opponent;
+    ConfigFields config;
+
+    // Nothing happens when the value holds no values; a section that is
+    // missing or empty leaves its fields as they are.
+    template <typename R>
+    void Read(R& record, const boost::json::value* jsonData) const {
+        if (!INetworkObjectExtension::HasValues(jsonData)) return;
+        const auto& o = INetworkObjectExtension::AsObject(jsonData);
+        FieldTable::ReadSection(record, o, "player_info", player);
+        FieldTable::ReadSection(record, o, "opponent_info", opponent);
+        FieldTable::ReadSection(record, o, "game_config", config);
+    }
+
+    template <typename R>
+    void Reset(R& record) const {
+        FieldTable::ResetAll(record, player);
+        FieldTable::ResetAll(record, opponent);
+        FieldTable::ResetAll(record, config);
+    }
+};
+template <typename P, typename O, typename C>
+GameSections(P, O, C) -> GameSections<P, O, C>;
+
 }  // namespace Quorvel::Common::Networking

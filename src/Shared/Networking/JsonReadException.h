@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Networking {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/Shared/Networking/ErrCode.h"
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Networking {
 

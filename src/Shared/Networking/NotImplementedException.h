@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Networking {
 

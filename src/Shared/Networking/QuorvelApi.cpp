@@ -10,10 +10,10 @@
 #include "engine/core/DateTime.h"
 #include "engine/system/Application.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/Networking/AuthUnavailableException.h"
 #include "src/Shared/Networking/NetworkException.h"
-#include "src/Shared/QuorvelClientInfo.h"
-#include "src/Shared/Services/AuthUnavailableException.h"
-#include "src/Shared/Services/ReAuthRequiredException.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/Extensions.h"
 

@@ -45,8 +45,8 @@
 #include <utility>
 
 #include "src/Shared/ApplicationConfigData.h"
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/NetworkApi.h"
-#include "src/Shared/Services/IAuthService.h"
 #include "src/Shared/Utils/Version.h"
 
 namespace Quorvel::Common::Networking {

@@ -1,7 +1,7 @@
 #include "src/Shared/Sequencing/ChainTask.h"
 
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Sequencing {
 

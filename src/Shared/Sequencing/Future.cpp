@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Sequencing {

@@ -1,6 +1,6 @@
 #include "src/Shared/Sequencing/SimpleAnimationTask.h"
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Sequencing {
 

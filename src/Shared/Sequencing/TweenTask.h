@@ -20,10 +20,10 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/Object.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Easing.h"
 #include "src/Shared/Sequencing/Future.h"
 #include "src/Shared/Sequencing/LoopType.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Sequencing {
 

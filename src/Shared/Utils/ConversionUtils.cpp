@@ -6,9 +6,9 @@
 
 #include "engine/system/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 
@@ -120,27 +120,6 @@ std::pair<float, float> ConversionUtils::GetSafeOffset(const Engine::Canvas& can
     const float top = (static_cast<float>(Engine::Screen::Height()) - safe.height - safe.y) / scale;
     const float bottom = safe.y / scale;
     return {top, bottom};
-}
-
-Games::Common::EndGameStatus ConversionUtils::ParseEndGameStatus(std::string_view endGameString) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    auto equalIgnoringCase = [&](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (lower(a[i]) != lower(b[i])) return false;
-        }
-        return true;
-    };
-    auto found = Games::Common::EndGameStatus::Unknown;
-    bool matched = false;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<Games::Common::EndGameStatus>>(
-        [&](auto d) {
-            if (!matched && equalIgnoringCase(endGameString, d.name)) {
-                found = d.value;
-                matched = true;
-            }
-        });
-    return found;
 }
 
 }  // namespace Quorvel::Common::Utils

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "engine/core/Math.h"
-#include "src/Games/Shared/EndGameStatus.h"
 #include "src/Shared/Utils/Version.h"
 
 namespace Engine {
@@ -63,9 +62,25 @@ public:
         return *found;
     }
 
-    // The status whose member name matches, ignoring letter case; Unknown
-    // when none does.
-    static Games::Common::EndGameStatus ParseEndGameStatus(std::string_view endGameString);
+    // The member of a described enum whose name matches `enumValue` ignoring
+    // ASCII letter case; `fallback` when none does.
+    template <typename T>
+    requires std::is_enum_v<T>
+    static T EnumParseIgnoringCase(std::string_view enumValue, T fallback) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto equalIgnoringCase = [&](std::string_view a, std::string_view b) {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (lower(a[i]) != lower(b[i])) return false;
+            }
+            return true;
+        };
+        std::optional<T> found;
+        boost::mp11::mp_for_each<boost::describe::describe_enumerators<T>>([&](auto d) {
+            if (!found && equalIgnoringCase(enumValue, d.name)) found = d.value;
+        });
+        return found.value_or(fallback);
+    }
 };
 
 }  // namespace Quorvel::Common::Utils

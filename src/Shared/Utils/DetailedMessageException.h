@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

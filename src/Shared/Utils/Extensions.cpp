@@ -1,7 +1,7 @@
 #include "src/Shared/Utils/Extensions.h"
 
 #include "engine/core/Cancellation.h"
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Utils {

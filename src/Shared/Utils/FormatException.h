@@ -3,7 +3,7 @@
 // arguments (an unmatched brace, a placeholder without an argument, a format
 // specifier the value's type does not know).
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

@@ -4,7 +4,7 @@
 // the failed server call, with the message "Status: {0}. Error: {1} - {2}"
 // made by their creators.
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A call that is not valid in the object's current state.
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

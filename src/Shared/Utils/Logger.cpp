@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "platform/crashreport/CrashReporting.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/DetailedMessageException.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

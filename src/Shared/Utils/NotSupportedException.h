@@ -1,7 +1,7 @@
 #pragma once
 // A call for something the system does not support.
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Utils {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A view or template of another type than the one asked for.
 
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Views {
 

@@ -15,9 +15,9 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
+#include "src/Shared/Components/Navigation/INavigationBar.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Views/ComponentRef.h"
-#include "src/Shared/Views/INavigationBar.h"
 #include "src/Shared/Views/IView.h"
 #include "src/Shared/Views/View.h"
 

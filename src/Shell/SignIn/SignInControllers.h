@@ -26,7 +26,7 @@
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shell/SignIn/LandingPageData.h"

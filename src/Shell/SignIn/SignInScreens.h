@@ -25,7 +25,7 @@
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Networking/Records/NWUser.h"
-#include "src/Shared/Services/UserAuthData.h"
+#include "src/Shared/Networking/UserAuthData.h"
 #include "src/Shared/Views/Components/InputFilters.h"
 #include "src/Shared/Views/Media/VideoImage.h"
 #include "src/Shared/Views/Screens/Form.h"

@@ -4,8 +4,8 @@
 #include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/INetworkFailureInfo.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/DetailedMessageException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "support/LogCapture.h"
 
 using namespace Quorvel::Common;

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Screen.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 
 using namespace Quorvel::Common;
 

@@ -9,8 +9,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "src/Shared/Navigator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Services/StateData.h"
 #include "tests/src/Shared/Views/ViewsFixture.h"
 
 namespace ViewsTest {

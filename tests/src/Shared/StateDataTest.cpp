@@ -9,7 +9,7 @@
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IPushNoteService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Services;

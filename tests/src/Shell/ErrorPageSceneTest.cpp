@@ -10,9 +10,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
-#include "src/Shared/Navigator.h"
-#include "src/Shared/QuorvelClientInfo.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
 

@@ -3,7 +3,7 @@
 #include "engine/ui/RichText.h"
 #include "src/Shared/Networking/IRequestIdentity.h"
 #include "src/Shared/Networking/NetworkException.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shell/ErrorPageContext.h"
 
 using namespace Quorvel::Shell;

@@ -25,12 +25,15 @@
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Navigation/ShellTransitionData.h"
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/MockData/ClientOnlyApi.h"
 #include "src/Shared/Networking/MockData/MockDataService.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/PresentingServices/AppStoreReviewService.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BackButtonService.h"
 #include "src/Shared/Services/BottomBarService.h"
@@ -38,7 +41,6 @@
 #include "src/Shared/Services/DeepLinkService.h"
 #include "src/Shared/Services/IAdService.h"
 #include "src/Shared/Services/IAssetService.h"
-#include "src/Shared/Services/IAuthService.h"
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
@@ -49,17 +51,16 @@
 #include "src/Shared/Services/IReferralLinkService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/ITimeService.h"
-#include "src/Shared/Services/Implementations/AppStoreReviewService.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
-#include "src/Shell/ShellTransitionData.h"
+#include "support/AppState.h"
 
 using namespace Quorvel;
 using Common::NavLocations;
@@ -154,6 +155,7 @@ std::string UserJson(const std::string& queueStatus, const std::string& playStat
 }
 
 struct StartupFixture : ::testing::Test {
+    TestSupport::AppStateGuard appState;
     // The server outlives the host: the host's shutdown closes the client's
     // kept-alive connections, so the server stops at once instead of
     // waiting out their time-out.
@@ -168,14 +170,7 @@ struct StartupFixture : ::testing::Test {
         sub = Engine::Log::AddListener(
             [this](const Engine::LogEntry& e) { lines.emplace_back(e.level, std::string(e.text)); });
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Engine::EventSystem::Reset();
-        ServiceLocator::Clear();
-        StateData::DidBootstrapApp = false;
-        StateData::ActiveGameData.reset();
-        Games::Common::GameRunner::ActiveGameRunner().reset();
-        Common::Navigator::Reset();
-        Common::QuorvelClientInfo::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
+        TestSupport::ResetAppState();
         Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
         ::setenv("QUORVEL_SERVER_HOST_URL", server.Host().c_str(), 1);
         std::mt19937 seeded(7);
@@ -221,13 +216,8 @@ struct StartupFixture : ::testing::Test {
         Engine::Runtime::Shutdown();
         ServiceLocator::Clear();
         Engine::Runtime::Init({.virtualClock = true});
-        StateData::DidBootstrapApp = false;
-        StateData::ActiveGameData.reset();
-        Games::Common::GameRunner::ActiveGameRunner().reset();
-        Common::Navigator::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
+        TestSupport::ResetAppState();
         Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        Engine::EventSystem::Reset();
         App::ClientHost::RegisterScenes();
     }
     bool Logged(Engine::LogLevel level, const std::string& start) const {

@@ -1,7 +1,6 @@
 #include "src/Games/Feldcrank/Records/MagnetSpecificData.h"
 
 #include "src/Shared/Networking/FieldTable.h"
-#include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Games::MagnetGame {
@@ -26,15 +25,12 @@ constexpr auto kConfigFields = std::tuple{
     Wire(&MagnetSpecificData::Prize, "prize"),
 };
 
+constexpr GameSections kSections{kPlayerFields, kOpponentFields, kConfigFields};
+
 }  // namespace
 
 void MagnetSpecificData::FromJson(const boost::json::value* jsonData) {
-    using X = INetworkObjectExtension;
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
-    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
-    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
+    kSections.Read(*this, jsonData);
 }
 
 JsonObjectRef MagnetSpecificData::ToJson() const {
@@ -42,9 +38,7 @@ JsonObjectRef MagnetSpecificData::ToJson() const {
 }
 
 void MagnetSpecificData::ResetState() {
-    FieldTable::ResetAll(*this, kPlayerFields);
-    FieldTable::ResetAll(*this, kOpponentFields);
-    FieldTable::ResetAll(*this, kConfigFields);
+    kSections.Reset(*this);
 }
 
 }  // namespace Quorvel::Games::MagnetGame

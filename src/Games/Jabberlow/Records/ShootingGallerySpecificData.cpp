@@ -1,7 +1,6 @@
 #include "src/Games/Jabberlow/Records/ShootingGallerySpecificData.h"
 
 #include "src/Shared/Networking/FieldTable.h"
-#include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Games::ShootingGallery {
@@ -29,15 +28,12 @@ constexpr auto kConfigFields = std::tuple{
     Wire(&ShootingGallerySpecificData::AutoProgress, "auto_progress"),
 };
 
+constexpr GameSections kSections{kPlayerFields, kOpponentFields, kConfigFields};
+
 }  // namespace
 
 void ShootingGallerySpecificData::FromJson(const boost::json::value* jsonData) {
-    using X = INetworkObjectExtension;
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
-    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
-    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
+    kSections.Read(*this, jsonData);
 }
 
 JsonObjectRef ShootingGallerySpecificData::ToJson() const {
@@ -45,9 +41,7 @@ JsonObjectRef ShootingGallerySpecificData::ToJson() const {
 }
 
 void ShootingGallerySpecificData::ResetState() {
-    FieldTable::ResetAll(*this, kPlayerFields);
-    FieldTable::ResetAll(*this, kOpponentFields);
-    FieldTable::ResetAll(*this, kConfigFields);
+    kSections.Reset(*this);
 }
 
 }  // namespace Quorvel::Games::ShootingGallery

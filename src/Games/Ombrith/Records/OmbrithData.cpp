@@ -1,7 +1,6 @@
 #include "src/Games/Ombrith/Records/OmbrithData.h"
 
 #include "src/Shared/Networking/FieldTable.h"
-#include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 
 namespace Quorvel::Games::Ombrith {
@@ -31,15 +30,12 @@ constexpr auto kConfigFields = std::tuple{
     Wire(&OmbrithData::DeflectionData, "deflection_data", Fresh),
 };
 
+constexpr GameSections kSections{kPlayerFields, kOpponentFields, kConfigFields};
+
 }  // namespace
 
 void OmbrithData::FromJson(const boost::json::value* jsonData) {
-    using X = INetworkObjectExtension;
-    if (!X::HasValues(jsonData)) return;
-    const auto& o = X::AsObject(jsonData);
-    FieldTable::ReadSection(*this, o, "player_info", kPlayerFields);
-    FieldTable::ReadSection(*this, o, "opponent_info", kOpponentFields);
-    FieldTable::ReadSection(*this, o, "game_config", kConfigFields);
+    kSections.Read(*this, jsonData);
 }
 
 JsonObjectRef OmbrithData::ToJson() const {
@@ -47,9 +43,7 @@ JsonObjectRef OmbrithData::ToJson() const {
 }
 
 void OmbrithData::ResetState() {
-    FieldTable::ResetAll(*this, kPlayerFields);
-    FieldTable::ResetAll(*this, kOpponentFields);
-    FieldTable::ResetAll(*this, kConfigFields);
+    kSections.Reset(*this);
 }
 
 }  // namespace Quorvel::Games::Ombrith

@@ -6,7 +6,7 @@
 #include "src/Shared/Networking/Records/AckResultEvent.h"
 #include "src/Shared/Networking/Records/BeginRoundTimerEvent.h"
 #include "src/Shared/Networking/Records/GameLoadedEvent.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Games::Common {
 

@@ -8,8 +8,8 @@
 #include "src/Shared/ApplicationConfigData.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/Records/GameLoadedEvent.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/SoundManager.h"
-#include "src/Shared/StateData.h"
 
 namespace Quorvel::Games::Common {
 

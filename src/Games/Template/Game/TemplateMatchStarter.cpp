@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Records/NWMatchRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Games::TemplateGame {
 

@@ -39,8 +39,8 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/EventDispatchService.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TimeService.h"
-#include "src/Shared/StateData.h"
 
 namespace Quorvel::Common::Components {
 

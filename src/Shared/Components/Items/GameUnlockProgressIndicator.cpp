@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Components {
 

@@ -6,7 +6,7 @@
 #include "src/Shared/Networking/Requests/UpdateUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Components {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
-#include "src/Shared/Views/INavigationBar.h"
+#include "src/Shared/Components/Navigation/INavigationBar.h"
 
 namespace Engine {
 class Canvas;

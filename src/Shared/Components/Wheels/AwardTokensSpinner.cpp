@@ -8,7 +8,7 @@
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Components {
 

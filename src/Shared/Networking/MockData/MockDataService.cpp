@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "src/Shared/Networking/MockData/MockApiResponse.h"
-#include "src/Shared/Networking/MockData/Tutorial1MockProvider.h"
-#include "src/Shared/Networking/MockData/Tutorial2MockProvider.h"
 #include "src/Shared/Networking/MockData/TutorialUserProvider.h"
 
 namespace Quorvel::Common::Networking::MockData {
 
 MockDataService::MockDataService() : logger(Utils::Logger::GetLogger<MockDataService>()) {
     unloadedMockDataProviders["TutorialUser"] = std::make_shared<TutorialUserProvider>();
-    unloadedMockDataProviders["Tutorial1"] = std::make_shared<Tutorial1MockProvider>();
-    unloadedMockDataProviders["Tutorial2"] = std::make_shared<Tutorial2MockProvider>();
+}
+
+void MockDataService::AddBuiltInProvider(const std::string& key, std::shared_ptr<IMockProvider> provider) {
+    unloadedMockDataProviders[key] = std::move(provider);
 }
 
 void MockDataService::LoadMockDataByKey(const std::string& key) {

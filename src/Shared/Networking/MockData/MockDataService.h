@@ -1,7 +1,9 @@
 #pragma once
 // MockDataService: the registry of canned server replies, switched on and off
-// by key. The built-in providers ("TutorialUser", "Tutorial1", "Tutorial2")
-// are made once by the constructor; loading a key puts that very provider in
+// by key. The built-in providers are made once: "TutorialUser" by the
+// constructor, a game's own (the magnet game's tutorial matches "Tutorial1"
+// and "Tutorial2") by the game through AddBuiltInProvider when the service is
+// set up, so mock data knows no game. Loading a key puts that very provider in
 // the loaded set and unloading takes it out again, so a provider's state (the
 // guide it found) survives an unload.
 //
@@ -24,6 +26,9 @@ namespace Quorvel::Common::Networking::MockData {
 class MockDataService {
 public:
     MockDataService();
+
+    // Registers the built-in provider of key (it replaces one already there).
+    void AddBuiltInProvider(const std::string& key, std::shared_ptr<IMockProvider> provider);
 
     void LoadMockDataByKey(const std::string& key);
     void LoadMockData(const std::string& key, std::shared_ptr<IMockProvider> provider);

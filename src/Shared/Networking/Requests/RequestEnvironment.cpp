@@ -1,7 +1,7 @@
 #include "src/Shared/Networking/Requests/RequestEnvironment.h"
 
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 
 namespace Quorvel::Common::Networking::Requests {
 

@@ -1,7 +1,7 @@
 #include "src/Shared/Networking/Requests/SessionFinishRequest.h"
 
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/Services/IAuthService.h"
 
 namespace Quorvel::Common::Networking::Requests {
 

@@ -1,8 +1,8 @@
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/Requests/QueryValue.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/Services/IAuthService.h"
 
 namespace Quorvel::Common::Networking::Requests {
 

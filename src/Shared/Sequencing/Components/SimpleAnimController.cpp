@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Components {

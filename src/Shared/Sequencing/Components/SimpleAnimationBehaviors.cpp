@@ -1,7 +1,7 @@
 #include "src/Shared/Sequencing/Components/SimpleAnimationBehaviors.h"
 
 #include "engine/scene/GameObject.h"
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Utils/QuorvelException.h"
 
 namespace Quorvel::Common::Components {
 

@@ -3,7 +3,7 @@
 // the identity provider and hands every caller one fixed, pre-registered
 // record with fake tokens, kept in memory only.
 
-#include "src/Shared/Services/IAuthService.h"
+#include "src/Shared/Networking/IAuthService.h"
 
 namespace Quorvel::Common::Services {
 

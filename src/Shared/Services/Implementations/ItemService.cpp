@@ -1,7 +1,7 @@
 #include "src/Shared/Services/Implementations/ItemService.h"
 
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Services {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Services {
 

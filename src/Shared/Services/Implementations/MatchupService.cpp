@@ -1,6 +1,6 @@
 #include "src/Shared/Services/Implementations/MatchupService.h"
 
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/Format.h"
 
 namespace Quorvel::Common::Services {

@@ -12,7 +12,7 @@
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/Format.h"
 
 namespace Quorvel::Common::Services {

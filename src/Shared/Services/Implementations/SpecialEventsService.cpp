@@ -7,7 +7,7 @@
 #include "src/Shared/Networking/Requests/GetInviteOnlySpecialEventRequest.h"
 #include "src/Shared/Networking/Requests/GetSpecialEventsRequest.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 namespace Quorvel::Common::Services {
 

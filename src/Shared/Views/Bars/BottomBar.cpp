@@ -5,7 +5,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 #include "src/Shared/Services/BottomBarService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Bars/SpecialEventsReader.h"
 
 namespace Quorvel::Common::Views::Bars {

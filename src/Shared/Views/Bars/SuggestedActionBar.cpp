@@ -6,7 +6,8 @@
 
 #include "engine/scene/Templates.h"
 #include "src/Shared/ExceptionExtensions.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Records/LeaderboardType.h"
 #include "src/Shared/Networking/Records/NWLeaderboard.h"
@@ -15,11 +16,10 @@
 #include "src/Shared/Services/BottomBarScreens.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/Services/EventHandler.h"
-#include "src/Shared/Services/IAuthService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/UITimerCountdown.h"
-#include "src/Shared/StateData.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Bars/SpecialEventsReader.h"
 

@@ -7,7 +7,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 
 namespace Quorvel::Common::Views::Bars {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RichText.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
 namespace Quorvel::Common::Views {

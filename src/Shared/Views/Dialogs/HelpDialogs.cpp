@@ -14,7 +14,7 @@
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/ITimeService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 
 namespace Quorvel::Common::Views {

@@ -14,7 +14,7 @@
 #include "src/Games/Scene/GuiTimer.h"
 #include "src/Games/Scene/InGamePopupPanel.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "tests/src/Games/Scene/SceneTestSupport.h"
 
 using namespace Quorvel::Games::Common;

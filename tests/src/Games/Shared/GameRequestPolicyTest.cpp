@@ -10,7 +10,7 @@
 #include "src/Shared/Networking/Records/AckResultEvent.h"
 #include "src/Shared/Networking/Records/GameLoadedEvent.h"
 #include "src/Shared/Networking/Requests/AcknowledgeMatchRequest.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -32,18 +32,19 @@
 #include "src/Games/Template/Records/TemplateGameState.h"
 #include "src/Games/Template/Records/TemplatePlayerState.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Records/ButtonInteraction.h"
 #include "src/Shared/Networking/Records/EmptyRoundResult.h"
 #include "src/Shared/Networking/Records/NWMatchRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
-#include "src/Shared/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shell/AppSetupContext.h"
+#include "support/AppState.h"
 #include "support/LocalServerProcess.h"
 #include "support/LogCapture.h"
 
@@ -158,17 +159,10 @@ struct MatchRun : ::testing::Test {
     void StartClient(const Quorvel::TestSupport::LocalServerOptions& options = {}) {
         server = std::make_unique<Quorvel::TestSupport::LocalServerProcess>(options);
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Engine::EventSystem::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::StateData::DidBootstrapApp = false;
-        Common::StateData::ActiveGameData.reset();
-        Games::Common::GameRunner::ActiveGameRunner().reset();
+        ::TestSupport::ResetAppState();
         Games::Common::EventManager::ResetForTests();
         Games::Common::GameState::ResetStaticsForTests();
         Games::Common::StateRecoverGame::SetMaxJitterForTests(0);
-        Common::Navigator::Reset();
-        Common::QuorvelClientInfo::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
         Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
         ::setenv("QUORVEL_SERVER_HOST_URL", server->Host().c_str(), 1);
         App::ClientHost::RegisterScenes();

@@ -16,7 +16,7 @@
 #include "src/Games/Shared/GameState.h"
 #include "src/Games/Shared/States/StateRecoverGame.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
-#include "src/Shell/ShellTransitionData.h"
+#include "src/Shared/Navigation/ShellTransitionData.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
 
 using namespace TemplateMatchTests;

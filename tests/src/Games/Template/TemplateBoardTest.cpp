@@ -13,8 +13,8 @@
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Shared/NullAudioSource.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/SoundManager.h"
-#include "src/Shared/StateData.h"
 
 using namespace Quorvel;
 using Games::TemplateGame::TemplateGameManager;

@@ -23,13 +23,13 @@
 #include "engine/ui/EventSystem.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
-#include "src/Shared/Navigator.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "support/LocalServerProcess.h"
 
 namespace TemplateMatchTests {

@@ -5,10 +5,10 @@
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
 #include "src/Shared/Analytics/MetaDataService.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Analytics;

@@ -1,8 +1,8 @@
 #pragma once
-// Fixture of the component tests: a test host on the virtual clock at 64
-// frames per second, the services the stored user record reports to, a
-// captured engine log, and a network double that answers each request
-// from a given reply (or by sending it to a live server).
+// Fixture of the component tests: the shared test host set-up (64 frames per
+// second on the virtual clock, a captured log), the services the stored user
+// record reports to, and a network double that answers each request from a
+// given reply (or by sending it to a live server).
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/TestHost.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebResponse.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -24,15 +22,10 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
+#include "support/HostedTest.h"
 
 namespace ComponentsTests {
-
-inline Engine::TestHostOptions HostOptions() {
-    Engine::TestHostOptions o;
-    o.targetFrameRate = 64;
-    return o;
-}
 
 struct QuietPush final : Quorvel::Common::Services::IPushNoteService {
     Engine::Task<bool> HasNativePromptAppeared() override { co_return true; }
@@ -106,9 +99,9 @@ private:
     std::vector<std::coroutine_handle<>> held;
 };
 
-class ComponentsTest : public ::testing::Test {
+class ComponentsTest : public ::TestSupport::HostedTest {
 protected:
-    ComponentsTest() : host(HostOptions()) {
+    ComponentsTest() {
         using namespace Quorvel::Common;
         Services::ServiceLocator::Clear();
         Services::ServiceLocator::Bind<Services::IEventDispatchService>(
@@ -117,27 +110,10 @@ protected:
         Services::ServiceLocator::Bind<Services::IPushNoteService>(
             std::static_pointer_cast<Services::IPushNoteService>(std::make_shared<QuietPush>()));
         StateData::Init();
-        Engine::Log::SetEchoToStderr(false);
-        listener =
-            Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
     }
-    ~ComponentsTest() override {
-        Engine::Log::SetEchoToStderr(true);
-        Quorvel::Common::Services::ServiceLocator::Clear();
-    }
+    ~ComponentsTest() override { Quorvel::Common::Services::ServiceLocator::Clear(); }
 
-    bool Logged(std::string_view needle) const {
-        for (auto& l : lines)
-            if (l.find(needle) != std::string::npos) return true;
-        return false;
-    }
-    void Frames(int n) { host.RunFrames(n); }
-    void Seconds(double s) { host.RunFor(s); }
-
-    Engine::TestHost host;
     std::shared_ptr<ReplyingNetworkApi> api = std::make_shared<ReplyingNetworkApi>();
-    std::vector<std::string> lines;
-    Engine::LogListenerHandle listener;
 };
 
 }  // namespace ComponentsTests

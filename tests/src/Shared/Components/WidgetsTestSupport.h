@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the widget tests: a test host on the virtual clock at 64
-// frames per second, a canvas to build widgets under, a sound manager whose
+// Fixture of the widget tests: the shared test host set-up (64 frames per
+// second on the virtual clock, a captured log), a canvas to build widgets under, a sound manager whose
 // one-shot source records the clips it is asked to play, and pointer
 // helpers that send one event to a component.
 
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TestHost.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
@@ -20,6 +19,7 @@
 #include "src/Shared/IAudioSource.h"
 #include "src/Shared/IPreferenceStore.h"
 #include "src/Shared/SoundManager.h"
+#include "support/HostedTest.h"
 
 namespace WidgetsTests {
 
@@ -52,13 +52,10 @@ public:
 };
 
 inline Engine::TestHostOptions HostOptions() {
-    Engine::TestHostOptions o;
-    o.targetFrameRate = 64;
-    return o;
+    return ::TestSupport::HostOptionsAt64Fps();
 }
 
-struct WidgetsTest : ::testing::Test {
-    Engine::TestHost host{HostOptions()};
+struct WidgetsTest : ::TestSupport::HostedTest {
     std::shared_ptr<RecordingAudioSource> taps = std::make_shared<RecordingAudioSource>();
     Engine::GameObject* canvas = nullptr;
 
@@ -70,8 +67,6 @@ struct WidgetsTest : ::testing::Test {
         canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
         canvas->AddComponent<Engine::Canvas>();
     }
-    void Frames(int n) { host.RunFrames(n); }
-
     template <typename H>
     static void Down(H& h) {
         Engine::PointerEventData e;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/AsyncUtil.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 
 using Quorvel::Common::Sequencing::AsyncUtil;

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "engine/core/Runtime.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 
 using namespace Quorvel::Common::Sequencing;

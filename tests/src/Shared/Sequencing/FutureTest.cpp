@@ -2,8 +2,8 @@
 
 #include "engine/core/Cancellation.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 
 using namespace Quorvel::Common::Sequencing;

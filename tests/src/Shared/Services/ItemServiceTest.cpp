@@ -4,7 +4,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/Implementations/ItemService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Services;

@@ -2,7 +2,7 @@
 
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/LocalNotificationService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Services;

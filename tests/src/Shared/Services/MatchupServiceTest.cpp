@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "src/Shared/Services/Implementations/MatchupService.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TimeService.h"
-#include "src/Shared/StateData.h"
 #include "support/LogCapture.h"
 
 using namespace Quorvel::Common;

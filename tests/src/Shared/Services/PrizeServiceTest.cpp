@@ -13,7 +13,7 @@
 #include "src/Shared/Services/Implementations/ItemService.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "support/LogCapture.h"
 
 using namespace Quorvel::Common;

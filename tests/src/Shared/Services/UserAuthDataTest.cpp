@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
-#include "src/Shared/Services/Implementations/CognitoAPI.h"
+#include "src/Shared/Networking/UserAuthData.h"
+#include "src/Shared/PresentingServices/CognitoAPI.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
-#include "src/Shared/Services/UserAuthData.h"
 
 using namespace Quorvel::Common::Services;
 using Engine::DateTime;

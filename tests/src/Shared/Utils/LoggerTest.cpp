@@ -5,10 +5,10 @@
 #include "engine/core/Cancellation.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
-#include "src/Shared/QuorvelException.h"
 #include "src/Shared/Utils/DetailedMessageException.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "support/LogCapture.h"
 
 using namespace Quorvel::Common;

@@ -6,12 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/system/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "src/Shared/QuorvelException.h"
+#include "src/Shared/Navigation/EndGameStatus.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/FormatException.h"
 #include "src/Shared/Utils/GenericFactory.h"
 #include "src/Shared/Utils/IntegerExtensions.h"
 #include "src/Shared/Utils/LRUHashMap.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "support/LogCapture.h"
 
 using namespace Quorvel::Common;
@@ -88,7 +89,7 @@ TEST(ConversionUtils, EnumTexts) {
         {"", EndGameStatus::Unknown},
         {"3", EndGameStatus::Unknown},
     };
-    for (auto [text, status] : statuses) EXPECT_EQ(ConversionUtils::ParseEndGameStatus(text), status) << text;
+    for (auto [text, status] : statuses) EXPECT_EQ(Quorvel::Games::Common::ParseEndGameStatus(text), status) << text;
 }
 
 TEST(ConversionUtils, SafeOffsetIsInCanvasUnits) {

@@ -11,7 +11,7 @@
 #include "engine/ui/RichText.h"
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Networking/Records/NWLeaderboardUser.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/ActiveChallengeCell.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
 #include "src/Shared/Views/Cells/DataCell.h"

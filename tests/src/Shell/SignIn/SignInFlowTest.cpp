@@ -29,17 +29,18 @@
 #include "platform/protectedstorage/ProtectedStorage.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Config/ApplicationConfig.h"
-#include "src/Shared/Navigator.h"
-#include "src/Shared/QuorvelClientInfo.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IPushNoteService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/SignIn/LoginLocalization.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
+#include "support/AppState.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
@@ -82,6 +83,7 @@ void WriteObject(const fs::path& file, const json::object& o) {
 }
 
 struct SignInFlow : ::testing::Test {
+    TestSupport::AppStateGuard appState;
     Engine::TestHost host;
     fs::path root;
     std::unique_ptr<LocalServer::LocalServer> server;
@@ -156,12 +158,7 @@ struct SignInFlow : ::testing::Test {
     // Starts the app and runs until the landing page or the sign-in scene.
     std::string Start() {
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Engine::EventSystem::Reset();
-        ServiceLocator::Clear();
-        StateData::DidBootstrapApp = false;
-        Common::Navigator::Reset();
-        Common::QuorvelClientInfo::Reset();
-        Common::Config::ApplicationConfig::ResetForTests();
+        TestSupport::ResetAppState();
         Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
         std::mt19937 seeded(7);
         Shell::AppSetupContext::RandomJitter = [seeded](int max) mutable {
@@ -260,6 +257,18 @@ struct SignInFlow : ::testing::Test {
         Shot("phone-number");
         if (!Tap(phone->SubmitButton)) return nullptr;
         return WaitFor<ConfirmScreen>();
+    }
+
+    // The road back ends on a landing page whose buttons take a press, with
+    // no one signed in.
+    void ExpectAWorkingLandingPage() {
+        ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
+        host.RunFrames(30);
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        ASSERT_TRUE(landing);
+        EXPECT_TRUE(landing->getStartedButton->IsInteractable());
+        EXPECT_TRUE(landing->loginButton->IsInteractable());
+        EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
 
     std::string error;
@@ -371,8 +380,7 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
 }
 
 // The two roads back out of the sign-in scene: the back key on its first
-// screen, and the log-out of a queued player. Each ends on a landing page
-// that works again (its buttons take a press), with no one signed in.
+// screen, and the log-out of a queued player.
 TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");
@@ -383,13 +391,7 @@ TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
     ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
     ASSERT_TRUE(WaitFor<InstructionsScreen>());
     Engine::Application::NotifyBackKey();
-    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
-    host.RunFrames(30);
-    landing = Engine::GameObject::FindObjectOfType<LandingContext>();
-    ASSERT_TRUE(landing);
-    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
-    EXPECT_TRUE(landing->loginButton->IsInteractable());
-    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    ExpectAWorkingLandingPage();
 }
 
 TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
@@ -407,12 +409,7 @@ TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
     host.RunFrames(30);
     EXPECT_EQ(Dialog()->titleField->GetText(), "Are you sure you want to log out?");
     Dialog()->DismissWithButton(1);  // "LOG OUT"
-    ASSERT_TRUE(WaitForScene({"LandingPage"})) << Scene();
-    host.RunFrames(30);
-    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
-    ASSERT_TRUE(landing);
-    EXPECT_TRUE(landing->getStartedButton->IsInteractable());
-    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    ExpectAWorkingLandingPage();
 }
 
 TEST_F(SignInFlow, AdmittedPlayerPicksAnInviterAndANameThenPlays) {

@@ -24,12 +24,12 @@
 #include "engine/system/Application.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
+#include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/QuorvelApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Requests/GetRequest.h"
-#include "src/Shared/QuorvelClientInfo.h"
-#include "src/Shared/Services/IAuthService.h"
 #include "support/LogCapture.h"
 
 namespace PipelineTests {

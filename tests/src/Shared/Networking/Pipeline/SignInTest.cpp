@@ -2,9 +2,9 @@
 // an answer, and the wait for sign-in.
 
 #include "PipelineFixture.h"
+#include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/AcceptMatchRequest.h"
 #include "src/Shared/Networking/Requests/OAuthRefreshTokenRequest.h"
-#include "src/Shared/Services/ReAuthRequiredException.h"
 
 namespace PipelineTests {
 namespace {

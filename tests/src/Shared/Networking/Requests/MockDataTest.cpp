@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
+#include "src/Games/Feldcrank/Tutorial/MagnetTutorial.h"
 #include "src/Shared/Networking/MockData/ClientOnlyApi.h"
 #include "src/Shared/Networking/MockData/FtueStepProgressedMockDataSource.h"
 #include "src/Shared/Networking/MockData/IFtueGuide.h"
@@ -60,6 +61,7 @@ public:
 class MockDataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        Quorvel::Games::MagnetGame::AddTutorialMockProviders(service);
         ServiceLocator::Clear();
         context = std::make_shared<FakeContext>();
         context->username = "Ann";

@@ -6,10 +6,10 @@
 
 #include "SignInFixture.h"
 #include "platform/identity/UserPoolException.h"
+#include "src/Shared/Networking/AuthUnavailableException.h"
 #include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
-#include "src/Shared/Services/AuthUnavailableException.h"
-#include "src/Shared/Services/ReAuthRequiredException.h"
 
 namespace SignInTests {
 namespace {

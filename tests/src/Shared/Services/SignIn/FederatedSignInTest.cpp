@@ -8,9 +8,9 @@
 
 #include "SignInFixture.h"
 #include "platform/identity/SignedToken.h"
+#include "src/Shared/Networking/AuthUnavailableException.h"
+#include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/OAuthGetKeys.h"
-#include "src/Shared/Services/AuthUnavailableException.h"
-#include "src/Shared/Services/ReAuthRequiredException.h"
 #include "tools/localserver/IdentityProvider.h"
 
 namespace SignInTests {

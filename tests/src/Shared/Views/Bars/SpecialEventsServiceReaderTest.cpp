@@ -15,7 +15,7 @@
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
-#include "src/Shared/StateData.h"
+#include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
 
 using namespace Quorvel::Common;

@@ -1,0 +1,107 @@
+#pragma once
+// Navigator: moves the app between its engine scenes.
+//
+// One scene loads at a time, in the background, with its activation held;
+// the caller activates it with TransitionScene() once its own work is done:
+//
+//     if (co_await Navigator::LoadSceneAsync(NavLocations::Shell, data)) Navigator::TransitionScene();
+//
+// Each location applies its screen-sleep setting; each transition lets go of
+// the assets nothing uses any more, and a location that requires it comes up
+// behind the loading screen. A state object is handed
+// from the scene that leaves to the scene that comes (GetStateTransitionData,
+// taken once). UnloadApplication is the one way out of a running app state,
+// to the landing page, the sign-in scene or the error page.
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "engine/scene/SceneManager.h"
+#include "src/Shared/ApplicationError.h"
+#include "src/Shared/Navigation/NavLocations.h"
+
+namespace Quorvel::Common {
+
+class Navigator {
+public:
+    Navigator() = delete;
+
+    struct NavConfig {
+        std::string SceneName;
+        int Timeout;  // screen sleep: -1 never, -2 the system's setting
+        bool RequiresLoadingScreen;
+        bool IsGame;
+    };
+
+    // The base of the state objects handed from one scene to the next.
+    class StateTransitionData {
+    public:
+        virtual ~StateTransitionData() = default;
+    };
+
+    // The loading screen's text while a scene comes up behind it.
+    static constexpr const char* LOADING_TEXT = "Quorveling...";
+
+    static void Init();
+    static Engine::Task<bool> LoadSceneAsync(NavLocations navToLoad,
+                                             std::shared_ptr<StateTransitionData> transitionData = nullptr);
+    static void TransitionScene();
+    static Engine::Task<bool> LoadGameAsync(std::string gameName);
+    static Engine::Task<void> GoToGame(std::string gameType, std::function<void()> callback = nullptr);
+    static Engine::Task<bool> ReloadApplication();
+    static Engine::Task<bool> GoBackSceneAsync();
+    static int CurrentSceneTimeout();
+    static void GoToUrl(const std::optional<std::string>& url);
+    // Leaves the game scene for the shell: returns at once and runs on.
+    static void UnloadGame(std::shared_ptr<StateTransitionData> transitionData);
+    // Opens the special event of a stored access code (while in the shell).
+    static Engine::Task<void> HandleEventJoinLink();
+
+    // Takes the waiting state when it is a T; otherwise leaves it in place.
+    template <typename T>
+    static std::shared_ptr<T> GetStateTransitionData() {
+        auto typed = std::dynamic_pointer_cast<T>(transitionData);
+        if (typed) transitionData.reset();
+        return typed;
+    }
+
+    static Engine::Task<bool> UnloadApplication(ApplicationError error, bool wasErrorDriven = false,
+                                                std::exception_ptr e = nullptr);
+
+    static NavLocations ConvertToNavLocation(const std::string& sceneName);
+    static NavLocations ConvertGameNameToNavLocation(const std::string& gameName);
+    static bool IsNavLocationGame(NavLocations navLocation);
+    static const std::vector<std::pair<NavLocations, NavConfig>>& SceneMap();
+
+    static NavLocations CurrentNavLocation() { return currentNavLocation; }
+    static NavLocations PrevNavLocation() { return prevNavLocation; }
+    static NavLocations CurrentLoadingScene() { return currentLoadingScene; }
+
+    // Tests: back to the state of a new process (and the scene map's own
+    // entries).
+    static void Reset();
+    // Tests: replaces the entry of one location until the next Reset.
+    static void ReplaceNavConfig(NavLocations location, NavConfig config);
+
+private:
+    static Engine::Task<bool> LoadSceneDataAsync(NavLocations navToLoad);
+    static Engine::Task<bool> LoadShellAsync();
+    static Engine::Task<void> UnloadGameAsync(std::shared_ptr<StateTransitionData> transitionData);
+    static bool IsSceneLoadComplete(const Engine::AsyncOperation& op);
+    static const NavConfig* Find(NavLocations location);
+
+    static inline NavLocations prevNavLocation = NavLocations::None;
+    static inline NavLocations currentNavLocation = NavLocations::None;
+    static inline std::optional<Engine::AsyncOperation> currentSceneHandle;
+    static inline NavLocations currentLoadedScene = NavLocations::None;
+    static inline NavLocations currentLoadingScene = NavLocations::None;
+    static inline std::shared_ptr<StateTransitionData> transitionData;
+};
+
+}  // namespace Quorvel::Common
