@@ -30,8 +30,12 @@ void FaultInjector::HoldReplyIfDelayed(const std::string& path) {
 
 void FaultInjector::Hold(const std::string& path, bool afterHandling) {
     std::unique_lock lock(mutex);
-    for (const DelayRule& rule : delays) {
+    for (DelayRule& rule : delays) {
         if (rule.path != path || rule.afterHandling != afterHandling) continue;
+        if (rule.count) {
+            if (*rule.count <= 0) continue;
+            --*rule.count;
+        }
         stopped.wait_for(lock, std::chrono::milliseconds(rule.milliseconds), [this] { return isStopped; });
         return;
     }

@@ -11,10 +11,8 @@ namespace Quorvel::LocalServer {
 
 namespace {
 
-constexpr int MAIN_TIMER_MS = 10000;
 // A challenge's turn lasts a day: the client treats it as a long-timer match.
 constexpr int CHALLENGE_TIMER_MS = 86400000;
-constexpr int ALERT_TIMER_MS = 5000;
 // The client's codes for these failures.
 constexpr int ERR_GAME_NOT_FOUND = 60;
 constexpr int ERR_GAME_ALREADY_ENDED = 67;
@@ -90,6 +88,11 @@ GameService::GameService(WorldState& world) : world(world) {
     }
 }
 
+void GameService::Configure(const Settings& s) {
+    std::lock_guard lock(mutex);
+    settings = s;
+}
+
 GameService::Match& GameService::NewMatch(const std::string& id, const std::string& type) {
     Match& m = matches[id];
     m = Match{};
@@ -142,10 +145,55 @@ void GameService::Resolve(Match& m) {
     Touch(m);
 }
 
-int GameService::MainTimer(const Match& m) {
+int GameService::MainTimerLength(const Match& m) const {
+    return m.playSessionType == "challenge" ? CHALLENGE_TIMER_MS : settings.mainTimerMs;
+}
+
+int GameService::ElapsedMs(const Match& m) const {
+    const auto elapsed = std::chrono::steady_clock::now() - m.roundStarted;
+    return static_cast<int>(std::min<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1LL << 30));
+}
+
+int GameService::MainTimer(const Match& m) const {
     if (m.over) return 0;
     if (!m.timersStarted) return -1;
-    return m.playSessionType == "challenge" ? CHALLENGE_TIMER_MS : MAIN_TIMER_MS;
+    return std::max(0, MainTimerLength(m) - ElapsedMs(m));
+}
+
+int GameService::AlertTimer(const Match& m) const {
+    if (m.over) return 0;
+    if (!m.timersStarted) return -1;
+    const int intoAlert = ElapsedMs(m) - MainTimerLength(m);
+    return intoAlert <= 0 ? settings.alertTimerMs : std::max(0, settings.alertTimerMs - intoAlert);
+}
+
+void GameService::ExpireRound(Match& m) {
+    if (m.over || !m.timersStarted || ElapsedMs(m) < MainTimerLength(m) + settings.alertTimerMs) return;
+    const bool playerAnswered = static_cast<int>(m.player.picks.size()) >= m.round;
+    if (static_cast<int>(m.bot.picks.size()) < m.round) {
+        const int pick = bot.Pick(m.bot.left);
+        m.bot.picks.push_back(pick);
+        m.bot.left.erase(std::find(m.bot.left.begin(), m.bot.left.end(), pick));
+        m.bot.stamp = ++clock;
+        m.botReadsLeft = -1;
+    }
+    if (playerAnswered) {
+        Resolve(m);
+        return;
+    }
+    std::fprintf(stderr, "game %s: round %d expired without the player's answer\n", m.id.c_str(), m.round);
+    m.over = true;
+    m.playerTimedOut = true;
+    m.player.stamp = ++clock;
+    Touch(m);
+}
+
+boost::json::object GameService::ServedRecord(const Match& m) const {
+    boost::json::object record = Record(m);
+    if (settings.malformed == Malformed::NoData) record.erase("data");
+    if (settings.malformed == Malformed::NullPlayer) record["data"].as_object()["Player"] = nullptr;
+    return record;
 }
 
 boost::json::object GameService::Record(const Match& m) const {
@@ -160,12 +208,14 @@ boost::json::object GameService::Record(const Match& m) const {
             return r;
         };
         const bool needsAction = !m.over && static_cast<int>(s.picks.size()) < m.round;
-        return boost::json::object{{"TimeStamp", Stamp(s.stamp)},
-                                   {"Score", s.score},
-                                   {"RequiresAction", needsAction},
-                                   {"PlayerHasLoadedGame", s.loaded},
-                                   {"CurrentRoundData", roundOf(m.round - 1, s.score)},
-                                   {"PreviousRoundData", roundOf(std::max(0, m.round - 2), s.score)}};
+        return boost::json::object{
+            {"TimeStamp", Stamp(s.stamp)},
+            {"Score", s.score},
+            {"RequiresAction", needsAction},
+            {"PlayerHasLoadedGame", s.loaded},
+            {"CurrentRoundData", roundOf(m.round - 1, s.score)},
+            // A finished match's last round is its previous one.
+            {"PreviousRoundData", roundOf(m.over ? m.round - 1 : std::max(0, m.round - 2), s.score)}};
     };
     auto round = [](int number) {
         return boost::json::object{{"RoundNumber", number},
@@ -178,17 +228,18 @@ boost::json::object GameService::Record(const Match& m) const {
     std::string winStatus;
     if (m.over) winStatus = tie ? "ScoreTie" : won ? "PlayerWonOnScore" : "OpponentWonOnScore";
     if (m.over && !onScore && !tie) winStatus = won ? "PlayerWonOnScore" : "OpponentWonOnScore";
-    boost::json::object status{{"PossibleTimer", 0},
+    if (m.playerTimedOut) winStatus = "PlayerDidNotSubmit";
+    const bool isWinner = won && !m.playerTimedOut;
+    const bool isTie = tie && !m.playerTimedOut;
+    boost::json::object status{{"PossibleTimer", MainTimerLength(m) + settings.alertTimerMs},
                                {"MainTimer", MainTimer(m)},
-                               {"AlertTimer", m.over            ? 0
-                                              : m.timersStarted ? ALERT_TIMER_MS
-                                                                : -1},
+                               {"AlertTimer", AlertTimer(m)},
                                {"RoundNumber", m.round},
                                {"WinningScore", WINNING_SCORE},
                                {"InstructionTimer", 0},
                                {"IsGameOver", m.over},
-                               {"IsWinner", won},
-                               {"IsTie", tie},
+                               {"IsWinner", isWinner},
+                               {"IsTie", isTie},
                                {"IsLive", m.playSessionType == "live"}};
     if (!winStatus.empty()) status["WinStatus"] = winStatus;
     return boost::json::object{
@@ -274,8 +325,9 @@ GameService::Reply GameService::GetGame(const std::string& id) {
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
+    ExpireRound(m);
     if (m.botReadsLeft > 0 && --m.botReadsLeft == 0) BotAnswers(m);
-    return {200, 0, "", Record(m)};
+    return {200, 0, "", ServedRecord(m)};
 }
 
 GameService::Reply GameService::PostEvent(const std::string& id, const boost::json::object& body) {
@@ -283,6 +335,7 @@ GameService::Reply GameService::PostEvent(const std::string& id, const boost::js
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
+    ExpireRound(m);
     const auto* event = Child(body, "event");
     const auto* type = event ? event->if_contains("type") : nullptr;
     const std::string name = type && type->is_string() ? std::string(type->as_string()) : "";
@@ -297,6 +350,7 @@ GameService::Reply GameService::PostEvent(const std::string& id, const boost::js
             return {400, ERR_ERROR, fmt::format("Round {} is not running.", round.value_or(-1)), nullptr};
         if (!m.timersStarted) {
             m.timersStarted = true;
+            m.roundStarted = std::chrono::steady_clock::now();
             Touch(m);
         }
     } else if (name == "ackResult") {
@@ -305,7 +359,7 @@ GameService::Reply GameService::PostEvent(const std::string& id, const boost::js
     } else {
         return {400, ERR_ERROR, "Unknown event type.", nullptr};
     }
-    return {200, 0, "", Record(m)};
+    return {200, 0, "", ServedRecord(m)};
 }
 
 GameService::Reply GameService::PostAnswer(const std::string& id, const boost::json::object& body) {
@@ -313,6 +367,7 @@ GameService::Reply GameService::PostAnswer(const std::string& id, const boost::j
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
+    ExpireRound(m);
     const auto* answer = Child(body, "answer");
     const auto round = IntOf(answer, "round");
     const auto value = IntOf(answer, "data");
@@ -331,7 +386,7 @@ GameService::Reply GameService::PostAnswer(const std::string& id, const boost::j
     m.player.stamp = ++clock;
     m.botReadsLeft = m.playSessionType == "challenge" ? 2 : 1;
     Touch(m);
-    return {200, 0, "", Record(m)};
+    return {200, 0, "", ServedRecord(m)};
 }
 
 GameService::Reply GameService::Watch(const std::string& id) {

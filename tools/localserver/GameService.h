@@ -13,11 +13,19 @@
 // player's answer (live) or the second (challenge), so a client polls at
 // least once. A match is over when a side reaches WINNING_SCORE or the
 // buttons run out. The record's timestamp moves only when the match changes.
+//
+// Round timers: "beginRoundTimer" starts the round's clock (this process's
+// steady clock). The record counts the main timer down, then the alert
+// timer, and sends their sum as PossibleTimer. When both have run out the
+// round expires at the next request about the match: the bot always makes
+// its move in time, and a player who has not answered did not submit, which
+// ends the match ("PlayerDidNotSubmit", the bot wins).
 // "replay-1" is a finished match seeded at start-up for replays.
 //
 // Handlers run on several threads; every member takes the one lock.
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,6 +45,16 @@ public:
     static constexpr const char* SEEDED_REPLAY_ID = "replay-1";
 
     explicit GameService(WorldState& world);
+
+    // What the records of every match look like.
+    enum class Malformed { None, NoData, NullPlayer };
+    struct Settings {
+        int mainTimerMs = 10000;
+        int alertTimerMs = 5000;
+        // Serve every game record without "data", or with a null player.
+        Malformed malformed = Malformed::None;
+    };
+    void Configure(const Settings& settings);
 
     struct Reply {
         int status = 200;
@@ -65,9 +83,11 @@ private:
         std::string playSessionType;
         int round = 1;
         bool timersStarted = false;
+        std::chrono::steady_clock::time_point roundStarted{};
         bool over = false;
         bool acknowledged = false;
-        int botReadsLeft = -1;  // reads until the bot answers; -1: not waiting
+        bool playerTimedOut = false;  // the match ended with the player's answer missing
+        int botReadsLeft = -1;        // reads until the bot answers; -1: not waiting
         std::int64_t stamp = 0;
         Side player;
         Side bot;
@@ -77,7 +97,14 @@ private:
     void Touch(Match& m);
     void BotAnswers(Match& m);
     void Resolve(Match& m);
-    static int MainTimer(const Match& m);
+    // Ends the round when its timers have run out (see above).
+    void ExpireRound(Match& m);
+    int MainTimerLength(const Match& m) const;
+    int ElapsedMs(const Match& m) const;
+    int MainTimer(const Match& m) const;
+    int AlertTimer(const Match& m) const;
+    // The record as the client reads it (with the configured malformation).
+    boost::json::object ServedRecord(const Match& m) const;
     boost::json::object Record(const Match& m) const;
     boost::json::object WatchRecord(const Match& m) const;
     std::string Stamp(std::int64_t seq) const;
@@ -90,6 +117,7 @@ private:
     int nextMatch = 1;
     std::int64_t clock = 0;
     std::string playerName;
+    Settings settings;
 };
 
 }  // namespace Quorvel::LocalServer

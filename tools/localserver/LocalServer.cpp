@@ -6,6 +6,7 @@
 
 #include "tools/localserver/ApiReply.h"
 #include "tools/localserver/ConnectionDropper.h"
+#include "tools/localserver/GameService.h"
 
 namespace Quorvel::LocalServer {
 
@@ -56,6 +57,12 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);
     if (options.noSession) this->world.SetHasPlayer(false);
+    GameService::Settings games;
+    games.mainTimerMs = options.roundTimerMs;
+    games.alertTimerMs = options.alertTimerMs;
+    if (options.malformedRecord == "no-data") games.malformed = GameService::Malformed::NoData;
+    if (options.malformedRecord == "null-player") games.malformed = GameService::Malformed::NullPlayer;
+    routes.Games().Configure(games);
 
     http.set_default_headers(
         {{"X-QV-Client-Version", options.clientMinVersion}, {"X-QV-Server-Version", options.serverVersion}});

@@ -12,12 +12,15 @@
 #include <boost/json.hpp>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/localserver/WorldState.h"
 
 namespace Quorvel::LocalServer {
+
+class GameService;
 
 class Routes {
 public:
@@ -28,6 +31,9 @@ public:
 
     // GET /media/<name>: the files of `folder` (MediaRoutes.cpp).
     void AddMediaRoutes(std::filesystem::path folder);
+
+    // The scripted game service behind /games.
+    GameService& Games() const { return *games; }
 
     // Answers one request; `path` is relative to the API prefix.
     void Handle(const std::string& method, const std::string& path, const httplib::Request& req,
@@ -62,6 +68,7 @@ private:
     WorldState& world;
     std::vector<Route> routes;
     std::function<bool(std::string_view)> tokenCheck;
+    std::shared_ptr<GameService> games;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -158,6 +158,28 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 rule.count = *count;
             }
             o.failures.push_back(rule);
+        } else if (a == "--round-timer") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            const std::size_t comma = v->find(',');
+            auto main = ParseInt(v->substr(0, comma), 1, 86400000);
+            auto alert = comma == std::string::npos ? std::optional<int>(o.alertTimerMs)
+                                                    : ParseInt(v->substr(comma + 1), 0, 86400000);
+            if (!main || !alert) {
+                error =
+                    "--round-timer takes MAIN_MS[,ALERT_MS] (1 to 86400000, 0 to 86400000), not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.roundTimerMs = *main;
+            o.alertTimerMs = *alert;
+        } else if (a == "--malformed-record") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (*v != "no-data" && *v != "null-player") {
+                error = "--malformed-record takes no-data or null-player, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.malformedRecord = *v;
         } else if (a == "--delay" || a == "--delay-reply") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -165,12 +187,21 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             rule.afterHandling = a == "--delay-reply";
             std::string rest;
             if (!pathAndRest(*v, rule.path, rest)) return std::nullopt;
-            auto ms = ParseInt(rest, 0, 600000);
+            const std::size_t comma = rest.find(',');
+            auto ms = ParseInt(rest.substr(0, comma), 0, 600000);
             if (!ms) {
                 error = a + " takes a number of milliseconds from 0 to 600000, not '" + *v + "'";
                 return std::nullopt;
             }
             rule.milliseconds = *ms;
+            if (comma != std::string::npos) {
+                auto count = ParseInt(rest.substr(comma + 1), 1, 1000000);
+                if (!count) {
+                    error = a + " takes a positive COUNT, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                rule.count = *count;
+            }
             o.delays.push_back(rule);
         } else {
             error = "unknown option '" + a + "'";
@@ -207,9 +238,17 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           identity double's calls are /idp/SignUp, /idp/InitiateAuth,\n"
            "                           /idp/RespondToAuthChallenge, /idp/RevokeToken, /idp/jwks,\n"
            "                           /idp/oauth2/authorize and /idp/oauth2/token\n"
-           "  --delay PATH=MS          hold answers to PATH for MS milliseconds; may be repeated\n"
-           "  --delay-reply PATH=MS    handle requests to PATH at once, then hold their answers\n"
-           "                           for MS milliseconds; may be repeated\n"
+           "  --delay PATH=MS[,COUNT]  hold answers to PATH for MS milliseconds, COUNT times or\n"
+           "                           always; may be repeated\n"
+           "  --delay-reply PATH=MS[,COUNT]\n"
+           "                           handle requests to PATH at once, then hold their answers\n"
+           "                           for MS milliseconds, COUNT times or always; may be repeated\n"
+           "  --round-timer MAIN_MS[,ALERT_MS]\n"
+           "                           a live round's main and alert timers (default 10000,5000);\n"
+           "                           a round not answered when both have run out ends the match\n"
+           "  --malformed-record no-data|null-player\n"
+           "                           serve every game record without \"data\", or with a null\n"
+           "                           player\n"
            "  --help                   show this text\n";
 }
 

@@ -18,10 +18,12 @@ struct FailRule {
     std::optional<int> count;
 };
 
-// --delay PATH=MS: hold every answer to PATH for MS milliseconds.
+// --delay PATH=MS[,COUNT]: hold answers to PATH for MS milliseconds, COUNT
+// times or, without a count, always.
 struct DelayRule {
     std::string path;
     int milliseconds = 0;
+    std::optional<int> count;
     // Hold the answer after the request has taken effect (a reply that is
     // late, not a request that is late).
     bool afterHandling = false;
@@ -39,6 +41,11 @@ struct ServerOptions {
     int accessTokenSeconds = 3600;       // lifetime of the identity double's access tokens
     std::vector<FailRule> failures;
     std::vector<DelayRule> delays;
+    // --round-timer MAIN_MS[,ALERT_MS]: a live round's main and alert timers.
+    int roundTimerMs = 10000;
+    int alertTimerMs = 5000;
+    // --malformed-record no-data|null-player: every game record is served so.
+    std::string malformedRecord;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

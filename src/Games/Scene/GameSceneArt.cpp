@@ -115,7 +115,8 @@ GameObject* Hud(GameObject* parent) {
     hud->playerHud = Panel(root, "PlayerHud", true, GameSceneArt::PLAYER);
     hud->opponentHud = Panel(root, "OpponentHud", false, GameSceneArt::OPPONENT);
 
-    auto* prizeGo = GameSceneArt::Rect(root, "PrizeAmount", {0.5f, 1}, {0.5f, 1}, {0, -400}, {420, 80});
+    // Below the panels' locked-in tabs when they are out.
+    auto* prizeGo = GameSceneArt::Rect(root, "PrizeAmount", {0.5f, 1}, {0.5f, 1}, {0, -462}, {420, 80});
     auto* prize = prizeGo->AddComponent<PrizeAmount>();
     prize->canvasGroup = prizeGo->AddComponent<Engine::CanvasGroup>();
     GameSceneArt::Fill(prizeGo, GameSceneArt::PANEL);

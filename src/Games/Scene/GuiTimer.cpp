@@ -47,7 +47,10 @@ void GuiTimer::SetTimerValues(int totalTime, int timerAmountMs, int alertTimeMs)
     timerBarPaused = false;
     countdownWithPressure = alertTimeMs > 0;
     normalTimeRemaining = amount;
-    totalNormalTime = total - alert;
+    // Without a total (the record's PossibleTimer missing or shorter than
+    // what is left) the bar's length is the time left now: it starts full
+    // and still shrinks to the end of the bar phase.
+    totalNormalTime = std::max(total - alert, amount);
     timeRemaining = amount + alert;
     // A fresh countdown: the end of an earlier one must not hold back this one's.
     finishedTimer = false;

@@ -12,8 +12,9 @@
 //
 // Every SetTimerValues starts a fresh countdown: it clears finishedTimer
 // whatever the round's pressure phase, so a round without pressure after
-// one with it still reports its end. The bar's share is clamped to 0..1 and
-// a bar phase of no length shows a full bar instead of dividing by zero.
+// one with it still reports its end. The bar's share is clamped to 0..1; a
+// round whose total is missing (or shorter than the time left) measures the
+// bar against the time left when the values were set, so it still shrinks.
 
 #include <functional>
 #include <optional>

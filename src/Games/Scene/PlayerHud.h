@@ -45,7 +45,8 @@ public:
 
     static constexpr float BAR_TIME = 0.25f;
     static constexpr float TAB_TIME = 0.25f;
-    static constexpr Engine::Vector2 TAB_OUT{0, -15};
+    // Far enough for the whole tab to clear the panel (the scene scales it 3x).
+    static constexpr Engine::Vector2 TAB_OUT{0, -24};
 
     Quorvel::Common::Components::ProfilePictureAvatar* Avatar() const { return profilePicture.Get(); }
     void Init();

@@ -496,6 +496,14 @@ public:
     Engine::Task<void> AnimateOptionsPaneIn() override { co_await Async(AnimateOptionsIn()); }
     Engine::Task<void> AnimateOptionsPanelOut() override { co_await Async(AnimateOptionsOut()); }
 
+    double TimeToHoldEndGameSeconds() const override { return SharedGameConfig->TimeToHoldEndGame; }
+
+    // The round's countdown stops with play; the reconnection starts a new one.
+    void PausePlay() override {
+        Base::PausePlay();
+        if (guiTimer) guiTimer->PauseTimer(false);
+    }
+
     Engine::Task<void> Reconnected() override {
         co_await Base::Reconnected();
         co_await PresentationTasks::Settle(guiTimer->AnimateOff(), TIMER_EXIT_LIMIT_SECONDS);

@@ -26,7 +26,6 @@ namespace Net = Quorvel::Common::Networking;
 namespace {
 constexpr const char* LOST_AFTER_FAILURE_TEXT = "Connection lost.\nRetrying...";
 constexpr const char* LOST_TEXT = "Looks like we lost you.\nReloading your game...";
-constexpr int TIME_TO_HOLD_END_GAME_MS = 2000;
 constexpr int OVERLAY_STEP_MS = 100;
 }  // namespace
 
@@ -35,6 +34,7 @@ GameManager::GameManager() : Logger(Quorvel::Common::Utils::Logger::GetLogger<Ga
 GameManager::~GameManager() = default;
 
 void GameManager::HandleInteraction() {
+    interactionPending = true;
     OnHandleInteraction.Invoke();
 }
 
@@ -126,6 +126,7 @@ Engine::Task<void> GameManager::BeginGame() {
     CanInteract = false;
     IsWaiting = false;
     isDisconnected = false;
+    gamePrepared = false;
     ResetCurrentGameData();
     co_return;
 }
@@ -315,7 +316,7 @@ Engine::Task<void> GameManager::SetReconnectGameOver() {
                        : status.IsWinner ? "This game has already ended.\nYou Won."
                                          : "This game has already ended.\nYou Lost.";
     if (auto* screens = ScreenManager()) screens->ChangeLoadingText(text);
-    co_await Engine::Delay(TIME_TO_HOLD_END_GAME_MS);
+    co_await Engine::DelaySeconds(TimeToHoldEndGameSeconds());
 }
 
 Engine::Task<void> GameManager::SetReconnectContinueGame() {

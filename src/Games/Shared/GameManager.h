@@ -70,8 +70,15 @@ public:
     void SetIsDisconnected(bool value) { isDisconnected = value; }
     bool IsShowingAsFirstPerson() const { return isShowingAsFirstPerson; }
     void SetIsShowingAsFirstPerson(bool value) { isShowingAsFirstPerson = value; }
-    // Raises OnHandleInteraction / OnHandleRoundTimerEnd.
+    // Raises OnHandleInteraction / OnHandleRoundTimerEnd. A press is also
+    // kept as pending until a state takes it (TakePendingInteraction), so a
+    // press made while input is open but no state listens yet is not lost.
     void HandleInteraction();
+    bool TakePendingInteraction() {
+        const bool pending = interactionPending;
+        interactionPending = false;
+        return pending;
+    }
     void OnTimerEnded();
 
     // ---- 2. the record ----------------------------------------------------
@@ -125,6 +132,9 @@ public:
     virtual Engine::Task<void> AcknowledgeResults() = 0;
     virtual void ResetGameData() = 0;
     virtual void ResetInteractionData() = 0;
+    // Forgets what is known of the round's answer post (a recovery read the
+    // record afresh): the failure count, and in the typed base its delivery.
+    virtual void ResetAnswerDelivery() { currentAnswerFailures = 0; }
 
     // ---- 5. presentation --------------------------------------------------
     virtual Engine::Task<void> RemoveInstructions();
@@ -153,6 +163,12 @@ public:
     virtual void Disconnected();
     // Marks the match disconnected, stops input and shows the disconnect overlay.
     virtual void PausePlay();
+    // Whether the match's board and HUD were set up (PrepareGame ran since
+    // BeginGame); a recovery into a round sets them up first when not.
+    bool IsGamePrepared() const { return gamePrepared; }
+    void MarkGamePrepared() { gamePrepared = true; }
+    // How long a reconnection into a finished match shows its result (s).
+    virtual double TimeToHoldEndGameSeconds() const { return 2.0; }
     virtual Engine::Task<void> Reconnected();
     virtual Engine::Task<void> SetReconnectGameOver();
     virtual Engine::Task<void> SetReconnectContinueGame();
@@ -205,6 +221,8 @@ private:
     std::optional<Engine::TaskCompletionSource<bool>> optionSelection;
     Engine::TaskCompletionSource<> leaveCompletion;
     bool leaving = false;
+    bool gamePrepared = false;
+    bool interactionPending = false;
     bool isDestroyed = false;
     bool isDisconnected = false;
     bool isShowingAsFirstPerson = true;

@@ -98,18 +98,8 @@ bool GameManagerCalls::GameRequiresImmediateAction(const Net::IGameData& gameDat
 }
 
 bool GameManagerCalls::MayHaveBeenDelivered(const std::exception_ptr& e) {
-    const auto error = GameRequestPolicy::ErrorOf(e);
-    if (error.StatusCode == 0) {
-        // Not a NetworkException (a reply that could not be read) or no reply at all.
-        try {
-            std::rethrow_exception(e);
-        } catch (const Net::NetworkException&) {
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-    return error.StatusCode == 408 || error.StatusCode == 504;
+    const int status = GameRequestPolicy::ErrorOf(e).StatusCode;
+    return !(status >= 400 && status <= 499 && status != 408);
 }
 
 std::shared_ptr<Net::INetworkApi> GameManagerCalls::NetworkApi() {

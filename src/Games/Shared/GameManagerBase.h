@@ -41,6 +41,7 @@
 #include "src/Shared/Networking/Requests/GetWatchableGameDataRequest.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/GamePlayException.h"
 
 namespace Quorvel::Games::Common {
 
@@ -62,7 +63,11 @@ public:
         return isGameOver && !(didPlayerSubmit && didOpponentSubmit);
     }
     static std::shared_ptr<Quorvel::Common::Networking::INetworkApi> NetworkApi();
-    // A failed post that got no reply, or a time-out, may still have reached the server.
+    // Whether a failed post may still have been applied by the server: false
+    // only when the server answered with a refusal of its own (a 4xx other
+    // than 408). Without an answer (a refused connection included: the
+    // pipeline has already repeated what it knew was not sent) or with a
+    // 408 or 5xx the record is read before anything is posted again.
     static bool MayHaveBeenDelivered(const std::exception_ptr& e);
 };
 
@@ -149,6 +154,7 @@ public:
             auto request = std::make_shared<Req>(gameId, CurrentEventPayload);
             request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
             auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+            ThrowIfMalformed(reply);
             CurrentGameData = std::move(reply);
             currentEventFailures = 0;
             co_return DataResponseType::Ok;
@@ -161,16 +167,19 @@ public:
                                                          CurrentEventPayload.get());
     }
 
-    // Posts the round's answer once. A post whose reply was lost (no answer,
-    // 408, 504) may have reached the server: it is never sent again for that
-    // round; the next calls read the record instead, until it shows the
-    // answer or the round has moved on.
+    // Posts the round's answer at most once. A post that failed after it may
+    // have reached the server (anything but a connection refused before a
+    // byte went out) leaves the answer in doubt: the next call reads the
+    // record instead, and posts again only when the record shows the round
+    // still waiting for the player's answer. A reply that shows the answer
+    // taken (or the round gone on) ends the round's posting for good.
     Engine::Task<DataResponseType> SubmitInteraction() override {
         using Answer = Quorvel::Common::Networking::NWGameAnswer;
         using Req = Quorvel::Common::Networking::Requests::GameInteractionRequest<Record, Answer>;
         const int round = RoundNumber();
         if (acceptedAnswerRound && *acceptedAnswerRound == round) co_return DataResponseType::Ok;
         std::exception_ptr failure;
+        bool posting = false;
         try {
             if (answerInDoubtRound && *answerInDoubtRound == round) {
                 auto probe =
@@ -178,29 +187,34 @@ public:
                         gameId);
                 probe->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
                 Record seen = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(probe);
-                if (seen.Data.GameStatus.RoundNumber != round || HasSubmittedRoundAnswer(seen)) {
+                ThrowIfMalformed(seen);
+                if (seen.Data.GameStatus.RoundNumber != round || seen.Data.GameStatus.IsGameOver ||
+                    HasSubmittedRoundAnswer(seen)) {
                     CurrentGameData = std::move(seen);
                     AnswerAccepted(round);
                     co_return DataResponseType::Ok;
                 }
-                failure = lastAnswerFailure;  // still not known: counted as the lost post again
-            } else {
-                CurrentGameAnswer = Answer(round, GetInteractionValue());
-                auto request = std::make_shared<Req>(gameId, CurrentGameAnswer);
-                request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
-                auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
-                CurrentGameData = std::move(reply);
-                AnswerAccepted(round);
-                co_return DataResponseType::Ok;
+                // The record shows that the answer did not arrive: it goes again.
+                Logger.Info("The answer of round {0} did not reach the server; posting it again", round);
+                answerInDoubtRound.reset();
             }
+            posting = true;
+            CurrentGameAnswer = Answer(round, GetInteractionValue());
+            auto request = std::make_shared<Req>(gameId, CurrentGameAnswer);
+            request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+            Record reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
+            // The server took the answer, whatever the reply holds.
+            AnswerAccepted(round);
+            ThrowIfMalformed(reply);
+            CurrentGameData = std::move(reply);
+            co_return DataResponseType::Ok;
         } catch (const Engine::OperationCanceledException&) {
+            if (posting && !(acceptedAnswerRound == round)) answerInDoubtRound = round;
             throw;
         } catch (...) {
             failure = std::current_exception();
-            if (GameManagerCalls::MayHaveBeenDelivered(failure) && !(answerInDoubtRound == round)) {
+            if (posting && !(acceptedAnswerRound == round) && GameManagerCalls::MayHaveBeenDelivered(failure))
                 answerInDoubtRound = round;
-                lastAnswerFailure = failure;
-            }
         }
         co_return GameManagerCalls::FailurePostGameAnswer(Logger, failure, currentAnswerFailures);
     }
@@ -223,6 +237,7 @@ public:
                 CurrentGameStateType() == GameStateType::RecoverGame ? 1 : RequestSettings.MaxEventRetries);
             request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
             reply.emplace(co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request));
+            ThrowIfMalformed(*reply);
         } catch (const Engine::OperationCanceledException&) {
             throw;
         } catch (...) {
@@ -279,7 +294,24 @@ public:
     }
 
     void ResetGameData() override { CurrentGameData.ResetState(); }
-    void ResetInteractionData() override { InteractionHandler = nullptr; }
+    void ResetInteractionData() override {
+        InteractionHandler = nullptr;
+        TakePendingInteraction();  // without its handler a press has no value
+    }
+    void ResetAnswerDelivery() override {
+        GameManager::ResetAnswerDelivery();
+        acceptedAnswerRound.reset();
+        answerInDoubtRound.reset();
+    }
+
+    // Why a record read from the server cannot be played, or nothing. A
+    // record without its "data" (read into a reset record: no player), or
+    // without the player, is malformed for every game; a game adds what its
+    // own state needs.
+    virtual std::optional<std::string> MalformedReason(const Record& record) const {
+        if (!record.Data.Player) return std::string("the record has no player (or no \"data\")");
+        return std::nullopt;
+    }
 
 protected:
     // The answer of the pressed handler.
@@ -295,21 +327,24 @@ protected:
         currentFetchFailures = 0;
         acceptedAnswerRound.reset();
         answerInDoubtRound.reset();
-        lastAnswerFailure = nullptr;
     }
 
 private:
     void AnswerAccepted(int round) {
         acceptedAnswerRound = round;
         answerInDoubtRound.reset();
-        lastAnswerFailure = nullptr;
         currentAnswerFailures = 0;
+    }
+    // A record that cannot be played is a failed read: it never replaces the current one.
+    void ThrowIfMalformed(const Record& record) const {
+        if (auto reason = MalformedReason(record))
+            throw Quorvel::Common::Utils::GamePlayException("Malformed game record " +
+                                                            record.Id.value_or("(no id)") + ": " + *reason);
     }
 
     int currentFetchFailures = 0;
     std::optional<int> acceptedAnswerRound;
     std::optional<int> answerInDoubtRound;
-    std::exception_ptr lastAnswerFailure;
 };
 
 }  // namespace Quorvel::Games::Common

@@ -35,6 +35,7 @@ std::string MessageOf(const std::exception_ptr& e) {
 void GameState::ResetStaticsForTests() {
     IsRecovering = false;
     MaxRequestRepeats = 240;
+    PresentationLimitSeconds = 30;
     MatchUpGameState::IsReplayingPreviousRound = false;
 }
 
@@ -56,6 +57,9 @@ Engine::Task<void> GameState::Execute() {
     Engine::Spawn(
         [](GameState* self, std::shared_ptr<Run> r,
            Engine::TaskCompletionSource<> done) -> Engine::Task<void> {
+            // A chain abandoned inside the run (an awaited task-engine task was
+            // killed) destroys this frame: the guard reports it as a failure.
+            AbandonedGuard<void> guard{done, "The run of a game state"};
             try {
                 co_await self->ExecuteInternal(r);
                 done.TrySetResult();
@@ -67,16 +71,59 @@ Engine::Task<void> GameState::Execute() {
         }(this, run, inner),
         gameManager);
     bool cancelled = false;
+    bool failed = false;
     try {
         co_await inner.Wait(run->CancellationTokenSource.Token());
     } catch (const Engine::OperationCanceledException& e) {
-        cancelled = true;
-        Logger.Warn("Cancelled Task: {0}.\nDue to {1}", className, std::string(e.what()));
+        if (run->IsCancelled()) {
+            cancelled = true;
+            Logger.Warn("Cancelled Task: {0}.\nDue to {1}", className, std::string(e.what()));
+        } else {
+            // A cancellation that nobody asked this run for: the work failed.
+            failed = true;
+            auto failure = std::make_exception_ptr(Quorvel::Common::Utils::GamePlayException(
+                "GameState " + className + " ended by a cancellation it did not ask for"));
+            LogStateException(failure);
+            StateData::RecordException(failure);
+        }
     } catch (...) {
-        // Nothing inside a run is left unhandled; this is a last guard.
-        LogStateException(std::current_exception());
+        // The run was abandoned, or its exit failed.
+        failed = true;
+        auto failure = std::current_exception();
+        LogStateException(failure);
+        StateData::RecordException(failure);
     }
     if (cancelled && run->NextGameState == GameStateType::RecoverGame) co_await Exit(run);
+    if (failed && !run->IsCancelled() && current == run) HandOnAfterFailure(*run);
+}
+
+void GameState::HandOnAfterFailure(Run& run) {
+    if (run.handedOn) return;
+    run.handedOn = true;
+    Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
+    if (run.LeaveGameOnExit) {
+        LeaveGame();
+        return;
+    }
+    if (Type() == GameStateType::RecoverGame) {
+        // As a failing recovery run: a fresh one after the pause.
+        Engine::Ref<GameManager> owner(&gameManager);
+        Engine::Spawn(
+            [](Engine::Ref<GameManager> m, std::shared_ptr<Run> r) -> Engine::Task<void> {
+                co_await Engine::Delay(RECOVERY_FAILURE_WAIT_MS);
+                if (m && !r->IsCancelled()) m->MoveToState(GameStateType::RecoverGame);
+            }(owner, current),
+            gameManager);
+        return;
+    }
+    gameManager.MoveToState(GameStateType::RecoverGame);
+}
+
+Engine::CancellationTokenSource GameState::BoundFor(const Run& run, double seconds) {
+    auto bound =
+        Engine::CancellationTokenSource::CreateLinkedTokenSource({run.CancellationTokenSource.Token()});
+    bound.CancelAfter(static_cast<int>(seconds * 1000));
+    return bound;
 }
 
 Engine::Task<void> GameState::ExecuteInternal(std::shared_ptr<Run> run) {
@@ -107,12 +154,13 @@ Engine::Task<void> GameState::ExecuteInternal(std::shared_ptr<Run> run) {
 
 Engine::Task<void> GameState::ResolveRoundAfterWaiting(Run& run, bool waitForOpponent, bool showWaitingDots) {
     if (waitForOpponent) {
-        co_await gameManager.PlaceWaitingInstructions(showWaitingDots);
+        co_await Present(run, gameManager.PlaceWaitingInstructions(showWaitingDots),
+                         "PlaceWaitingInstructions");
         ThrowIfCancelled(run);
         co_await RequestGameData(run);
     }
     ThrowIfCancelled(run);
-    const bool over = co_await gameManager.ResolveRound();
+    const bool over = co_await Present(run, gameManager.ResolveRound(), "ResolveRound");
     ThrowIfCancelled(run);
     run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
 }
@@ -133,26 +181,29 @@ Engine::Task<void> GameState::Exit(std::shared_ptr<Run> run) {
     }
     Logger.Info("Exiting: {0}", className);
     if (run->LeaveGameOnExit) {
+        run->handedOn = true;
         Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
         LeaveGame();
         co_return;
     }
     if (run->NextGameState == GameStateType::None) {
+        run->handedOn = true;
         Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
         if (Type() == GameStateType::RecoverGame) co_await Engine::Delay(RECOVERY_FAILURE_WAIT_MS);
         gameManager.MoveToState(GameStateType::RecoverGame);
         co_return;
     }
+    run->handedOn = true;
     gameManager.MoveToState(run->NextGameState);
 }
 
-Engine::Task<void> GameState::OnRecover(Run&) {
+Engine::Task<void> GameState::OnRecover(Run& run) {
     Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
     if (!IsRecovering || Type() == GameStateType::RecoverGame) co_return;
     Logger.Info("Recovery Start: {0}", className);
     IsRecovering = false;
     gameManager.CanInteract = true;
-    co_await gameManager.RemoveDisconnectOverlay(true);
+    co_await Present(run, gameManager.RemoveDisconnectOverlay(true), "RemoveDisconnectOverlay");
     if (auto* screens = gameManager.ScreenManager()) screens->Clear();
     Logger.Info("Recovery End: {0}", className);
 }

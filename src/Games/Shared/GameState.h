@@ -14,6 +14,10 @@
 // Failures: an exception in OnEnter, OnExecute, the recovery step or OnExit
 // is logged and recorded and leads to RecoverGame (or to leaving the match
 // when the exit was told to leave), so a match never stalls in a state.
+// A run whose chain is abandoned (it awaited a task-engine task that was
+// killed) counts as such a failure, and every presentation step a state
+// waits for goes through Present, which bounds it: a step that never ends
+// leads to recovery as well.
 
 #include <functional>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "engine/core/Task.h"
 #include "src/Games/Shared/DataResponseType.h"
 #include "src/Games/Shared/GameStateType.h"
+#include "src/Shared/Utils/GamePlayException.h"
 #include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Games::Common {
@@ -41,6 +46,8 @@ struct GameStateRun {
     bool LeaveGameOnExit = false;
     // The first Exit of the run has started; a second does nothing.
     bool stateExited = false;
+    // The exit has handed the match on (moved to the next state or left).
+    bool handedOn = false;
 
     bool IsCancelled() const { return CancellationTokenSource.IsCancellationRequested(); }
 };
@@ -56,6 +63,9 @@ public:
     // failure, every REQUEST_REPEAT_WAIT_MS): beyond it the loop gives up as
     // a failed request, so no poll runs for ever. About ten minutes.
     static inline int MaxRequestRepeats = 240;
+    // The longest one presentation step of a state may take (unscaled
+    // seconds); beyond it the step counts as failed and the match recovers.
+    static inline double PresentationLimitSeconds = 30;
 
     // Set when the recovery state exits; the next ordinary state to finish
     // its work removes the disconnect overlay and clears it.
@@ -115,6 +125,17 @@ protected:
     void ThrowIfCancelled(const Run& run) const;
     // A wait that ends (throwing a cancellation) when the run is cancelled.
     Engine::Task<void> Wait(const Run& run, int milliseconds);
+    // Waits for a presentation step of the engine within
+    // PresentationLimitSeconds; a step that does not end in time, or whose
+    // task is abandoned, fails with a GamePlayException (so the match
+    // recovers), and the run's cancellation ends the wait at once.
+    template <typename T>
+    Engine::Task<T> Present(const Run& run, Engine::Task<T> step, const char* what) {
+        return Present(run, Start(std::move(step)), what);
+    }
+    // The same for a step that was started already (Start).
+    template <typename T>
+    Engine::Task<T> Present(const Run& run, Engine::TaskCompletionSource<T> started, const char* what);
     // Starts a task now, owned by the engine (it ends with the match at the latest).
     template <typename T>
     Engine::TaskCompletionSource<T> Start(Engine::Task<T> task);
@@ -142,6 +163,10 @@ private:
     void SpawnOwned(Engine::Task<void> task);
     Engine::Task<void> ExecuteInternal(std::shared_ptr<Run> run);
     Engine::Task<void> Exit(std::shared_ptr<Run> run);
+    // The inner run ended without handing the match on (its chain was
+    // abandoned, or its exit failed): on to recovery, or out.
+    void HandOnAfterFailure(Run& run);
+    static Engine::CancellationTokenSource BoundFor(const Run& run, double seconds);
     Engine::Task<void> OnRecover(Run& run);
     void LogStateException(const std::exception_ptr& e);
 
@@ -149,10 +174,23 @@ private:
     std::shared_ptr<Run> current;
 };
 
+// Sets a completion to a failure when the coroutine that should complete it
+// is destroyed first (its chain was abandoned); no-op once it is complete.
+template <typename T>
+struct AbandonedGuard {
+    Engine::TaskCompletionSource<T> done;
+    const char* what;
+    ~AbandonedGuard() {
+        done.TrySetException(std::make_exception_ptr(
+            Quorvel::Common::Utils::GamePlayException(std::string(what) + " was abandoned before it ended")));
+    }
+};
+
 template <typename T>
 Engine::TaskCompletionSource<T> GameState::Start(Engine::Task<T> task) {
     Engine::TaskCompletionSource<T> tcs;
     auto run = [](Engine::Task<T> t, Engine::TaskCompletionSource<T> done) -> Engine::Task<void> {
+        AbandonedGuard<T> guard{done, "A task of the match"};
         try {
             if constexpr (std::is_void_v<T>) {
                 co_await t;
@@ -168,6 +206,28 @@ Engine::TaskCompletionSource<T> GameState::Start(Engine::Task<T> task) {
     };
     SpawnOwned(run(std::move(task), tcs));
     return tcs;
+}
+
+template <typename T>
+Engine::Task<T> GameState::Present(const Run& run, Engine::TaskCompletionSource<T> started,
+                                   const char* what) {
+    auto bound = BoundFor(run, PresentationLimitSeconds);
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await started.Wait(bound.Token());
+            co_return;
+        } else {
+            co_return co_await started.Wait(bound.Token());
+        }
+    } catch (const Engine::OperationCanceledException&) {
+        if (run.IsCancelled()) throw;
+    }
+    // Cut short by something other than this run: the step failed.
+    throw Quorvel::Common::Utils::GamePlayException(
+        std::string(what) + (started.IsCompleted()
+                                 ? " was cancelled"
+                                 : " did not finish within " +
+                                       std::to_string(static_cast<int>(PresentationLimitSeconds)) + " s"));
 }
 
 // The base of the match-up family: focus changes do nothing.

@@ -153,14 +153,44 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
     if (prevNavLocation == NavLocations::TestGameScene) {
         if (co_await LoadSceneAsync(NavLocations::TestGameScene, transition)) TransitionScene();
     }
-    auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
-    if (!api) throw std::logic_error("Navigator: no request pipeline is bound");
-    auto user = co_await Utils::TaskExtensions::RunInScope(
-        api->ExecuteRequest(
-            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard),
-            "UnloadGame", __FILE__, __LINE__),
-        Services::TaskScope::Global);
-    StateData::SetLastUser(user);
+    // The game scene is left whatever the server does: a failed user fetch
+    // or shell load ends on the network error page with its message.
+    std::exception_ptr failure;
+    try {
+        auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
+        if (!api) throw std::logic_error("Navigator: no request pipeline is bound");
+        auto user = co_await Utils::TaskExtensions::RunInScope(
+            api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserRequest>(
+                                    Networking::NWUserProjection::standard),
+                                "UnloadGame", __FILE__, __LINE__),
+            Services::TaskScope::Global);
+        StateData::SetLastUser(user);
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        int status = -1;
+        bool fatal = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Networking::NetworkException& e) {
+            status = e.StatusCode();
+            fatal = e.IsFatal();
+            Log().Error("Leaving the game: the user could not be fetched: ", e);
+        } catch (const std::exception& e) {
+            Log().Error("Leaving the game: the user could not be fetched: ", e);
+        } catch (...) {
+        }
+        // A fatal failure has unloaded the app on its way here already.
+        if (!fatal) {
+            co_await UnloadApplication(
+                status == 0 ? ApplicationError::NetworkConnectionUnavailable : ApplicationError::Unknown,
+                true, failure);
+        }
+        co_return;
+    }
     auto shell = std::dynamic_pointer_cast<Shell::ShellTransitionData>(transition);
     if (shell && shell->GameExitTransitionData &&
         shell->GameExitTransitionData->PlaySessionType != Networking::UserPlaySessionType::watchable &&
@@ -170,7 +200,13 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
                 "GameSummaryScreen", *shell->GameExitTransitionData);
         }
     }
-    if (co_await LoadSceneAsync(NavLocations::Shell, transition)) TransitionScene();
+    if (co_await LoadSceneAsync(NavLocations::Shell, transition)) {
+        TransitionScene();
+    } else if (currentNavLocation != NavLocations::ErrorPage) {
+        // The shell's own failures end on the error page already; any other
+        // refusal (another load running) must not leave the match on screen.
+        co_await UnloadApplication(ApplicationError::Unknown, true, nullptr);
+    }
 }
 
 Engine::Task<void> Navigator::HandleEventJoinLink() {

@@ -459,3 +459,102 @@ TEST(LocalServerStartTest, StopsCleanlyAfterServing) {
     Data(idle.Get(V1 + "/users?projection=all", Auth()), "a user read");
     EXPECT_EQ(server.Stop(), 0);
 }
+
+namespace {
+
+// Starts a live match against the bot and answers its id.
+std::string StartLiveMatch(httplib::Client& client) {
+    auto data =
+        Data(client.Post(V1 + "/games/request_match", Auth(), R"({"type":"live"})", "application/json"),
+             "request_match");
+    if (!data.is_object()) return "";
+    for (const auto& s : data.at("user").at("sessions").as_array())
+        if (s.at("id") == data.at("sessionId")) return std::string(s.at("game").as_string());
+    ADD_FAILURE() << "no session for the match";
+    return "";
+}
+
+boost::json::object StatusOf(const boost::json::value& record) {
+    return record.at("data").at("GameStatus").as_object();
+}
+
+}  // namespace
+
+// The round's clock starts with "beginRoundTimer": the record counts the main
+// timer, then the alert timer down and sends their sum as the round's total;
+// a round the player leaves unanswered ends the match once both have run
+// out, as the player's non-submission, while the bot made its move in time.
+TEST(LocalServerGameTest, ARoundLeftUnansweredExpiresAtItsTimerAsTheNonSubmission) {
+    LocalServerOptions options;
+    options.extraArgs = {"--round-timer", "600,300"};
+    LocalServerProcess server(options);
+    auto client = ClientFor(server);
+    const std::string id = StartLiveMatch(client);
+    ASSERT_FALSE(id.empty());
+    const std::string game = V1 + "/games/" + id;
+    auto before = StatusOf(Data(client.Get(game, Auth()), "before the timer"));
+    EXPECT_EQ(before.at("MainTimer").as_int64(), -1);
+    EXPECT_EQ(before.at("PossibleTimer").as_int64(), 900);
+    Data(client.Post(game + "/event", Auth(), R"({"event":{"type":"finishedLoading"}})", "application/json"),
+         "loaded");
+    Data(client.Post(game + "/event", Auth(), R"({"event":{"type":"beginRoundTimer","data":{"round":1}}})",
+                     "application/json"),
+         "timer started");
+    auto running = StatusOf(Data(client.Get(game, Auth()), "running"));
+    EXPECT_GT(running.at("MainTimer").as_int64(), 0);
+    EXPECT_LE(running.at("MainTimer").as_int64(), 600);
+    EXPECT_EQ(running.at("AlertTimer").as_int64(), 300);
+    EXPECT_FALSE(running.at("IsGameOver").as_bool());
+    usleep(700 * 1000);
+    auto alerting = StatusOf(Data(client.Get(game, Auth()), "in the alert phase"));
+    EXPECT_EQ(alerting.at("MainTimer").as_int64(), 0);
+    EXPECT_LT(alerting.at("AlertTimer").as_int64(), 300);
+    EXPECT_FALSE(alerting.at("IsGameOver").as_bool()) << "the alert phase still takes the answer";
+    usleep(300 * 1000);
+    auto over = Data(client.Get(game, Auth()), "expired");
+    auto status = StatusOf(over);
+    EXPECT_TRUE(status.at("IsGameOver").as_bool());
+    EXPECT_EQ(std::string(status.at("WinStatus").as_string()), "PlayerDidNotSubmit");
+    EXPECT_FALSE(status.at("IsWinner").as_bool());
+    EXPECT_FALSE(status.at("IsTie").as_bool());
+    const auto& player = over.at("data").at("Player").as_object();
+    EXPECT_FALSE(player.at("RequiresAction").as_bool());
+    EXPECT_FALSE(player.at("PreviousRoundData").as_object().contains("Interaction"))
+        << "the player sent nothing";
+    EXPECT_TRUE(over.at("data").at("Opponent").at("PreviousRoundData").as_object().contains("Interaction"))
+        << "the bot moved in time";
+    ExpectError(
+        client.Post(game + "/answer", Auth(), R"({"answer":{"round":1,"data":1}})", "application/json"), 400,
+        67, "an answer after the round expired");
+}
+
+TEST(LocalServerGameTest, MalformedRecordsLackTheirDataOrThePlayer) {
+    for (const char* kind : {"no-data", "null-player"}) {
+        SCOPED_TRACE(kind);
+        LocalServerOptions options;
+        options.extraArgs = {"--malformed-record", kind};
+        LocalServerProcess server(options);
+        auto client = ClientFor(server);
+        const std::string id = StartLiveMatch(client);
+        ASSERT_FALSE(id.empty());
+        auto record = Data(client.Get(V1 + "/games/" + id, Auth()), "record");
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ(std::string(record.at("id").as_string()), id);
+        if (std::string(kind) == "no-data") {
+            EXPECT_FALSE(record.as_object().contains("data"));
+        } else {
+            EXPECT_TRUE(record.at("data").at("Player").is_null());
+        }
+    }
+}
+
+TEST(LocalServerFaultTest, DelayWithACountHoldsThatManyAnswers) {
+    LocalServerOptions options;
+    options.delay = {"/config/appData=5000,1"};
+    LocalServerProcess server(options);
+    auto client = ClientFor(server);
+    client.set_read_timeout(0, 300 * 1000);
+    EXPECT_FALSE(client.Get(V1 + "/config/appData")) << "the first answer is held";
+    auto again = ClientFor(server);
+    Data(again.Get(V1 + "/config/appData"), "the second answer");
+}

@@ -18,11 +18,32 @@ TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
 
 TEST(ServerOptionsTest, ParsesEveryOption) {
     std::string error;
-    auto o =
-        ServerOptions::Parse({"--port", "8123", "--data", "/tmp/w", "--api-version", "/v2", "--token", "t",
-                              "--no-session", "--client-min-version", "1.2", "--server-version", "3.4.5.6",
-                              "--fail", "/startup=0", "--fail", "/users=503,2", "--delay", "/users=250"},
-                             error);
+    auto o = ServerOptions::Parse({"--port",
+                                   "8123",
+                                   "--data",
+                                   "/tmp/w",
+                                   "--api-version",
+                                   "/v2",
+                                   "--token",
+                                   "t",
+                                   "--no-session",
+                                   "--client-min-version",
+                                   "1.2",
+                                   "--server-version",
+                                   "3.4.5.6",
+                                   "--fail",
+                                   "/startup=0",
+                                   "--fail",
+                                   "/users=503,2",
+                                   "--delay",
+                                   "/users=250",
+                                   "--delay-reply",
+                                   "/games/g/event=3000,2",
+                                   "--round-timer",
+                                   "1500,700",
+                                   "--malformed-record",
+                                   "null-player"},
+                                  error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->port, 8123);
     EXPECT_EQ(o->dataDir, "/tmp/w");
@@ -37,8 +58,20 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_FALSE(o->failures[0].count);
     EXPECT_EQ(o->failures[1].status, 503);
     EXPECT_EQ(o->failures[1].count, 2);
-    ASSERT_EQ(o->delays.size(), 1u);
+    ASSERT_EQ(o->delays.size(), 2u);
     EXPECT_EQ(o->delays[0].milliseconds, 250);
+    EXPECT_FALSE(o->delays[0].count);
+    EXPECT_TRUE(o->delays[1].afterHandling);
+    EXPECT_EQ(o->delays[1].milliseconds, 3000);
+    EXPECT_EQ(o->delays[1].count, 2);
+    EXPECT_EQ(o->roundTimerMs, 1500);
+    EXPECT_EQ(o->alertTimerMs, 700);
+    EXPECT_EQ(o->malformedRecord, "null-player");
+    auto defaults = ServerOptions::Parse({"--round-timer", "4000"}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_EQ(defaults->roundTimerMs, 4000);
+    EXPECT_EQ(defaults->alertTimerMs, 5000) << "the alert keeps its default";
+    EXPECT_EQ(defaults->malformedRecord, "");
 }
 
 TEST(ServerOptionsTest, ParsesTheIdentityDoublesOptions) {
@@ -70,6 +103,10 @@ TEST(ServerOptionsTest, RejectsBadOptions) {
         {{"--fail", "/startup=503,0"}, "COUNT"},
         {{"--fail", "/startup=503,"}, "COUNT"},
         {{"--delay", "/startup=-5"}, "milliseconds"},
+        {{"--delay", "/startup=5,0"}, "COUNT"},
+        {{"--round-timer", "0"}, "--round-timer"},
+        {{"--round-timer", "100,x"}, "--round-timer"},
+        {{"--malformed-record", "partial"}, "--malformed-record"},
         {{"--sms-code", "12a4"}, "--sms-code"},
         {{"--sms-code", ""}, "--sms-code"},
         {{"--access-token-seconds", "0"}, "--access-token-seconds"},

@@ -18,31 +18,33 @@ constexpr int LOAD_WAIT_MS = 100;
 
 Engine::Task<void> StateLoadMatchUpGame::OnExecute(Run& run) {
     Quorvel::Common::StateData::ClearRecordedExceptions();
-    co_await gameManager.BeginGame();
+    co_await Present(run, gameManager.BeginGame(), "BeginGame");
     gameManager.SetGameEvent(std::make_shared<Net::GameLoadedEvent>());
     co_await SubmitGameEvent(run);
     if (!HasValidGameData()) co_await RequestGameData(run);
     IsReplayingPreviousRound = gameManager.RoundNumber() > 1;
     co_await Wait(run, LOAD_WAIT_MS);
     if (IsReplayingPreviousRound) Engine::Time::SetTimeScale(FAST_TIME_SCALE);
-    co_await gameManager.RemoveInstructions();
+    co_await Present(run, gameManager.RemoveInstructions(), "RemoveInstructions");
     if (IsReplayingPreviousRound) {
-        co_await gameManager.PrepareGame(false);
+        co_await Present(run, gameManager.PrepareGame(false), "PrepareGame");
+        gameManager.MarkGamePrepared();
         gameManager.SetOptionPanel(
             "Previous round results are ready!", "See Opponent's Choice",
             [this] { Engine::Spawn(gameManager.AnimateOptionsPanelOut(), gameManager); }, false);
-        co_await gameManager.SetupPreviousRound();
-        co_await gameManager.FinishLoadingGame();
+        co_await Present(run, gameManager.SetupPreviousRound(), "SetupPreviousRound");
+        co_await Present(run, gameManager.FinishLoadingGame(), "FinishLoadingGame");
         Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
         const bool selected = co_await gameManager.AwaitOptionPanelSelection();
         if (selected) run.NextGameState = GameStateType::TransitionRound;
         co_return;
     }
-    co_await gameManager.FinishLoadingGame();
+    co_await Present(run, gameManager.FinishLoadingGame(), "FinishLoadingGame");
     if (IsGameOver()) {
         run.NextGameState = GameStateType::EndGame;
     } else {
-        co_await gameManager.PrepareGame(false);
+        co_await Present(run, gameManager.PrepareGame(false), "PrepareGame");
+        gameManager.MarkGamePrepared();
         run.NextGameState = GameStateType::PrepareRound;
     }
     Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
@@ -50,6 +52,7 @@ Engine::Task<void> StateLoadMatchUpGame::OnExecute(Run& run) {
 
 void StatePrepareMatchUpRound::OnEnter(Run&) {
     Engine::Time::SetTimeScale(DEFAULT_TIME_SCALE);
+    gameManager.TakePendingInteraction();
 }
 
 Engine::Task<void> StatePrepareMatchUpRound::OnExecute(Run& run) {
@@ -57,8 +60,9 @@ Engine::Task<void> StatePrepareMatchUpRound::OnExecute(Run& run) {
         gameManager.SetGameEvent(std::make_shared<Net::BeginRoundTimerEvent>(gameManager.RoundNumber()));
         co_await SubmitGameEvent(run);
     }
-    co_await gameManager.PrepareRound();
-    if (gameManager.RoundNumber() >= 2) co_await gameManager.FinishLoadingGame();
+    co_await Present(run, gameManager.PrepareRound(), "PrepareRound");
+    if (gameManager.RoundNumber() >= 2)
+        co_await Present(run, gameManager.FinishLoadingGame(), "FinishLoadingGame");
     gameManager.SetRoundText();
     run.NextGameState = GameStateType::AwaitInteraction;
 }
@@ -77,7 +81,7 @@ Engine::Task<void> StateTransitionMatchUpRound::OnExecute(Run& run) {
     auto runner = GameRunner::ActiveGameRunner();
     const bool waiting = gameManager.RoundNumber() < (runner ? runner->WaitingForRoundNumber : 1);
     if (IsReplayingPreviousRound && !gameManager.IsShortTimerMatch()) {
-        const bool over = co_await gameManager.ResolveRound();
+        const bool over = co_await Present(run, gameManager.ResolveRound(), "ResolveRound");
         ThrowIfCancelled(run);
         IsReplayingPreviousRound = false;
         run.NextGameState = over ? GameStateType::EndGame : GameStateType::PrepareRound;
@@ -91,7 +95,8 @@ Engine::Task<void> StateTransitionMatchUpRound::OnExecute(Run& run) {
         gameManager.SetOptionPanel(
             WAITING_TEXT, inEvent ? "Back to Events" : "Back to Matchups", [this] { LeaveGame(); }, true);
     }
-    co_await gameManager.EndRound(waiting && showOptionsPanel && RequiresOpponentAction());
+    co_await Present(run, gameManager.EndRound(waiting && showOptionsPanel && RequiresOpponentAction()),
+                     "EndRound");
     ThrowIfCancelled(run);
     co_await ResolveRoundAfterWaiting(run, waiting && !IsGameOver(), false);
 }
@@ -104,7 +109,7 @@ Engine::Task<void> StateEndMatchUpGame::OnExecute(Run& run) {
         co_await SubmitGameEvent(run);
         co_await ack;
     }
-    co_await winner;
+    co_await Present(run, winner, "WinnerFound");
     run.NextGameState = GameStateType::None;
 }
 

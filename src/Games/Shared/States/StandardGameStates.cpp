@@ -23,7 +23,7 @@ int WaitingForRound() {
 
 Engine::Task<void> StateLoadStandardGame::OnExecute(Run& run) {
     Quorvel::Common::StateData::ClearRecordedExceptions();
-    co_await gameManager.BeginGame();
+    co_await Present(run, gameManager.BeginGame(), "BeginGame");
     gameManager.SetGameEvent(std::make_shared<Net::GameLoadedEvent>());
     co_await SubmitGameEvent(run);
     ThrowIfCancelled(run);
@@ -32,17 +32,23 @@ Engine::Task<void> StateLoadStandardGame::OnExecute(Run& run) {
         ThrowIfCancelled(run);
     }
     co_await Wait(run, LOAD_WAIT_MS);
-    co_await gameManager.RemoveInstructions();
+    co_await Present(run, gameManager.RemoveInstructions(), "RemoveInstructions");
     ThrowIfCancelled(run);
-    co_await gameManager.FinishLoadingGame();
+    co_await Present(run, gameManager.FinishLoadingGame(), "FinishLoadingGame");
     ThrowIfCancelled(run);
     if (IsGameOver()) {
         run.NextGameState = GameStateType::EndGame;
         co_return;
     }
-    co_await gameManager.PrepareGame(false);
+    co_await Present(run, gameManager.PrepareGame(false), "PrepareGame");
+    gameManager.MarkGamePrepared();
     ThrowIfCancelled(run);
     run.NextGameState = GameStateType::PrepareRound;
+}
+
+void StatePrepareStandardRound::OnEnter(Run&) {
+    // A press left from the previous round is not this round's choice.
+    gameManager.TakePendingInteraction();
 }
 
 Engine::Task<void> StatePrepareStandardRound::OnExecute(Run& run) {
@@ -50,7 +56,8 @@ Engine::Task<void> StatePrepareStandardRound::OnExecute(Run& run) {
         gameManager.SetGameEvent(std::make_shared<Net::BeginRoundTimerEvent>(gameManager.RoundNumber()));
         co_await SubmitGameEvent(run);
     }
-    co_await gameManager.PrepareRound();
+    co_await Present(run, gameManager.PrepareRound(), "PrepareRound");
+    ThrowIfCancelled(run);
     gameManager.SetRoundText();
     run.NextGameState = GameStateType::AwaitInteraction;
 }
@@ -67,6 +74,7 @@ void StateAwaitInteractionStandardGame::OnEnter(Run& run) {
 void StateAwaitInteractionStandardGame::HandleInteraction(AwaitRun& run) {
     // One choice per round: a second press while the first is handled is ignored.
     if (!gameManager.CanInteract || run.handlingInteraction || run.IsCancelled()) return;
+    gameManager.TakePendingInteraction();
     run.handlingInteraction = true;
     run.onInteractionTask = Start(gameManager.OnInteraction());
 }
@@ -86,14 +94,18 @@ Engine::Task<void> StateAwaitInteractionStandardGame::OnExecute(Run& run) {
         await.roundEnded = true;
     });
     gameManager.CanInteract = true;
-    co_await gameManager.BeginRound();
+    co_await Present(run, gameManager.BeginRound(), "BeginRound");
+    ThrowIfCancelled(run);
+    // A press made while input was already open (a recovery opens it as the
+    // round is prepared) counts as the round's choice.
+    if (gameManager.TakePendingInteraction()) HandleInteraction(await);
     while (true) {
         if (await.handlingInteraction) {
             if (await.onInteractionTask) {
                 ThrowIfCancelled(run);
                 auto submit = Start(SubmitInteraction(run));
                 auto interaction = *await.onInteractionTask;
-                co_await interaction;
+                co_await Present(run, interaction, "OnInteraction");
                 co_await submit;
             }
             break;
@@ -115,7 +127,7 @@ Engine::Task<void> StateAwaitInteractionStandardGame::OnExit(Run& run) {
 }
 
 Engine::Task<void> StateTransitionStandardRound::OnExecute(Run& run) {
-    co_await gameManager.EndRound(false);
+    co_await Present(run, gameManager.EndRound(false), "EndRound");
     ThrowIfCancelled(run);
     co_await ResolveRoundAfterWaiting(run, !IsGameOver() && gameManager.RoundNumber() < WaitingForRound(),
                                       true);
@@ -125,7 +137,7 @@ Engine::Task<void> StateEndStandardGame::OnExecute(Run& run) {
     auto winner = Start(gameManager.WinnerFound());
     gameManager.SetGameEvent(std::make_shared<Net::AckResultEvent>());
     co_await SubmitGameEvent(run);
-    co_await winner;
+    co_await Present(run, winner, "WinnerFound");
     run.NextGameState = GameStateType::None;
 }
 

@@ -26,6 +26,7 @@ public:
     GameStateType Type() const override { return GameStateType::PrepareRound; }
 
 protected:
+    void OnEnter(Run& run) override;
     Engine::Task<void> OnExecute(Run& run) override;
 };
 

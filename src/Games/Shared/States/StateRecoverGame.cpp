@@ -99,9 +99,9 @@ Engine::Task<void> StateRecoverGame::OnExecute(Run& base) {
 }
 
 Engine::Task<void> StateRecoverGame::ReconnectToGameOver(RecoverRun& run) {
-    co_await gameManager.Reconnected();
+    co_await Present(run, gameManager.Reconnected(), "Reconnected");
     if (auto sound = Quorvel::Common::SoundManager::Instance) sound->TurnOnAllAudio();
-    co_await gameManager.SetReconnectGameOver();
+    co_await Present(run, gameManager.SetReconnectGameOver(), "SetReconnectGameOver");
     run.LeaveGameOnExit = true;
     co_await Wait(run, GAME_OVER_WAIT_MS);
     run.NextGameState = GameStateType::None;
@@ -112,9 +112,17 @@ Engine::Task<void> StateRecoverGame::ReconnectToRound(RecoverRun& run) {
         gameManager.SetGameEvent(std::make_shared<Quorvel::Common::Networking::GameLoadedEvent>());
         co_await SubmitGameEvent(run);
     }
-    co_await gameManager.Reconnected();
+    co_await Present(run, gameManager.Reconnected(), "Reconnected");
     Engine::Time::SetTimeScale(FAST_TIME_SCALE);
-    co_await gameManager.SetReconnectContinueGame();
+    if (!gameManager.IsGamePrepared()) {
+        // The match failed while it loaded: its board and HUD come up first,
+        // so that the reconnection finds them and the player can choose.
+        co_await Present(run, gameManager.PrepareGame(false), "PrepareGame");
+        gameManager.MarkGamePrepared();
+    }
+    co_await Present(run, gameManager.SetReconnectContinueGame(), "SetReconnectContinueGame");
+    // The record just read is what the server knows of the round's answer.
+    gameManager.ResetAnswerDelivery();
     Quorvel::Common::StateData::ClearRecordedExceptions();
     run.NextGameState = GameStateType::PrepareRound;
 }

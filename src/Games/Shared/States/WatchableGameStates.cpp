@@ -21,13 +21,14 @@ bool EqualsIgnoringCase(const std::string& a, std::string_view b) {
 Engine::Task<void> StateLoadWatchableGame::OnExecute(Run& run) {
     co_await RequestWatchableGameData(run);
     SetUsers();
-    co_await gameManager.BeginGame();
+    co_await Present(run, gameManager.BeginGame(), "BeginGame");
     if (!HasValidGameData()) co_await RequestGameData(run);
     co_await Wait(run, LOAD_WAIT_MS);
-    co_await gameManager.RemoveInstructions();
-    co_await gameManager.FinishLoadingGame();
+    co_await Present(run, gameManager.RemoveInstructions(), "RemoveInstructions");
+    co_await Present(run, gameManager.FinishLoadingGame(), "FinishLoadingGame");
     if (HasValidGameData()) {
-        co_await gameManager.PrepareGame(true);
+        co_await Present(run, gameManager.PrepareGame(true), "PrepareGame");
+        gameManager.MarkGamePrepared();
         run.NextGameState = GameStateType::PrepareRound;
     }
 }
@@ -38,29 +39,30 @@ Engine::Task<bool> StateLoadWatchableGame::OnGameRequestErrorGameOver(Run& run) 
 }
 
 Engine::Task<void> StatePrepareWatchableRound::OnExecute(Run& run) {
-    co_await gameManager.PrepareRound();
+    co_await Present(run, gameManager.PrepareRound(), "PrepareRound");
     if (!gameManager.IsShowingAsFirstPerson()) gameManager.SetRoundText();
     run.NextGameState = GameStateType::AwaitInteraction;
 }
 
 Engine::Task<void> StateAwaitInteractionWatchableGame::OnExecute(Run& run) {
     gameManager.SetOptionPanel("", "NEXT ROUND", nullptr, false);
-    co_await gameManager.EndRound(true);
-    co_await gameManager.AwaitOptionPanelSelection();
-    if (!gameManager.IsShowingAsFirstPerson()) co_await gameManager.OnForceInteraction();
+    co_await Present(run, gameManager.EndRound(true), "EndRound");
+    co_await gameManager.AwaitOptionPanelSelection();  // the viewer's own time
+    if (!gameManager.IsShowingAsFirstPerson())
+        co_await Present(run, gameManager.OnForceInteraction(), "OnForceInteraction");
     run.NextGameState = GameStateType::TransitionRound;
 }
 
 Engine::Task<void> StateTransitionWatchableRound::OnExecute(Run& run) {
     co_await RequestGameData(run);
     ThrowIfCancelled(run);
-    co_await gameManager.ResolveRound();
+    co_await Present(run, gameManager.ResolveRound(), "ResolveRound");
     ThrowIfCancelled(run);
     run.NextGameState = IsGameOver() ? GameStateType::EndGame : GameStateType::PrepareRound;
 }
 
 Engine::Task<void> StateEndWatchableGame::OnExecute(Run& run) {
-    co_await gameManager.WinnerFound();
+    co_await Present(run, gameManager.WinnerFound(), "WinnerFound");
     run.NextGameState = GameStateType::None;
 }
 

@@ -132,6 +132,14 @@ TemplateGameManager::FutureRef<> TemplateGameManager::OnResolveRound() {
     return sequence;
 }
 
+std::optional<std::string> TemplateGameManager::MalformedReason(const Record& record) const {
+    if (auto reason = SceneGameManager::MalformedReason(record)) return reason;
+    const auto& round = record.Data.Player->CurrentRoundData;
+    if (!round || !round->PlayerState || round->PlayerState->Buttons.IsNull())
+        return std::string("the player's round has no buttons");
+    return std::nullopt;
+}
+
 TemplateGameManager::FutureRef<> TemplateGameManager::OnSetReconnectContinueGame() {
     tokenSpawner->ResetTokens();
     std::vector<FutureRef<>> enables;

@@ -54,6 +54,8 @@ public:
     FutureRef<> OnResolveRound() override;
     FutureRef<> OnSubmitInteraction(GameButton& selection) override;
     FutureRef<> OnSetReconnectContinueGame() override;
+    // The board needs the player's buttons in the round's state.
+    std::optional<std::string> MalformedReason(const Record& record) const override;
 
 private:
     // A button the player has spent is off: the server takes each value once.

@@ -110,6 +110,23 @@ TEST_F(TimerTest, TheBarStartsAtTheShareOfTimeLeftAndNeverDividesByZero) {
     }
 }
 
+// A record without a usable total (PossibleTimer missing, or shorter than the
+// pressure phase) still gives a bar that empties over the time left.
+TEST_F(TimerTest, TheBarShrinksWhenTheRoundHasNoTotal) {
+    for (int total : {0, 3000}) {
+        SCOPED_TRACE(total);
+        timer->Init();
+        timer->SetTimerValues(total, 4000, 5000);
+        EXPECT_NEAR(BarX(), 1, 1e-5f);
+        timer->BeginTimer();
+        Seconds(2);
+        EXPECT_NEAR(BarX(), 0.5f, 0.02f) << "half the time left is gone";
+        Seconds(2.1);
+        EXPECT_NEAR(BarX(), 0, 1e-5f);
+        timer->PauseTimer(false);
+    }
+}
+
 TEST_F(TimerTest, ALaterRoundWithoutPressureStillReportsAfterAPressureRound) {
     timer->SetTimerValues(2000, 1000, 1000);
     timer->BeginTimer();

@@ -85,7 +85,7 @@ TEST_F(HudTest, TheLockedInTabSlidesOutOnceAndBackOnce) {
     PlayerHud* p = hud->playerHud.Get();
     p->LockedInAnimateIn();
     Seconds(0.3);
-    EXPECT_NEAR(p->lockedInPanel->AnchoredPosition().y, -15, 1e-3f);
+    EXPECT_NEAR(p->lockedInPanel->AnchoredPosition().y, PlayerHud::TAB_OUT.y, 1e-3f);
     p->lockedInPanel->SetAnchoredPosition({0, -7});  // a second slide-out would snap it to 0 first
     p->LockedInAnimateIn();
     Seconds(0.3);

@@ -101,6 +101,27 @@ TEST_F(MatchRun, ADisconnectMidRoundIsRecoveredAndTheMatchGoesOn) {
     if (HasFailure()) DumpLog();
 }
 
+// A presentation step that never ends (here the disconnect overlay that the
+// first state after a recovery removes) is bounded: the state fails into a
+// second recovery instead of holding the match for ever, and the match goes on.
+TEST_F(MatchRun, APresentationStepThatNeverEndsLeadsToRecoveryNotAStall) {
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.fail = {"/games/match-1=0,19"};
+    StartClient(options);
+    Games::Common::GameState::PresentationLimitSeconds = 5;
+    RequestMatch(Net::UserPlaySessionType::live);
+    EnterMatch();
+    ASSERT_TRUE(PlayUntil([&] { return manager && manager->pauses == 1; }));
+    manager->overlayNeverGoes = true;
+    ASSERT_TRUE(
+        PlayUntil([this] { return Logged("RemoveDisconnectOverlay did not finish within 5 s") > 0; }));
+    manager->overlayNeverGoes = false;
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_EQ(Logged("Entering: StateRecoverGame"), 2) << "the bounded step failed into recovery once";
+    EXPECT_EQ(Logged("Entering: StateEndStandardGame"), 1);
+    if (HasFailure()) DumpLog();
+}
+
 TEST_F(MatchRun, AnAnswerWhoseReplyIsLostIsNotSentAgain) {
     Quorvel::TestSupport::LocalServerOptions options;
     // The server takes every answer at once but holds its reply far past the

@@ -25,6 +25,8 @@
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
@@ -35,27 +37,61 @@ namespace TemplateMatchTests {
 using namespace Quorvel;
 using Games::TemplateGame::TemplateGameManager;
 
-// Sends each call to the local server over HTTP, with the seeded player's token.
-class HttpApi final : public Common::Networking::INetworkApi {
+// Sends each call to the local server over HTTP, with the seeded player's
+// token, through the pipeline's own failure path: a failed attempt is
+// classified and repeated by the request's rules (a call that must go at
+// most once goes on a fresh connection and is repeated only when it was
+// certainly not sent), and the last failure reaches the caller as a
+// NetworkException with the reply's status and error code.
+class HttpApi final : public Common::Networking::NetworkApi {
 public:
     explicit HttpApi(const TestSupport::LocalServerProcess& server)
-        : base(server.Host() + TestSupport::LocalServerProcess::ApiVersion()),
+        : NetworkApi(nullptr),
+          base(server.Host() + TestSupport::LocalServerProcess::ApiVersion()),
           token(TestSupport::LocalServerProcess::SeedToken()) {}
+    // Every attempt that was sent, as "METHOD /path".
     std::vector<std::string> sent;
+    // Where an attempt goes instead of the server (a closed port refuses it);
+    // asked for each attempt with its "METHOD /path". Empty: the server.
+    std::function<std::string(const std::string&)> redirectAttempt;
 
-    Engine::Task<void> ExecuteCall(std::shared_ptr<Common::Networking::IPipelineCall> call, std::string,
-                                   std::string, int) override {
-        auto www = call->Request().CreateWebRequest(base);
-        call->Request().SetAdditionalRequestData(*www);
-        www->SetRequestHeader("Authorization", "Bearer " + token);
-        www->SetTimeoutSeconds(5);
-        sent.push_back(www->Method() + " " + www->Url().substr(base.size()));
-        if (std::getenv("QUORVEL_TEST_ECHO")) std::fprintf(stderr, "sending %s\n", sent.back().c_str());
-        Engine::WebResponse reply = co_await www->SendAsync();
-        co_await call->CompleteWithReply(reply);
+protected:
+    Engine::Task<void> HandleIneligibleUserAsync() override { co_return; }
+
+    Engine::Task<void> PerformRequest(std::shared_ptr<Common::Networking::IPipelineCall> call) override {
+        using namespace Common::Networking;
+        auto& request = call->Request();
+        while (true) {
+            auto www = request.CreateWebRequest(base);
+            const std::string what = www->Method() + " " + www->Url().substr(base.size());
+            if (redirectAttempt) {
+                if (std::string other = redirectAttempt(what); !other.empty()) {
+                    auto moved = request.CreateWebRequest(other + ApiVersion());
+                    www = moved;
+                }
+            }
+            request.SetAdditionalRequestData(*www);
+            www->SetRequestHeader("Authorization", "Bearer " + token);
+            www->SetMaxRedirects(0);
+            if (request.GetRetrySafety() == Requests::RetrySafety::NotAfterPossibleDelivery)
+                www->SetFreshConnection(true);
+            www->SetTimeoutSeconds(request.TimeoutInSeconds() > 0 ? request.TimeoutInSeconds() : 5);
+            sent.push_back(what);
+            if (std::getenv("QUORVEL_TEST_ECHO")) std::fprintf(stderr, "sending %s\n", what.c_str());
+            Engine::WebResponse reply = co_await www->SendAsync(request.CancelToken());
+            if (reply.IsSuccess()) {
+                co_await call->CompleteWithReply(reply);
+                co_return;
+            }
+            auto [error, verdict] = HandleError(request, *www, reply);
+            if (verdict != Common::ApplicationError::None)
+                throw NetworkException(error, request, Common::ApplicationError::None, false);
+            request.OnRetry();
+        }
     }
 
 private:
+    static std::string ApiVersion() { return TestSupport::LocalServerProcess::ApiVersion(); }
     std::string base, token;
 };
 
@@ -67,7 +103,9 @@ struct TemplateMatchFixture : ::testing::Test {
     std::function<void(const std::string&)> onLine;  // sees each log line as it is written
     Engine::LogListenerHandle listener;
 
-    TemplateMatchFixture() {
+    // A fixture that derives from this one may start the server with faults.
+    explicit TemplateMatchFixture(const TestSupport::LocalServerOptions& serverOptions = {})
+        : server(serverOptions) {
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
         Engine::EventSystem::Reset();
         Common::Services::ServiceLocator::Clear();
