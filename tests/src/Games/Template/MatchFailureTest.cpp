@@ -67,6 +67,18 @@ struct FailingServerFixture : TemplateMatchFixture {
         }
     }
 
+    // Taps through round 1 until round 2 takes the player's choice.
+    bool TapUntilRoundTwoOpens(const Engine::Ref<TemplateGameManager>& match, int& lastTappedRound, int& taps,
+                               double limit) {
+        return host.RunUntil(
+            [&] {
+                if (match && match->RoundNumber() == 2 && match->CanInteract) return true;
+                TapWhenOpen(match, lastTappedRound, taps);
+                return false;
+            },
+            limit);
+    }
+
     bool InShell() const { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }
     bool OnErrorPage() const {
         return Common::Navigator::CurrentNavLocation() == Common::NavLocations::ErrorPage;
@@ -168,13 +180,7 @@ TEST_P(AnswerDeliveryTest, TheRoundResolvesAndNoAnswerReachesTheServerTwice) {
     auto match = StartLiveMatch();
     ASSERT_TRUE(match);
     int lastTappedRound = -1, taps = 0;
-    ASSERT_TRUE(host.RunUntil(
-        [&] {
-            if (match && match->RoundNumber() == 2 && match->CanInteract) return true;
-            TapWhenOpen(match, lastTappedRound, taps);
-            return false;
-        },
-        120))
+    ASSERT_TRUE(TapUntilRoundTwoOpens(match, lastTappedRound, taps, 120))
         << "round 1 resolves and round 2 opens";
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(Count("/answer"), outcome.postsOfRoundOne);
@@ -207,13 +213,7 @@ TEST_F(ServerGoneTest, AMatchWhoseServerDiesEndsOffTheGameScene) {
     auto match = StartLiveMatch();
     ASSERT_TRUE(match);
     int lastTappedRound = -1, taps = 0;
-    ASSERT_TRUE(host.RunUntil(
-        [&] {
-            if (match && match->RoundNumber() == 2 && match->CanInteract) return true;
-            TapWhenOpen(match, lastTappedRound, taps);
-            return false;
-        },
-        60));
+    ASSERT_TRUE(TapUntilRoundTwoOpens(match, lastTappedRound, taps, 60));
     server.Stop();
     // The player keeps choosing; nothing answers any more.
     const bool left = host.RunUntil(
