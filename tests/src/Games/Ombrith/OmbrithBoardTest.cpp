@@ -298,3 +298,30 @@ TEST_F(OmbrithBoardFixture, LanesTheBoardDoesNotHaveAreLoggedAndSkipped) {
         EXPECT_FALSE(manager->prizeManager->prizesSet) << "the next round drops its values in again";
     }
 }
+
+// A match-up's previous round shown again: the defender hides at the lane it
+// chose, the bat comes back over its lane, and the chosen lane glows.
+TEST_F(OmbrithBoardFixture, ThePreviousRoundIsSetUpAgainFromItsRecord) {
+    ASSERT_NE(manager, nullptr);
+    Games::Ombrith::OmbrithGameState previous;
+    previous.Lanes = Quorvel::List<std::int64_t>{2, 4, 6, 1};
+    previous.DeflectionData = Games::Ombrith::DeflectionData{2, Games::Ombrith::DeflectionDirections::Left};
+    SetRecord(false, 3, previous);
+    Finish(host, manager->OnSetupPreviousRound());
+    const float lane3 = *manager->prizeManager->GetLanePosition(3);
+    const auto spot = manager->playerMiner->DefenseSpot(Direction::Left, lane3);
+    EXPECT_NEAR(manager->playerMiner->Transform().Position().x, spot.x, 0.5f) << "the defender is at its lane";
+    EXPECT_FALSE(manager->playerMiner->IsAttacking);
+    EXPECT_TRUE(manager->opponentMiner->IsAttacking);
+    EXPECT_TRUE(manager->bat->IsDeflecting);
+    EXPECT_TRUE(manager->bat->isFloating);
+    EXPECT_FLOAT_EQ(manager->bat->batTransform->LocalRotation(), 45) << "tilted to the left";
+    for (int lane = 1; lane <= 4; ++lane)
+        EXPECT_EQ(manager->prizeManager->Pile(lane)->prizeText->GetText(),
+                  std::to_string(previous.Lanes[static_cast<std::size_t>(lane - 1)]));
+    ASSERT_TRUE(manager->playerSelectionEffect->IsPlaying());
+    const auto glow = manager->playerSelectionEffect->GetGameObject().GetTransform().Position();
+    const auto row = *manager->interactionManager->GetInteractionPosition(3, false);
+    EXPECT_NEAR(glow.x, row.x, 0.5f);
+    EXPECT_NEAR(glow.y, row.y, 0.5f);
+}
