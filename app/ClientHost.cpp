@@ -14,6 +14,7 @@
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Scene/GameScene.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
@@ -46,6 +47,7 @@ void ClientHost::RegisterGameScene() {
     // Replaces the placeholder "Game" scene that start-up tests run against.
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
+    Games::ShootingGallery::ShootingGalleryManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
