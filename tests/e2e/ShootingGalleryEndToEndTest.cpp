@@ -36,8 +36,9 @@ TEST(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInThe
     std::filesystem::create_directories(data);
     // The fire button stands at (0, -860) of the 1080 x 1920 match canvas: (270, 910) of the 540 x 960
     // window.
+    // The window needs the X display, whatever video driver the tests run with.
     const std::string client =
-        "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" +
+        "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" +
         QUORVEL_CLIENT_EXE +
         "' --stack LOCAL --run-for 150 --template-match live --match-game ShootingGalleryGame";
     const std::string script =
@@ -61,8 +62,8 @@ TEST(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInThe
     }
     std::filesystem::remove_all(data);
     EXPECT_NE(output.find("Scene activated: Game"), std::string::npos) << output;
-    EXPECT_GE(Occurrences(output, "Entering: StateEndGame"), 1) << output;
-    const auto end = output.rfind("Entering: StateEndGame");
+    EXPECT_GE(Occurrences(output, "Entering: StateEndStandardGame"), 1) << output;
+    const auto end = output.rfind("Entering: StateEndStandardGame");
     EXPECT_NE(output.find("Scene activated: Shell", end == std::string::npos ? 0 : end), std::string::npos)
         << "back in the shell after the match\n"
         << output;
