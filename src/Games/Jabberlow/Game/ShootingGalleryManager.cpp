@@ -298,7 +298,8 @@ ShootingGalleryManager::FutureRef<> ShootingGalleryManager::OnPrepareRound() {
         self, [limit](Engine::Ref<ShootingGalleryManager>& me, float elapsed) {
             if (!me || me->prizeManager->PrizeDropped()) return true;
             if (elapsed < limit) return false;
-            me->Logger.Warn("The prize drop did not end within {0} s; the round goes on.", limit);
+            me->Logger.Warn(
+                fmt::format("The prize drop did not end within {:g} s; the round goes on.", limit));
             return true;
         }));
     return sequence;

@@ -169,6 +169,21 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
     EXPECT_FALSE(Logged("The prize drop did not end"));
 }
 
+// A drop that outlasts the round preparation's bound is logged, and the
+// round opens all the same.
+TEST_F(ShootingGalleryLiveMatch, ARoundGoesOnWhenThePrizeDropOutlastsItsBound) {
+    auto match = Enter(SessionType::live);
+    ASSERT_TRUE(match);
+    match->prizeDropTimeLimit = 0.1f;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return match && match->CanInteract && match->playerWaterMeter->waterSelectionEnabled; }, 60));
+    EXPECT_TRUE(Logged("The prize drop did not end within 0.1 s; the round goes on."));
+    EXPECT_FALSE(match->prizeManager->PrizeDropped()) << "the round opened while the stack was still falling";
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->prizeManager->PrizeDropped(); }, 10))
+        << "and the drop finishes on its own";
+    EXPECT_FALSE(Logged("Exception in game"));
+}
+
 // The reveal shows the server's verdict, whatever the shots say.
 struct ShootingGalleryReveals : ShootingGalleryMatchFixture {
     ShootingGalleryReveals()
