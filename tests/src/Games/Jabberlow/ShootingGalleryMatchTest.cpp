@@ -298,3 +298,53 @@ TEST_F(ShootingGalleryTwoColumns, AMatchWithAMoveOfTwoKeepsTheStacksInPlayBounde
     EXPECT_FALSE(fronts.count(0)) << "no passed-by stack was ever the prize";
     EXPECT_FALSE(Logged("Exception in game"));
 }
+
+// The finished-loading post fails three times (each call is two attempts):
+// the load goes into recovery, which snaps the board to the record, and play
+// goes on from there.
+struct ShootingGalleryRecovery : ShootingGalleryMatchFixture {
+    static TestSupport::LocalServerOptions Options() {
+        TestSupport::LocalServerOptions o;
+        o.fail = {"/games/match-1/event=503,6"};
+        return o;
+    }
+    ShootingGalleryRecovery() : ShootingGalleryMatchFixture(Options()) {}
+};
+
+TEST_F(ShootingGalleryRecovery, ALoadThatFailsIntoRecoverySnapsTheBoardToTheRecordAndPlayGoesOn) {
+    auto match = Enter(SessionType::live);
+    ASSERT_TRUE(match);
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return match && Logged("Recovery End") && match->CanInteract &&
+                   match->playerWaterMeter->waterSelectionEnabled;
+        },
+        120))
+        << "the load failed into recovery and the round opened after it";
+    const auto& board = *match->prizeManager;
+    ASSERT_TRUE(board.currentDisplayedTarget);
+    EXPECT_EQ(board.currentDisplayedTarget->GetPrizeData().RoundNumber, 1);
+    EXPECT_EQ(board.moveDistance, 1) << "the conveyor moves again after the snap";
+    for (const auto& stack : board.usedPrizes)
+        if (stack && stack.Get() != board.currentDisplayedTarget.Get())
+            EXPECT_FLOAT_EQ(stack->GetGameObject().GetTransform().Position().x, stack->targetPosition.x)
+                << "column " << stack->Col << " stands in its place";
+    EXPECT_EQ(match->playerWaterMeter->currentWater, 100);
+    EXPECT_EQ(match->opponentWaterMeter->currentWater, 100);
+    EXPECT_FALSE(match->opponentWaterMeter->IsSelectionShown()) << "the opponent's choice stays hidden";
+    EXPECT_TRUE(match->waterSelectionButton->isOn);
+    EXPECT_TRUE(match->waterSelectionButton->IsButtonEnabled());
+    match->playerWaterMeter->waterSelectionEnabled = false;
+    match->playerWaterMeter->waterSelectionLevel = 30;
+    TapFire(*match);
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return match && match->RoundNumber() == 2 && match->CanInteract &&
+                   match->playerWaterMeter->waterSelectionEnabled;
+        },
+        60));
+    ASSERT_TRUE(board.currentDisplayedTarget);
+    EXPECT_EQ(board.currentDisplayedTarget->GetPrizeData().RoundNumber, 2);
+    EXPECT_EQ(Count("/answer"), 1);
+    EXPECT_FALSE(Logged("Exception in game"));
+}
