@@ -159,7 +159,7 @@ std::shared_ptr<const ShootingGalleryPrizeSO> PrizeSettings() {
     so->BaseSprite = "Sprites/Coin";
     so->MysterySprite = "Sprites/Token";
     so->DefaultTextColor = GameSceneArt::TEXT;
-    so->MysteryValueTextColor = Color(0.8f, 0.6f, 1.0f);
+    so->MysteryValueTextColor = Color(0.3f, 0.1f, 0.5f);  // dark on the green mystery token
     so->TimeToDropTokens = 0.8f;
     so->TimeToSpread = 0.5f;
     so->TimeToMoveToHud = 0.7f;

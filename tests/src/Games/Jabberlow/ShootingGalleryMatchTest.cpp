@@ -82,6 +82,7 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
     bool sawExactTop = false, sawExactBottom = false;
     int taps = 0;
     std::int64_t verdictAt = -1, endAt = -1;
+    bool mysteryShot = false;
     for (int round = 1; round <= 9; ++round) {
         const bool opened = host.RunUntil(
             [&] {
@@ -138,6 +139,11 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
                 if (endAt < 0 && (shared == "YOU WON!" || shared == "TIE GAME!" || shared.ends_with("\nWON")))
                     endAt = frame;
                 if (endAt >= 0 && frame == endAt + 30) Shot("gallery-end");
+                if (!mysteryShot && match->prizeManager->currentDisplayedTarget &&
+                    match->prizeManager->MysteryValueOnDeck()) {
+                    mysteryShot = true;
+                    Shot("gallery-mystery");
+                }
                 return match->RoundNumber() > round && match->CanInteract;
             },
             60);
