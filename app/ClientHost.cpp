@@ -15,6 +15,7 @@
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
@@ -48,6 +49,7 @@ void ClientHost::RegisterGameScene() {
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
     Games::Ombrith::OmbrithManager::Register();
+    Games::ShootingGallery::ShootingGalleryManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
