@@ -1,6 +1,7 @@
 // The games the local server plays, by their wire names.
 #include <charconv>
 
+#include "tools/localserver/games/AsteroidRules.h"
 #include "tools/localserver/games/GameRules.h"
 #include "tools/localserver/games/TemplateRules.h"
 
@@ -18,6 +19,7 @@ int GameSetup::IntOption(const std::string& name, int fallback, int low, int hig
 
 std::unique_ptr<GameRules> MakeGameRules(const std::string& gameType, const GameSetup& setup) {
     // Each game adds its line here.
+    if (gameType == "AsteroidGame") return std::make_unique<AsteroidRules>(setup);
     (void)gameType;
     return std::make_unique<TemplateRules>(setup);
 }
