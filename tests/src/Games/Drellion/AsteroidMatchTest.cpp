@@ -193,7 +193,7 @@ struct DroppedReadsFixture : AsteroidMatchFixture {
 
 TEST_F(DroppedReadsFixture, AMatchWhoseRecordReadsAreDroppedRetriesThemAndEnds) {
     const Played played = PlayMatch([](Engine::Vector2 at) { Engine::EventSystem::Click(at); }, "dropped-");
-    EXPECT_TRUE(Logged("Data Response: ErrorRetry")) << "the dropped reads were retried";
+    EXPECT_GT(Count("GET /games/match-1"), 4) << "the four dropped reads were sent again";
     EXPECT_FALSE(played.endText.empty()) << "the winner is announced";
     EXPECT_EQ(Count("/answer"), played.taps) << "no answer sent twice";
 }
