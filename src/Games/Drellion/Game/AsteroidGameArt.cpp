@@ -212,6 +212,7 @@ GameObject* BoostButton(GameObject* parent) {
     auto* mover = GameSceneArt::Stretch(go, "AnimMover");
     mover->GetTransform().SetLocalScale({0, 0, 1});
     button->myAnimController = Animate(mover);
+    mover->AddComponent<Engine::CanvasGroup>();  // dims a boost the fuel does not allow
     button->myConfig = BoostLooks();
     button->icon = Show(mover, nullptr);
     return go;

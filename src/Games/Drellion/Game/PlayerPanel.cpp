@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Templates.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
@@ -66,6 +67,12 @@ void PlayerPanel::PlaceInPanelFrame(Engine::Transform& piece, Engine::Vector3 wo
     piece.SetLocalPosition(GetGameObject().GetTransform().InverseTransformPoint(world));
 }
 
+void PlayerPanel::ShowAvailable(GameButton& button, bool available) {
+    if (!button.myAnimController) return;
+    if (auto* look = button.myAnimController->GetGameObject().GetComponent<Engine::CanvasGroup>())
+        look->SetAlpha(available ? 1.0f : UNAVAILABLE_ALPHA);
+}
+
 void PlayerPanel::SetPlayerFuel(int amount) {
     amountOfPlayerFuel = amount;
     SetFuel(amount, playerFuelIcons);
@@ -122,6 +129,7 @@ PlayerPanel::FutureRef<> PlayerPanel::SetButtonEnabledStates(const std::vector<i
         if (!b) continue;
         const bool on = std::find(buttonsToEnable.begin(), buttonsToEnable.end(), b->ButtonValue()) != buttonsToEnable.end();
         b->SetInputEnabled(on);
+        ShowAvailable(*b, on);
         states.push_back(on ? b->EnableOn() : b->EnabledOff());
     }
     return Tasks::All(std::move(states));
@@ -173,6 +181,7 @@ void PlayerPanel::ReconnectButtons(const std::vector<int>& buttonsToEnable) {
         const bool on =
             std::find(buttonsToEnable.begin(), buttonsToEnable.end(), static_cast<int>(i)) != buttonsToEnable.end();
         buttons[i]->Reconnect(on, false);
+        ShowAvailable(*buttons[i], on);
         buttons[i]->AnimateOn();
     }
 }

@@ -56,6 +56,9 @@ public:
     Engine::Ref<Engine::Transform> beginPlayerFuelPos, endPlayerFuelPos;
     Engine::Ref<Engine::Transform> beginOpponetFuelPos, endOpponentFuelPos;
 
+    // How a boost the player may not pick looks (its look's group alpha).
+    static constexpr float UNAVAILABLE_ALPHA = 0.3f;
+
     std::vector<Engine::Ref<GameButton>> buttons;
     std::vector<Engine::Ref<PlayerPanelFuel>> playerFuelIcons, opponentFuelIcons;
     int amountOfPlayerFuel = 0;
@@ -81,6 +84,8 @@ public:
     void Reconnect(const std::vector<int>& buttonsToEnable, int playerFuel, int opponentFuel, int selectedButton);
     void ReconnectButtons(const std::vector<int>& buttonsToEnable);
     void ReconnectPlayerSelection(int playerSelection);
+    // Dims a boost button that takes no input (when its look has a group).
+    static void ShowAvailable(GameButton& button, bool available);
 
     FutureRef<> AnimateOn() { return Play(animateIn); }
     FutureRef<> AnimateOff() { return Play(animateOut); }

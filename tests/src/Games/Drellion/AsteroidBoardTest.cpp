@@ -11,6 +11,7 @@
 #include "engine/core/TestHost.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "src/Games/Drellion/Game/AsteroidGameArt.h"
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
 #include "src/Games/Scene/GameLoader.h"
@@ -502,4 +503,25 @@ TEST_F(AsteroidBoardFixture, ABoostThatIsNoSpriteIndexShowsTheHiddenSelection) {
     }
     icon.ChangeValue(2, false);
     EXPECT_EQ(icon.icon->GetSprite(), icon.myConfig->OpponentValues[2]);
+}
+
+TEST_F(AsteroidBoardFixture, OnlyTheBoostsTheRecordMakesActiveTakeInput) {
+    ASSERT_NE(manager, nullptr);
+    auto& panel = *manager->playerPanel;
+    ASSERT_EQ(panel.buttons.size(), 3u);
+    auto states = panel.SetButtonEnabledStates({0, 2});
+    for (int i = 0; i < 3; ++i) {
+        auto& b = *panel.buttons[i];
+        const bool on = i != 1;
+        EXPECT_EQ(b.ButtonValue(), i);
+        EXPECT_EQ(b.IsButtonEnabled(), on) << i;
+        EXPECT_EQ(b.myAnimController->RunningCount(on ? AnimationTriggers::Activate : AnimationTriggers::Deactivate), 1u) << i;
+        EXPECT_EQ(b.myAnimController->GetGameObject().GetComponent<Engine::CanvasGroup>()->Alpha(),
+                  on ? 1.0f : Games::AsteroidGame::PlayerPanel::UNAVAILABLE_ALPHA)
+            << "a boost the fuel does not allow is dimmed";
+    }
+    Play(states);
+    EXPECT_EQ(panel.GetButton(std::nullopt), nullptr);
+    EXPECT_EQ(panel.GetButton(7), nullptr);
+    EXPECT_EQ(panel.GetButton(2), panel.buttons[2].Get());
 }
