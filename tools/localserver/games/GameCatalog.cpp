@@ -1,6 +1,7 @@
 // The games the local server plays, by their wire names.
 #include <charconv>
 
+#include "tools/localserver/games/AsteroidRules.h"
 #include "tools/localserver/games/GameRules.h"
 #include "tools/localserver/games/OmbrithRules.h"
 #include "tools/localserver/games/ShootingGalleryRules.h"
@@ -22,6 +23,7 @@ std::unique_ptr<GameRules> MakeGameRules(const std::string& gameType, const Game
     // Each game adds its line here.
     if (gameType == "OmbritGame") return std::make_unique<OmbrithRules>(setup);
     if (gameType == "ShootingGalleryGame") return std::make_unique<ShootingGalleryRules>(setup);
+    if (gameType == "AsteroidGame") return std::make_unique<AsteroidRules>(setup);
     return std::make_unique<TemplateRules>(setup);
 }
 
