@@ -9,6 +9,7 @@
 #include "SignInFixture.h"
 #include "platform/identity/SignedToken.h"
 #include "src/Shared/Networking/AuthUnavailableException.h"
+#include "src/Shared/Networking/ClockSkewException.h"
 #include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/OAuthGetKeys.h"
 #include "tools/localserver/IdentityProvider.h"
@@ -227,7 +228,7 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
     const Case cases[] = {
         {"tampered", tampered},
         {"signed with another key", forger.Sign(IdClaims())},
-        {"expired", with("exp", UnixNow() - 10)},
+        {"expired past the leeway", with("exp", UnixNow() - CognitoAPI::CLOCK_LEEWAY_SECONDS - 10)},
         {"wrong audience", with("aud", "another-client")},
         {"wrong issuer", with("iss", json::value(Origin() + "/idp/local/other_pool"))},
         {"an access token where an id token belongs", with("token_use", "access")},
@@ -235,6 +236,31 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
         {"not a token", "abc.def"},
     };
     for (const auto& c : cases) EXPECT_TRUE(DecodeFailure(c.token)) << c.what;
+}
+
+// Token times get a bounded leeway for a clock a little off; a token the
+// provider has just issued that has long expired says the device's clock
+// runs ahead, and the failure says so in the player's words.
+TEST_F(FederatedTest, TokenTimesAreCheckedWithABoundedLeeway) {
+    SignIn(AuthType::Google);
+    const auto now = UnixNow();
+    auto claims = IdClaims();
+    claims["exp"] = now - 60;  // within the leeway
+    EXPECT_FALSE(DecodeFailure(Idp().Sign(claims)));
+    claims["iat"] = now - 2 * 3600;
+    claims["exp"] = now - 3600;
+    const auto failure = DecodeFailure(Idp().Sign(claims));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Quorvel::Common::Services::ClockSkewException& e) {
+        EXPECT_EQ(
+            e.Message(),
+            "Your device's clock is about 2 hours ahead. Set the date and time to update automatically, "
+            "then try again.");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a clock failure: " << e.what();
+    }
 }
 
 TEST_F(FederatedTest, KeyRotationFetchesTheKeySetOnceMore) {
