@@ -217,6 +217,9 @@ void InputField::HandleKey(const KeyInput& key) {
             }
             break;
         case SDLK_ESCAPE:
+            // A field that keeps its focus keeps its keyboard up too: there
+            // Escape would close nothing, so it stays the back key.
+            if (keepFocus_) break;
             key.handled = true;  // closes the keyboard, not the screen
             EndEdit(EndEditReason::KeyboardCancel, true);
             break;

@@ -172,6 +172,11 @@ TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     host.RunFrames(1);
     EXPECT_EQ(events.back(), "end:x:done");
     EXPECT_TRUE(field->IsFocused());
+    // A field that keeps its keyboard up leaves Escape to the screen: it is the back key.
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 2);
+    EXPECT_TRUE(field->IsFocused());
     field->SetKeepFocus(false);
     field->ManualDeselect();
     EXPECT_FALSE(field->IsFocused());
