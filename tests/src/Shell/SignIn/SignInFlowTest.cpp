@@ -977,12 +977,17 @@ TEST_F(SignInFlow, LogOutDuringAHeldRefreshLeavesNoSignIn) {
 
 // ---- the device's clock
 
-TEST_F(SignInFlow, AClockTwoHoursAheadIsToldAndTheCodeStaysGood) {
+// A device clock two hours off, either way: told before the code goes out,
+// and the same code gets the player in once the clock is right.
+struct ClockOff : SignInFlow, ::testing::WithParamInterface<int> {};
+
+TEST_P(ClockOff, IsToldAndTheCodeStaysGood) {
+    const int hours = GetParam();
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");
     auto* code = ToCodeScreen("5555550123");
     ASSERT_TRUE(code);
-    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromHours(2));
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromHours(hours));
     struct ClearClock {
         ~ClearClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
     } clearClock;
@@ -990,10 +995,8 @@ TEST_F(SignInFlow, AClockTwoHoursAheadIsToldAndTheCodeStaysGood) {
     ASSERT_TRUE(Tap(code->SubmitButton));
     const auto [title, body] = CloseAlert(0);
     EXPECT_EQ(title, "Error occurred while confirming code");
-    EXPECT_EQ(
-        body,
-        "Your device's clock is about 2 hours ahead. Set the date and time to update automatically, then "
-        "try again.");
+    EXPECT_EQ(body, std::string("Your device's clock is about 2 hours ") + (hours > 0 ? "ahead" : "behind") +
+                        ". Set the date and time to update automatically, then try again.");
     EXPECT_EQ(server->Identity().Calls("/idp/RespondToAuthChallenge"), 0);  // the code was not sent
     EXPECT_TRUE(code->SubmitButton->Interactive());
     // The player sets the clock right and submits the same code.
@@ -1002,6 +1005,11 @@ TEST_F(SignInFlow, AClockTwoHoursAheadIsToldAndTheCodeStaysGood) {
     EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
     EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoHours, ClockOff, ::testing::Values(2, -2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param > 0 ? "Ahead" : "Behind";
+                         });
 
 // ---- a provider outage
 

@@ -116,6 +116,25 @@ TEST_F(FederatedTest, CodeExchangeVerifiesAndStoresTheTokens) {
     EXPECT_EQ(Idp().KeySetFetches(), 1);
 }
 
+// The same code handed over twice while its exchange runs (a redirect
+// delivered twice): one exchange, one success, no failure and no second
+// refresh token.
+TEST_F(FederatedTest, ASecondExchangeOfTheSignInBeingExchangedIsIgnored) {
+    auto url = auth->GetFederatedAuthURL(AuthType::Google);
+    ASSERT_TRUE(url);
+    auto code = auth->ReadFederatedRedirect(Authorize(*url));
+    ASSERT_TRUE(code);
+    const int liveBefore = Idp().LiveRefreshTokens();
+    auto first = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    auto second = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 60));
+    EXPECT_EQ(Idp().Calls("/idp/oauth2/token"), 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Idp().LiveRefreshTokens(), liveBefore + 1);
+    EXPECT_TRUE(auth->User().IsAuthenticated());
+}
+
 TEST_F(FederatedTest, RedirectIsReadOnlyWithItsOwnStateAndAnExactCode) {
     auto url = auth->GetFederatedAuthURL(AuthType::Google);
     const std::string state = url->substr(url->find("&state=") + 7);
