@@ -71,6 +71,17 @@ TEST(LinkInboxEndToEndTest, ARefusedLinkStartsNoSecondClientAndTheRunningOneKeep
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    // Stopped however the test ends.
+    struct Stop {
+        pid_t pid;
+        fs::path data;
+        ~Stop() {
+            ::kill(pid, SIGTERM);
+            int raw = 0;
+            ::waitpid(pid, &raw, 0);
+            fs::remove_all(data);
+        }
+    } stop{first, data};
     ASSERT_TRUE(WaitFor([&] { return fs::exists(fs::symlink_status(fifo)); }, std::chrono::seconds(60)));
 
     struct Row {
@@ -95,9 +106,4 @@ TEST(LinkInboxEndToEndTest, ARefusedLinkStartsNoSecondClientAndTheRunningOneKeep
         // The running client still owns its inbox.
         EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     }
-
-    ::kill(first, SIGTERM);
-    int raw = 0;
-    ::waitpid(first, &raw, 0);
-    fs::remove_all(data);
 }
