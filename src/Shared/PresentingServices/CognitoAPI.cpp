@@ -537,8 +537,11 @@ Engine::Task<void> CognitoAPI::CheckAndRefreshTokens() {
     if (user.NeedsReAuth()) throw ReAuthRequiredException(REAUTH_MESSAGE);
     if (!user.NeedsRefresh()) co_return;
     // One refresh at a time: a caller that asks while one runs shares it
-    // (and its failure).
-    if (!refreshInFlight || refreshInFlight->IsCompleted()) refreshInFlight = Engine::Start(RunRefresh());
+    // (and its failure), unless that one refreshes a record since replaced.
+    if (!refreshInFlight || refreshInFlight->IsCompleted() || refreshGeneration != recordGeneration) {
+        refreshGeneration = recordGeneration;
+        refreshInFlight = Engine::Start(RunRefresh());
+    }
     auto shared = *refreshInFlight;
     co_await shared;
 }

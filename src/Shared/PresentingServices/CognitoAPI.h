@@ -167,6 +167,7 @@ private:
     std::optional<Engine::TaskCompletionSource<>> refreshInFlight;
     bool refreshAlertShowing = false;
     std::uint64_t recordGeneration = 0;
+    std::uint64_t refreshGeneration = 0;  // the record the refresh in flight refreshes
     bool exchangeInFlight = false;
     // The provider's clock at an answer, and this process's real time then.
     struct ProviderClock {
