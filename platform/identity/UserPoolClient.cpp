@@ -66,6 +66,7 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
     www.SetRequestHeader("X-Amz-Target", std::string(TARGET_PREFIX) + operation);
     www.SetTimeoutSeconds(timeoutSeconds);
     const Engine::WebResponse reply = co_await www.SendAsync();
+    lastAnswerDate = reply.GetResponseHeader("Date");
     const int status = static_cast<int>(reply.status);
     if (status == 0) {
         throw UserPoolException(Kind::Unavailable, "",

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,16 @@ constexpr std::int64_t CHALLENGE_SECONDS = 180;
 constexpr std::int64_t CODE_SECONDS = 300;
 constexpr int MAX_CODE_ATTEMPTS = 3;
 constexpr std::size_t MAX_ISSUED_TOKENS = 10000;
+
+// An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string HttpDate(std::int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    ::gmtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -253,6 +264,13 @@ void IdentityProvider::RotateKey() {
     keys.push_back(std::move(key));
 }
 
+int IdentityProvider::LiveRefreshTokens() const {
+    std::lock_guard lock(mutex);
+    int live = 0;
+    for (const auto& [token, grant] : grants) live += grant.revoked ? 0 : 1;
+    return live;
+}
+
 int IdentityProvider::KeySetFetches() const {
     std::lock_guard lock(mutex);
     return keySetFetches;
@@ -351,6 +369,8 @@ json::object IdentityProvider::IssueTokens(const Account& account, bool withRefr
 void IdentityProvider::Handle(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
     const std::string& path = req.path;
     const std::string oauth = std::string(PREFIX) + "/oauth2/";
+    // Every answer carries the double's clock, as the provider's do.
+    res.set_header("Date", HttpDate(Now()));
     try {
         if (path == oauth + "authorize" && req.method == "GET") return HandleAuthorize(req, res, faults);
         if (path == oauth + "token" && req.method == "POST") return HandleToken(req, res, faults);
@@ -410,6 +430,9 @@ void IdentityProvider::HandleUserPool(const httplib::Request& req, httplib::Resp
     } catch (const Refusal& r) {
         ReplyRefusal(res, r);
     }
+    // --delay-reply: the call has taken effect (a code spent, tokens issued);
+    // its answer is late.
+    faults.HoldReplyIfDelayed(std::string(PREFIX) + "/" + operation);
 }
 
 // ---- the user-pool operations (under the lock) -----------------------------

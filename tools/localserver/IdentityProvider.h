@@ -11,6 +11,7 @@
 //        once to redirect_uri with a code and the state it was given
 //   POST /idp/oauth2/token                     authorization-code and
 //        refresh-token grants
+// Every answer carries a Date header with the double's clock.
 // Tokens are RS256 JSON web tokens signed with an RSA key made at start-up;
 // RotateKey() makes a new one (the old one stays in the key set).
 //
@@ -21,7 +22,8 @@
 //
 // Faults: the --fail and --delay rules apply under the paths
 // "/idp/<Operation>" (SignUp, InitiateAuth, RespondToAuthChallenge,
-// RevokeToken), "/idp/jwks", "/idp/oauth2/authorize" and "/idp/oauth2/token".
+// RevokeToken), "/idp/jwks", "/idp/oauth2/authorize" and "/idp/oauth2/token";
+// --delay-reply holds a user-pool operation's answer after it took effect.
 // A 4xx is a refusal (NotAuthorizedException, or "invalid_grant" at the token
 // endpoint), a 5xx an internal error, 0 a dropped connection.
 
@@ -74,6 +76,8 @@ public:
     // A new signing key for the tokens issued from now on.
     void RotateKey();
     int KeySetFetches() const;
+    // Refresh tokens handed out (or seeded) and not revoked.
+    int LiveRefreshTokens() const;
     // How often a call was asked for, by its fault path ("/idp/InitiateAuth", "/idp/oauth2/token" ...).
     int Calls(const std::string& faultPath) const;
     // A token with these claims, signed with the current key (tests).

@@ -9,6 +9,7 @@
 #include "SignInFixture.h"
 #include "platform/identity/SignedToken.h"
 #include "src/Shared/Networking/AuthUnavailableException.h"
+#include "src/Shared/Networking/ClockSkewException.h"
 #include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/OAuthGetKeys.h"
 #include "tools/localserver/IdentityProvider.h"
@@ -113,6 +114,25 @@ TEST_F(FederatedTest, CodeExchangeVerifiesAndStoresTheTokens) {
     SignIn(AuthType::Facebook);
     EXPECT_EQ(auth->User().Type, AuthType::Facebook);
     EXPECT_EQ(Idp().KeySetFetches(), 1);
+}
+
+// The same code handed over twice while its exchange runs (a redirect
+// delivered twice): one exchange, one success, no failure and no second
+// refresh token.
+TEST_F(FederatedTest, ASecondExchangeOfTheSignInBeingExchangedIsIgnored) {
+    auto url = auth->GetFederatedAuthURL(AuthType::Google);
+    ASSERT_TRUE(url);
+    auto code = auth->ReadFederatedRedirect(Authorize(*url));
+    ASSERT_TRUE(code);
+    const int liveBefore = Idp().LiveRefreshTokens();
+    auto first = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    auto second = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 60));
+    EXPECT_EQ(Idp().Calls("/idp/oauth2/token"), 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Idp().LiveRefreshTokens(), liveBefore + 1);
+    EXPECT_TRUE(auth->User().IsAuthenticated());
 }
 
 TEST_F(FederatedTest, RedirectIsReadOnlyWithItsOwnStateAndAnExactCode) {
@@ -227,7 +247,7 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
     const Case cases[] = {
         {"tampered", tampered},
         {"signed with another key", forger.Sign(IdClaims())},
-        {"expired", with("exp", UnixNow() - 10)},
+        {"expired past the leeway", with("exp", UnixNow() - CognitoAPI::CLOCK_LEEWAY_SECONDS - 10)},
         {"wrong audience", with("aud", "another-client")},
         {"wrong issuer", with("iss", json::value(Origin() + "/idp/local/other_pool"))},
         {"an access token where an id token belongs", with("token_use", "access")},
@@ -235,6 +255,31 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
         {"not a token", "abc.def"},
     };
     for (const auto& c : cases) EXPECT_TRUE(DecodeFailure(c.token)) << c.what;
+}
+
+// Token times get a bounded leeway for a clock a little off; a token the
+// provider has just issued that has long expired says the device's clock
+// runs ahead, and the failure says so in the player's words.
+TEST_F(FederatedTest, TokenTimesAreCheckedWithABoundedLeeway) {
+    SignIn(AuthType::Google);
+    const auto now = UnixNow();
+    auto claims = IdClaims();
+    claims["exp"] = now - 60;  // within the leeway
+    EXPECT_FALSE(DecodeFailure(Idp().Sign(claims)));
+    claims["iat"] = now - 2 * 3600;
+    claims["exp"] = now - 3600;
+    const auto failure = DecodeFailure(Idp().Sign(claims));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Quorvel::Common::Services::ClockSkewException& e) {
+        EXPECT_EQ(
+            e.Message(),
+            "Your device's clock is about 2 hours ahead. Set the date and time to update automatically, "
+            "then try again.");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a clock failure: " << e.what();
+    }
 }
 
 TEST_F(FederatedTest, KeyRotationFetchesTheKeySetOnceMore) {
