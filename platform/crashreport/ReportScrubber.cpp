@@ -296,6 +296,18 @@ std::string ShortenPaths(std::string_view in) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
+        // A source file named from the build folder ("../../src/Shell/A.cpp")
+        // is named from the tree's top.
+        if (in[i] == '.' && in.substr(i, 3) == "../" && (i == 0 || !IsPathChar(in[i - 1]))) {
+            std::size_t k = i;
+            while (in.substr(k, 3) == "../") k += 3;
+            bool top = false;
+            for (auto t : tops) top |= k > 0 && in.substr(k - 1, t.size()) == t;
+            if (top) {
+                i = k;
+                continue;
+            }
+        }
         if (in[i] != '/' || (i > 0 && (IsPathChar(in[i - 1]) || in[i - 1] == ':'))) {
             out += in[i++];
             continue;

@@ -34,6 +34,8 @@ TEST(ReportScrubber, TakesOutWhatAReportMayNotCarry) {
         {"{\"accessCode\": \"INVITE42X\"}", "{\"accessCode\": \"***\"}"},
         {"\"ChallengeResponses\":{\"ANSWER\":\"424242\"}", "\"ChallengeResponses\":{\"ANSWER\":\"***\"}"},
         {"Renew refresh_token=rt-7f3a9c2e-41", "Renew refresh_token=***"},
+        {"started at f() (../../src/Shared/Navigation/Navigator.cpp:212)",
+         "started at f() (src/Shared/Navigation/Navigator.cpp:212)"},
         // A backtrace names binaries, not their folders.
         {"/work/q/build/app/quorvel(+0x1f2e)[0x55d0c1]", "quorvel(+0x1f2e)[0x55d0c1]"},
         {"/lib/x86_64-linux-gnu/libc.so.6(__libc_start_main+0x85)[0x7f]",
