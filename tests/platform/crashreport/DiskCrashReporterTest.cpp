@@ -166,6 +166,12 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
     const auto trace = text.find("Backtrace:\n");
     ASSERT_NE(trace, std::string::npos);
     EXPECT_NE(text.find("[0x", trace), std::string::npos) << text.substr(trace);
+    // The frames name the binaries, not the folders they are in.
+    const auto exeFolder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(text.find(exeFolder), std::string::npos) << text.substr(trace);
+    EXPECT_NE(text.find(fs::read_symlink("/proc/self/exe").filename().string() + "(", trace),
+              std::string::npos)
+        << text.substr(trace);
     EXPECT_EQ(text.find("secret"), std::string::npos);
     // Only the cleaned report is left.
     EXPECT_EQ(Reports().size(), 1u);
