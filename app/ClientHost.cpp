@@ -12,6 +12,7 @@
 #include "engine/system/Application.h"
 #include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
+#include "platform/crashreport/ReportScrubber.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
@@ -63,6 +64,9 @@ int ClientHost::Run(const CommandLineOptions& options) {
         }
         Common::Config::ApplicationConfig::SetStackOverride(stack);
     }
+    // The log on the disk (and on stderr) is cleaned as crash reports are:
+    // no token, code, phone number or address of the server's texts stays.
+    Engine::Log::SetLineFilter([](std::string_view line) { return Platform::ReportScrubber::Scrub(line); });
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
     // A link for a client already running on this data folder goes to it.
     const auto inboxPath = Engine::Paths::DataDir() / DeepLinkInbox::FILE_NAME;
@@ -153,6 +157,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::Text::SetDefaultSprites(nullptr);
     Engine::Renderer::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
+    Engine::Log::SetLineFilter(nullptr);
     return status;
 }
 

@@ -77,6 +77,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -452,15 +453,15 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
             finishSession = true;
         } else {
             alertTitle = "NW error occured while retrieving user data.";
-            // The message is the server's text: escaped where it enters the alert.
-            alertBody = fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
-                                    Networking::EnumToString(ne.ErrCode()),
-                                    Engine::RichText::Escape(Utils::Extensions::GetMessage(ne)));
+            // The message is the server's text: bounded and escaped where it enters the alert.
+            alertBody =
+                fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
+                            Networking::EnumToString(ne.ErrCode()), Utils::TextBounds::ShownMessage(ne));
         }
     } catch (const std::exception& e) {
         logger.Error("Error occurred in session start: ", e);
         alertTitle = "Error occured while attempting to retrieve user data.";
-        alertBody = "Error: " + Engine::RichText::Escape(Utils::Extensions::GetMessage(e));
+        alertBody = "Error: " + Utils::TextBounds::ShownMessage(e);
     }
     if (!finishSession) {
         if (dialogs) co_await dialogs->ShowAlertAsync(alertTitle, alertBody, {});

@@ -117,6 +117,14 @@ bool IdentityProvider::Faulted(FaultInjector& faults, const std::string& key, co
     {
         std::lock_guard lock(mutex);
         ++calls[key];
+        if (redirectStatus != 0) {
+            std::string target = redirectOrigin + req.path;
+            if (const auto query = req.target.find('?'); query != std::string::npos)
+                target += req.target.substr(query);
+            res.status = redirectStatus;
+            res.set_header("Location", target);
+            return true;
+        }
     }
     faults.HoldIfDelayed(key);
     auto status = faults.TakeFailure(key);
@@ -255,6 +263,12 @@ std::string IdentityProvider::Issuer() const {
 
 bool IdentityProvider::Handles(const std::string& path) {
     return path == PREFIX || path.rfind(std::string(PREFIX) + "/", 0) == 0;
+}
+
+void IdentityProvider::SetRedirect(int status, std::string targetOrigin) {
+    std::lock_guard lock(mutex);
+    redirectStatus = status;
+    redirectOrigin = std::move(targetOrigin);
 }
 
 void IdentityProvider::RotateKey() {

@@ -73,6 +73,11 @@ public:
     // An access token this double issued that has not expired or been revoked.
     bool IsValidAccessToken(std::string_view token) const;
 
+    // Redirect mode: every call is answered with `status` (307, 308 ...)
+    // and a Location of the same path and query on `targetOrigin`
+    // ("http://127.0.0.1:PORT"), until set again with status 0.
+    void SetRedirect(int status, std::string targetOrigin);
+
     // A new signing key for the tokens issued from now on.
     void RotateKey();
     int KeySetFetches() const;
@@ -143,6 +148,8 @@ private:
         accessTokens;  // token -> (expiry, refresh token)
     std::string lastSmsCode;
     int keySetFetches = 0;
+    int redirectStatus = 0;
+    std::string redirectOrigin;
     std::map<std::string, int> calls;
     int nextKey = 1;
 };

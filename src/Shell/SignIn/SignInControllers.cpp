@@ -22,6 +22,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Cells/WinningsFeedDataCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Lists/ScrollRectLooper.h"
@@ -114,9 +115,10 @@ void LandingContext::SetText(const DummyWinningsFeedItem& user, Engine::Text* na
     const std::string format = startupData ? startupData->TimestampFormat : LandingPageData{}.TimestampFormat;
     if (nameField) {
         auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
-        nameField->SetText(
-            Common::Utils::Format(user.ActionTextFormat, Engine::RichText::Escape(user.Username.value_or("")),
-                                  currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
+        nameField->SetText(Common::Utils::Format(
+            user.ActionTextFormat,
+            Engine::RichText::Escape(Common::Utils::TextBounds::PlayerName(user.Username.value_or(""))),
+            currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
     }
     if (timestampField) timestampField->SetText(Common::Utils::Format(format, localizedTimestamp));
 }

@@ -265,6 +265,31 @@ TEST_F(IdentityDoubleTest, ProviderFailuresKeepThePlayerSignedIn) {
     }
 }
 
+// The double answers 307 or 308 to another host: the refresh is not sent
+// there (its body holds the refresh token), it fails as an outage, and the
+// player stays signed in.
+TEST_F(IdentityDoubleTest, RedirectsToAnotherHostAreNotFollowedAndKeepTheSignIn) {
+    RecordingHost other;
+    for (int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        storage->items.clear();
+        StoreSeededPlayerWithExpiredAccess();
+        const std::string storedBefore = storage->items[UserAuthData::SAVE_KEY];
+        const int callsBefore = Idp().Calls("/idp/InitiateAuth");
+        Idp().SetRedirect(status, other.Origin());
+        auto failure = Failure(auth->CheckAndRefreshTokens());
+        Idp().SetRedirect(0, "");
+        EXPECT_TRUE(Is<AuthUnavailableException>(failure)) << Message(failure);
+        EXPECT_GT(Idp().Calls("/idp/InitiateAuth"), callsBefore) << "the provider was asked";
+        EXPECT_TRUE(auth->User().IsAuthenticated());
+        EXPECT_EQ(storage->items[UserAuthData::SAVE_KEY], storedBefore);
+    }
+    EXPECT_TRUE(other.Received().empty()) << other.Received().front();
+    // Without the redirect the same record refreshes.
+    Run(auth->CheckAndRefreshTokens());
+    EXPECT_TRUE(Idp().IsValidAccessToken(Stored().AccessToken.value_or("")));
+}
+
 class ProviderTimeOutTest : public IdentityDoubleTest {
 protected:
     ProviderTimeOutTest() : IdentityDoubleTest({"--delay", "/idp/InitiateAuth=2500"}) {}

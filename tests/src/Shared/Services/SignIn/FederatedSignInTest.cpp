@@ -200,6 +200,35 @@ TEST_F(FederatedTest, FailedRefreshFailsInsteadOfSendingTheExpiredToken) {
     EXPECT_TRUE(auth->User().IsAuthenticated());
 }
 
+// The token endpoint and the key set answer 307 or 308 to another host:
+// neither the refresh token nor the key-set fetch goes there, and the
+// player stays signed in with the tokens it had.
+TEST_F(FederatedTest, RedirectsOfTheTokenEndpointAndTheKeySetAreNotFollowed) {
+    SignIn(AuthType::Google);
+    const UserAuthData before = auth->User();
+    RecordingHost other;
+    for (int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        Idp().SetRedirect(status, other.Origin());
+        DateTime::SetNowOverride(before.AccessExpirationTime() + TimeSpan::FromSeconds(5));
+        EXPECT_TRUE(Is<AuthUnavailableException>(Failure(auth->CheckAndRefreshTokens())));
+        EXPECT_EQ(auth->User().AccessToken, before.AccessToken);
+        EXPECT_TRUE(auth->User().IsAuthenticated());
+        DateTime::SetNowOverride(std::nullopt);
+        // A token of a key not fetched yet sends the player's client to the key set.
+        Idp().SetRedirect(0, "");
+        Idp().RotateKey();
+        const std::string token = Idp().Sign(IdClaims());
+        const int fetches = Idp().Calls("/idp/jwks");
+        Idp().SetRedirect(status, other.Origin());
+        EXPECT_TRUE(DecodeFailure(token));
+        EXPECT_GT(Idp().Calls("/idp/jwks"), fetches) << "the key set was asked";
+        Idp().SetRedirect(0, "");
+    }
+    EXPECT_TRUE(other.Received().empty()) << other.Received().front();
+    EXPECT_EQ(auth->User().RefreshToken, before.RefreshToken);
+}
+
 TEST_F(FederatedTest, RevokedRefreshTokenAsksToSignInAgain) {
     SignIn(AuthType::Google);
     const UserAuthData before = auth->User();
