@@ -47,16 +47,15 @@ bool WaitFor(const fs::path& file, const std::string& needle, int seconds) {
 }
 
 struct Road {
-    std::string client;  // the running client's output
-    std::string server;  // the server's request log
+    std::string client;     // the running client's output
+    std::string server;     // the server's request log
     bool codeKept = false;  // the code is still among the preferences
 };
 
-Road OpenCodeInRunningClient(const std::string& code) {
+Road OpenCodeInRunningClient(const std::string& code, LocalServerOptions options = {}) {
     const fs::path dir = fs::temp_directory_path() / ("quorvel-eventlink-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    LocalServerOptions options;
     options.logFile = (dir / "server.log").string();
     Road road;
     {
