@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/io/Resources.h"
+#include "engine/ui/RichText.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
@@ -136,6 +137,21 @@ TournamentStateDefinition ReadDefinition(const boost::json::object& o, State sta
         d.CardData.GlowColor = ReadColor(co, "glowColor", white);
     }
     return d;
+}
+
+// A text of the server (a player's name) as it is to show in a rich-text
+// field; in an info line also with its braces doubled, as that line is a
+// format the countdown fills later.
+std::string Shown(const std::optional<std::string>& serverText) {
+    return Engine::RichText::Escape(serverText.value_or(""));
+}
+std::string ShownInFormat(const std::optional<std::string>& serverText) {
+    std::string out;
+    for (char c : Shown(serverText)) {
+        out += c;
+        if (c == '{' || c == '}') out += c;
+    }
+    return out;
 }
 
 // A cost in the currency it is paid in.
@@ -294,7 +310,7 @@ void SpecialEventsDataProvider::FillTexts(TournamentStateDefinition& d, const NW
             d.CardText = d.ActionText;
             break;
         case State::Eliminated:
-            d.ActionText = Format(L::ELIMINATED_BY_FORMAT, e.UserEliminatedBy.value_or(""));
+            d.ActionText = Format(L::ELIMINATED_BY_FORMAT, Shown(e.UserEliminatedBy));
             d.CardText = Format(L::ELIMINATED_FORMAT, round);
             d.InfoFormat = roundText;
             break;
@@ -328,7 +344,7 @@ void SpecialEventsDataProvider::FillTexts(TournamentStateDefinition& d, const NW
                 d.InfoFormat = seasonInfo();
                 d.ScreenData.HasTimer = true;
             } else {
-                d.InfoFormat = Format(L::ELIMINATED_SUBTEXT_FORMAT, e.UserEliminatedBy.value_or(""), round);
+                d.InfoFormat = Format(L::ELIMINATED_SUBTEXT_FORMAT, ShownInFormat(e.UserEliminatedBy), round);
                 d.ScreenData.HasTimer = false;
             }
             break;

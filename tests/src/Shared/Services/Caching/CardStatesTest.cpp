@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "engine/io/Resources.h"
+#include "engine/ui/RichText.h"
 #include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
+#include "src/Shared/Utils/Format.h"
 #include "tests/src/Shared/Services/Caching/SpecialEventsFixture.h"
 
 namespace SpecialEventsTests {
@@ -201,6 +203,15 @@ TEST_F(CardStatesTest, EachEventFillsItsOwnCopyOfItsStatesDefinition) {
     EXPECT_TRUE(first.ScreenData.HasTimer) << "kept after another event in the same state was filled";
     EXPECT_EQ(first.InfoFormat, "Knockout Phase begins in {0}");
     EXPECT_FALSE(second.ScreenData.HasTimer);
+
+    // A name from the server shows as written, and its braces stay out of the countdown's format.
+    cup.UserEliminatedBy = "{0}<b>bo</b>";
+    const auto named = provider->GetStateDefinitionFor(cup, none);
+    const std::string shown = Engine::RichText::Escape("{0}<b>bo</b>");
+    EXPECT_EQ(named.ActionText, "RE-JOIN FOR " + Services::CurrencyService().ToFormattedDefault(50));
+    EXPECT_EQ(Utils::Format(named.InfoFormat, "2h"), "ELIMINATED BY " + shown + " IN ROUND 1");
+    cup.UserNextRejoinCost = -1;
+    EXPECT_EQ(provider->GetStateDefinitionFor(cup, none).ActionText, "ELIMINATED BY " + shown);
 
     // A self-serve event never shows the knockout countdown; a public one the designer's value.
     NWSpecialEvent selfServe = Served("cup-public");
