@@ -1,6 +1,7 @@
 #include "src/Shared/Services/Caching/SpecialEventsCache.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
@@ -83,6 +84,7 @@ void SpecialEventsCache::ClearAllCaches() {
     allLastOrderedCachedObjectReference.clear();
     allNextOrderedCachedObjectReference.clear();
     homeOrderedCachedObjectReference.clear();
+    madeOrder.clear();
 }
 
 NWSpecialEventsData SpecialEventsCache::GroupsFromReferences() const {
@@ -123,6 +125,7 @@ Engine::Task<NWSpecialEventsData> SpecialEventsCache::GetAllSpecialEventsGrouped
     const auto after =
         std::make_tuple(ids(allCurrentOrderedCachedObjectReference), ids(allNextOrderedCachedObjectReference),
                         ids(allLastOrderedCachedObjectReference));
+    TrimLooseEvents();  // events the server no longer lists are loose now
     if (before != after && onGroupsChanged) onGroupsChanged(data);
     co_return data;
 }
@@ -192,8 +195,44 @@ SpecialEventsCache::EventObject SpecialEventsCache::GetOrAddCachedEvent(const st
                                                            SpecialEventCachedObject::EVENT_TTL);
         filed->MaxWaitMs = filed->leaderboardCache.MaxWaitMs = filed->topLeaderboardCache.MaxWaitMs =
             filed->feedCache.MaxWaitMs = WaitBoundMs;
+        madeOrder.push_back(filed);
     }
     return filed;
+}
+
+SpecialEventsCache::EventObject SpecialEventsCache::GetOrAddLooseEvent(const std::string& id, EventMap& cache,
+                                                                       bool isInviteOnlyUpdate) {
+    EventObject object = GetOrAddCachedEvent(id, cache, isInviteOnlyUpdate);
+    TrimLooseEvents();
+    return object;
+}
+
+void SpecialEventsCache::TrimLooseEvents() {
+    std::set<const SpecialEventCachedObject*> listed;
+    for (const auto* list : {&allCurrentOrderedCachedObjectReference, &allNextOrderedCachedObjectReference,
+                             &allLastOrderedCachedObjectReference, &homeOrderedCachedObjectReference}) {
+        for (const auto& o : *list) listed.insert(o.get());
+    }
+    const auto filed = [this](const EventObject& o) {
+        for (const auto* map : {&allSpecialEventsCache, &inviteOnlySpecialEventsCache}) {
+            for (const auto& [key, held] : *map)
+                if (held == o) return true;
+        }
+        return false;
+    };
+    std::vector<EventObject> loose;
+    std::vector<std::weak_ptr<SpecialEventCachedObject>> kept;
+    for (const auto& weak : madeOrder) {
+        EventObject o = weak.lock();
+        if (!o || !filed(o)) continue;
+        kept.push_back(weak);
+        if (!listed.contains(o.get())) loose.push_back(std::move(o));
+    }
+    madeOrder = std::move(kept);
+    for (std::size_t i = 0; i + MaxLooseEvents < loose.size(); ++i) {
+        for (auto* map : {&allSpecialEventsCache, &inviteOnlySpecialEventsCache})
+            std::erase_if(*map, [&](const auto& entry) { return entry.second == loose[i]; });
+    }
 }
 
 void SpecialEventsCache::CacheThemeFor(const NWSpecialEvent& specialEvent) {
@@ -203,7 +242,7 @@ void SpecialEventsCache::CacheThemeFor(const NWSpecialEvent& specialEvent) {
 
 Engine::Task<NWSpecialEvent> SpecialEventsCache::GetSpecialEvent(std::string cachedId, EventMap& cache,
                                                                  bool isInviteOnlyUpdate, bool forceUpdate) {
-    EventObject object = GetOrAddCachedEvent(cachedId, cache, isInviteOnlyUpdate);
+    EventObject object = GetOrAddLooseEvent(cachedId, cache, isInviteOnlyUpdate);
     NWSpecialEvent e = co_await object->Get(forceUpdate);
     CacheThemeFor(e);
     co_return e;
@@ -214,17 +253,17 @@ Engine::Task<NWSpecialEvent> SpecialEventsCache::GetSpecialEvent(std::string id,
 }
 
 Engine::Task<NWLeaderboard> SpecialEventsCache::GetSpecialEventLeaderboard(std::string id, bool force) {
-    EventObject object = GetOrAddCachedEvent(id, allSpecialEventsCache, false);
+    EventObject object = GetOrAddLooseEvent(id, allSpecialEventsCache, false);
     co_return co_await object->GetLeaderboard(force);
 }
 
 Engine::Task<NWLeaderboard> SpecialEventsCache::GetSpecialEventTopLeaderboard(std::string id) {
-    EventObject object = GetOrAddCachedEvent(id, allSpecialEventsCache, false);
+    EventObject object = GetOrAddLooseEvent(id, allSpecialEventsCache, false);
     co_return co_await object->GetTopLeaderboard();
 }
 
 Engine::Task<NWFeedItems> SpecialEventsCache::GetSpecialEventFeed(std::string id) {
-    EventObject object = GetOrAddCachedEvent(id, allSpecialEventsCache, false);
+    EventObject object = GetOrAddLooseEvent(id, allSpecialEventsCache, false);
     co_return co_await object->GetFeed();
 }
 
@@ -234,7 +273,7 @@ Engine::Task<NWSpecialEvent> SpecialEventsCache::GetInviteOnlySpecialEvent(std::
     EventObject object;
     if (auto found = inviteOnlySpecialEventsCache.find(inviteCode);
         found == inviteOnlySpecialEventsCache.end()) {
-        object = GetOrAddCachedEvent(inviteCode, inviteOnlySpecialEventsCache, true);
+        object = GetOrAddLooseEvent(inviteCode, inviteOnlySpecialEventsCache, true);
         std::exception_ptr failure;
         try {
             e = co_await object->SetValueFrom(NetworkApi()->ExecuteRequest(

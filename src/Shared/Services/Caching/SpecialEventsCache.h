@@ -48,6 +48,11 @@ public:
     static inline int WaitBoundMs = Utils::CachedRead<Networking::NWSpecialEvent>::FETCH_TIMEOUT_MS +
                                     Utils::CachedRead<Networking::NWSpecialEvent>::POLL_MS;
 
+    // How many events that no list holds (looked up by id or by code) are
+    // kept, each with its leaderboard and feed; past it the longest kept is
+    // dropped. With the bound on each reply it bounds the cache's bytes.
+    static inline std::size_t MaxLooseEvents = 64;
+
     explicit SpecialEventsCache(GroupsChanged onGroupsChanged = {});
     ~SpecialEventsCache();
     SpecialEventsCache(const SpecialEventsCache&) = delete;
@@ -94,6 +99,10 @@ private:
     Engine::Task<Networking::NWSpecialEvent> GetSpecialEvent(std::string cachedId, EventMap& cache,
                                                              bool isInviteOnlyUpdate, bool forceUpdate);
     EventObject GetOrAddCachedEvent(const std::string& id, EventMap& cache, bool isInviteOnlyUpdate);
+    // GetOrAddCachedEvent for a look-up outside the lists, which keeps the
+    // loose events within their bound.
+    EventObject GetOrAddLooseEvent(const std::string& id, EventMap& cache, bool isInviteOnlyUpdate);
+    void TrimLooseEvents();
     Ordered BuildOrderCacheReference(const Quorvel::List<Networking::NWSpecialEvent>& events) const;
     void AddOrUpdateEventCacheValue(
         const std::vector<const Quorvel::List<Networking::NWSpecialEvent>*>& events);
@@ -115,6 +124,8 @@ private:
     Ordered allLastOrderedCachedObjectReference;
     Ordered allNextOrderedCachedObjectReference;
     Ordered homeOrderedCachedObjectReference;
+    // Every event object in the order it was made (held weakly).
+    std::vector<std::weak_ptr<SpecialEventCachedObject>> madeOrder;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -29,7 +29,32 @@ struct WaitBound {
     ~WaitBound() { SpecialEventsCache::WaitBoundMs = before; }
 };
 
+// Holds the bound of loose events at a value for one test.
+struct LooseBound {
+    std::size_t before = SpecialEventsCache::MaxLooseEvents;
+    explicit LooseBound(std::size_t n) { SpecialEventsCache::MaxLooseEvents = n; }
+    ~LooseBound() { SpecialEventsCache::MaxLooseEvents = before; }
+};
+
 }  // namespace
+
+TEST_F(SpecialEventsCacheTest, EventsNoListHoldsAreKeptWithinTheirBoundLongestKeptFirstOut) {
+    LooseBound bound(2);
+    Begin();
+    SpecialEventsCache cache;
+    Run(cache.GetAllSpecialEventsGrouped(false));
+    EXPECT_EQ(Run(cache.GetInviteOnlySpecialEvent("CLUB-2026")).Id, "cup-invite");
+    for (const char* id : {"gone-1", "gone-2"}) Run(cache.GetSpecialEvent(id, false));
+    EXPECT_FALSE(cache.HoldsCode("CLUB-2026")) << "the longest kept went first, under its code and its id";
+    EXPECT_FALSE(cache.HoldsId("cup-invite"));
+    EXPECT_TRUE(cache.HoldsId("gone-1"));
+    EXPECT_TRUE(cache.HoldsId("gone-2"));
+    EXPECT_TRUE(cache.HoldsId("cup-public")) << "listed events are not counted";
+    EXPECT_TRUE(cache.HoldsId("cup-past"));
+    Run(cache.GetInviteOnlySpecialEvent("CLUB-2026"));
+    EXPECT_EQ(Sent("/special_events/invite_only/CLUB-2026"), 2);
+    EXPECT_FALSE(cache.HoldsId("gone-1"));
+}
 
 TEST_F(SpecialEventsCacheTest, ListsLiveThirtySecondsAndAForcedReadAsksAgain) {
     Begin();
