@@ -71,6 +71,7 @@
 #include "src/Shared/Services/Implementations/ResourcesAssetService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SingularLinkHandlerService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
@@ -128,6 +129,7 @@ void AppSetupContext::RuntimeInitialization() {
         return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
     };
     Views::GoalDataProvider::Init();
+    Common::Services::SpecialEventsDataProvider::Init();
 }
 
 void AppSetupContext::Start() {
@@ -219,7 +221,9 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<IPrizeHelpPresenter>(std::make_shared<Views::PrizeHelpPresenter>());
     ServiceLocator::Bind<SharedValueService, SharedValueService>(
         Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
-    ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(
+        Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, SharedValueService, IAssetService,
+                                     CurrencyService, IEventDispatchService>{});
     ServiceLocator::Bind<Views::Bars::ISpecialEventsReader>(
         std::make_shared<Views::Bars::SpecialEventsServiceReader>());
     ServiceLocator::Bind<IProgressTrackerService, ProgressTrackerService>(Lifecycle::Singleton);
