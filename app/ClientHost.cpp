@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
+#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
@@ -46,6 +47,7 @@ void ClientHost::RegisterGameScene() {
     // Replaces the placeholder "Game" scene that start-up tests run against.
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
+    Games::MagnetGame::MagnetGameManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {

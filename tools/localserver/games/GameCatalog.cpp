@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "tools/localserver/games/GameRules.h"
+#include "tools/localserver/games/MagnetRules.h"
 #include "tools/localserver/games/TemplateRules.h"
 
 namespace Quorvel::LocalServer {
@@ -18,7 +19,7 @@ int GameSetup::IntOption(const std::string& name, int fallback, int low, int hig
 
 std::unique_ptr<GameRules> MakeGameRules(const std::string& gameType, const GameSetup& setup) {
     // Each game adds its line here.
-    (void)gameType;
+    if (gameType == "MagnetGame") return std::make_unique<MagnetRules>(setup);
     return std::make_unique<TemplateRules>(setup);
 }
 
