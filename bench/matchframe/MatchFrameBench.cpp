@@ -243,19 +243,22 @@ int main(int argc, char** argv) {
         auto ratios = figures.ratios;
         std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
         const double median = ratios[ratios.size() / 2];
-        long total = 0, most = 0;
+        long total = 0, most = 0, none = 0;
         for (long a : figures.allocations) {
             total += a;
             most = std::max(most, a);
+            none += a == 0;
         }
         std::printf(
             "%s match frame / straight SDL (paired, median of %zu reveal frames of %d reveals in %d "
             "matches, up to %d quads) = %.2fx (goal: at most 1.2x)\n",
             game.gameType, figures.ratios.size(), figures.reveals, figures.matches, figures.quads, median);
         std::printf(
-            "%s allocations a reveal frame after the first round: %.2f on average, %ld at most (goal: 0)\n",
-            game.gameType, static_cast<double>(total) / static_cast<double>(figures.allocations.size()),
-            most);
+            "%s allocations a reveal frame after the first round: %.2f on average, %ld at most, none in %ld "
+            "of "
+            "%zu frames (goal: 0)\n",
+            game.gameType, static_cast<double>(total) / static_cast<double>(figures.allocations.size()), most,
+            none, figures.allocations.size());
     }
     return status;
 }

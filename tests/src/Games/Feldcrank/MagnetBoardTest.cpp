@@ -120,6 +120,24 @@ TEST_F(MagnetBoardTest, ButtonsAreTheChargesEvenlySpacedAndAMagnetNeedsTwo) {
     }
 }
 
+TEST_F(MagnetBoardTest, WonTokensLandInsideTheMagnetsArea) {
+    auto* magnet = Magnet();
+    magnet->Init(nullptr);
+    Engine::Vector3 corners[4];
+    magnet->spawnArea->GetWorldCorners(corners);
+    const auto points = magnet->ChoosePointsOnMagnet(40);
+    ASSERT_EQ(points.size(), 40u);
+    for (const auto& p : points) {
+        EXPECT_GE(p.x, corners[0].x);
+        EXPECT_LE(p.x, corners[2].x);
+        EXPECT_GE(p.y, corners[0].y);
+        EXPECT_LE(p.y, corners[2].y);
+        EXPECT_EQ(p.z, 0);
+    }
+    EXPECT_TRUE(magnet->ChoosePointsOnMagnet(0).empty());
+    EXPECT_TRUE(magnet->ChoosePointsOnMagnet(-1).empty()) << "a reconnect's -1 prize lands nowhere";
+}
+
 TEST_F(MagnetBoardTest, ChangingButtonStatesPlaysOnlyTheButtonsThatChange) {
     auto* magnet = Magnet();
     magnet->Init(nullptr);

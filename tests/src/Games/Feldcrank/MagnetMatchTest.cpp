@@ -111,11 +111,11 @@ void WholeMatch::Play(const std::function<void(Engine::Vector2)>& tap, const std
     EXPECT_TRUE(status == "PlayerWonOnScore" || status == "OpponentWonOnScore" || status == "ScoreTie")
         << status;
     EXPECT_EQ(endText == "YOU WON!", status == "PlayerWonOnScore") << endText;
-    if (wonRounds > 0) {
-        ASSERT_GE(scoredAt, 0) << "the score follows the won round's tokens";
-        // Banner and flight start together: 1 s to the magnet, 1 s there, 1 s into the score.
-        EXPECT_NEAR(scoredAt - wonAt, 3.0, 4.0 / 60);
-    }
+    // The seeded bot loses its first round to the highest charge.
+    ASSERT_GT(wonRounds, 0);
+    ASSERT_GE(scoredAt, 0) << "the score follows the won round's tokens";
+    // Banner and flight start together: 1 s to the magnet, 1 s there, 1 s into the score.
+    EXPECT_NEAR(scoredAt - wonAt, 3.0, 4.0 / 60);
     EXPECT_FALSE(Logged("Unable to load game"));
     EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
     EXPECT_FALSE(Logged("Exception in game"));
