@@ -13,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
+#include "src/Games/Drellion/Game/AsteroidGameManager.h"
 #include "src/Games/Feldcrank/Game/MagnetGameManager.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
+#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
@@ -48,6 +51,9 @@ void ClientHost::RegisterGameScene() {
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
     Games::MagnetGame::MagnetGameManager::Register();
+    Games::Ombrith::OmbrithManager::Register();
+    Games::ShootingGallery::ShootingGalleryManager::Register();
+    Games::AsteroidGame::AsteroidGameManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {
