@@ -15,6 +15,7 @@
 #include "platform/crashreport/ReportScrubber.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
+#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
@@ -50,6 +51,7 @@ void ClientHost::RegisterGameScene() {
     // Replaces the placeholder "Game" scene that start-up tests run against.
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
+    Games::MagnetGame::MagnetGameManager::Register();
     Games::Ombrith::OmbrithManager::Register();
     Games::ShootingGallery::ShootingGalleryManager::Register();
     Games::AsteroidGame::AsteroidGameManager::Register();

@@ -166,8 +166,10 @@ public:
             auto request = std::make_shared<Req>(gameId, CurrentEventPayload);
             request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
             auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
-            ThrowIfMalformed(reply);
-            CurrentGameData = std::move(reply);
+            if (!HoldsNoRecord(reply)) {
+                ThrowIfMalformed(reply);
+                CurrentGameData = std::move(reply);
+            }
             currentEventFailures = 0;
             co_return DataResponseType::Ok;
         } catch (const Engine::OperationCanceledException&) {
@@ -217,6 +219,7 @@ public:
             Record reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
             // The server took the answer, whatever the reply holds.
             AnswerAccepted(round);
+            if (HoldsNoRecord(reply)) co_return DataResponseType::Ok;
             ThrowIfMalformed(reply);
             CurrentGameData = std::move(reply);
             co_return DataResponseType::Ok;
@@ -347,6 +350,9 @@ private:
         answerInDoubtRound.reset();
         currentAnswerFailures = 0;
     }
+    // A reply to an event or an answer whose "data" is null (the tutorial's
+    // mock server answers so) carries no record: the current one stays.
+    static bool HoldsNoRecord(const Record& reply) { return !reply.Id && !reply.Data.Player; }
     // A record that cannot be played is a failed read: it never replaces the current one.
     void ThrowIfMalformed(const Record& record) const {
         if (auto reason = MalformedReason(record))

@@ -3,6 +3,7 @@
 
 #include "tools/localserver/games/AsteroidRules.h"
 #include "tools/localserver/games/GameRules.h"
+#include "tools/localserver/games/MagnetRules.h"
 #include "tools/localserver/games/OmbrithRules.h"
 #include "tools/localserver/games/ShootingGalleryRules.h"
 #include "tools/localserver/games/TemplateRules.h"
@@ -21,6 +22,7 @@ int GameSetup::IntOption(const std::string& name, int fallback, int low, int hig
 
 std::unique_ptr<GameRules> MakeGameRules(const std::string& gameType, const GameSetup& setup) {
     // Each game adds its line here.
+    if (gameType == "MagnetGame") return std::make_unique<MagnetRules>(setup);
     if (gameType == "OmbritGame") return std::make_unique<OmbrithRules>(setup);
     if (gameType == "ShootingGalleryGame") return std::make_unique<ShootingGalleryRules>(setup);
     if (gameType == "AsteroidGame") return std::make_unique<AsteroidRules>(setup);

@@ -192,11 +192,12 @@ TEST_F(LoaderTest, TheShippedConfigurationLoadsTheTemplateGame) {
     EXPECT_EQ(config->GetGameAssetsToLoad().size(), std::size(GameLoadingConfig::SHARED_NAMES) + 4);
     EXPECT_EQ(config->SharedGameConfig()->TokenCollectedSFX,
               std::optional<std::string>("Sounds/TokenCollected"));
-    EXPECT_THROW(resources->GetGameLoadingConfig(GameTypes::MagnetGame), std::out_of_range);
+    // A game type without a configuration (each game adds its own).
+    EXPECT_THROW(resources->GetGameLoadingConfig(GameTypes::Unknown), std::out_of_range);
     try {
-        resources->GetGameLoadingConfig(GameTypes::MagnetGame);
+        resources->GetGameLoadingConfig(GameTypes::Unknown);
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "MagnetGame config cannot be found");
+        EXPECT_STREQ(e.what(), "Unknown config cannot be found");
     }
     for (const auto* asset : config->GetGameAssetsToLoad()) {
         SCOPED_TRACE(asset->name);

@@ -30,6 +30,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
+#include "support/LocalServerApi.h"
 #include "support/LocalServerProcess.h"
 
 namespace TemplateMatchTests {
@@ -37,63 +38,8 @@ namespace TemplateMatchTests {
 using namespace Quorvel;
 using Games::TemplateGame::TemplateGameManager;
 
-// Sends each call to the local server over HTTP, with the seeded player's
-// token, through the pipeline's own failure path: a failed attempt is
-// classified and repeated by the request's rules (a call that must go at
-// most once goes on a fresh connection and is repeated only when it was
-// certainly not sent), and the last failure reaches the caller as a
-// NetworkException with the reply's status and error code.
-class HttpApi final : public Common::Networking::NetworkApi {
-public:
-    explicit HttpApi(const TestSupport::LocalServerProcess& server)
-        : NetworkApi(nullptr),
-          base(server.Host() + TestSupport::LocalServerProcess::ApiVersion()),
-          token(TestSupport::LocalServerProcess::SeedToken()) {}
-    // Every attempt that was sent, as "METHOD /path".
-    std::vector<std::string> sent;
-    // Where an attempt goes instead of the server (a closed port refuses it);
-    // asked for each attempt with its "METHOD /path". Empty: the server.
-    std::function<std::string(const std::string&)> redirectAttempt;
-
-protected:
-    Engine::Task<void> HandleIneligibleUserAsync() override { co_return; }
-
-    Engine::Task<void> PerformRequest(std::shared_ptr<Common::Networking::IPipelineCall> call) override {
-        using namespace Common::Networking;
-        auto& request = call->Request();
-        while (true) {
-            auto www = request.CreateWebRequest(base);
-            const std::string what = www->Method() + " " + www->Url().substr(base.size());
-            if (redirectAttempt) {
-                if (std::string other = redirectAttempt(what); !other.empty()) {
-                    auto moved = request.CreateWebRequest(other + ApiVersion());
-                    www = moved;
-                }
-            }
-            request.SetAdditionalRequestData(*www);
-            www->SetRequestHeader("Authorization", "Bearer " + token);
-            www->SetMaxRedirects(0);
-            if (request.GetRetrySafety() == Requests::RetrySafety::NotAfterPossibleDelivery)
-                www->SetFreshConnection(true);
-            www->SetTimeoutSeconds(request.TimeoutInSeconds() > 0 ? request.TimeoutInSeconds() : 5);
-            sent.push_back(what);
-            if (std::getenv("QUORVEL_TEST_ECHO")) std::fprintf(stderr, "sending %s\n", what.c_str());
-            Engine::WebResponse reply = co_await www->SendAsync(request.CancelToken());
-            if (reply.IsSuccess()) {
-                co_await call->CompleteWithReply(reply);
-                co_return;
-            }
-            auto [error, verdict] = HandleError(request, *www, reply);
-            if (verdict != Common::ApplicationError::None)
-                throw NetworkException(error, request, Common::ApplicationError::None, false);
-            request.OnRetry();
-        }
-    }
-
-private:
-    static std::string ApiVersion() { return TestSupport::LocalServerProcess::ApiVersion(); }
-    std::string base, token;
-};
+// The pipeline to the local server (tests/support/LocalServerApi.h).
+using HttpApi = TestSupport::LocalServerApi;
 
 struct TemplateMatchFixture : ::testing::Test {
     Engine::TestHost host;

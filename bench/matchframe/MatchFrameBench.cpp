@@ -1,0 +1,264 @@
+// The frame of a mini-game's match while a round's reveal plays (its tokens
+// flying), at 1080 x 1920 headless, through Runtime::RunFrame on the virtual
+// clock against the local server's bot over real HTTP; and, paired with each
+// such frame, the straight SDL drawing of the same quads (every visible
+// graphic's rectangle filled in its colour, every text's texture copied),
+// drawn a moment before it in the same run. Prints, per game, the median of
+// the paired ratios over the reveals of the rounds after the first (goal: at
+// most 1.2x) and the allocations of those frames (goal: 0 a frame).
+//
+// Another game joins with one line of kCases: its game type (the match
+// asked of the server), its Register, how its player answers a round, and
+// when a frame belongs to a reveal with its tokens flying.
+//
+//     bench_matchframe [--matches N]   (N matches per game, default 2)
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TestHost.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextTextureCache.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
+#include "src/Games/Scene/GameScene.h"
+#include "src/Games/Template/Game/TemplateMatchStarter.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/StateData.h"
+#include "support/AllocationCounter.h"
+#include "support/LocalServerApi.h"
+
+using namespace Quorvel;
+
+namespace {
+
+// ---- the games ----------------------------------------------------------------
+
+// The magnet game: the player taps the highest charge left; a reveal frame
+// is one of the round's resolution while a token in play moves.
+void PlayMagnet() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
+    if (!m || !m->CanInteract || !m->playerMagnet) return;
+    auto& buttons = m->playerMagnet->buttons;
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (!*it || !(*it)->IsButtonEnabled()) continue;
+        const Engine::Vector3 at = (*it)->GetTransform().Position();
+        Engine::EventSystem::Click({at.x, at.y});
+        return;
+    }
+}
+bool MagnetTokensFlying() {
+    static std::vector<Engine::Vector3> last;
+    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
+    if (!m || !m->tokenSpawner) return false;
+    std::vector<Engine::Vector3> now;
+    for (auto* t : m->tokenSpawner->TokensInPlay()) now.push_back(t->GetTransform().Position());
+    bool moving = false;
+    for (std::size_t i = 0; i < now.size() && i < last.size(); ++i)
+        moving = moving || now[i].x != last[i].x || now[i].y != last[i].y;
+    last = now;
+    return moving && m->CurrentGameStateType() == Games::Common::GameStateType::TransitionRound;
+}
+
+struct MatchCase {
+    const char* gameType;
+    void (*registerGame)();
+    void (*play)();      // answers the round when the player may
+    bool (*inReveal)();  // the frame just run was one of a reveal with tokens flying
+};
+const MatchCase kCases[] = {
+    {"MagnetGame", &Games::MagnetGame::MagnetGameManager::Register, &PlayMagnet, &MagnetTokensFlying},
+};
+
+// ---- the straight draw ---------------------------------------------------------
+
+struct Quad {
+    SDL_FRect rect;
+    SDL_Color color;
+    std::shared_ptr<Engine::Texture> texture;  // a text's; null for a fill
+};
+
+SDL_Color ToSdl(Engine::Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void Collect(Engine::GameObject& go, std::vector<Quad>& out) {
+    if (!go.ActiveSelf()) return;
+    if (auto* g = go.GetComponent<Engine::Graphic>(); g && g->Enabled() && g->GetColor().a > 0) {
+        if (auto* rect = go.GetTransformAs<Engine::RectTransform>()) {
+            const Engine::Rect w = rect->WorldRect();
+            Quad q{{w.x, static_cast<float>(Engine::Renderer::Height()) - w.YMax(), w.width, w.height},
+                   ToSdl(g->GetColor()),
+                   nullptr};
+            if (auto* text = dynamic_cast<Engine::Text*>(g)) {
+                if (!text->GetText().empty()) {
+                    auto font =
+                        Engine::Font::Get(Engine::Font::DefaultFamily, static_cast<int>(text->FontSize()));
+                    q.texture = Engine::TextTextureCache::Get(*font, text->GetText());
+                    q.rect.w = static_cast<float>(q.texture->Width());
+                    q.rect.h = static_cast<float>(q.texture->Height());
+                    out.push_back(q);
+                }
+            } else {
+                out.push_back(q);
+            }
+        }
+    }
+    for (int i = 0; i < go.ChildCount(); ++i) Collect(*go.GetChild(i), out);
+}
+
+void DrawStraight(const std::vector<Quad>& quads) {
+    SDL_Renderer* r = Engine::Renderer::Native();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (const auto& q : quads) {
+        if (q.texture) {
+            SDL_Texture* native = q.texture->Native();
+            SDL_SetTextureColorMod(native, q.color.r, q.color.g, q.color.b);
+            SDL_SetTextureAlphaMod(native, q.color.a);
+            SDL_RenderCopyF(r, native, nullptr, &q.rect);
+        } else {
+            SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
+            SDL_RenderFillRectF(r, &q.rect);
+        }
+    }
+}
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// ---- a match ----------------------------------------------------------------------
+
+struct Figures {
+    std::vector<double> ratios;     // paired, reveals after the first
+    std::vector<long> allocations;  // of those frames
+    int reveals = 0;
+    int matches = 0;
+    int quads = 0;
+};
+
+bool PlayMatch(Engine::TestHost& host, const MatchCase& game, Figures& figures) {
+    auto started = Games::TemplateGame::TemplateMatchStarter::Start(
+        Common::Networking::UserPlaySessionType::live, game.gameType);
+    if (!host.Run(std::move(started), 10)) return false;
+    std::vector<Quad> quads;
+    bool revealing = false;
+    int revealsThisMatch = 0;
+    const double limit = Engine::Time::RealtimeSinceStartup() + 600;
+    bool entered = false;
+    while (Engine::Time::RealtimeSinceStartup() < limit) {
+        const bool inShell = Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell;
+        if (entered && inShell) break;
+        entered = entered || !inShell;
+        game.play();
+        if (revealing && revealsThisMatch > 1) {
+            quads.clear();
+            for (auto* canvas : Engine::Canvas::ActiveCanvases()) Collect(canvas->GetGameObject(), quads);
+            const double t0 = ThreadSeconds();
+            DrawStraight(quads);
+            const double t1 = ThreadSeconds();
+            AllocationCounter::Start();
+            Engine::Runtime::RunFrame();
+            const long made = AllocationCounter::Stop();
+            const double t2 = ThreadSeconds();
+            if (t1 > t0) figures.ratios.push_back((t2 - t1) / (t1 - t0));
+            figures.allocations.push_back(made);
+            figures.quads = std::max(figures.quads, static_cast<int>(quads.size()));
+        } else {
+            Engine::Runtime::RunFrame();
+        }
+        const bool now = game.inReveal();
+        if (now && !revealing) ++revealsThisMatch;
+        revealing = now;
+    }
+    figures.reveals += revealsThisMatch;
+    ++figures.matches;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int matches = 2;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--matches") == 0 && i + 1 < argc)
+            matches = std::max(1, std::atoi(argv[++i]));
+    Engine::Log::SetEchoToStderr(false);
+    int status = 0;
+    for (const auto& game : kCases) {
+        Engine::TestHost host;
+        TestSupport::LocalServerProcess server;
+        auto api = std::make_shared<TestSupport::LocalServerApi>(server);
+        Engine::Renderer::Init({.headless = true, .width = 1080, .height = 1920});
+        Engine::EventSystem::Reset();
+        Common::Services::ServiceLocator::Clear();
+        Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
+            std::static_pointer_cast<Common::Networking::INetworkApi>(api));
+        Common::StateData::Init();
+        Common::Navigator::Reset();
+        Common::Navigator::Init();
+        Games::Common::GameScene::Register();
+        game.registerGame();
+        Engine::SceneManager::Register("Shell",
+                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        Figures figures;
+        for (int m = 0; m < matches; ++m)
+            if (!PlayMatch(host, game, figures))
+                std::fprintf(stderr, "%s: no match was started\n", game.gameType);
+        Common::Sequencing::Tasks::KillActiveTasks();
+        Engine::SceneManager::Reset();
+        Common::Navigator::Reset();
+        Common::Services::ServiceLocator::Clear();
+        Engine::Renderer::Shutdown();
+        if (figures.ratios.empty()) {
+            std::printf("%s: no reveal frame was measured\n", game.gameType);
+            status = 1;
+            continue;
+        }
+        auto ratios = figures.ratios;
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+        const double median = ratios[ratios.size() / 2];
+        long total = 0, most = 0, none = 0;
+        for (long a : figures.allocations) {
+            total += a;
+            most = std::max(most, a);
+            none += a == 0;
+        }
+        std::printf(
+            "%s match frame / straight SDL (paired, median of %zu reveal frames of %d reveals in %d "
+            "matches, up to %d quads) = %.2fx (goal: at most 1.2x)\n",
+            game.gameType, figures.ratios.size(), figures.reveals, figures.matches, figures.quads, median);
+        std::printf(
+            "%s allocations a reveal frame after the first round: %.2f on average, %ld at most, none in %ld "
+            "of "
+            "%zu frames (goal: 0)\n",
+            game.gameType, static_cast<double>(total) / static_cast<double>(figures.allocations.size()), most,
+            none, figures.allocations.size());
+    }
+    return status;
+}
