@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/LocalServerProcess.h"
+#include "support/PrivateDisplay.h"
 
 using Quorvel::TestSupport::LocalServerProcess;
 
@@ -46,6 +47,9 @@ std::pair<int, int> ChargeButton(int i) {
 TEST(MagnetEndToEndTest, AMatchIsPlayedToItsEndInTheRealWindowWithMouseClicks) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
     if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    // A display of this test's own: the clicks go to this client's window only.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
     LocalServerProcess server;
     const auto data =
         std::filesystem::temp_directory_path() / ("quorvel-e2e-magnet-" + std::to_string(::getpid()));
