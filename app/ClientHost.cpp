@@ -112,7 +112,8 @@ int ClientHost::Run(const CommandLineOptions& options) {
             templateMatchStarted = true;
             Games::TemplateGame::TemplateMatchStarter::Begin(
                 options.templateMatch == "challenge" ? Common::Networking::UserPlaySessionType::challenge
-                                                     : Common::Networking::UserPlaySessionType::live);
+                                                     : Common::Networking::UserPlaySessionType::live,
+                options.matchGame);
         }
         Engine::Runtime::RunFrame();
         ++frames;

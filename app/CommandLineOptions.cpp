@@ -1,7 +1,9 @@
 #include "app/CommandLineOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace Quorvel::App {
 
@@ -67,6 +69,17 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
                 return std::nullopt;
             }
             o.templateMatch = *v;
+        } else if (a == "--match-game") {
+            auto* v = value("--match-game");
+            if (!v) return std::nullopt;
+            static const char* const GAMES[] = {"TemplateGame", "MagnetGame", "AsteroidGame", "OmbritGame",
+                                                "ShootingGalleryGame"};
+            if (std::find(std::begin(GAMES), std::end(GAMES), *v) == std::end(GAMES)) {
+                error = "--match-game takes TemplateGame, MagnetGame, AsteroidGame, OmbritGame or "
+                        "ShootingGalleryGame, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.matchGame = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -89,6 +102,8 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "  --gallery            show the widget gallery (a developer page) instead of the app\n"
            "  --template-match KIND  once signed in, play a template-game match (live or challenge)\n"
            "                       against the server's bot\n"
+           "  --match-game NAME    the game --template-match plays (TemplateGame, MagnetGame,\n"
+           "                       AsteroidGame, OmbritGame, ShootingGalleryGame; default TemplateGame)\n"
            "  --help               show this text\n";
 }
 

@@ -18,6 +18,8 @@ struct CommandLineOptions {
     bool gallery = false;  // show the widget gallery instead of the app
     // "live" or "challenge": start a template-game match against the server's bot once signed in.
     std::string templateMatch;
+    // The game of that match (a GameTypes name).
+    std::string matchGame = "TemplateGame";
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "tools/localserver/WorldState.h"
+#include "tools/localserver/games/TemplateRules.h"
 
 namespace Quorvel::LocalServer {
 
@@ -17,21 +18,6 @@ constexpr int CHALLENGE_TIMER_MS = 86400000;
 constexpr int ERR_GAME_NOT_FOUND = 60;
 constexpr int ERR_GAME_ALREADY_ENDED = 67;
 constexpr int ERR_ERROR = 111;
-
-std::vector<int> AllButtons() {
-    std::vector<int> all;
-    for (int b = 1; b <= GameBot::BUTTONS; ++b) all.push_back(b);
-    return all;
-}
-
-boost::json::object Buttons(const std::vector<int>& left) {
-    boost::json::array buttons;
-    for (int b = 1; b <= GameBot::BUTTONS; ++b) {
-        const bool active = std::find(left.begin(), left.end(), b) != left.end();
-        buttons.push_back(boost::json::object{{"Value", b}, {"Index", b - 1}, {"IsActive", active}});
-    }
-    return boost::json::object{{"Buttons", std::move(buttons)}};
-}
 
 const boost::json::object* Child(const boost::json::object& o, const char* key) {
     const auto* v = o.if_contains(key);
@@ -73,17 +59,17 @@ GameService::GameService(WorldState& world) : world(world) {
     const auto user = world.User(UserProjection::Brief);
     if (const auto* name = user.if_contains("username"); name && name->is_string())
         playerName = std::string(name->as_string());
-    // A finished match to watch: the player plays its highest button each round.
-    Match& replay = NewMatch(SEEDED_REPLAY_ID, "live");
+    // A finished template match to watch: the player plays its highest
+    // button each round.
+    Match& replay = NewMatch(SEEDED_REPLAY_ID, "live", "TemplateGame");
+    GameSetup setup;
+    setup.seed = GameBot::DEFAULT_SEED + 1;
+    replay.rules = std::make_unique<TemplateRules>(setup);
+    auto& rules = static_cast<TemplateRules&>(*replay.rules);
     replay.player.loaded = replay.bot.loaded = true;
-    GameBot other(GameBot::DEFAULT_SEED + 1);
     while (!replay.over) {
-        int mine = *std::max_element(replay.player.left.begin(), replay.player.left.end());
-        replay.player.picks.push_back(mine);
-        replay.player.left.erase(std::find(replay.player.left.begin(), replay.player.left.end(), mine));
-        int theirs = other.Pick(replay.bot.left);
-        replay.bot.picks.push_back(theirs);
-        replay.bot.left.erase(std::find(replay.bot.left.begin(), replay.bot.left.end(), theirs));
+        Answer(replay, Seat::Player, *std::max_element(rules.Left(Seat::Player).begin(), rules.Left(Seat::Player).end()));
+        Answer(replay, Seat::Bot, rules.BotAnswer(replay.round));
         Resolve(replay);
     }
 }
@@ -93,20 +79,32 @@ void GameService::Configure(const Settings& s) {
     settings = s;
 }
 
-GameService::Match& GameService::NewMatch(const std::string& id, const std::string& type) {
+GameService::Match& GameService::NewMatch(const std::string& id, const std::string& type,
+                                          const std::string& gameType) {
     Match& m = matches[id];
     m = Match{};
     m.id = id;
     m.sessionId = "session-" + id;
     m.playSessionType = type;
-    m.player.left = AllButtons();
-    m.bot.left = AllButtons();
+    GameSetup setup;
+    // The first match plays the seed itself; later ones step away from it.
+    setup.seed = settings.seed + static_cast<std::uint32_t>(std::max(0, nextMatch - 2)) * 7919u;
+    setup.playSessionType = type;
+    setup.options = settings.gameOptions;
+    m.rules = MakeGameRules(gameType, setup);
     Touch(m);
     return m;
 }
 
 void GameService::Touch(Match& m) {
     m.stamp = ++clock;
+}
+
+void GameService::Answer(Match& m, Seat seat, int value) {
+    Side& side = seat == Seat::Player ? m.player : m.bot;
+    side.picks.push_back(value);
+    side.stamp = ++clock;
+    m.rules->Answered(seat, m.round, value);
 }
 
 std::string GameService::Stamp(std::int64_t seq) const {
@@ -120,11 +118,12 @@ GameService::Reply GameService::NotFound(const std::string& id) {
 }
 
 void GameService::BotAnswers(Match& m) {
-    const int pick = bot.Pick(m.bot.left);
-    m.bot.picks.push_back(pick);
-    m.bot.left.erase(std::find(m.bot.left.begin(), m.bot.left.end(), pick));
-    m.bot.stamp = ++clock;
     m.botReadsLeft = -1;
+    if (settings.botSkipsRounds.count(m.round)) {
+        std::fprintf(stderr, "game %s: the bot skips round %d\n", m.id.c_str(), m.round);
+        return;
+    }
+    Answer(m, Seat::Bot, m.rules->BotAnswer(m.round));
     Resolve(m);
 }
 
@@ -133,10 +132,13 @@ void GameService::Resolve(Match& m) {
         Touch(m);
         return;
     }
-    auto [mine, theirs] = GameBot::Score(m.player.picks.back(), m.bot.picks.back());
-    m.player.score += mine;
-    m.bot.score += theirs;
-    if (m.player.score >= WINNING_SCORE || m.bot.score >= WINNING_SCORE || m.player.left.empty()) {
+    const auto outcome = m.rules->Decide(m.round, m.player.picks.back(), m.bot.picks.back());
+    m.player.score += outcome.playerPoints;
+    m.bot.score += outcome.botPoints;
+    m.player.scores.push_back(m.player.score);
+    m.bot.scores.push_back(m.bot.score);
+    const int winning = m.rules->WinningScore();
+    if (outcome.over || m.player.score >= winning || m.bot.score >= winning) {
         m.over = true;
     } else {
         ++m.round;
@@ -170,21 +172,20 @@ int GameService::AlertTimer(const Match& m) const {
 
 void GameService::ExpireRound(Match& m) {
     if (m.over || !m.timersStarted || ElapsedMs(m) < MainTimerLength(m) + settings.alertTimerMs) return;
-    const bool playerAnswered = static_cast<int>(m.player.picks.size()) >= m.round;
-    if (static_cast<int>(m.bot.picks.size()) < m.round) {
-        const int pick = bot.Pick(m.bot.left);
-        m.bot.picks.push_back(pick);
-        m.bot.left.erase(std::find(m.bot.left.begin(), m.bot.left.end(), pick));
-        m.bot.stamp = ++clock;
+    if (static_cast<int>(m.bot.picks.size()) < m.round && !settings.botSkipsRounds.count(m.round)) {
+        Answer(m, Seat::Bot, m.rules->BotAnswer(m.round));
         m.botReadsLeft = -1;
     }
-    if (playerAnswered) {
+    const bool playerAnswered = static_cast<int>(m.player.picks.size()) >= m.round;
+    const bool botAnswered = static_cast<int>(m.bot.picks.size()) >= m.round;
+    if (playerAnswered && botAnswered) {
         Resolve(m);
         return;
     }
-    std::fprintf(stderr, "game %s: round %d expired without the player's answer\n", m.id.c_str(), m.round);
+    std::fprintf(stderr, "game %s: round %d expired without the %s answer\n", m.id.c_str(), m.round,
+                 playerAnswered ? "bot's" : botAnswered ? "player's" : "player's or the bot's");
     m.over = true;
-    m.playerTimedOut = true;
+    m.missingAnswer = playerAnswered ? "OpponentDidNotSubmit" : botAnswered ? "PlayerDidNotSubmit" : "NoPlayerSubmission";
     m.player.stamp = ++clock;
     Touch(m);
 }
@@ -197,14 +198,15 @@ boost::json::object GameService::ServedRecord(const Match& m) const {
 }
 
 boost::json::object GameService::Record(const Match& m) const {
-    auto side = [&](const Side& s, bool showPending) {
+    const GameRules& rules = *m.rules;
+    auto side = [&](const Side& s, Seat seat, bool showPending) {
         const int resolved = m.over ? m.round : m.round - 1;
-        auto roundOf = [&](int index, int score) {
+        auto roundOf = [&](int round, int score) {
+            const int index = round - 1;
             boost::json::object r{{"Score", score}};
             if (index >= 0 && index < static_cast<int>(s.picks.size()) && (index < resolved || showPending))
-                r["Interaction"] =
-                    boost::json::object{{"Button", s.picks[index]}, {"Index", s.picks[index] - 1}};
-            r["PlayerState"] = Buttons(s.left);
+                r["Interaction"] = rules.Interaction(seat, round, s.picks[index]);
+            r["PlayerState"] = rules.PlayerState(seat, round);
             return r;
         };
         const bool needsAction = !m.over && static_cast<int>(s.picks.size()) < m.round;
@@ -213,29 +215,28 @@ boost::json::object GameService::Record(const Match& m) const {
             {"Score", s.score},
             {"RequiresAction", needsAction},
             {"PlayerHasLoadedGame", s.loaded},
-            {"CurrentRoundData", roundOf(m.round - 1, s.score)},
+            {"CurrentRoundData", roundOf(m.round, s.score)},
             // A finished match's last round is its previous one.
-            {"PreviousRoundData", roundOf(m.over ? m.round - 1 : std::max(0, m.round - 2), s.score)}};
+            {"PreviousRoundData", roundOf(m.over ? m.round : std::max(1, m.round - 1), s.score)}};
     };
-    auto round = [](int number) {
+    auto round = [&](int number) {
         return boost::json::object{{"RoundNumber", number},
-                                   {"GameState", boost::json::object()},
-                                   {"RoundResult", boost::json::object()}};
+                                   {"GameState", rules.GameState(number)},
+                                   {"RoundResult", rules.RoundResult(number)}};
     };
+    const int winning = rules.WinningScore();
     const bool tie = m.over && m.player.score == m.bot.score;
     const bool won = m.over && m.player.score > m.bot.score;
-    const bool onScore = m.player.score >= WINNING_SCORE || m.bot.score >= WINNING_SCORE;
     std::string winStatus;
     if (m.over) winStatus = tie ? "ScoreTie" : won ? "PlayerWonOnScore" : "OpponentWonOnScore";
-    if (m.over && !onScore && !tie) winStatus = won ? "PlayerWonOnScore" : "OpponentWonOnScore";
-    if (m.playerTimedOut) winStatus = "PlayerDidNotSubmit";
-    const bool isWinner = won && !m.playerTimedOut;
-    const bool isTie = tie && !m.playerTimedOut;
+    if (!m.missingAnswer.empty()) winStatus = m.missingAnswer;
+    const bool isWinner = m.missingAnswer.empty() ? won : m.missingAnswer == "OpponentDidNotSubmit";
+    const bool isTie = tie && m.missingAnswer.empty();
     boost::json::object status{{"PossibleTimer", MainTimerLength(m) + settings.alertTimerMs},
                                {"MainTimer", MainTimer(m)},
                                {"AlertTimer", AlertTimer(m)},
                                {"RoundNumber", m.round},
-                               {"WinningScore", WINNING_SCORE},
+                               {"WinningScore", winning},
                                {"InstructionTimer", 0},
                                {"IsGameOver", m.over},
                                {"IsWinner", isWinner},
@@ -244,35 +245,31 @@ boost::json::object GameService::Record(const Match& m) const {
     if (!winStatus.empty()) status["WinStatus"] = winStatus;
     return boost::json::object{
         {"id", m.id},
-        {"type", "TemplateGame"},
+        {"type", rules.Type()},
         {"version", "1"},
         {"status", m.over ? "finished" : "playing"},
         {"timestamp", Stamp(m.stamp)},
         {"level", 1},
-        {"levelValue", 100},
+        {"levelValue", rules.LevelValue()},
         {"isBot", true},
         {"botPlayDisabled", false},
-        {"data", boost::json::object{{"Player", side(m.player, true)},
-                                     {"Opponent", side(m.bot, false)},
+        {"data", boost::json::object{{"Player", side(m.player, Seat::Player, true)},
+                                     {"Opponent", side(m.bot, Seat::Bot, false)},
                                      {"CurrentRoundData", round(m.round)},
                                      {"PreviousRoundData", round(std::max(1, m.round - 1))},
                                      {"GameStatus", status}}}};
 }
 
 boost::json::object GameService::WatchRecord(const Match& m) const {
-    auto side = [&](const Side& s) {
+    const GameRules& rules = *m.rules;
+    auto side = [&](const Side& s, Seat seat) {
         boost::json::array rounds;
-        std::vector<int> left = AllButtons();
-        int score = 0;
         for (std::size_t i = 0; i < s.picks.size(); ++i) {
-            const Side& other = &s == &m.player ? m.bot : m.player;
-            auto points = GameBot::Score(s.picks[i], i < other.picks.size() ? other.picks[i] : 0);
-            score += points.first;
-            rounds.push_back(boost::json::object{
-                {"Score", score},
-                {"Interaction", boost::json::object{{"Button", s.picks[i]}, {"Index", s.picks[i] - 1}}},
-                {"PlayerState", Buttons(left)}});
-            left.erase(std::find(left.begin(), left.end(), s.picks[i]));
+            const int round = static_cast<int>(i) + 1;
+            const int score = i < s.scores.size() ? s.scores[i] : s.score;
+            rounds.push_back(boost::json::object{{"Score", score},
+                                                 {"Interaction", rules.Interaction(seat, round, s.picks[i])},
+                                                 {"PlayerState", rules.WatchedPlayerState(seat, round)}});
         }
         return boost::json::object{{"TimeStamp", Stamp(s.stamp)},
                                    {"Score", s.score},
@@ -281,17 +278,19 @@ boost::json::object GameService::WatchRecord(const Match& m) const {
                                    {"RoundData", std::move(rounds)}};
     };
     boost::json::array rounds;
-    for (std::size_t i = 0; i < m.player.picks.size(); ++i)
-        rounds.push_back(boost::json::object{{"RoundNumber", static_cast<int>(i) + 1},
-                                             {"GameState", boost::json::object()},
-                                             {"RoundResult", boost::json::object()}});
+    for (std::size_t i = 0; i < m.player.picks.size(); ++i) {
+        const int round = static_cast<int>(i) + 1;
+        rounds.push_back(boost::json::object{{"RoundNumber", round},
+                                             {"GameState", rules.GameState(round)},
+                                             {"RoundResult", rules.RoundResult(round)}});
+    }
     boost::json::object record = Record(m);
     record["isFollowingPlayer"] = true;
     auto status = record["data"].as_object()["GameStatus"];
     record["data"] =
         boost::json::object{{"Users", boost::json::array{boost::json::object{{"Username", playerName}},
                                                          boost::json::object{{"Username", BOT_NAME}}}},
-                            {"Players", boost::json::array{side(m.player), side(m.bot)}},
+                            {"Players", boost::json::array{side(m.player, Seat::Player), side(m.bot, Seat::Bot)}},
                             {"RoundData", std::move(rounds)},
                             {"GameStatus", status}};
     return record;
@@ -301,18 +300,23 @@ GameService::Reply GameService::RequestMatch(const boost::json::object& body) {
     const std::string type = TypeName(body.if_contains("type"));
     if (type != "live" && type != "challenge" && type != "arcade" && type != "tower" && type != "tutorial")
         return {400, ERR_ERROR, "\"type\" must name a play session type.", nullptr};
+    const auto* asked = body.if_contains("gameType");
+    const std::string askedGame = asked && asked->is_string() ? std::string(asked->as_string()) : "";
     std::string sessionId;
     std::string id;
+    std::string gameType;
     {
         std::lock_guard lock(mutex);
         id = fmt::format("match-{}", nextMatch++);
-        sessionId = NewMatch(id, type).sessionId;
+        Match& m = NewMatch(id, type, askedGame);
+        sessionId = m.sessionId;
+        gameType = m.rules->Type();
     }
     world.AddPlaySession(boost::json::object{{"id", sessionId},
                                              {"type", type},
                                              {"isLive", type == "live"},
                                              {"requiresAction", true},
-                                             {"gameType", "TemplateGame"},
+                                             {"gameType", gameType},
                                              {"game", id},
                                              {"opponentUsername", BOT_NAME},
                                              {"roundNumber", 1}});
@@ -378,12 +382,8 @@ GameService::Reply GameService::PostAnswer(const std::string& id, const boost::j
         std::fprintf(stderr, "game %s: a second answer for round %d\n", id.c_str(), *round);
         return {400, ERR_ERROR, "This round was answered already.", nullptr};
     }
-    auto left = std::find(m.player.left.begin(), m.player.left.end(), *value);
-    if (left == m.player.left.end())
-        return {400, ERR_ERROR, fmt::format("Button {} is not available.", *value), nullptr};
-    m.player.left.erase(left);
-    m.player.picks.push_back(*value);
-    m.player.stamp = ++clock;
+    if (auto refused = m.rules->Refuse(Seat::Player, m.round, *value)) return {400, ERR_ERROR, *refused, nullptr};
+    Answer(m, Seat::Player, *value);
     m.botReadsLeft = m.playSessionType == "challenge" ? 2 : 1;
     Touch(m);
     return {200, 0, "", ServedRecord(m)};

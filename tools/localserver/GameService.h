@@ -1,25 +1,29 @@
 #pragma once
-// GameService: the scripted matches of the template game.
+// GameService: the scripted matches against the bot, of every game in
+// games/ (GameRules.h: what a game's rules decide; MakeGameRules picks them
+// by the request's "gameType", the template game's when it names none).
 //
 //   POST /games/request_match   starts a match against the bot (live or
 //                               challenge) and files its play session
 //   GET  /games/{id}            the match as the player sees it
 //   POST /games/{id}/event      finishedLoading, beginRoundTimer, ackResult
-//   POST /games/{id}/answer     the player's button for the current round
+//   POST /games/{id}/answer     the player's answer to the current round
 //   GET  /games/{id}/watch      a finished match, round by round
 //   POST /games/acknowledge_match
 //
 // The bot answers a round on the player's first record read after the
 // player's answer (live) or the second (challenge), so a client polls at
-// least once. A match is over when a side reaches WINNING_SCORE or the
-// buttons run out. The record's timestamp moves only when the match changes.
+// least once. A match is over when a side reaches the game's winning score
+// or its rules say so. The record's timestamp moves only when the match
+// changes. Settings::botSkipsRounds lets the bot leave rounds unanswered.
 //
 // Round timers: "beginRoundTimer" starts the round's clock (this process's
 // steady clock). The record counts the main timer down, then the alert
 // timer, and sends their sum as PossibleTimer. When both have run out the
-// round expires at the next request about the match: the bot always makes
-// its move in time, and a player who has not answered did not submit, which
-// ends the match ("PlayerDidNotSubmit", the bot wins).
+// round expires at the next request about the match: the bot makes its move
+// in time unless told to skip the round, and a side that has not answered
+// did not submit, which ends the match ("PlayerDidNotSubmit": the bot wins;
+// "OpponentDidNotSubmit": the player wins; "NoPlayerSubmission": nobody).
 // "replay-1" is a finished match seeded at start-up for replays.
 //
 // Handlers run on several threads; every member takes the one lock.
@@ -27,12 +31,15 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/localserver/GameBot.h"
+#include "tools/localserver/games/GameRules.h"
 
 namespace Quorvel::LocalServer {
 
@@ -40,7 +47,6 @@ class WorldState;
 
 class GameService {
 public:
-    static constexpr int WINNING_SCORE = 3;
     static constexpr const char* BOT_NAME = "Botley";
     static constexpr const char* SEEDED_REPLAY_ID = "replay-1";
 
@@ -53,6 +59,12 @@ public:
         int alertTimerMs = 5000;
         // Serve every game record without "data", or with a null player.
         Malformed malformed = Malformed::None;
+        // The seed of the first match's rules (each later match adds to it).
+        std::uint32_t seed = GameBot::DEFAULT_SEED;
+        // Rounds the bot never answers (every match).
+        std::set<int> botSkipsRounds;
+        // The games' own settings (--game-option NAME=VALUE).
+        std::map<std::string, std::string> gameOptions;
     };
     void Configure(const Settings& settings);
 
@@ -71,8 +83,8 @@ public:
 
 private:
     struct Side {
-        std::vector<int> left;
-        std::vector<int> picks;  // one per resolved round, then the pending one
+        std::vector<int> picks;   // one per answered round (round r at r - 1)
+        std::vector<int> scores;  // the side's score after each decided round
         int score = 0;
         bool loaded = false;
         std::int64_t stamp = 0;
@@ -86,14 +98,18 @@ private:
         std::chrono::steady_clock::time_point roundStarted{};
         bool over = false;
         bool acknowledged = false;
-        bool playerTimedOut = false;  // the match ended with the player's answer missing
+        // The match ended with an answer missing: "PlayerDidNotSubmit",
+        // "OpponentDidNotSubmit" or "NoPlayerSubmission"; empty otherwise.
+        std::string missingAnswer;
         int botReadsLeft = -1;        // reads until the bot answers; -1: not waiting
         std::int64_t stamp = 0;
         Side player;
         Side bot;
+        std::unique_ptr<GameRules> rules;
     };
 
-    Match& NewMatch(const std::string& id, const std::string& type);
+    Match& NewMatch(const std::string& id, const std::string& type, const std::string& gameType);
+    void Answer(Match& m, Seat seat, int value);
     void Touch(Match& m);
     void BotAnswers(Match& m);
     void Resolve(Match& m);
@@ -112,7 +128,6 @@ private:
 
     WorldState& world;
     mutable std::mutex mutex;
-    GameBot bot;
     std::map<std::string, Match> matches;
     int nextMatch = 1;
     std::int64_t clock = 0;

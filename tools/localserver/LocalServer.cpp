@@ -62,6 +62,9 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     games.alertTimerMs = options.alertTimerMs;
     if (options.malformedRecord == "no-data") games.malformed = GameService::Malformed::NoData;
     if (options.malformedRecord == "null-player") games.malformed = GameService::Malformed::NullPlayer;
+    games.seed = options.gameSeed;
+    games.botSkipsRounds = {options.botSkipsRounds.begin(), options.botSkipsRounds.end()};
+    for (const auto& [name, value] : options.gameOptions) games.gameOptions[name] = value;
     routes.Games().Configure(games);
 
     http.set_default_headers(

@@ -180,6 +180,39 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.malformedRecord = *v;
+        } else if (a == "--game-seed") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            auto seed = ParseInt(*v, 1, 2147483647);
+            if (!seed) {
+                error = "--game-seed takes 1 to 2147483647, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.gameSeed = static_cast<unsigned>(*seed);
+        } else if (a == "--bot-skips") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t comma = v->find(',', start);
+                auto round = ParseInt(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start), 1, 1000);
+                if (!round) {
+                    error = "--bot-skips takes ROUND[,ROUND...] (1 to 1000), not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.botSkipsRounds.push_back(*round);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (a == "--game-option") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            const std::size_t eq = v->find('=');
+            if (eq == 0 || eq == std::string::npos) {
+                error = "--game-option takes NAME=VALUE, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.gameOptions.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--delay" || a == "--delay-reply") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -249,6 +282,11 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --malformed-record no-data|null-player\n"
            "                           serve every game record without \"data\", or with a null\n"
            "                           player\n"
+           "  --game-seed N            the seed of the first match's bot and game (default 7)\n"
+           "  --bot-skips ROUND[,ROUND...]\n"
+           "                           the bot never answers these rounds of any match\n"
+           "  --game-option NAME=VALUE a game's own setting (see tools/localserver/README.md);\n"
+           "                           may be repeated\n"
            "  --help                   show this text\n";
 }
 

@@ -46,6 +46,13 @@ struct ServerOptions {
     int alertTimerMs = 5000;
     // --malformed-record no-data|null-player: every game record is served so.
     std::string malformedRecord;
+    // --game-seed N: the seed of the first match's bot and game (later
+    // matches step away from it).
+    unsigned gameSeed = 7;
+    // --bot-skips ROUND[,ROUND...]: rounds the bot never answers.
+    std::vector<int> botSkipsRounds;
+    // --game-option NAME=VALUE: a game's own setting (see README.md).
+    std::vector<std::pair<std::string, std::string>> gameOptions;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

@@ -140,6 +140,18 @@ public:
         return GameManagerCalls::GameRequiresImmediateAction(gameData,
                                                              CurrentGameData.Data.GameStatus.IsLive);
     }
+    // Whether a game's board shows the round played last before play goes
+    // on: never when the match needs the player's answer at once; otherwise
+    // when the player still owes the current round's answer or the match is
+    // over, unless this is the first round (there is none before it).
+    bool ShouldReplayPreviousRound() const {
+        if (GameRequiresImmediateAction(CurrentGameData)) return false;
+        const bool owesOrOver =
+            !HasSubmittedRoundAnswer(CurrentGameData) || CurrentGameData.Data.GameStatus.IsGameOver;
+        const auto& round = CurrentGameData.Data.CurrentRoundData;
+        const int number = round ? round->RoundNumber : CurrentGameData.Data.GameStatus.RoundNumber;
+        return owesOrOver && number != 1;
+    }
 
     // ---- server calls -----------------------------------------------------
     void SetGameEvent(std::shared_ptr<Quorvel::Common::Networking::INWGameEvent> eventPayload) override {

@@ -558,3 +558,40 @@ TEST(LocalServerFaultTest, DelayWithACountHoldsThatManyAnswers) {
     auto again = ClientFor(server);
     Data(again.Get(V1 + "/config/appData"), "the second answer");
 }
+
+// A round the bot is told to skip ends the match at its timer as the bot's
+// non-submission (the player wins), or as nobody's when the player left it
+// unanswered too.
+TEST(LocalServerGameTest, ARoundTheBotSkipsEndsAsItsNonSubmission) {
+    struct Case {
+        bool playerAnswers;
+        const char* status;
+        bool isWinner;
+    };
+    for (const Case c : {Case{true, "OpponentDidNotSubmit", true}, Case{false, "NoPlayerSubmission", false}}) {
+        SCOPED_TRACE(c.status);
+        LocalServerOptions options;
+        options.extraArgs = {"--round-timer", "300,100", "--bot-skips", "1,3"};
+        LocalServerProcess server(options);
+        auto client = ClientFor(server);
+        const std::string id = StartLiveMatch(client);
+        ASSERT_FALSE(id.empty());
+        const std::string game = V1 + "/games/" + id;
+        Data(client.Post(game + "/event", Auth(), R"({"event":{"type":"beginRoundTimer","data":{"round":1}}})",
+                         "application/json"),
+             "timer started");
+        if (c.playerAnswers)
+            Data(client.Post(game + "/answer", Auth(), R"({"answer":{"round":1,"data":2}})", "application/json"),
+                 "answered");
+        auto waiting = Data(client.Get(game, Auth()), "the bot's turn");
+        EXPECT_TRUE(waiting.at("data").at("Opponent").at("RequiresAction").as_bool()) << "the bot skips round 1";
+        usleep(500 * 1000);
+        auto over = Data(client.Get(game, Auth()), "expired");
+        auto status = StatusOf(over);
+        EXPECT_TRUE(status.at("IsGameOver").as_bool());
+        EXPECT_EQ(std::string(status.at("WinStatus").as_string()), c.status);
+        EXPECT_EQ(status.at("IsWinner").as_bool(), c.isWinner);
+        EXPECT_FALSE(status.at("IsTie").as_bool());
+        EXPECT_FALSE(over.at("data").at("Opponent").at("PreviousRoundData").as_object().contains("Interaction"));
+    }
+}

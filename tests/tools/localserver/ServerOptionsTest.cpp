@@ -42,7 +42,13 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
                                    "--round-timer",
                                    "1500,700",
                                    "--malformed-record",
-                                   "null-player"},
+                                   "null-player",
+                                   "--game-seed",
+                                   "99",
+                                   "--bot-skips",
+                                   "2,5",
+                                   "--game-option",
+                                   "AutoProgression=2"},
                                   error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->port, 8123);
@@ -67,6 +73,10 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->roundTimerMs, 1500);
     EXPECT_EQ(o->alertTimerMs, 700);
     EXPECT_EQ(o->malformedRecord, "null-player");
+    EXPECT_EQ(o->gameSeed, 99u);
+    EXPECT_EQ(o->botSkipsRounds, (std::vector<int>{2, 5}));
+    ASSERT_EQ(o->gameOptions.size(), 1u);
+    EXPECT_EQ(o->gameOptions[0], (std::pair<std::string, std::string>{"AutoProgression", "2"}));
     auto defaults = ServerOptions::Parse({"--round-timer", "4000"}, error);
     ASSERT_TRUE(defaults) << error;
     EXPECT_EQ(defaults->roundTimerMs, 4000);
@@ -107,6 +117,11 @@ TEST(ServerOptionsTest, RejectsBadOptions) {
         {{"--round-timer", "0"}, "--round-timer"},
         {{"--round-timer", "100,x"}, "--round-timer"},
         {{"--malformed-record", "partial"}, "--malformed-record"},
+        {{"--game-seed", "0"}, "--game-seed"},
+        {{"--bot-skips", "1,,2"}, "--bot-skips"},
+        {{"--bot-skips", "x"}, "--bot-skips"},
+        {{"--game-option", "=2"}, "NAME=VALUE"},
+        {{"--game-option", "seed"}, "NAME=VALUE"},
         {{"--sms-code", "12a4"}, "--sms-code"},
         {{"--sms-code", ""}, "--sms-code"},
         {{"--access-token-seconds", "0"}, "--access-token-seconds"},

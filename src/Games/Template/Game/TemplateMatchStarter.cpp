@@ -17,7 +17,7 @@ namespace Net = ::Quorvel::Common::Networking;
 using ::Quorvel::Common::Navigator;
 using ::Quorvel::Common::StateData;
 
-Engine::Task<bool> TemplateMatchStarter::Start(Net::UserPlaySessionType type) {
+Engine::Task<bool> TemplateMatchStarter::Start(Net::UserPlaySessionType type, std::string gameType) {
     auto api = ::Quorvel::Common::Services::ServiceLocator::Get<Net::INetworkApi>();
     if (!api) {
         Engine::Log::Error("Template match: no request pipeline is bound.");
@@ -26,7 +26,7 @@ Engine::Task<bool> TemplateMatchStarter::Start(Net::UserPlaySessionType type) {
     Net::NWMatchRequest ask{};
     ask.ResetState();
     ask.PlaySessionType = type;
-    ask.GameType = "TemplateGame";
+    ask.GameType = gameType;
     ask.BotsOnly = true;
     std::optional<Net::NWRequestMatchResult> reply;
     try {
@@ -48,15 +48,17 @@ Engine::Task<bool> TemplateMatchStarter::Start(Net::UserPlaySessionType type) {
     auto active = std::make_shared<Net::ActiveGameData>();
     active->SessionId = reply->SessionId;
     active->LoadedGameId = session->Game;
-    active->GameType = "TemplateGame";
+    active->GameType = gameType;
     active->PlaySessionType = type;
     StateData::ActiveGameData = active;
-    co_await Navigator::GoToGame("TemplateGame", nullptr);
+    co_await Navigator::GoToGame(gameType, nullptr);
     co_return true;
 }
 
-void TemplateMatchStarter::Begin(Net::UserPlaySessionType type) {
-    Engine::Spawn([](Net::UserPlaySessionType t) -> Engine::Task<void> { co_await Start(t); }(type));
+void TemplateMatchStarter::Begin(Net::UserPlaySessionType type, std::string gameType) {
+    Engine::Spawn([](Net::UserPlaySessionType t, std::string game) -> Engine::Task<void> {
+        co_await Start(t, std::move(game));
+    }(type, std::move(gameType)));
 }
 
 }  // namespace Quorvel::Games::TemplateGame
