@@ -3,7 +3,7 @@
 // frame's update and late update (where the scroll area reports the move
 // and the list rebuilds its visible range), the canvas and the headless
 // draw. Each frame moves the content 37 layout units, back and forth over
-// the same 9,000 units (the long list far down, around row 40,000), so
+// the same 7,500 units (the long list far down, around row 40,000), so
 // both lists do the same work apart from their length. Each row is an image
 // and a short label set from its index, as a cell's SetData does.
 //
@@ -55,7 +55,9 @@ namespace {
 
 constexpr float kRow = 100;
 constexpr float kStep = 37;
-constexpr float kRange = 9000;
+// The short list's 100 rows are 10,000 units and the viewport 1,920: past
+// 8,080 its viewport would not be full and it would do less than the long one.
+constexpr float kRange = 7500;
 
 class BenchRow : public VirtualItem {
 public:
