@@ -14,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
 #include "platform/push/LocalMessagingSdk.h"
+#include "src/Games/Drellion/Game/AsteroidGameManager.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
+#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateAutoPlayer.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
@@ -48,6 +51,9 @@ void ClientHost::RegisterGameScene() {
     // Replaces the placeholder "Game" scene that start-up tests run against.
     Games::Common::GameScene::Register();
     Games::TemplateGame::TemplateGameManager::Register();
+    Games::Ombrith::OmbrithManager::Register();
+    Games::ShootingGallery::ShootingGalleryManager::Register();
+    Games::AsteroidGame::AsteroidGameManager::Register();
 }
 
 int ClientHost::Run(const CommandLineOptions& options) {

@@ -224,6 +224,7 @@ boost::json::object GameService::Record(const Match& m) const {
                                    {"GameState", rules.GameState(number)},
                                    {"RoundResult", rules.RoundResult(number)}};
     };
+    const int previousRound = m.over ? m.round : std::max(1, m.round - 1);
     const int winning = rules.WinningScore();
     const bool tie = m.over && m.player.score == m.bot.score;
     const bool won = m.over && m.player.score > m.bot.score;
@@ -256,7 +257,8 @@ boost::json::object GameService::Record(const Match& m) const {
         {"data", boost::json::object{{"Player", side(m.player, Seat::Player, true)},
                                      {"Opponent", side(m.bot, Seat::Bot, false)},
                                      {"CurrentRoundData", round(m.round)},
-                                     {"PreviousRoundData", round(std::max(1, m.round - 1))},
+                                     // A finished match's last round is its previous one, as for the sides.
+                                     {"PreviousRoundData", round(previousRound)},
                                      {"GameStatus", status}}}};
 }
 

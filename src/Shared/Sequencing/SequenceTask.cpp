@@ -57,6 +57,12 @@ void SequenceTask::Begin() {
 
 void SequenceTask::StartLink(int index) {
     linksComplete = 0;
+    // A link with nothing in it (an empty range) is done at once, or the
+    // sequence would wait for it for ever.
+    if (chain[index].empty()) {
+        NextLink();
+        return;
+    }
     const std::uint32_t use = UseId();
     // By index: a callback may append links meanwhile.
     for (std::size_t i = 0; i < chain[index].size(); ++i) {
@@ -71,6 +77,10 @@ void SequenceTask::StartLink(int index) {
 void SequenceTask::SubTaskCompleted() {
     ++linksComplete;
     if (linksComplete != static_cast<int>(chain[chainIndex].size())) return;
+    NextLink();
+}
+
+void SequenceTask::NextLink() {
     ++chainIndex;
     if (chainIndex < static_cast<int>(chain.size())) {
         StartLink(chainIndex);

@@ -9,7 +9,8 @@
 //
 // Fill it in the frame it was made: its begin step (next pass) starts link 0.
 // Inserted tasks are paused and forgotten; the sequence resumes them when
-// their link starts and recycles them all when it is cleaned up. A task
+// their link starts and recycles them all when it is cleaned up. A link
+// with no task in it (an empty range) is done as soon as it starts. A task
 // inserted into the link that already runs stays paused, and that link never
 // completes.
 
@@ -45,6 +46,7 @@ public:
 private:
     void StartLink(int index);
     void SubTaskCompleted();
+    void NextLink();
 
     std::vector<std::vector<FutureRef<>>> chain;
     int insertionIndex = -1;

@@ -595,3 +595,49 @@ TEST(LocalServerGameTest, ARoundTheBotSkipsEndsAsItsNonSubmission) {
         EXPECT_FALSE(over.at("data").at("Opponent").at("PreviousRoundData").as_object().contains("Interaction"));
     }
 }
+
+// A mining match of two rounds over HTTP: the record names the game, the
+// roles and the lanes, and once the match is over its round part is the
+// last round (the drop of round 2), as its sides' are.
+TEST(LocalServerGameTest, AMiningMatchEndsWithItsLastRoundAsThePreviousOne) {
+    LocalServerOptions options;
+    options.extraArgs = {"--game-option", "rounds=2",  "--game-option", "firstAttacker=player",
+                         "--game-option", "botLane=4", "--game-option", "bat=never"};
+    LocalServerProcess server(options);
+    auto client = ClientFor(server);
+    auto reply = Data(client.Post(V1 + "/games/request_match", Auth(),
+                                  R"({"type":"live","gameType":"OmbritGame"})", "application/json"),
+                      "request_match");
+    ASSERT_TRUE(reply.is_object());
+    std::string id;
+    for (const auto& s : reply.at("user").at("sessions").as_array())
+        if (s.at("id") == reply.at("sessionId")) id = std::string(s.at("game").as_string());
+    ASSERT_FALSE(id.empty());
+    const std::string game = V1 + "/games/" + id;
+    auto first = Data(client.Get(game, Auth()), "round 1");
+    EXPECT_EQ(std::string(first.at("type").as_string()), "OmbritGame");
+    EXPECT_TRUE(
+        first.at("data").at("Player").at("CurrentRoundData").at("PlayerState").at("IsAttacker").as_bool());
+    EXPECT_FALSE(
+        first.at("data").at("Opponent").at("CurrentRoundData").at("PlayerState").at("IsAttacker").as_bool());
+    EXPECT_EQ(first.at("data").at("CurrentRoundData").at("GameState").at("Lanes").as_array().size(), 4u);
+    ExpectError(
+        client.Post(game + "/answer", Auth(), R"({"answer":{"round":1,"data":5}})", "application/json"), 400,
+        111, "a lane the board does not have");
+    for (int round = 1; round <= 2; ++round) {
+        const std::string answer =
+            R"({"answer":{"round":)" + std::to_string(round) + R"(,"data":)" + std::to_string(round) + "}}";
+        Data(client.Post(game + "/answer", Auth(), answer, "application/json"), "an answer");
+        Data(client.Get(game, Auth()), "the bot's read");
+    }
+    auto over = Data(client.Get(game, Auth()), "over");
+    EXPECT_TRUE(StatusOf(over).at("IsGameOver").as_bool());
+    const auto& last = over.at("data").at("PreviousRoundData").as_object();
+    EXPECT_EQ(last.at("RoundNumber").as_int64(), 2);
+    // Round 2: the bot mines lane 4, the player nets lane 2.
+    EXPECT_EQ(last.at("GameState").at("DroppedLane").as_int64(), 4);
+    EXPECT_EQ(last.at("GameState").at("WinningLane").as_int64(), 4);
+    EXPECT_FALSE(last.at("RoundResult").at("PlayerIsWinner").as_bool());
+    EXPECT_EQ(over.at("data").at("Player").at("PreviousRoundData").at("Interaction").at("Value").as_int64(),
+              2);
+}

@@ -1,7 +1,10 @@
 // The games the local server plays, by their wire names.
 #include <charconv>
 
+#include "tools/localserver/games/AsteroidRules.h"
 #include "tools/localserver/games/GameRules.h"
+#include "tools/localserver/games/OmbrithRules.h"
+#include "tools/localserver/games/ShootingGalleryRules.h"
 #include "tools/localserver/games/TemplateRules.h"
 
 namespace Quorvel::LocalServer {
@@ -18,7 +21,9 @@ int GameSetup::IntOption(const std::string& name, int fallback, int low, int hig
 
 std::unique_ptr<GameRules> MakeGameRules(const std::string& gameType, const GameSetup& setup) {
     // Each game adds its line here.
-    (void)gameType;
+    if (gameType == "OmbritGame") return std::make_unique<OmbrithRules>(setup);
+    if (gameType == "ShootingGalleryGame") return std::make_unique<ShootingGalleryRules>(setup);
+    if (gameType == "AsteroidGame") return std::make_unique<AsteroidRules>(setup);
     return std::make_unique<TemplateRules>(setup);
 }
 

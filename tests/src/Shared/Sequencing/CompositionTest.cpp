@@ -74,6 +74,25 @@ TEST_F(SequencingTest, CompositionSemantics) {
          },
          {},
          "1:S+ 1:a+ 1:a. 1:b+ 3:b. 3:c+ 3:c. 3:S."},
+        {"an empty range is a link that is done as soon as it starts",
+         [](Recorder& r) {
+             auto s = r.Watch("S", Tasks::Sequence());
+             s->Append(r.Frames("a", 1))->InsertRange(std::vector<FutureRef<>>{});
+             s->AppendNewChain();
+             s->InsertRange(std::vector<FutureRef<>>{});
+             s->Append(r.Frames("b", 1));
+             return s;
+         },
+         {},
+         "1:S+ 1:a+ 1:a. 1:b+ 1:b. 1:S."},
+        {"a sequence whose only link is empty completes",
+         [](Recorder& r) {
+             auto s = r.Watch("S", Tasks::Sequence());
+             s->InsertRange(std::vector<FutureRef<>>{});
+             return s;
+         },
+         {},
+         "1:S+ 1:S."},
         {"a nested sequence waits for its link and begins one pass later",
          [](Recorder& r) {
              auto outer = r.Watch("S", Tasks::Sequence());
