@@ -13,6 +13,7 @@
 #include "engine/system/Application.h"
 #include "engine/ui/Text.h"
 #include "platform/crashreport/DiskCrashReporter.h"
+#include "platform/crashreport/ReportScrubber.h"
 #include "platform/push/LocalMessagingSdk.h"
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
@@ -65,12 +66,27 @@ int ClientHost::Run(const CommandLineOptions& options) {
         }
         Common::Config::ApplicationConfig::SetStackOverride(stack);
     }
+    // The log on the disk (and on stderr) is cleaned as crash reports are:
+    // no token, code, phone number or address of the server's texts stays.
+    Engine::Log::SetLineFilter([](std::string_view line) { return Platform::ReportScrubber::Scrub(line); });
     Engine::Log::SetLogFile((Engine::Paths::DataDir() / "quorvel.log").string());
     // A link for a client already running on this data folder goes to it.
     const auto inboxPath = Engine::Paths::DataDir() / DeepLinkInbox::FILE_NAME;
-    if (!options.deepLink.empty() && DeepLinkInbox::Forward(inboxPath, URL_SCHEME, options.deepLink)) {
-        std::printf("quorvel: handed the link to the running client\n");
-        return 0;
+    if (!options.deepLink.empty()) {
+        switch (DeepLinkInbox::Forward(inboxPath, URL_SCHEME, options.deepLink)) {
+            case DeepLinkInbox::ForwardResult::Forwarded:
+                std::printf("quorvel: handed the link to the running client\n");
+                return 0;
+            case DeepLinkInbox::ForwardResult::Refused:
+                // Never a second client on the running one's data folder.
+                std::fprintf(stderr,
+                             "quorvel: the running client does not take this link (not a %s: link of at most "
+                             "%zu bytes on one line); nothing was started\n",
+                             URL_SCHEME, DeepLinkInbox::MAX_LINK);
+                return 2;
+            case DeepLinkInbox::ForwardResult::NoClient:
+                break;
+        }
     }
     Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
     // Only links on the app's own scheme are taken, as from the link inbox.
@@ -146,6 +162,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::Text::SetDefaultSprites(nullptr);
     Engine::Renderer::Shutdown();
     std::printf("quorvel: ran %ld frames in %.2f s\n", frames, seconds);
+    Engine::Log::SetLineFilter(nullptr);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "app/DeepLinkInbox.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +13,12 @@ DeepLinkInbox::DeepLinkInbox(std::filesystem::path fifo, std::string urlScheme)
     : path(std::move(fifo)), scheme(std::move(urlScheme)) {}
 
 DeepLinkInbox::~DeepLinkInbox() {
-    if (fd >= 0) {
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
+    if (lockFd >= 0) {
+        // Only the owner removes the FIFO, and before it gives up the lock,
+        // so a client that takes the lock next makes a fresh one.
         ::unlink(path.c_str());
+        ::close(lockFd);
     }
 }
 
@@ -33,6 +37,16 @@ bool DeepLinkInbox::IsOwnLink(const std::string& urlScheme, const std::string& l
 }
 
 bool DeepLinkInbox::Open() {
+    if (lockFd < 0) {
+        const auto lockPath = path.parent_path() / LOCK_NAME;
+        const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lock < 0) return false;
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lock);  // another client owns the inbox
+            return false;
+        }
+        lockFd = lock;
+    }
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && (!S_ISFIFO(st.st_mode) || st.st_uid != ::getuid())) {
         ::unlink(path.c_str());
@@ -63,18 +77,23 @@ void DeepLinkInbox::Poll(const std::function<void(const std::string&)>& deliver)
     }
 }
 
-bool DeepLinkInbox::Forward(const std::filesystem::path& fifo, const std::string& urlScheme,
-                            const std::string& link) {
-    if (!IsOwnLink(urlScheme, link)) return false;
+DeepLinkInbox::ForwardResult DeepLinkInbox::Forward(const std::filesystem::path& fifo,
+                                                    const std::string& urlScheme, const std::string& link) {
     struct stat st {};
-    if (::lstat(fifo.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if (::lstat(fifo.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_uid != ::getuid())
+        return ForwardResult::NoClient;
     // Without a reader this fails at once (ENXIO): no client is running.
     const int out = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (out < 0) return false;
-    const std::string line = link + "\n";
-    const bool written = ::write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (out < 0) return ForwardResult::NoClient;
+    // A client runs: a link it would drop goes nowhere, and no second client
+    // starts on its data folder instead.
+    bool written = false;
+    if (IsOwnLink(urlScheme, link)) {
+        const std::string line = link + "\n";
+        written = ::write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
     ::close(out);
-    return written;
+    return written ? ForwardResult::Forwarded : ForwardResult::Refused;
 }
 
 }  // namespace Quorvel::App

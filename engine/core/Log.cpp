@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@ struct LogState {
     std::uintmax_t fileSize = 0;
     std::uintmax_t fileLimit = Log::DefaultLogFileLimit;
     bool echo = true;
+    Log::LineFilter filter;
     int depth = 0;  // guards against a listener that logs in turn
 };
 
@@ -40,16 +45,29 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// The log file opened for appending (made 0600 when new, and made so when
+// an earlier run left it readable by others); null when it cannot be.
+std::unique_ptr<std::ofstream> OpenPrivate(const std::string& path, std::ios::openmode mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    auto f = std::make_unique<std::ofstream>(path, mode);
+    if (!*f) return nullptr;
+    return f;
+}
+
 // Moves the full log file to "<path>.1" (replacing the earlier one) and
 // starts an empty one.
 void Rotate(LogState& s) {
     s.file.reset();
     std::error_code ec;
     std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
-    auto f = std::make_unique<std::ofstream>(s.filePath, ec ? std::ios::app : std::ios::trunc);
+    auto f = OpenPrivate(s.filePath, ec ? std::ios::app : std::ios::trunc);
     s.fileSize = ec ? std::filesystem::file_size(s.filePath, ec) : 0;
     if (ec) s.fileSize = 0;
-    if (*f) s.file = std::move(f);
+    if (f) s.file = std::move(f);
 }
 
 }  // namespace
@@ -71,14 +89,29 @@ void Log::Exception(const std::exception& ex, std::string_view context) {
 
 void Log::Write(LogLevel level, std::string_view text, const std::exception* ex) {
     auto& s = State();
+    std::string cut;
+    if (text.size() > MaxLineBytes) {
+        std::size_t end = MaxLineBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // whole code points
+        cut.assign(text.substr(0, end));
+        cut += " [line cut]";
+        text = cut;
+    }
+    const bool writes = s.echo || (s.file && *s.file);
+    std::string filtered;
+    std::string_view out = text;
+    if (writes && s.filter) {
+        filtered = s.filter(text);
+        out = filtered;
+    }
     if (s.echo) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(out.size()), out.data());
     }
     if (s.file && *s.file) {
         const char* name = LevelName(level);
-        *s.file << '[' << name << "] " << text << '\n';
+        *s.file << '[' << name << "] " << out << '\n';
         s.file->flush();
-        s.fileSize += std::char_traits<char>::length(name) + 4 + text.size();  // "[name] text\n"
+        s.fileSize += std::char_traits<char>::length(name) + 4 + out.size();  // "[name] text\n"
         if (s.fileSize >= s.fileLimit) Rotate(s);
     }
     if (s.depth > 4) return;
@@ -106,8 +139,8 @@ void Log::RemoveListener(std::uint64_t id) {
 
 void Log::SetLogFile(const std::string& path) {
     auto& s = State();
-    auto f = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*f) return;
+    auto f = OpenPrivate(path, std::ios::app);
+    if (!f) return;
     s.file = std::move(f);
     s.filePath = path;
     std::error_code ec;
@@ -129,6 +162,10 @@ void Log::SetLogFileLimit(std::uintmax_t bytes) {
 
 void Log::SetEchoToStderr(bool echo) {
     State().echo = echo;
+}
+
+void Log::SetLineFilter(LineFilter filter) {
+    State().filter = std::move(filter);
 }
 
 }  // namespace Engine

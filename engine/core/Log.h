@@ -3,9 +3,16 @@
 // (once SetLogFile has been called) and to every listener, in that order.
 // Levels mirror the engine's: Info, Warning, Error and Exception (an error
 // line that carries an exception object).
+//
+// A line longer than MaxLineBytes is cut there (a server's text can be of
+// any length). The copies on stderr and in the file pass through the line
+// filter when one is set (the app cleans them of secrets as its crash
+// reports are); listeners get the line as logged. The log file is the
+// owner's only (0600).
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -63,6 +70,11 @@ public:
     static constexpr std::uintmax_t DefaultLogFileLimit = 4 * 1024 * 1024;
     // Turns the stderr copy off or on (tests keep their output quiet).
     static void SetEchoToStderr(bool echo);
+
+    static constexpr std::size_t MaxLineBytes = 16 * 1024;
+    // What the stderr and file copies of a line become; empty: the line as it is.
+    using LineFilter = std::function<std::string(std::string_view)>;
+    static void SetLineFilter(LineFilter filter);
 
 private:
     friend class LogListenerHandle;

@@ -98,7 +98,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     auto tmp = TemporaryPathOf(path, ::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return fail(Errno("cannot create", tmp));
-    if (mode != 0666) ::fchmod(fd, static_cast<mode_t>(mode));
+    ::fchmod(fd, static_cast<mode_t>(mode));  // whatever the umask
     const auto half = content.size() / 2;
     bool written = WriteAll(fd, content.substr(0, half));
     if (written) {

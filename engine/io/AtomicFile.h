@@ -30,10 +30,10 @@ public:
     static std::optional<std::string> Read(const std::filesystem::path& path);
     // Replaces the file's content; creates missing parent folders. Returns
     // false and sets `error` (when given) on failure; the old file then
-    // stays as it was. `mode` is the new file's permission bits (before the
-    // umask for the default; exactly as given otherwise).
+    // stays as it was. `mode` is the new file's permission bits, exactly as
+    // given: by default the owner's only, as every file of the data folder.
     static bool Write(const std::filesystem::path& path, std::string_view content,
-                      std::string* error = nullptr, unsigned mode = 0666);
+                      std::string* error = nullptr, unsigned mode = 0600);
 
     // The temporary file name a process uses for `path`.
     static std::filesystem::path TemporaryPathOf(const std::filesystem::path& path, long pid);

@@ -1,6 +1,7 @@
 #include "engine/io/Paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,11 +33,20 @@ std::filesystem::path Paths::DataDir() {
         dir = HomeDir() / ".local" / "share" / "quorvel";
     }
     // Made once per folder, not on every call: readers ask for it often.
+    // It holds the player's private data: the owner's only, and made so
+    // when an earlier version left it readable by others.
     static thread_local std::filesystem::path made;
     if (dir != made) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (!ec) made = dir;
+        if (dir.has_parent_path()) std::filesystem::create_directories(dir.parent_path(), ec);
+        ::mkdir(dir.c_str(), 0700);
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            made = dir;
+            // (A shared folder, sticky as /tmp is, is never changed.)
+            if ((st.st_mode & 077) != 0 && (st.st_mode & S_ISVTX) == 0 && st.st_uid == ::geteuid())
+                ::chmod(dir.c_str(), 0700);
+        }
     }
     return dir;
 }

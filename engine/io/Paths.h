@@ -3,7 +3,8 @@
 //
 //   DataDir()    the app's data folder: $QUORVEL_DATA_DIR, else
 //                $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel. Made
-//                the first time a call names it.
+//                (0700, the owner's only) the first time a call names it;
+//                one that others could read is made the owner's only then.
 //   AssetsDir()  the read-only assets: $QUORVEL_ASSETS, else the first of
 //                <exe dir>/assets, <exe dir>/../assets, <exe dir>/../../assets
 //                that exists.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,14 +251,92 @@ int Font::Descent() const {
     return TTF_FontDescent(Native());
 }
 
+namespace {
+
+std::uint64_t g_measuredBytes = 0;
+
+// The byte offset just past the first `count` code points of `s` (its end
+// when it has fewer).
+std::size_t CodepointsEnd(std::string_view s, std::size_t count) {
+    std::size_t i = 0;
+    while (i < s.size() && count > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --count;
+    }
+    return i;
+}
+
+// The start of the code point that ends at `end`.
+std::size_t PreviousCodepoint(std::string_view s, std::size_t end) {
+    if (end == 0) return 0;
+    --end;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
+
+}  // namespace
+
+std::uint64_t Font::MeasuredBytes() {
+    return g_measuredBytes;
+}
+
 Vector2 Font::Measure(std::string_view utf8) const {
     if (utf8.empty()) return {0, static_cast<float>(TTF_FontHeight(Native()))};
+    g_measuredBytes += utf8.size();
     int w = 0, h = 0;
     // SDL2_ttf wants a terminated string; one buffer serves every call.
     thread_local std::string buffer;
     buffer.assign(utf8);
     TTF_SizeUTF8(Native(), buffer.c_str(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::size_t Font::FitBytes(std::string_view utf8, float width) const {
+    if (utf8.empty() || width <= 0) return 0;
+    // SDL2_ttf measures the whole string it is given: hand it windows that
+    // double until one holds more than fits, so a line's worth is read
+    // about twice and the rest of a long text never.
+    const int limit = static_cast<int>(std::floor(width));
+    thread_local std::string buffer;
+    std::size_t window = 64;
+    std::size_t fit = 0;
+    for (;;) {
+        const std::size_t end = CodepointsEnd(utf8, window);
+        buffer.assign(utf8.substr(0, end));
+        g_measuredBytes += end;
+        int extent = 0, count = 0;
+        if (limit < 1 || TTF_MeasureUTF8(Native(), buffer.c_str(), limit, &extent, &count) != 0) return 0;
+        fit = CodepointsEnd(utf8, static_cast<std::size_t>(std::max(count, 0)));
+        if (fit < end || end == utf8.size()) break;
+        window *= 2;
+    }
+    // SDL2_ttf's count and Measure() can differ by a pixel at the edge:
+    // Measure() decides, as the layout's other widths come from it.
+    for (int step = 0; fit > 0 && Measure(utf8.substr(0, fit)).x > width; ++step) {
+        if (step == 4) {
+            // Far off (shaping joined characters): halve the range instead.
+            std::size_t lo = 0, hi = fit;  // lo fits, hi does not
+            while (CodepointsEnd(utf8.substr(lo), 1) + lo < hi) {
+                std::size_t mid = lo + (hi - lo) / 2;
+                while (mid > lo && (static_cast<unsigned char>(utf8[mid]) & 0xC0) == 0x80) --mid;
+                if (mid == lo) mid = lo + CodepointsEnd(utf8.substr(lo), 1);
+                if (Measure(utf8.substr(0, mid)).x > width) {
+                    hi = mid;
+                } else {
+                    lo = mid;
+                }
+            }
+            return lo;
+        }
+        fit = PreviousCodepoint(utf8, fit);
+    }
+    for (int step = 0; step < 4 && fit < utf8.size(); ++step) {
+        const std::size_t next = fit + CodepointsEnd(utf8.substr(fit), 1);
+        if (Measure(utf8.substr(0, next)).x > width) break;
+        fit = next;
+    }
+    return fit;
 }
 
 }  // namespace Engine

@@ -56,6 +56,12 @@ public:
     int Descent() const;  // negative
     // Width and height of one line of UTF-8 text, in pixels.
     Vector2 Measure(std::string_view utf8) const;
+    // How many bytes of `utf8` (whole code points, from its start) fit on
+    // one line `width` pixels wide; 0 when not even the first one does. It
+    // reads about as much of the text as fits, never all of a long one.
+    std::size_t FitBytes(std::string_view utf8, float width) const;
+    // Bytes of text measured so far by every font (what layout costs shows here).
+    static std::uint64_t MeasuredBytes();
     // Identifies the face, size and style.
     const std::string& Key() const { return key_; }
     // Unique for the life of the process (a closed font's id is never reused).

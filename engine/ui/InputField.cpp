@@ -217,6 +217,9 @@ void InputField::HandleKey(const KeyInput& key) {
             }
             break;
         case SDLK_ESCAPE:
+            // A field that keeps its focus keeps its keyboard up too: there
+            // Escape would close nothing, so it stays the back key.
+            if (keepFocus_) break;
             key.handled = true;  // closes the keyboard, not the screen
             EndEdit(EndEditReason::KeyboardCancel, true);
             break;
@@ -313,7 +316,8 @@ int InputField::CaretFromLocal(Vector2 local) {
                   ? layout.size.x / textComponent_->RenderedSize().x
                   : 1;
     Rect r = textComponent_->GetRectTransform().GetRect();
-    float x = (local.x - r.x) * s;
+    const float start = LineStart(textComponent_->RenderedSize().x);
+    float x = (local.x - r.x - start) * s;
     int n = Utf8::Length(shown), best = 0;
     float bestDist = 1e9f;
     for (int i = 0; i <= n; ++i) {
@@ -325,6 +329,23 @@ int InputField::CaretFromLocal(Vector2 local) {
         }
     }
     return filter_ ? filter_->DetermineCaret(text_, filter_->ProcessText(text_, caret_), best) : best;
+}
+
+float InputField::LineStart(float lineWidth) const {
+    if (!textComponent_) return 0;
+    const float room = textComponent_->GetRectTransform().GetRect().width - lineWidth;
+    switch (textComponent_->Alignment()) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return room / 2;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return room;
+        default:
+            return 0;
+    }
 }
 
 void InputField::UpdateDisplay() {
@@ -363,11 +384,14 @@ void InputField::UpdateCaretVisual() {
             filter_ ? filter_->DetermineProcessedCaret(text_, raw, filter_->ProcessText(text_, raw)) : raw;
         return font->Measure(Utf8::Sub(shown, 0, d)).x * (textComponent_->FontSize() / font->PixelSize());
     };
+    // The text starts where its alignment puts it: the caret follows a
+    // centred or right-aligned text rather than the field's left edge.
+    const float start = LineStart(font->Measure(shown).x * (textComponent_->FontSize() / font->PixelSize()));
     auto& caretRt = caretImage_->GetRectTransform();
-    caretRt.SetAnchoredPosition({prefix(caret_), 0});
+    caretRt.SetAnchoredPosition({start + prefix(caret_), 0});
     caretRt.SetSizeDelta({3, 0});
     auto& selRt = selectionImage_->GetRectTransform();
-    float a = prefix(SelectionStart()), b = prefix(SelectionEnd());
+    float a = start + prefix(SelectionStart()), b = start + prefix(SelectionEnd());
     selRt.SetAnchoredPosition({a, 0});
     selRt.SetSizeDelta({b - a, 0});
 }

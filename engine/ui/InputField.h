@@ -119,6 +119,8 @@ private:
     void UpdateDisplay();
     void UpdateCaretVisual();
     int CaretFromLocal(Vector2 local);
+    // Where a line `lineWidth` wide starts in the text's rect, by its alignment.
+    float LineStart(float lineWidth) const;
 
     std::string text_;
     Text* textComponent_ = nullptr;

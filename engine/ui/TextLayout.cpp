@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 namespace {
 
 std::uint64_t g_builds = 0;
+
+// Past this length a word is not measured whole before wrapping.
+constexpr std::size_t LONG_WORD_BYTES = 256;
 
 std::size_t NextCodepoint(std::string_view s, std::size_t i) {
     ++i;
@@ -200,8 +204,13 @@ void TextLayout::BuildInto(const std::vector<TextRun>& runs, const TextLayoutSet
             b.lastRun = -1;
             continue;
         }
-        // Tokens: runs of spaces and runs of other characters.
+        // Without wrapping a run is one piece, measured once.
         const std::string_view s = run.text;
+        if (!wrap) {
+            if (!s.empty()) b.Append(ri, run, font, s);
+            continue;
+        }
+        // Tokens: runs of spaces and runs of other characters.
         std::size_t i = 0;
         while (i < s.size()) {
             bool space = s[i] == ' ';
@@ -209,11 +218,10 @@ void TextLayout::BuildInto(const std::vector<TextRun>& runs, const TextLayoutSet
             while (j < s.size() && (s[j] == ' ') == space) ++j;
             const std::string_view token = s.substr(i, j - i);
             i = j;
-            if (!wrap) {
-                b.Append(ri, run, font, token);
-                continue;
-            }
-            float w = font->Measure(token).x;
+            // A long word is measured only as far as a line reaches.
+            float w = token.size() <= LONG_WORD_BYTES || font->FitBytes(token, st.wrapWidth) == token.size()
+                          ? font->Measure(token).x
+                          : std::numeric_limits<float>::infinity();
             if (space) {
                 if (b.x == 0 && b.lineCount > 0 && b.LineEmpty()) continue;  // no leading space after a wrap
                 b.Append(ri, run, font, token);
@@ -227,17 +235,15 @@ void TextLayout::BuildInto(const std::vector<TextRun>& runs, const TextLayoutSet
                 b.Append(ri, run, font, token);
                 continue;
             }
-            // A word longer than a line: break between characters.
+            // A word longer than a line: break between characters, each
+            // line's piece found in one pass over about what it holds.
             std::size_t k = 0;
             while (k < token.size()) {
-                std::size_t end = NextCodepoint(token, k);
-                while (end < token.size()) {
-                    std::size_t next = NextCodepoint(token, end);
-                    if (b.x + font->Measure(token.substr(k, next - k)).x > st.wrapWidth) break;
-                    end = next;
-                }
-                b.Append(ri, run, font, token.substr(k, end - k));
-                k = end;
+                const std::string_view rest = token.substr(k);
+                std::size_t n = font->FitBytes(rest, st.wrapWidth - b.x);
+                if (n == 0) n = NextCodepoint(rest, 0);  // a line holds one character at least
+                b.Append(ri, run, font, rest.substr(0, n));
+                k += n;
                 if (k < token.size()) b.EndLine(lastHeight, lastAscent);
             }
         }

@@ -32,4 +32,24 @@ inline std::string Sub(std::string_view s, int from, int count) {
     return std::string(s.substr(a, b - a));
 }
 
+// The text when it has at most `maxCodepoints` code points; otherwise its
+// first `maxCodepoints` - 1 followed by an ellipsis ("\u2026"). It reads no
+// further into the text than the bound.
+inline std::string Clamp(std::string_view s, int maxCodepoints) {
+    if (maxCodepoints <= 0) return {};
+    int n = 0;
+    std::size_t keep = s.size();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+        if (n == maxCodepoints - 1) keep = i;
+        if (n == maxCodepoints) {
+            std::string out(s.substr(0, keep));
+            out += "\u2026";
+            return out;
+        }
+        ++n;
+    }
+    return std::string(s);
+}
+
 }  // namespace Engine::Utf8

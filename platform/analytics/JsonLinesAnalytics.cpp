@@ -1,8 +1,13 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/json.hpp>
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/DateTime.h"
@@ -55,11 +60,19 @@ AnalyticsResult JsonLinesAnalytics::CustomEvent(const std::string& name,
     if (!ec && size > 0 && size + text.size() > limit) {
         std::filesystem::rename(path, std::filesystem::path(path.string() + ".1"), ec);
     }
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (!out) return AnalyticsResult::NotInitialized;
-    out << text;
-    out.flush();
-    return out ? AnalyticsResult::Ok : AnalyticsResult::NotInitialized;
+    // The owner's only, as every file of the data folder.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return AnalyticsResult::NotInitialized;
+    ::fchmod(fd, 0600);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return rest.empty() ? AnalyticsResult::Ok : AnalyticsResult::NotInitialized;
 }
 
 }  // namespace Platform

@@ -42,6 +42,18 @@ bool IsNameChar(char c) {
     return IsAlnum(c) || c == '_' || c == '-';
 }
 
+// Sign-in and access codes: the whole name, in any case.
+bool IsCodeName(std::string_view name) {
+    static constexpr std::array<std::string_view, 12> names = {
+        "code",     "accesscode",       "access_code",      "authcode",   "auth_code",   "smscode",
+        "sms_code", "confirmationcode", "verificationcode", "invitecode", "invite_code", "answer"};
+    const auto lower = Lower(name);
+    for (auto n : names) {
+        if (lower == n) return true;
+    }
+    return false;
+}
+
 // name: value, name=value, "name": "value" (the value may be quoted).
 std::string MaskSensitiveFields(std::string_view in) {
     std::string out;
@@ -57,13 +69,20 @@ std::string MaskSensitiveFields(std::string_view in) {
         const auto name = in.substr(i, end - i);
         out.append(name);
         i = end;
-        if (!IsSensitiveName(name)) continue;
+        const bool code = IsCodeName(name);
+        if (!code && !IsSensitiveName(name)) continue;
         std::size_t j = i;
         if (j < in.size() && (in[j] == '"' || in[j] == '\'')) ++j;
         while (j < in.size() && in[j] == ' ') ++j;
         if (j >= in.size() || (in[j] != ':' && in[j] != '=')) continue;
+        const bool equals = in[j] == '=';
         ++j;
         while (j < in.size() && in[j] == ' ') ++j;
+        // "code": 22 and "Error Code: NotFound" name an error; code=... and
+        // "code": "..." carry a sign-in code.
+        if (code && !equals && Lower(name) == "code" && (j >= in.size() || (in[j] != '"' && in[j] != '\''))) {
+            continue;
+        }
         out.append(in.substr(i, j - i));
         if (j < in.size() && (in[j] == '"' || in[j] == '\'')) {
             const char quote = in[j];
@@ -75,8 +94,9 @@ std::string MaskSensitiveFields(std::string_view in) {
             i = k < in.size() ? k + 1 : in.size();
         } else {
             std::size_t k = j;
+            // (A code's value is a URL's query value at most: a fragment ends it.)
             while (k < in.size() && !IsSpace(in[k]) && in[k] != ',' && in[k] != '&' && in[k] != ';' &&
-                   in[k] != '}' && in[k] != ')') {
+                   in[k] != '}' && in[k] != ')' && !(code && in[k] == '#')) {
                 ++k;
             }
             // "Authorization: Bearer x": the scheme stays, the credential goes.
@@ -276,6 +296,18 @@ std::string ShortenPaths(std::string_view in) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
+        // A source file named from the build folder ("../../src/Shell/A.cpp")
+        // is named from the tree's top.
+        if (in[i] == '.' && in.substr(i, 3) == "../" && (i == 0 || !IsPathChar(in[i - 1]))) {
+            std::size_t k = i;
+            while (in.substr(k, 3) == "../") k += 3;
+            bool top = false;
+            for (auto t : tops) top |= k > 0 && in.substr(k - 1, t.size()) == t;
+            if (top) {
+                i = k;
+                continue;
+            }
+        }
         if (in[i] != '/' || (i > 0 && (IsPathChar(in[i - 1]) || in[i - 1] == ':'))) {
             out += in[i++];
             continue;
@@ -283,6 +315,14 @@ std::string ShortenPaths(std::string_view in) {
         std::size_t end = i;
         while (end < in.size() && IsPathChar(in[end])) ++end;
         std::string_view path = in.substr(i, end - i);
+        // A backtrace's frame ("/opt/q/bin/quorvel(+0x1f)[0x55...]"): the
+        // binary's name only.
+        const bool frame = end < in.size() && in[end] == '(' && path.find('/', 1) != std::string_view::npos;
+        if (frame) {
+            out.append(path.substr(path.rfind('/') + 1));
+            i = end;
+            continue;
+        }
         const auto slash = path.rfind('/');
         const auto name = path.substr(slash + 1);
         const auto ext = name.rfind('.');

@@ -6,8 +6,14 @@
 //     password=..., Authorization: ...), "Bearer ..." and long opaque runs of
 //     letters and digits (a signed token, a key),
 //   - e-mail addresses and phone numbers,
+//   - sign-in and access codes (code=..., "accessCode": "...", the
+//     challenge's "ANSWER"; a bare number after "code": is an error code
+//     and stays),
 //   - the folders of source and home paths ("/home/ann/w/src/Shell/A.cpp"
-//     becomes "src/Shell/A.cpp"; "/home/ann/" becomes "~/"),
+//     becomes "src/Shell/A.cpp", as does "../../src/Shell/A.cpp";
+//     "/home/ann/" becomes "~/") and of the
+//     binaries a backtrace names ("/opt/q/quorvel(+0x1f)" becomes
+//     "quorvel(+0x1f)"),
 //   - the signed-in user's name, when given, everywhere but in its own
 //     metadata entry.
 // Each removed piece becomes "***" (an e-mail "<email>", a phone number

@@ -65,7 +65,11 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
     auto www = Engine::WebRequest::Post(endpoint, json::serialize(body), CONTENT_TYPE);
     www.SetRequestHeader("X-Amz-Target", std::string(TARGET_PREFIX) + operation);
     www.SetTimeoutSeconds(timeoutSeconds);
+    // The body carries codes, passwords and refresh tokens: it goes to the
+    // provider only, never where a redirect points (a 3xx is an error).
+    www.SetMaxRedirects(0);
     const Engine::WebResponse reply = co_await www.SendAsync();
+    lastAnswerDate = reply.GetResponseHeader("Date");
     const int status = static_cast<int>(reply.status);
     if (status == 0) {
         throw UserPoolException(Kind::Unavailable, "",

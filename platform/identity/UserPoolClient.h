@@ -57,6 +57,8 @@ public:
     static std::string EndpointFor(const std::string& endpointSetting, const std::string& userPoolId);
 
     const std::string& Endpoint() const { return endpoint; }
+    // The "Date" header of the last answer (the provider's clock), as sent.
+    const std::optional<std::string>& LastAnswerDate() const { return lastAnswerDate; }
 
     Engine::Task<void> SignUp(const std::string& clientId, const std::string& username,
                               const std::string& password, const Attributes& attributes);
@@ -77,6 +79,7 @@ private:
 
     std::string endpoint;
     double timeoutSeconds;
+    std::optional<std::string> lastAnswerDate;
 };
 
 }  // namespace Platform::Identity

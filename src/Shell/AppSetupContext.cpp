@@ -71,12 +71,14 @@
 #include "src/Shared/Services/Implementations/ResourcesAssetService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SingularLinkHandlerService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
 #include "src/Shared/Services/ScopedExecutionService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TimeService.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -127,6 +129,7 @@ void AppSetupContext::RuntimeInitialization() {
         return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
     };
     Views::GoalDataProvider::Init();
+    Common::Services::SpecialEventsDataProvider::Init();
 }
 
 void AppSetupContext::Start() {
@@ -218,7 +221,9 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<IPrizeHelpPresenter>(std::make_shared<Views::PrizeHelpPresenter>());
     ServiceLocator::Bind<SharedValueService, SharedValueService>(
         Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, IEventDispatchService>{});
-    ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(Lifecycle::Singleton);
+    ServiceLocator::Bind<SpecialEventsService, SpecialEventsService>(
+        Lifecycle::Singleton, Inject<ITimeService, Networking::INetworkApi, SharedValueService, IAssetService,
+                                     CurrencyService, IEventDispatchService>{});
     ServiceLocator::Bind<Views::Bars::ISpecialEventsReader>(
         std::make_shared<Views::Bars::SpecialEventsServiceReader>());
     ServiceLocator::Bind<IProgressTrackerService, ProgressTrackerService>(Lifecycle::Singleton);
@@ -452,15 +457,15 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
             finishSession = true;
         } else {
             alertTitle = "NW error occured while retrieving user data.";
-            // The message is the server's text: escaped where it enters the alert.
-            alertBody = fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
-                                    Networking::EnumToString(ne.ErrCode()),
-                                    Engine::RichText::Escape(Utils::Extensions::GetMessage(ne)));
+            // The message is the server's text: bounded and escaped where it enters the alert.
+            alertBody =
+                fmt::format("HTTP Status: {}, Error Code: {}, Message: {}", ne.StatusCode(),
+                            Networking::EnumToString(ne.ErrCode()), Utils::TextBounds::ShownMessage(ne));
         }
     } catch (const std::exception& e) {
         logger.Error("Error occurred in session start: ", e);
         alertTitle = "Error occured while attempting to retrieve user data.";
-        alertBody = "Error: " + Engine::RichText::Escape(Utils::Extensions::GetMessage(e));
+        alertBody = "Error: " + Utils::TextBounds::ShownMessage(e);
     }
     if (!finishSession) {
         if (dialogs) co_await dialogs->ShowAlertAsync(alertTitle, alertBody, {});

@@ -21,6 +21,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Scenes/SceneLayout.h"
@@ -77,10 +78,10 @@ std::string ErrorPageContext::TextFromException(const std::exception_ptr& record
                                Common::Networking::NetworkLocalization::StatusName(ne.StatusCode()));
         }
         return fmt::format("A network error has occured!\n\"{}\"\nCheck your connection and try again\u2026",
-                           Engine::RichText::Escape(Common::Utils::Extensions::GetMessage(ne)));
+                           Common::Utils::TextBounds::ShownMessage(ne));
     } catch (const std::exception& e) {
         return fmt::format("An unexpected error has occured!\n\"{}\"\nPlease try again later.",
-                           Engine::RichText::Escape(Common::Utils::Extensions::GetMessage(e)));
+                           Common::Utils::TextBounds::ShownMessage(e));
     } catch (...) {
         return "An unexpected error has occured!\nPlease try again later.";
     }

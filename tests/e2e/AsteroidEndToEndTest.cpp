@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/LocalServerProcess.h"
+#include "support/PrivateDisplay.h"
 
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
@@ -52,6 +53,9 @@ int Count(const std::string& text, const std::string& needle) {
 TEST(AsteroidEndToEndTest, AMatchStartedOnTheDeveloperRoadIsPlayedInARealWindowToTheShell) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // A display of this test's own: the clicks go to this client's window only.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
     LocalServerOptions o;
     o.extraArgs = {"--game-option", "asteroid-rounds=2"};
     LocalServerProcess server(o);

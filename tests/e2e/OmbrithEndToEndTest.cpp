@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "support/LocalServerProcess.h"
+#include "support/PrivateDisplay.h"
 
 using Quorvel::TestSupport::LocalServerProcess;
 
@@ -40,6 +41,9 @@ std::size_t Occurrences(const std::string& text, const std::string& needle) {
 TEST(OmbrithEndToEndTest, AMiningMatchIsPlayedInTheRealWindowWithClicks) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
     if (!Runs("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    // A display of this test's own: the clicks go to this client's window only.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
     LocalServerProcess server;
     auto data =
         std::filesystem::temp_directory_path() / ("quorvel-e2e-ombrith-" + std::to_string(::getpid()));

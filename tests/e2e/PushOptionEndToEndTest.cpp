@@ -1,5 +1,6 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,4 +191,63 @@ TEST(PushOptionEndToEndTest, AHungNotificationServiceDoesNotHoldTheFrames) {
     ASSERT_GT(expected, 0) << baseline.output;
     EXPECT_GE(frames, expected * 9 / 10) << run.output;
     EXPECT_LE(frames, expected * 11 / 10) << run.output;
+}
+
+// Server text that carries secrets reaches the log cleaned (the log passes
+// through the crash reports' scrubber), and the data folder the run made
+// under the usual umask is the owner's only, its files too.
+TEST(PushOptionEndToEndTest, TheLogHoldsNoSecretOfTheServersTextsAndTheDataFolderIsPrivate) {
+    LocalServerProcess server;
+    const auto base =
+        std::filesystem::temp_directory_path() / ("quorvel-secrets-" + std::to_string(::getpid()));
+    const auto data = base / "quorvel";
+    const auto file = base / "push.json";
+    std::filesystem::create_directories(base);
+    struct Secret {
+        const char* title;   // as the message's title
+        const char* secret;  // what must not reach the log
+    };
+    const Secret secrets[] = {
+        {"Authorization Bearer eyJhbGciOiJSUzI1NiJ9.e30.c2lnbmF0dXJl", "eyJhbGciOiJSUzI1NiJ9"},
+        {"Call +1 555 201 3344 now", "555 201 3344"},
+        {"Mail ann.lee@example.org today", "ann.lee@example.org"},
+        {"Renew refresh_token=rt-7f3a9c2e-41", "rt-7f3a9c2e-41"},
+        {"Sign in with code=918273", "918273"},
+        {"Join with accessCode=INVITE42X", "INVITE42X"},
+    };
+    {
+        std::ofstream out(file);
+        out << "[";
+        bool first = true;
+        for (const auto& s : secrets) {
+            out << (first ? "" : ",") << R"({"data":{"class":"Simple","type":"Surge"},"title":")" << s.title
+                << R"(","body":"b"})";
+            first = false;
+        }
+        out << "]";
+    }
+    const std::string cmd = "umask 022; QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
+                            server.Host() + "' '" + QUORVEL_CLIENT_EXE +
+                            "' --headless --stack LOCAL --run-for 4 --push '" + file.string() + "' 2>&1";
+    std::string output;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+    ASSERT_EQ(::pclose(p), 0) << output;
+    std::ifstream in(data / "quorvel.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Sign in with code=***"), std::string::npos) << log;
+    for (const auto& s : secrets) {
+        EXPECT_EQ(log.find(s.secret), std::string::npos) << s.secret;
+        EXPECT_EQ(output.find(s.secret), std::string::npos) << s.secret;
+    }
+    auto modeOf = [](const std::filesystem::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(data), 0700u);
+    for (const char* name : {"prefs.json", "device-id", "quorvel.log"})
+        EXPECT_EQ(modeOf(data / name), 0600u) << name;
+    std::filesystem::remove_all(base);
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/LocalServerProcess.h"
+#include "support/PrivateDisplay.h"
 
 using Quorvel::TestSupport::LocalServerProcess;
 
@@ -30,6 +31,9 @@ int Occurrences(const std::string& text, const std::string& needle) {
 TEST(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInTheWindowToTheShell) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // A display of this test's own: the clicks go to this client's window only.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
     LocalServerProcess server;
     auto data =
         std::filesystem::temp_directory_path() / ("quorvel-e2e-gallery-" + std::to_string(::getpid()));

@@ -16,25 +16,13 @@
 #include <string>
 
 #include "support/LocalServerProcess.h"
+#include "support/PercentEncode.h"
 
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::PercentEncode;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string PercentEncode(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 std::string PassThrough(const std::string& referrer, const std::string& code) {
     return PercentEncode(

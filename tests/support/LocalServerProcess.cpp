@@ -90,13 +90,23 @@ LocalServerProcess::LocalServerProcess(const LocalServerOptions& options) {
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    int logFd = -1;
+    if (!options.logFile.empty()) {
+        logFd = open(options.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (logFd < 0)
+            throw std::runtime_error("cannot write " + options.logFile + ": " + std::strerror(errno));
+    }
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        if (logFd >= 0) close(logFd);
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
     const pid_t parent = getpid();
     pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
+        if (logFd >= 0) close(logFd);
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     if (pid == 0) {
@@ -104,10 +114,12 @@ LocalServerProcess::LocalServerProcess(const LocalServerOptions& options) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
         dup2(fds[1], STDOUT_FILENO);
+        if (logFd >= 0) dup2(logFd, STDERR_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
+    if (logFd >= 0) close(logFd);
     stdoutFd = fds[0];
     try {
         const std::string line = ReadFirstLine(stdoutFd, pid);

@@ -23,6 +23,9 @@ struct LocalServerOptions {
     std::optional<std::string> dataDir;
     bool noSession = false;
     std::vector<std::string> extraArgs;  // passed on as they are
+    // Where the server's own log (one line a request) goes; the test's
+    // standard error when empty.
+    std::string logFile;
 };
 
 class LocalServerProcess {

@@ -1,5 +1,6 @@
 // The endpoints of the shared values: leaderboards, the activity feed and
-// the active-player count.
+// the active-player count; with "id", a tournament's own board ("adHocScore")
+// and feed ("adhoc").
 
 #include <fmt/format.h>
 
@@ -39,7 +40,12 @@ void Routes::AddAppServiceRoutes() {
         if (!offset) return;
         auto limit = Count(req, res, "limit", 40);
         if (!limit) return;
-        auto board = this->world.Leaderboard(req.get_param_value("type"), *offset, *limit);
+        // A tournament's own board is asked for by its event id.
+        const std::string type = req.get_param_value("type");
+        const std::string id = req.has_param("id") ? req.get_param_value("id") : std::string();
+        auto board = type == "adHocScore" && !id.empty()
+                         ? this->world.SpecialEventLeaderboard(id, *offset, *limit)
+                         : this->world.Leaderboard(type, *offset, *limit);
         if (!board) {
             ApiReply::Failure(res, 400, ErrCode::InvalidQueryParams, "No leaderboard of that type.");
             return;
@@ -53,7 +59,10 @@ void Routes::AddAppServiceRoutes() {
         }
         auto offset = Count(req, res, "offset", 0);
         if (!offset) return;
-        auto feed = this->world.ActivityFeed(req.get_param_value("type"), *offset);
+        const std::string type = req.get_param_value("type");
+        const std::string id = req.has_param("id") ? req.get_param_value("id") : std::string();
+        auto feed = type == "adhoc" && !id.empty() ? this->world.SpecialEventFeed(id, *offset)
+                                                   : this->world.ActivityFeed(type, *offset);
         if (!feed) {
             ApiReply::Failure(res, 400, ErrCode::InvalidQueryParams, "No feed of that type.");
             return;

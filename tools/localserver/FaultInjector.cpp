@@ -46,6 +46,11 @@ void FaultInjector::AddFailure(FailRule rule) {
     failures.push_back(std::move(rule));
 }
 
+void FaultInjector::AddDelay(DelayRule rule) {
+    std::lock_guard lock(mutex);
+    delays.push_back(std::move(rule));
+}
+
 void FaultInjector::Stop() {
     {
         std::lock_guard lock(mutex);

@@ -30,8 +30,9 @@ public:
     void HoldIfDelayed(const std::string& path);
     void HoldReplyIfDelayed(const std::string& path);
 
-    // Adds a failure rule while serving.
+    // Adds a failure rule, or a hold, while serving.
     void AddFailure(FailRule rule);
+    void AddDelay(DelayRule rule);
 
     // Ends every hold, now and later.
     void Stop();

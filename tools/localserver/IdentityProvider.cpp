@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,16 @@ constexpr std::int64_t CHALLENGE_SECONDS = 180;
 constexpr std::int64_t CODE_SECONDS = 300;
 constexpr int MAX_CODE_ATTEMPTS = 3;
 constexpr std::size_t MAX_ISSUED_TOKENS = 10000;
+
+// An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string HttpDate(std::int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    ::gmtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -106,6 +117,14 @@ bool IdentityProvider::Faulted(FaultInjector& faults, const std::string& key, co
     {
         std::lock_guard lock(mutex);
         ++calls[key];
+        if (redirectStatus != 0) {
+            std::string target = redirectOrigin + req.path;
+            if (const auto query = req.target.find('?'); query != std::string::npos)
+                target += req.target.substr(query);
+            res.status = redirectStatus;
+            res.set_header("Location", target);
+            return true;
+        }
     }
     faults.HoldIfDelayed(key);
     auto status = faults.TakeFailure(key);
@@ -246,11 +265,24 @@ bool IdentityProvider::Handles(const std::string& path) {
     return path == PREFIX || path.rfind(std::string(PREFIX) + "/", 0) == 0;
 }
 
+void IdentityProvider::SetRedirect(int status, std::string targetOrigin) {
+    std::lock_guard lock(mutex);
+    redirectStatus = status;
+    redirectOrigin = std::move(targetOrigin);
+}
+
 void IdentityProvider::RotateKey() {
     auto key = SigningKey::Make("local-key-" + std::to_string(nextKey));
     std::lock_guard lock(mutex);
     ++nextKey;
     keys.push_back(std::move(key));
+}
+
+int IdentityProvider::LiveRefreshTokens() const {
+    std::lock_guard lock(mutex);
+    int live = 0;
+    for (const auto& [token, grant] : grants) live += grant.revoked ? 0 : 1;
+    return live;
 }
 
 int IdentityProvider::KeySetFetches() const {
@@ -351,6 +383,8 @@ json::object IdentityProvider::IssueTokens(const Account& account, bool withRefr
 void IdentityProvider::Handle(const httplib::Request& req, httplib::Response& res, FaultInjector& faults) {
     const std::string& path = req.path;
     const std::string oauth = std::string(PREFIX) + "/oauth2/";
+    // Every answer carries the double's clock, as the provider's do.
+    res.set_header("Date", HttpDate(Now()));
     try {
         if (path == oauth + "authorize" && req.method == "GET") return HandleAuthorize(req, res, faults);
         if (path == oauth + "token" && req.method == "POST") return HandleToken(req, res, faults);
@@ -410,6 +444,9 @@ void IdentityProvider::HandleUserPool(const httplib::Request& req, httplib::Resp
     } catch (const Refusal& r) {
         ReplyRefusal(res, r);
     }
+    // --delay-reply: the call has taken effect (a code spent, tokens issued);
+    // its answer is late.
+    faults.HoldReplyIfDelayed(std::string(PREFIX) + "/" + operation);
 }
 
 // ---- the user-pool operations (under the lock) -----------------------------

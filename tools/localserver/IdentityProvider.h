@@ -11,6 +11,7 @@
 //        once to redirect_uri with a code and the state it was given
 //   POST /idp/oauth2/token                     authorization-code and
 //        refresh-token grants
+// Every answer carries a Date header with the double's clock.
 // Tokens are RS256 JSON web tokens signed with an RSA key made at start-up;
 // RotateKey() makes a new one (the old one stays in the key set).
 //
@@ -21,7 +22,8 @@
 //
 // Faults: the --fail and --delay rules apply under the paths
 // "/idp/<Operation>" (SignUp, InitiateAuth, RespondToAuthChallenge,
-// RevokeToken), "/idp/jwks", "/idp/oauth2/authorize" and "/idp/oauth2/token".
+// RevokeToken), "/idp/jwks", "/idp/oauth2/authorize" and "/idp/oauth2/token";
+// --delay-reply holds a user-pool operation's answer after it took effect.
 // A 4xx is a refusal (NotAuthorizedException, or "invalid_grant" at the token
 // endpoint), a 5xx an internal error, 0 a dropped connection.
 
@@ -71,9 +73,16 @@ public:
     // An access token this double issued that has not expired or been revoked.
     bool IsValidAccessToken(std::string_view token) const;
 
+    // Redirect mode: every call is answered with `status` (307, 308 ...)
+    // and a Location of the same path and query on `targetOrigin`
+    // ("http://127.0.0.1:PORT"), until set again with status 0.
+    void SetRedirect(int status, std::string targetOrigin);
+
     // A new signing key for the tokens issued from now on.
     void RotateKey();
     int KeySetFetches() const;
+    // Refresh tokens handed out (or seeded) and not revoked.
+    int LiveRefreshTokens() const;
     // How often a call was asked for, by its fault path ("/idp/InitiateAuth", "/idp/oauth2/token" ...).
     int Calls(const std::string& faultPath) const;
     // A token with these claims, signed with the current key (tests).
@@ -139,6 +148,8 @@ private:
         accessTokens;  // token -> (expiry, refresh token)
     std::string lastSmsCode;
     int keySetFetches = 0;
+    int redirectStatus = 0;
+    std::string redirectOrigin;
     std::map<std::string, int> calls;
     int nextKey = 1;
 };

@@ -14,6 +14,7 @@
 // Handlers run on several threads; every member takes the one lock.
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -92,6 +93,16 @@ public:
     // The special events the player can see: {"current", "next", "last"},
     // each a list (empty when not seeded).
     boost::json::object SpecialEvents() const;
+    // The events of those groups seeded for the home list.
+    boost::json::array HomeSpecialEvents() const;
+    // One event, of any group or invite-only, by id or by access code.
+    std::optional<boost::json::object> SpecialEvent(std::string_view id) const;
+    std::optional<boost::json::object> InviteOnlySpecialEvent(std::string_view code) const;
+    // An event's adHocScore board from `offset`, at most `limit` rows, and its
+    // adhoc feed from `offset`; none for an unknown event.
+    std::optional<boost::json::object> SpecialEventLeaderboard(std::string_view id, int offset,
+                                                               int limit) const;
+    std::optional<boost::json::array> SpecialEventFeed(std::string_view id, int offset) const;
 
     // Spends one of the player's items of `itemType`. A spin item pays the
     // next prize of its seeded list ("spinPrizes", in turn, from the start
@@ -121,6 +132,8 @@ private:
     bool hasPlayer = true;
     bool adStarted = false;
     boost::json::object appServices;
+    // The seeded events' times count from here (the world's loading).
+    std::chrono::system_clock::time_point eventsEpoch = std::chrono::system_clock::now();
 };
 
 }  // namespace Quorvel::LocalServer

@@ -24,7 +24,7 @@ void WorldState::LoadAppServices(const std::filesystem::path& dir) {
     boost::json::value v = boost::json::parse(text.str(), ec);
     if (ec) throw std::runtime_error(fmt::format("{} is not valid JSON: {}", file.string(), ec.message()));
     if (!v.is_object()) throw std::runtime_error(fmt::format("{} must hold an object", file.string()));
-    for (const char* key : {"leaderboards", "feeds"}) {
+    for (const char* key : {"leaderboards", "feeds", "specialEvents"}) {
         const auto* part = v.as_object().if_contains(key);
         if (part && !part->is_object())
             throw std::runtime_error(fmt::format("{}: \"{}\" must be an object", file.string(), key));

@@ -13,6 +13,13 @@ std::map<std::string, GameComponentTypes::Finder>& GameComponentTypes::Finders()
     return *finders;
 }
 
+void GameComponentTypes::Claim(const std::string& typeName, std::type_index type) {
+    static auto* claimed = new std::map<std::string, std::type_index>();
+    auto [it, added] = claimed->emplace(typeName, type);
+    if (!added && it->second != type)
+        throw std::logic_error("Two component types were registered as \"" + typeName + "\"");
+}
+
 Engine::Component* GameComponentTypes::Find(Engine::GameObject& go, const std::string& typeName) {
     auto it = Finders().find(typeName);
     return it == Finders().end() ? nullptr : it->second(go);

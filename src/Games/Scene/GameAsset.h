@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <variant>
 
 #include "engine/core/Object.h"
@@ -26,8 +28,11 @@ using LoadedGameAsset = std::variant<std::monostate, Engine::Ref<Engine::Compone
 // Components taken from instantiated templates by type name.
 struct GameComponentTypes {
     using Finder = std::function<Engine::Component*(Engine::GameObject&)>;
+    // Each game registers its types; a name stands for one type only (two
+    // games naming different types alike would find each other's).
     template <typename T>
     static void Register(const std::string& typeName) {
+        Claim(typeName, std::type_index(typeid(T)));
         Finders()[typeName] = [](Engine::GameObject& go) -> Engine::Component* {
             return go.GetComponent<T>();
         };
@@ -36,6 +41,8 @@ struct GameComponentTypes {
 
 private:
     static std::map<std::string, Finder>& Finders();
+    // Throws std::logic_error when the name already stands for another type.
+    static void Claim(const std::string& typeName, std::type_index type);
 };
 
 struct GameAsset {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Games::Common {
 
@@ -33,7 +34,8 @@ PlayerHud::FutureRef<> PlayerHud::SetPlayerScore(int newPlayerScore) {
 }
 
 void PlayerHud::SetUsernameText(const std::string& newUsername) {
-    if (playerUsernameText) playerUsernameText->SetText(newUsername);
+    if (playerUsernameText)
+        playerUsernameText->SetText(Quorvel::Common::Utils::TextBounds::PlayerName(newUsername));
 }
 
 void PlayerHud::Reconnect(const std::string& username, int newTotalScore, int newPlayerScore) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "src/Shared/Navigation/EndGameStatus.h"
 #include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/Records/EndGameStatus.h"
 #include "src/Shared/Networking/Records/GameStatus.h"
 #include "src/Shared/Networking/Records/UserPlaySessionType.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Timing.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/Templates.h"
 #include "engine/system/Application.h"
 #include "engine/system/Screen.h"
 #include "src/Shared/Navigation/GameExitTransitionData.h"
@@ -195,9 +196,12 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
     if (shell && shell->GameExitTransitionData &&
         shell->GameExitTransitionData->PlaySessionType != Networking::UserPlaySessionType::watchable &&
         shell->GameExitTransitionData->GameStatus.IsGameOver) {
-        if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
+        // A build without the summary's template goes to the shell without it.
+        if (!Engine::Templates::Has(Views::ScreenManager::GAME_SUMMARY_SCREEN)) {
+            Log().Warn("The match is over; there is no game summary screen to show, so the shell follows");
+        } else if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
             screens->ShowWithState<Views::ScreenView<GameExitTransitionData>, GameExitTransitionData>(
-                "GameSummaryScreen", *shell->GameExitTransitionData);
+                Views::ScreenManager::GAME_SUMMARY_SCREEN, *shell->GameExitTransitionData);
         }
     }
     if (co_await LoadSceneAsync(NavLocations::Shell, transition)) {
@@ -209,10 +213,34 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
     }
 }
 
+namespace {
+constexpr const char* ACCESS_CODE_KEY = "accessCode";
+}  // namespace
+
 Engine::Task<void> Navigator::HandleEventJoinLink() {
-    const char* ACCESS_CODE_KEY = "accessCode";
-    if (currentNavLocation != NavLocations::Shell || !Engine::Preferences::HasKey(ACCESS_CODE_KEY)) co_return;
-    std::string code = Engine::Preferences::GetString(ACCESS_CODE_KEY);
+    if (joinLookUpRunning) {
+        joinLinkAgain = true;
+        co_return;
+    }
+    joinLookUpRunning = true;
+    struct EndsTheRun {
+        ~EndsTheRun() { joinLookUpRunning = joinLinkAgain = false; }
+    } endsTheRun;
+    std::optional<std::string> lookedUp;
+    do {
+        joinLinkAgain = false;
+        if (currentNavLocation != NavLocations::Shell || !Engine::Preferences::HasKey(ACCESS_CODE_KEY))
+            co_return;
+        std::string code = Engine::Preferences::GetString(ACCESS_CODE_KEY);
+        // The code this run has looked up already is not asked for again.
+        if (lookedUp == code) co_return;
+        lookedUp = code;
+        co_await LookUpJoinLink(code);
+    } while (joinLinkAgain);
+}
+
+Engine::Task<void> Navigator::LookUpJoinLink(std::string code) {
+    ++joinLookUps;
     auto events = Services::ServiceLocator::Get<Services::SpecialEventsService>();
     if (!events) co_return;
     auto specialEvent = co_await Utils::TaskExtensions::RunInScope(events->GetInviteOnlySpecialEvent(code),
@@ -247,6 +275,8 @@ void Navigator::Reset() {
     prevNavLocation = currentNavLocation = currentLoadedScene = currentLoadingScene = NavLocations::None;
     currentSceneHandle.reset();
     transitionData.reset();
+    joinLookUpRunning = joinLinkAgain = false;
+    joinLookUps = 0;
 }
 
 bool Navigator::IsSceneLoadComplete(const Engine::AsyncOperation& op) {

@@ -61,7 +61,12 @@ public:
     // Leaves the game scene for the shell: returns at once and runs on.
     static void UnloadGame(std::shared_ptr<StateTransitionData> transitionData);
     // Opens the special event of a stored access code (while in the shell).
+    // One look-up runs at a time: a call while one runs returns at once, and
+    // the running one looks again when it ends only if the stored code has
+    // changed meanwhile, so a burst of links is one or two look-ups.
     static Engine::Task<void> HandleEventJoinLink();
+    // Invite look-ups sent so far (what a burst of links costs shows here).
+    static int JoinLinkLookUps() { return joinLookUps; }
 
     // Takes the waiting state when it is a T; otherwise leaves it in place.
     template <typename T>
@@ -94,6 +99,7 @@ private:
     static Engine::Task<bool> LoadShellAsync();
     static Engine::Task<void> UnloadGameAsync(std::shared_ptr<StateTransitionData> transitionData);
     static bool IsSceneLoadComplete(const Engine::AsyncOperation& op);
+    static Engine::Task<void> LookUpJoinLink(std::string code);
     static const NavConfig* Find(NavLocations location);
 
     static inline NavLocations prevNavLocation = NavLocations::None;
@@ -102,6 +108,9 @@ private:
     static inline NavLocations currentLoadedScene = NavLocations::None;
     static inline NavLocations currentLoadingScene = NavLocations::None;
     static inline std::shared_ptr<StateTransitionData> transitionData;
+    static inline bool joinLookUpRunning = false;
+    static inline bool joinLinkAgain = false;
+    static inline int joinLookUps = 0;
 };
 
 }  // namespace Quorvel::Common

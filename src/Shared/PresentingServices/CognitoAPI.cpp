@@ -1,13 +1,16 @@
 #include "src/Shared/PresentingServices/CognitoAPI.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Runtime.h"
 #include "platform/identity/SecureRandom.h"
 #include "platform/identity/UserPoolException.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/AuthUnavailableException.h"
+#include "src/Shared/Networking/ClockSkewException.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/ReAuthRequiredException.h"
@@ -70,12 +73,82 @@ bool IsRefusal(std::exception_ptr failure) {
     }
 }
 
-// What CheckAndRefreshTokens throws for a failed refresh.
+// True when the provider could not be asked or could not decide: no answer,
+// a time-out, a 5xx, throttling, an answer that cannot be read. Such an
+// outage is expected now and then; it is no fault of the client's.
+bool IsOutage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserPoolException& e) {
+        return !e.IsRefusal();
+    } catch (const AuthUnavailableException&) {
+        return true;
+    } catch (const ClockSkewException&) {
+        return true;  // the device's clock, not the client
+    } catch (const Networking::NetworkException&) {
+        return !IsRefusal(failure);
+    } catch (...) {
+        return false;
+    }
+}
+
+// What CheckAndRefreshTokens throws for a failed refresh. The message is the
+// player's; the failure itself stays inside (and in the log).
 [[noreturn]] void ThrowRefreshFailure(std::exception_ptr failure) {
     if (IsRefusal(failure)) throw ReAuthRequiredException(REAUTH_MESSAGE, failure);
-    throw AuthUnavailableException(
-        "The sign-in could not be refreshed: " + Utils::Extensions::GetMessage(failure), StatusOf(failure),
-        failure);
+    std::string message = CognitoAPI::PROVIDER_UNAVAILABLE_MESSAGE;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ClockSkewException& e) {
+        message = e.Message();
+    } catch (...) {
+    }
+    throw AuthUnavailableException(message, StatusOf(failure), failure);
+}
+
+// A failed call of the phone sign-in, as the player is to read it: a
+// refusal with the provider's own message (without the operation and the
+// error type), an outage with the plain unavailable text. The error type
+// and the status stay on the exception for the callers.
+[[noreturn]] void ThrowForPlayer(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const UserPoolException& e) {
+        if (!e.IsRefusal()) {
+            throw UserPoolException(e.GetKind(), e.Type(), CognitoAPI::PROVIDER_UNAVAILABLE_MESSAGE,
+                                    e.StatusCode());
+        }
+        std::string message = e.what();
+        const std::string marker = e.Type().empty() ? std::string(": ") : e.Type() + ": ";
+        if (const auto at = message.find(marker); at != std::string::npos)
+            message.erase(0, at + marker.size());
+        if (message.empty()) message = "The sign-in was refused. Please try again.";
+        throw UserPoolException(e.GetKind(), e.Type(), message, e.StatusCode());
+    } catch (const Networking::NetworkException& e) {
+        if (IsRefusal(failure)) throw;
+        throw AuthUnavailableException(CognitoAPI::PROVIDER_UNAVAILABLE_MESSAGE, e.StatusCode(), failure);
+    }
+}
+
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT"); nothing for another form.
+std::optional<Engine::DateTime> ParseHttpDate(const std::string& text) {
+    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char weekday[4] = {}, month[4] = {}, zone[4] = {};
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", weekday, &day, month, &year, &hour, &minute,
+                    &second, zone) != 8 ||
+        std::string(zone) != "GMT")
+        return std::nullopt;
+    for (int m = 0; m < 12; ++m) {
+        if (std::string(month) != MONTHS[m]) continue;
+        try {
+            return Engine::DateTime::FromParts(year, m + 1, day, hour, minute, second);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 const char* AuthTypeName(AuthType type) {
@@ -233,10 +306,60 @@ Platform::Identity::Bytes CognitoAPI::Base64UrlDecode(std::string_view input) {
     return Platform::Identity::Base64UrlDecode(input);
 }
 
+// ---- the record's owner -------------------------------------------------------
+
+std::uint64_t CognitoAPI::ReplaceUser(UserAuthData next) {
+    ++recordGeneration;
+    user = std::move(next);
+    user.Save();
+    return recordGeneration;
+}
+
+void CognitoAPI::RevokeLate(std::string refreshToken) {
+    if (refreshToken.empty()) return;
+    try {
+        Engine::Spawn([](UserPoolClient client, std::string clientId, std::string token,
+                         Utils::Logger log) -> Engine::Task<void> {
+            try {
+                co_await client.RevokeToken(clientId, token);
+            } catch (const std::exception& e) {
+                log.Warn("The refresh token of a late answer could not be revoked: {0}", e.what());
+            }
+        }(Client(), appClientId, std::move(refreshToken), logger));
+    } catch (const std::exception& e) {
+        logger.Warn("The refresh token of a late answer could not be revoked: {0}", e.what());
+    }
+}
+
+void CognitoAPI::NoteProviderClock(const std::optional<std::string>& dateHeader) {
+    if (!dateHeader) return;
+    if (auto at = ParseHttpDate(*dateHeader))
+        providerClock = ProviderClock{*at, Engine::Time::RealtimeSinceStartup()};
+}
+
+void CognitoAPI::CheckClock() const {
+    if (!providerClock) return;
+    const Engine::DateTime providerNow =
+        providerClock->providerTime +
+        Engine::TimeSpan::FromSeconds(Engine::Time::RealtimeSinceStartup() - providerClock->realtime);
+    const auto skew = static_cast<std::int64_t>((Engine::DateTime::UtcNow() - providerNow).TotalSeconds());
+    if (skew > CLOCK_LEEWAY_SECONDS || skew < -CLOCK_LEEWAY_SECONDS) throw ClockSkewException(skew);
+}
+
+void CognitoAPI::LogFailure(const std::string& prefix, std::exception_ptr failure) const {
+    if (IsOutage(failure)) {
+        // Expected now and then: a warning, and no crash report.
+        logger.Warn("{0}{1}", prefix, Utils::Extensions::GetMessage(failure));
+    } else {
+        LogError(logger, prefix, failure);
+    }
+}
+
 // ---- phone sign-in -----------------------------------------------------------
 
 Engine::Task<void> CognitoAPI::SignUpAsync(std::string phoneNumber) {
     const std::string number = Utils::ConversionUtils::FormatE164PhoneNumber(phoneNumber);
+    const std::uint64_t owner = recordGeneration;
     std::exception_ptr failure;
     try {
         UserPoolClient::Attributes attributes;
@@ -246,56 +369,85 @@ Engine::Task<void> CognitoAPI::SignUpAsync(std::string phoneNumber) {
     } catch (const UserPoolException& e) {
         // An existing player signs in.
         if (e.Type() != "UsernameExistsException") failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (failure) std::rethrow_exception(failure);
-    user = UserAuthData(number);
-    user.IsSignedUp = true;
-    user.IsConfirmed = true;
-    user.Save();
+    if (failure) ThrowForPlayer(failure);
+    if (!Owns(owner)) throw Engine::OperationCanceledException("The sign-in was left before it started");
+    UserAuthData next(number);
+    next.IsSignedUp = true;
+    next.IsConfirmed = true;
+    ReplaceUser(std::move(next));
     UpdateCognitoUser(number);
     co_await StartLoginAsync(number);
 }
 
 Engine::Task<void> CognitoAPI::StartLoginAsync(std::string phoneNumber) {
     const std::string number = Utils::ConversionUtils::FormatE164PhoneNumber(phoneNumber);
+    const std::uint64_t owner = recordGeneration;
     CognitoUser next = GetCognitoUser(number);
     UserPoolClient::Parameters parameters;
     parameters["USERNAME"] = number;
-    auto client = Client();
     const UserPoolClient::Parameters none;
-    auto response = co_await client.InitiateAuth("CUSTOM_AUTH", appClientId, parameters, none);
+    Platform::Identity::AuthResponse response;
+    std::exception_ptr failure;
+    try {
+        auto client = Client();
+        response = co_await client.InitiateAuth("CUSTOM_AUTH", appClientId, parameters, none);
+        NoteProviderClock(client.LastAnswerDate());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) ThrowForPlayer(failure);
     logger.Info("StartWithCustomAuthAsync completed");
+    if (!Owns(owner)) throw Engine::OperationCanceledException("The sign-in was left before it started");
     cognitoUser = std::move(next);
     if (response.ChallengeName.value_or("") != CUSTOM_CHALLENGE || !response.Session) {
         logger.Error("Error in StartLoginAsync: ChallengeName={0}",
                      response.ChallengeName.value_or("(none)"));
         throw std::runtime_error("Unexpected result for custom authentication");
     }
-    user = UserAuthData(number);
-    user.IsSignedUp = true;
-    user.IsConfirmed = true;
-    user.AuthenticatingSessionId = response.Session;
-    user.Save();
+    UserAuthData record(number);
+    record.IsSignedUp = true;
+    record.IsConfirmed = true;
+    record.AuthenticatingSessionId = response.Session;
+    ReplaceUser(std::move(record));
 }
 
 Engine::Task<std::optional<std::string>> CognitoAPI::FinishLoginAsync(std::string code) {
     if (!user.IsAuthenticating() || !user.PhoneNumber)
         throw std::logic_error("No sign-in is waiting for a code");
+    // A clock the tokens could not be checked with is told before the code
+    // goes out, so the code is still good once the clock is right.
+    CheckClock();
+    const std::uint64_t owner = recordGeneration;
     const std::string number = *user.PhoneNumber;
     UpdateCognitoUser(number);
     UserPoolClient::Parameters answer;
     answer["USERNAME"] = number;
     answer["ANSWER"] = code;
-    auto client = Client();
-    auto response = co_await client.RespondToAuthChallenge(appClientId, CUSTOM_CHALLENGE,
-                                                           *user.AuthenticatingSessionId, answer);
+    Platform::Identity::AuthResponse response;
+    std::exception_ptr failure;
+    try {
+        auto client = Client();
+        response = co_await client.RespondToAuthChallenge(appClientId, CUSTOM_CHALLENGE,
+                                                          *user.AuthenticatingSessionId, answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) ThrowForPlayer(failure);
     logger.Info("RespondToCustomAuthAsync completed");
+    if (!Owns(owner)) {
+        // The player went back, or signed out, while the code was checked.
+        if (response.Result) RevokeLate(response.Result->RefreshToken);
+        throw Engine::OperationCanceledException("The code check was left");
+    }
     if (!response.Result) {
         logger.Error("Error in response to auth challenge process");
         co_await ShowAlertAsync("Error!", "Could not authenticate!");
         co_return std::nullopt;
     }
-    co_await UpdateIfAuthenticated(response, false, number);
+    co_await UpdateIfAuthenticated(response, false, number, owner);
     user.IsSignedUp = true;
     user.IsConfirmed = true;
     user.AuthenticatingSessionId.reset();
@@ -304,11 +456,26 @@ Engine::Task<std::optional<std::string>> CognitoAPI::FinishLoginAsync(std::strin
 }
 
 Engine::Task<void> CognitoAPI::UpdateIfAuthenticated(const Platform::Identity::AuthResponse& response,
-                                                     bool refreshing,
-                                                     std::optional<std::string> phoneNumber) {
+                                                     bool refreshing, std::optional<std::string> phoneNumber,
+                                                     std::uint64_t owner) {
     if (!response.Result) co_return;
-    const auto& r = *response.Result;
-    AuthSession session = co_await VerifiedSession(r.AccessToken, r.IdToken, r.RefreshToken, nullptr);
+    const auto r = *response.Result;
+    AuthSession session;
+    std::exception_ptr failure;
+    try {
+        session = co_await VerifiedSession(r.AccessToken, r.IdToken, r.RefreshToken, nullptr);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A sign-in's tokens that are not stored are not left live either.
+        if (!refreshing) RevokeLate(r.RefreshToken);
+        std::rethrow_exception(failure);
+    }
+    if (!Owns(owner)) {
+        RevokeLate(r.RefreshToken);
+        throw Engine::OperationCanceledException("The sign-in record changed while its tokens were checked");
+    }
     if (cognitoUser) cognitoUser->Session = session;
     UpdateUser(session, refreshing, phoneNumber, r.NewDeviceKey);
 }
@@ -328,6 +495,8 @@ void CognitoAPI::UpdateUser(const AuthSession& session, bool refreshing,
     next.IsRegistered = registered;
     next.UpdateTokens(session, refreshing, refreshExpiry);
     next.DeviceKey = deviceKey;
+    // A new sign-in's record: a refresh of the old one still running loses.
+    if (!refreshing) ++recordGeneration;
     user = std::move(next);
     user.Save();
 }
@@ -338,23 +507,28 @@ void CognitoAPI::SetUserRegistered() {
 }
 
 Engine::Task<void> CognitoAPI::LogoutAsync() {
-    if (user.IsAuthenticated() && user.RefreshToken && !user.RefreshToken->empty()) {
-        std::exception_ptr failure;
-        try {
-            auto client = Client();
-            co_await client.RevokeToken(appClientId, *user.RefreshToken);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) LogError(logger, "Error logging out: ", failure);
-    }
+    const bool revoke = user.IsAuthenticated() && user.RefreshToken && !user.RefreshToken->empty();
+    const std::string refreshToken = revoke ? *user.RefreshToken : std::string();
+    // The record goes first: a refresh or a code check still running finds
+    // it moved on and stores nothing.
     ResetUser();
+    if (!revoke) co_return;
+    std::exception_ptr failure;
+    try {
+        auto client = Client();
+        co_await client.RevokeToken(appClientId, refreshToken);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) LogFailure("Error logging out: ", failure);
 }
 
 void CognitoAPI::ResetUser() {
+    ++recordGeneration;
     user = UserAuthData();
     user.Save();
     cognitoUser.reset();
+    providerClock.reset();
 }
 
 // ---- the token check ---------------------------------------------------------
@@ -363,8 +537,11 @@ Engine::Task<void> CognitoAPI::CheckAndRefreshTokens() {
     if (user.NeedsReAuth()) throw ReAuthRequiredException(REAUTH_MESSAGE);
     if (!user.NeedsRefresh()) co_return;
     // One refresh at a time: a caller that asks while one runs shares it
-    // (and its failure).
-    if (!refreshInFlight || refreshInFlight->IsCompleted()) refreshInFlight = Engine::Start(RunRefresh());
+    // (and its failure), unless that one refreshes a record since replaced.
+    if (!refreshInFlight || refreshInFlight->IsCompleted() || refreshGeneration != recordGeneration) {
+        refreshGeneration = recordGeneration;
+        refreshInFlight = Engine::Start(RunRefresh());
+    }
     auto shared = *refreshInFlight;
     co_await shared;
 }
@@ -379,6 +556,7 @@ Engine::Task<void> CognitoAPI::RunRefresh() {
 
 Engine::Task<void> CognitoAPI::RefreshTokensPhone() {
     if (!user.NeedsRefresh() || !user.PhoneNumber || user.PhoneNumber->empty()) co_return;
+    const std::uint64_t owner = recordGeneration;
     CognitoUser* provider = UpdateCognitoUser(*user.PhoneNumber);
     if (provider && !provider->Session) {
         provider->Session =
@@ -399,6 +577,7 @@ Engine::Task<void> CognitoAPI::RefreshTokensPhone() {
     UserPoolClient::Parameters parameters;
     parameters["REFRESH_TOKEN"] = storedRefreshToken;
     if (user.DeviceKey && !user.DeviceKey->empty()) parameters["DEVICE_KEY"] = *user.DeviceKey;
+    const std::optional<std::string> phoneNumber = user.PhoneNumber;
 
     std::exception_ptr failure;
     try {
@@ -410,14 +589,16 @@ Engine::Task<void> CognitoAPI::RefreshTokensPhone() {
             response.Result->RefreshToken = storedRefreshToken;
         if (!response.Result) throw std::runtime_error("The refresh came back without tokens");
         const std::optional<std::string> deviceKey = user.DeviceKey;
-        co_await UpdateIfAuthenticated(response, true, user.PhoneNumber);
+        co_await UpdateIfAuthenticated(response, true, phoneNumber, owner);
         if (!user.DeviceKey) user.DeviceKey = deviceKey;
         user.Save();
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    LogError(logger, "StartWithRefreshTokenAuthAsync exception: ", failure);
+    // Signed out (or signed in anew) meanwhile: this refresh has nothing to keep.
+    if (!Owns(owner)) throw ReAuthRequiredException(REAUTH_MESSAGE);
+    LogFailure("StartWithRefreshTokenAuthAsync exception: ", failure);
     ThrowRefreshFailure(failure);
 }
 
@@ -490,6 +671,14 @@ std::optional<std::string> CognitoAPI::ReadFederatedRedirect(const std::string& 
 }
 
 Engine::Task<void> CognitoAPI::FinishFederatedAuthAsync(std::string code) {
+    // A code is exchanged once: the same redirect delivered again while its
+    // exchange runs is not a second sign-in.
+    if (exchangeInFlight) {
+        logger.Info("Ignoring a second redirect while the sign-in's code is being exchanged");
+        co_return;
+    }
+    exchangeInFlight = true;
+    const std::uint64_t owner = recordGeneration;
     std::exception_ptr failure;
     try {
         const auto tokenUrl = UserPoolTokenUrl();
@@ -500,21 +689,29 @@ Engine::Task<void> CognitoAPI::FinishFederatedAuthAsync(std::string code) {
         // A code is good for one exchange: a second try could only fail.
         request->SetMaxAttempts(1);
         auto reply = co_await SendBounded(request, timeoutSeconds, "FinishFederatedAuthAsync");
-        co_await UpdateUserFromOAuthTokens(reply, false, pendingAuthType);
+        co_await UpdateUserFromOAuthTokens(reply, false, pendingAuthType, owner);
+        exchangeInFlight = false;
         if (FederatedSignInSuccess) FederatedSignInSuccess();
     } catch (...) {
         failure = std::current_exception();
     }
+    exchangeInFlight = false;
     pendingAuthType = AuthType::Unknown;
     pendingState.clear();
     if (!failure) co_return;
-    LogError(logger, "Could not exchange Auth Code for Tokens: ", failure);
+    if (Utils::Extensions::IsCancellation(failure)) {
+        // The player left the sign-in while its code was exchanged.
+        logger.Info("The federated sign-in was left during its exchange");
+        co_return;
+    }
+    LogFailure("Could not exchange Auth Code for Tokens: ", failure);
     if (FederatedSignInFailure) FederatedSignInFailure();
-    co_await ShowOAuthErrorAsync("finish");
+    co_await ShowOAuthErrorAsync("finish", failure);
 }
 
 Engine::Task<void> CognitoAPI::RefreshTokensOAuth() {
     if (!user.NeedsRefresh() || !IsFederated(user.Type)) co_return;
+    const std::uint64_t owner = recordGeneration;
     std::exception_ptr failure;
     try {
         const auto tokenUrl = UserPoolTokenUrl();
@@ -525,37 +722,55 @@ Engine::Task<void> CognitoAPI::RefreshTokensOAuth() {
             *tokenUrl, storedRefreshToken, appClientId);
         auto reply = co_await SendBounded(request, timeoutSeconds, "RefreshTokensOAuth");
         if (!reply.RefreshToken || reply.RefreshToken->empty()) reply.RefreshToken = storedRefreshToken;
-        co_await UpdateUserFromOAuthTokens(reply, true, user.Type);
+        co_await UpdateUserFromOAuthTokens(reply, true, user.Type, owner);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    LogError(logger, "Could not Refresh OAuth Token: ", failure);
+    // Signed out (or signed in anew) meanwhile: this refresh has nothing to keep.
+    if (!Owns(owner)) throw ReAuthRequiredException(REAUTH_MESSAGE);
+    LogFailure("Could not Refresh OAuth Token: ", failure);
     // The alert is not awaited: the request that asked fails now instead of
     // waiting for the player to close it. One alert at a time, however many
     // requests fail meanwhile.
     if (!refreshAlertShowing) {
         refreshAlertShowing = true;
-        Engine::Spawn([](CognitoAPI* self) -> Engine::Task<void> {
-            std::exception_ptr failure;
+        Engine::Spawn([](CognitoAPI* self, std::exception_ptr failure) -> Engine::Task<void> {
+            std::exception_ptr alertFailure;
             try {
-                co_await self->ShowOAuthErrorAsync("refresh");
+                co_await self->ShowOAuthErrorAsync("refresh", failure);
             } catch (...) {
-                failure = std::current_exception();
+                alertFailure = std::current_exception();
             }
             self->refreshAlertShowing = false;
-            if (failure) std::rethrow_exception(failure);
-        }(this));
+            if (alertFailure) std::rethrow_exception(alertFailure);
+        }(this, failure));
     }
     ThrowRefreshFailure(failure);
 }
 
 Engine::Task<void> CognitoAPI::UpdateUserFromOAuthTokens(Networking::NWOAuthTokenResponse response,
-                                                         bool refreshing, AuthType authType) {
+                                                         bool refreshing, AuthType authType,
+                                                         std::uint64_t owner) {
     json::object idClaims;
-    AuthSession session =
-        co_await VerifiedSession(response.AccessToken.value_or(""), response.IdToken.value_or(""),
-                                 response.RefreshToken.value_or(""), &idClaims);
+    const std::string refreshToken = response.RefreshToken.value_or("");
+    AuthSession session;
+    std::exception_ptr failure;
+    try {
+        session = co_await VerifiedSession(response.AccessToken.value_or(""), response.IdToken.value_or(""),
+                                           refreshToken, &idClaims);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A sign-in's tokens that are not stored are not left live either.
+        if (!refreshing) RevokeLate(refreshToken);
+        std::rethrow_exception(failure);
+    }
+    if (!Owns(owner)) {
+        RevokeLate(refreshToken);
+        throw Engine::OperationCanceledException("The sign-in record changed while its tokens were checked");
+    }
     UpdateUser(session, refreshing, std::nullopt, std::nullopt);
     if (!IsFederated(authType)) {
         logger.Error("UpdateUserFromOAuthTokens error! ",
@@ -617,8 +832,16 @@ Engine::Task<json::object> CognitoAPI::DecodeToken(std::string encodedToken, Tok
 
     const auto& claims = token.Payload;
     const auto expires = ClaimSeconds(claims, "exp");
-    if (!expires || Engine::DateTime::FromUnixSeconds(*expires) <= Engine::DateTime::UtcNow())
+    if (!expires) throw TokenException("the token has no expiry");
+    const Engine::DateTime now = Engine::DateTime::UtcNow();
+    if (Engine::DateTime::FromUnixSeconds(*expires) + Engine::TimeSpan::FromSeconds(CLOCK_LEEWAY_SECONDS) <=
+        now) {
+        // The provider has just issued this token: expired already, it says
+        // that this device's clock runs ahead.
+        if (const auto issued = ClaimSeconds(claims, "iat"))
+            throw ClockSkewException(now.UnixSeconds() - *issued);
         throw TokenException("the token has expired");
+    }
     if (ClaimText(claims, "iss") != issuer) throw TokenException("the token was issued by another pool");
     const char* expectedUse = use == TokenUse::Access ? "access" : "id";
     if (ClaimText(claims, "token_use") != expectedUse)
@@ -630,8 +853,16 @@ Engine::Task<json::object> CognitoAPI::DecodeToken(std::string encodedToken, Tok
 
 // ---- alerts ----------------------------------------------------------------
 
-Engine::Task<void> CognitoAPI::ShowOAuthErrorAsync(std::string context) {
-    co_await ShowAlertAsync("Uh oh!", "Could not " + context + " authentication");
+Engine::Task<void> CognitoAPI::ShowOAuthErrorAsync(std::string context, std::exception_ptr failure) {
+    std::string body = "Could not " + context + " authentication";
+    // A clock that is off is the one failure the player can mend: say so.
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const ClockSkewException& e) {
+        body = e.Message();
+    } catch (...) {
+    }
+    co_await ShowAlertAsync("Uh oh!", body);
 }
 
 Engine::Task<void> CognitoAPI::ShowAlertAsync(std::string title, std::string body) {

@@ -22,14 +22,32 @@
 // Concurrent callers share one refresh. Phone numbers and tokens never reach
 // the log. Every call to the provider is bounded by the configuration's
 // request time-out.
+//
+// Only the flow that owns the record writes it. Each sign-in, code check and
+// refresh takes the record's generation when it starts; a reset, a log-out
+// or a new sign-in moves the generation on, and a flow whose generation has
+// passed drops what its late answer carries (revoking a refresh token in it)
+// instead of writing it. A second redirect while a code is being exchanged
+// is ignored.
+//
+// Token times are checked with CLOCK_LEEWAY_SECONDS of leeway. The provider's
+// clock (the Date of its answer to the sign-in start) is compared with this
+// device's before the SMS code is sent: a clock off by more than the leeway
+// is told to the player (ClockSkewException) and the code stays unused.
+//
+// Failures reach the player in plain words: a refusal with the provider's
+// own message, an outage with PROVIDER_UNAVAILABLE_MESSAGE. An outage is
+// expected, so it is logged as a warning without a crash report.
 
 #include <array>
 #include <boost/json.hpp>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/DateTime.h"
 #include "platform/identity/SignedToken.h"
 #include "platform/identity/UserPoolClient.h"
 #include "src/Shared/Networking/IAuthService.h"
@@ -45,6 +63,9 @@ public:
         "{0}/oauth2/authorize?identity_provider={1}&redirect_uri={2}&response_type=code&client_id={3}"
         "&scope=aws.cognito.signin.user.admin%20email%20openid%20profile";
     static constexpr const char* CUSTOM_CHALLENGE = "CUSTOM_CHALLENGE";
+    static constexpr int CLOCK_LEEWAY_SECONDS = 300;
+    static constexpr const char* PROVIDER_UNAVAILABLE_MESSAGE =
+        "The sign-in service is not available right now. Please try again in a moment.";
     static constexpr std::array<std::string_view, 4> randomCharSets = {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "0123456789", "!@#$%^&*|:?./"};
 
@@ -102,18 +123,35 @@ private:
     // http(s) on the LOCAL stack).
     void CheckTransport(const std::string& url) const;
 
+    // The record's owner: a flow that took `generation` still owns it.
+    bool Owns(std::uint64_t generation) const { return generation == recordGeneration; }
+    // A new record, owned by the flow that asks from now on.
+    std::uint64_t ReplaceUser(UserAuthData next);
+    // A late answer's refresh token is revoked, not stored; not awaited.
+    void RevokeLate(std::string refreshToken);
+    // The provider's clock from an answer's Date, for the code check.
+    void NoteProviderClock(const std::optional<std::string>& dateHeader);
+    // Throws ClockSkewException when the device's clock is off by more than
+    // the leeway from the provider's, as last noted.
+    void CheckClock() const;
+    // Logs a failed call: an outage as a warning (no report), anything else
+    // as an error with the exception.
+    void LogFailure(const std::string& prefix, std::exception_ptr failure) const;
+
     Engine::Task<void> RunRefresh();
     Engine::Task<void> RefreshTokensPhone();
     Engine::Task<void> RefreshTokensOAuth();
     Engine::Task<void> UpdateIfAuthenticated(const Platform::Identity::AuthResponse& response,
-                                             bool refreshing, std::optional<std::string> phoneNumber);
+                                             bool refreshing, std::optional<std::string> phoneNumber,
+                                             std::uint64_t generation);
     Engine::Task<void> UpdateUserFromOAuthTokens(Networking::NWOAuthTokenResponse response, bool refreshing,
-                                                 UserAuthData::AuthType authType);
+                                                 UserAuthData::AuthType authType, std::uint64_t generation);
     // Both tokens checked; times from the access token's "iat" and "exp".
     Engine::Task<AuthSession> VerifiedSession(std::string accessToken, std::string idToken,
                                               std::string refreshToken, boost::json::object* idClaims);
     Engine::Task<void> FetchKeys();
-    Engine::Task<void> ShowOAuthErrorAsync(std::string context);
+    // "Could not <context> authentication"; for a clock that is off, what to do about it.
+    Engine::Task<void> ShowOAuthErrorAsync(std::string context, std::exception_ptr failure = nullptr);
     Engine::Task<void> ShowAlertAsync(std::string title, std::string body);
 
     UserAuthData user;
@@ -128,6 +166,15 @@ private:
     std::optional<Networking::NWOAuthGetKeysResponse> jwks;
     std::optional<Engine::TaskCompletionSource<>> refreshInFlight;
     bool refreshAlertShowing = false;
+    std::uint64_t recordGeneration = 0;
+    std::uint64_t refreshGeneration = 0;  // the record the refresh in flight refreshes
+    bool exchangeInFlight = false;
+    // The provider's clock at an answer, and this process's real time then.
+    struct ProviderClock {
+        Engine::DateTime providerTime;
+        double realtime = 0;
+    };
+    std::optional<ProviderClock> providerClock;
     Utils::Logger logger{std::string("Quorvel.Common.Services.CognitoAPI")};
 };
 

@@ -26,6 +26,7 @@ inline constexpr const char* LOGIN_ERROR_CONTEXT = "signing up or logging in";
 inline constexpr const char* CODE_RESENT = "Code resent to\n{0}";
 inline constexpr const char* CONFIRM_ERROR_CONTEXT = "confirming code";
 inline constexpr const char* RESEND_CODE_ERROR_CONTEXT = "requesting code resend";
+inline constexpr const char* SESSION_ERROR_CONTEXT = "starting your session";
 inline constexpr const char* USERNAME_TITLE = "New account created! Grab a username and start winning.";
 inline constexpr const char* USERNAME_INSTRUCTIONS = "3-12 chars (may use periods and underscores)";
 inline constexpr const char* INVITER_MESSAGING =
@@ -40,8 +41,9 @@ inline constexpr const char* QUEUE_EXPLANATION =
     "we "
     "can.";
 inline constexpr const char* QUEUE_TEMP = "Success!\nSpots are opening up and we'll text you shortly.";
-// The position is not shown in the text itself: both queue states read alike.
-inline constexpr const char* QUEUE_POSITION = "Success!\nSpots are opening up and we'll text you shortly.";
+// {0} is the player's place in the queue, from 1.
+inline constexpr const char* QUEUE_POSITION =
+    "Success!\nYou are number {0} in line. Spots are opening up and we'll text you shortly.";
 inline constexpr const char* QUEUE_ERROR = "Error while refreshing Queue";
 inline constexpr const char* SIGN_UP_WAITING_PROMPT = "Please wait...";
 inline constexpr const char* REFERRAL_TITLE = "Did a friend invite you?";

@@ -22,6 +22,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Cells/WinningsFeedDataCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Lists/ScrollRectLooper.h"
@@ -114,9 +115,10 @@ void LandingContext::SetText(const DummyWinningsFeedItem& user, Engine::Text* na
     const std::string format = startupData ? startupData->TimestampFormat : LandingPageData{}.TimestampFormat;
     if (nameField) {
         auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
-        nameField->SetText(
-            Common::Utils::Format(user.ActionTextFormat, Engine::RichText::Escape(user.Username.value_or("")),
-                                  currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
+        nameField->SetText(Common::Utils::Format(
+            user.ActionTextFormat,
+            Engine::RichText::Escape(Common::Utils::TextBounds::PlayerName(user.Username.value_or(""))),
+            currency ? currency->ToFormattedUsd(user.Winnings) : std::string()));
     }
     if (timestampField) timestampField->SetText(Common::Utils::Format(format, localizedTimestamp));
 }
@@ -187,7 +189,7 @@ void SignUpOrLogInContext::OnStart() {
 
 void SignUpOrLogInContext::OnDestroy() {
     screenLock.Reset();
-    formSubmitted.Reset();
+    formRoutes.clear();
     if (auto assets = ServiceLocator::Get<Common::Services::IAssetService>()) {
         for (const auto& key : heldTemplates) assets->UnloadTemplate(key);
     }
@@ -195,11 +197,19 @@ void SignUpOrLogInContext::OnDestroy() {
     QuorvelComponent::OnDestroy();
 }
 
+template <typename TScreen, typename F>
+void SignUpOrLogInContext::Route(TScreen* screen, F onSubmitted) {
+    if (!screen) return;
+    // A screen that has left the stack routes nothing any more.
+    std::erase_if(formRoutes, [](const FormRoute& r) { return !r.screen; });
+    formRoutes.push_back(FormRoute{Engine::Ref<Common::Views::ScreenView<>>(screen),
+                                   screen->Submitted.Add([onSubmitted](const bool&) { onSubmitted(); })});
+}
+
 void SignUpOrLogInContext::ShowInitialScreen() {
     if (isFirstTimeUser && screenManager) {
         if (auto* t = Template<InstructionsScreen>(SignInTemplates::INSTRUCTIONS)) {
-            auto* screen = screenManager->ShowWithState(t, isFirstTimeUser);
-            formSubmitted = screen->Submitted.Add([this](const bool&) { OnFormSubmitted(); });
+            Route(screenManager->ShowWithState(t, isFirstTimeUser), [this] { OnFormSubmitted(); });
             return;
         }
     }
@@ -214,9 +224,7 @@ void SignUpOrLogInContext::NavigateInternal() {
     if (!screenManager) return;
     const Q status = StateData::LastUser().InviteData.Status;
     auto showForm = [this](auto* t) {
-        if (!t) return;
-        auto* screen = screenManager->ShowWithState(t, isFirstTimeUser);
-        formSubmitted = screen->Submitted.Add([this](const bool&) { OnFormSubmitted(); });
+        if (t) Route(screenManager->ShowWithState(t, isFirstTimeUser), [this] { OnFormSubmitted(); });
     };
     if (QuorvelClientInfo::IsUserAuthenticated()) {
         switch (status) {
@@ -230,9 +238,8 @@ void SignUpOrLogInContext::NavigateInternal() {
                 return;
             case Q::Admitted:
                 if (auto* t = Template<ActivateScreen>(SignInTemplates::ACTIVATE)) {
-                    auto* screen = screenManager->ShowWithState(t, isFirstTimeUser);
-                    formSubmitted =
-                        screen->Submitted.Add([this](const bool&) { Engine::Spawn(OnActivationComplete()); });
+                    Route(screenManager->ShowWithState(t, isFirstTimeUser),
+                          [this] { Engine::Spawn(OnActivationComplete()); });
                 }
                 return;
             case Q::Playing:
@@ -313,16 +320,26 @@ Engine::Task<void> SignUpOrLogInContext::TryLoadShell() {
         screenManager->ShowLoading("Quorveling...");
     }
     const bool loaded = co_await Navigator::LoadSceneAsync(NavLocations::Shell, nullptr);
+    if (!self) co_return;
     if (loaded) {
         if (screenManager) screenManager->HideLoading();
         Navigator::TransitionScene();
         co_return;
     }
-    // Say what went wrong instead of leaving the loading screen up for good.
+    // Say what went wrong instead of leaving the loading screen up for good,
+    // and give the player a way on: again, or back to the landing page.
     if (screenManager) screenManager->HideLoading();
+    logger.Warn("The shell could not be loaded");
+    int choice = SHELL_RETRY_BUTTON;
     if (auto dialogs = ServiceLocator::Get<Common::Views::DialogManager>()) {
-        co_await dialogs->ShowError(
-            std::make_exception_ptr(std::runtime_error("The shell could not be loaded.")), "loading the app");
+        const std::vector<std::string> labels{"BACK", "RETRY"};
+        choice = co_await dialogs->ShowAlertAsync(SHELL_LOAD_ERROR_TITLE, SHELL_LOAD_ERROR_BODY, labels);
+    }
+    if (!self) co_return;
+    if (choice == SHELL_RETRY_BUTTON) {
+        co_await TryLoadShell();
+    } else {
+        co_await ReturnToLanding();
     }
 }
 

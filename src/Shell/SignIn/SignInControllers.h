@@ -14,7 +14,10 @@
 // sign-in state and, once the player is authenticated, from the queue status
 // of the last user record; registers new players, shows the queue and
 // activation screens and finally loads the shell. Each form's Submitted
-// re-runs the routing (NavigateInternal).
+// re-runs the routing (NavigateInternal), for as long as the form is on the
+// stack: going back to a screen and on again routes as the first time did.
+// A shell that fails to load offers to try again or to go back to the
+// landing page.
 
 #include <functional>
 #include <memory>
@@ -23,12 +26,14 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"
 #include "src/Shared/Utils/Logger.h"
+#include "src/Shared/Views/ScreenView.h"
 #include "src/Shell/SignIn/LandingPageData.h"
 
 namespace Quorvel::Common::Views {
@@ -87,6 +92,10 @@ public:
     };
 
     static constexpr const char* PUSH_PROMPT_TITLE = "Stay in the loop!";
+    static constexpr const char* SHELL_LOAD_ERROR_TITLE = "Error occurred while loading the app";
+    static constexpr const char* SHELL_LOAD_ERROR_BODY = "The shell could not be loaded.";
+    // The button of the shell-load alert that tries again ("BACK" is 0).
+    static constexpr int SHELL_RETRY_BUTTON = 1;
     static constexpr const char* PUSH_PROMPT_BODY =
         "Enable notifications so you can be the first to know about special events, new features and more!";
 
@@ -109,6 +118,9 @@ protected:
 
 private:
     void OnFormSubmitted();
+    // Keeps `screen`'s Submitted routed to `onSubmitted` while the screen lives.
+    template <typename TScreen, typename F>
+    void Route(TScreen* screen, F onSubmitted);
     void OnScreenLockChanged(bool isLocked);
     Engine::Task<void> TryRegisterUser();
     Engine::Task<void> OnActivationComplete();
@@ -119,7 +131,12 @@ private:
 
     std::shared_ptr<Common::Views::ScreenManager> screenManager;
     bool isFirstTimeUser = false;
-    Engine::Subscription screenLock, formSubmitted;
+    Engine::Subscription screenLock;
+    struct FormRoute {
+        Engine::Ref<Common::Views::ScreenView<>> screen;
+        Engine::Subscription submitted;
+    };
+    std::vector<FormRoute> formRoutes;
     std::vector<std::string> heldTemplates;
     Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<SignUpOrLogInContext>();
 };

@@ -4,7 +4,9 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/system/Application.h"
+#include "engine/ui/RichText.h"
 #include "platform/identity/UserPoolException.h"
+#include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -22,6 +24,7 @@
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/ConversionUtils.h"
+#include "src/Shared/Utils/Extensions.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/SignIn/LoginLocalization.h"
 
@@ -54,16 +57,32 @@ void SetLabel(Engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
-// Opens the server session; an empty record when that fails for any reason.
-Engine::Task<NWUser> StartSession() {
-    try {
-        NWUser user = co_await Api()->ExecuteRequest(
-            std::make_shared<Requests::SessionStartRequest>(NWUserProjection::all), "StartSession", __FILE__,
-            __LINE__);
-        co_return user;
-    } catch (...) {
+// Opens the server session after a sign-in. When it fails while the player
+// is still signed in, the failure is shown with a way on: try again, or go
+// back (nothing: the caller closes its screen). A start refused because the
+// sign-in is no good (which has signed the player out) gives an empty
+// record, on which the scene routes the player back to the sign-up screens.
+Engine::Task<std::optional<NWUser>> StartSession() {
+    for (;;) {
+        std::exception_ptr failure;
+        try {
+            NWUser user = co_await Api()->ExecuteRequest(
+                std::make_shared<Requests::SessionStartRequest>(NWUserProjection::all), "StartSession",
+                __FILE__, __LINE__);
+            co_return user;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!Common::QuorvelClientInfo::IsUserAuthenticated()) co_return NWUser{};
+        auto dialogs = Dialogs();
+        if (!dialogs) co_return std::nullopt;
+        const auto text =
+            Common::Utils::ErrorDialogTexts::Choose(failure, std::string(L::SESSION_ERROR_CONTEXT));
+        const std::vector<std::string> labels{"BACK", "RETRY"};
+        const int choice = co_await dialogs->ShowAlertAsync(Engine::RichText::Escape(text.title),
+                                                            Engine::RichText::Escape(text.body), labels);
+        if (choice != 1) co_return std::nullopt;
     }
-    co_return NWUser{};
 }
 
 Engine::Task<void> FinishSession() {
@@ -234,6 +253,8 @@ void SignUpScreen::OnStart() {
     SetLabel(loginPromptText, L::ENTER_PHONE_NUMBER_PROMPT);
     if (ftueVisuals) ftueVisuals->SetActive(State);
     phoneFilter.Attach(PrimaryInputField);
+    // Back while the sign-in starts leaves it: its late answer is not kept.
+    AllowBackWhileBusy = true;
     Form::OnStart();
 }
 
@@ -259,12 +280,19 @@ Engine::Task<void> SignUpScreen::SubmitTask() {
 }
 
 void SignUpScreen::TryDismiss() {
-    if (auto auth = Auth()) auth->User().Type = UserAuthData::AuthType::Unknown;
+    if (auto auth = Auth()) {
+        if (!IsInteractive()) {
+            // A sign-in start still running: the reset wins over its answer.
+            auth->ResetUser();
+        } else {
+            auth->User().Type = UserAuthData::AuthType::Unknown;
+        }
+    }
     Form::TryDismiss();
 }
 
 bool SignUpScreen::HandleBackButton() {
-    if (auto auth = Auth()) auth->User().Type = UserAuthData::AuthType::Unknown;
+    // The back key dismisses through TryDismiss, which forgets the choice.
     return Form::HandleBackButton();
 }
 
@@ -284,6 +312,9 @@ void ConfirmScreen::OnStart() {
     const std::string phone = Common::Utils::ConversionUtils::GetLocalizedPhoneNumber(
         authService ? authService->User().PhoneNumber.value_or("") : "");
     SetLabel(passcodeInstructionsText, fmt::format("Enter the verification code sent to {}.", phone));
+    // Back always leaves the sign-in, a code check still running included:
+    // the reset wins over the check's late answer.
+    AllowBackWhileBusy = true;
     Form::OnStart();
 }
 
@@ -303,10 +334,19 @@ void ConfirmScreen::SetInteractive(bool value) {
 void ConfirmScreen::SetPrimaryInteractive(bool value) {
     if (pasteButton) pasteButton->SetInteractable(value);
     Form::SetInteractive(value);
+    // The way back stays open in every state.
+    if (auto* bar = NavigationBar()) bar->SetInteractive(true);
 }
 
 void ConfirmScreen::TryDismiss() {
-    if (authService) authService->ResetUser();
+    if (authService) {
+        if (Common::QuorvelClientInfo::IsUserAuthenticated()) {
+            // The code was taken but the session did not start: sign out.
+            Engine::Spawn(authService->LogoutAsync());
+        } else {
+            authService->ResetUser();
+        }
+    }
     Form::TryDismiss();
 }
 
@@ -316,29 +356,37 @@ Engine::Task<void> ConfirmScreen::SubmitTask() {
     SetKeyboardVisible(false);
     std::exception_ptr failure;
     try {
-        co_await authService->FinishLoginAsync(InputText());
-        NWUser user = co_await StartSession();
-        StateData::SetLastUser(std::move(user));
+        // A code already taken (its session start failed) is not sent again.
+        if (!Common::QuorvelClientInfo::IsUserAuthenticated())
+            co_await authService->FinishLoginAsync(InputText());
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (!failure) {
-        co_await FormSubmit();
+    if (failure && Common::Utils::Extensions::IsCancellation(failure)) co_return;  // left meanwhile
+    if (failure) {
+        const bool rejected = IsNotAuthorized(failure);
+        co_await ShowError(failure, L::CONFIRM_ERROR_CONTEXT);
+        if (!self) co_return;
+        if (rejected) {
+            // Only a new code can help now.
+            if (resendCodeButton) resendCodeButton->SetInteractable(true);
+            SetPrimaryInteractive(false);
+            SetKeyboardVisible(false);
+        } else {
+            SetInteractive(true);
+            SetKeyboardVisible(true);
+        }
         co_return;
     }
-    const bool rejected = IsNotAuthorized(failure);
-    co_await ShowError(failure, L::CONFIRM_ERROR_CONTEXT);
+    auto user = co_await StartSession();
     if (!self) co_return;
-    if (rejected) {
-        // Only a new code can help now.
-        if (resendCodeButton) resendCodeButton->SetInteractable(true);
-        SetPrimaryInteractive(false);
-        SetKeyboardVisible(false);
-    } else {
-        SetInteractive(true);
-        SetKeyboardVisible(true);
+    if (!user) {
+        TryDismiss();
+        co_return;
     }
+    StateData::SetLastUser(std::move(*user));
+    co_await FormSubmit();
 }
 
 Engine::Task<void> ConfirmScreen::ResendAsync() {
@@ -396,6 +444,12 @@ void WebViewSignUpScreen::OnStart() {
 }
 
 void WebViewSignUpScreen::OnDeepLinkReceived(const std::string& url) {
+    // One code per sign-in: once it is taken, the same redirect delivered
+    // again (or any other link) changes nothing.
+    if (codeTaken) {
+        logger.Info("Ignoring a link: this sign-in's code is already taken");
+        return;
+    }
     // Only the redirect of this sign-in (its "state" matches) carries a code
     // we exchange; any other link, or one without a code, closes the screen.
     auto auth = Auth();
@@ -406,7 +460,24 @@ void WebViewSignUpScreen::OnDeepLinkReceived(const std::string& url) {
         Form::TryDismiss();
         return;
     }
+    codeTaken = true;
     Engine::Spawn(ExchangeAsync(*code));
+}
+
+void WebViewSignUpScreen::TryDismiss() {
+    logger.Info("WebViewSignupScreen.TryDismiss");
+    // Back while the code is exchanged, or before the session starts, leaves
+    // the sign-in: the reset wins over the exchange's late answer.
+    if (codeTaken) {
+        if (auto auth = Auth()) {
+            if (Common::QuorvelClientInfo::IsUserAuthenticated()) {
+                Engine::Spawn(auth->LogoutAsync());
+            } else {
+                auth->ResetUser();
+            }
+        }
+    }
+    Form::TryDismiss();
 }
 
 Engine::Task<void> WebViewSignUpScreen::ExchangeAsync(std::string code) {
@@ -419,9 +490,13 @@ Engine::Task<void> WebViewSignUpScreen::ExchangeAsync(std::string code) {
 
 Engine::Task<void> WebViewSignUpScreen::OnFederatedSignInSuccess() {
     Engine::Ref<ScreenView<>> self(this);
-    NWUser user = co_await StartSession();
-    StateData::SetLastUser(std::move(user));
+    auto user = co_await StartSession();
     if (!self) co_return;
+    if (!user) {
+        TryDismiss();
+        co_return;
+    }
+    StateData::SetLastUser(std::move(*user));
     co_await FormSubmit();
 }
 
@@ -460,7 +535,6 @@ Engine::Task<void> QueuedScreen::ApplyState() {
                 auto rank = co_await Api()->ExecuteRequest(std::make_shared<Requests::GetQueueRankRequest>(),
                                                            "QueueRank", __FILE__, __LINE__);
                 if (!self) co_return;
-                // The position fills the text's placeholder, when it has one.
                 SetLabel(queuePositionText,
                          fmt::format(fmt::runtime(std::string(L::QUEUE_POSITION)), rank.Rank + 1));
                 if (queuePositionText) queuePositionText->GetGameObject().SetActive(true);
@@ -482,6 +556,7 @@ Engine::Task<void> QueuedScreen::ApplyState() {
 }
 
 void QueuedScreen::SetInteractive(bool value) {
+    if (auto* bar = NavigationBar()) bar->SetInteractive(value);
     if (logOutButton) logOutButton->SetInteractable(value);
     if (refreshButton) refreshButton->SetInteractable(value);
 }

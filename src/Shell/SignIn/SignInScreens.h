@@ -2,7 +2,10 @@
 // The screens of the sign-in scene. Each is shown by the scene's controller
 // (SignUpOrLogInContext) or by another of these screens, and reports through
 // its form's Submitted event; the controller then routes on the sign-in
-// state and the player's queue status.
+// state and the player's queue status. Every screen has a back arrow in its
+// navigation bar as well as the back key; on the number and code screens,
+// and once a provider's code is taken, back leaves the sign-in even while it
+// is busy, and the service drops the late answer.
 //
 //   InstructionsScreen   how the app works, for a first-time player
 //   MultiSignUpScreen    the sign-in methods (a provider or a phone number)
@@ -10,7 +13,7 @@
 //   ConfirmScreen        the SMS code; opens the server session
 //   WebViewSignUpScreen  a provider's hosted login in the system browser; the
 //                        redirect comes back as a deep link with the code
-//   QueuedScreen         a player in the sign-up queue
+//   QueuedScreen         a player in the sign-up queue, and their place in it
 //   ActivateScreen       a newly admitted player picks a user name
 //   ReferralScreen       the user name of the friend who invited the player
 
@@ -154,6 +157,7 @@ public:
 
     void OnStart() override;
     void OnDeepLinkReceived(const std::string& url);
+    void TryDismiss() override;
 
 protected:
     void OnTeardown() override;
@@ -163,6 +167,8 @@ private:
     Engine::Task<void> OnFederatedSignInSuccess();
     Engine::Subscription deepLink;
     bool handlersSet = false;
+    // Set once the redirect's code is handed to the sign-in service.
+    bool codeTaken = false;
 };
 
 class QueuedScreen : public Common::Views::ScreenView<Common::Networking::NWUser::QueueStatus> {

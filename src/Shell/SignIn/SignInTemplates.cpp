@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -12,6 +13,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 
 namespace Quorvel::Shell::SignIn {
@@ -129,9 +131,25 @@ GameObject* Page(const std::string& key, GameObject* parent) {
     return root;
 }
 
+// Gives each sign-in screen the back arrow the player can see; the form
+// dims it while it is busy.
+void AddBackControl(Common::Views::ScreenView<>& screen) {
+    auto* root = &screen.GetGameObject();
+    auto* bar = Common::Components::NavigationBar::Create(root, root->GetComponentInParent<Engine::Canvas>(),
+                                                          {1080, 160});
+    auto* rect = bar->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({0, 160});
+    if (bar->actionRoot) bar->actionRoot->SetActive(false);
+    screen.SetNavigationBar(bar);
+}
+
 template <typename TScreen>
 TScreen* Screen(GameObject* root) {
     auto* screen = root->AddComponent<TScreen>();
+    AddBackControl(*screen);
     screen->TransitionEffect = Common::Views::ViewTransition::Fade;
     screen->TransitionDuration = 0.2f;
     screen->AllowBackButtonDismissal = true;

@@ -67,3 +67,36 @@ TEST_F(LogFileTest, AnOversizeFileFromAnEarlierRunIsRotatedAtOpen) {
     EXPECT_EQ(Text(file), "[info] after the start\n");
     EXPECT_EQ(fs::file_size(dir / "quorvel.log.1"), 3001u);
 }
+
+// The file (and stderr) copy of each line passes through the line filter;
+// listeners get the line as logged; a line of any length is cut; the file
+// is the owner's only, also when an earlier run left it readable.
+TEST_F(LogFileTest, TheFileGetsFilteredBoundedLinesAndIsTheOwnersOnly) {
+    std::ofstream(file) << "earlier\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    std::vector<std::string> heard;
+    auto listener = Log::AddListener([&](const LogEntry& e) { heard.emplace_back(e.text); });
+    Log::SetLineFilter([](std::string_view line) {
+        std::string out(line);
+        for (auto at = out.find("secret"); at != std::string::npos; at = out.find("secret", at))
+            out.replace(at, 6, "***");
+        return out;
+    });
+    Log::SetLogFile(file.string());
+    Log::Info("a secret line");
+    Log::Info(std::string(Log::MaxLineBytes * 4, 'x'));
+    Log::SetLineFilter(nullptr);
+    Log::CloseLogFile();
+
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = Text(file);
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_NE(text.find("[info] a *** line\n"), std::string::npos);
+    EXPECT_LT(text.size(), Log::MaxLineBytes + 100);
+    EXPECT_NE(text.find(" [line cut]\n"), std::string::npos);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "a secret line");
+    EXPECT_LE(heard[1].size(), Log::MaxLineBytes + 16);
+}

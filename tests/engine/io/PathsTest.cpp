@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "ScopedEnv.h"
+#include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
+#include "engine/io/FileStore.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -61,4 +66,44 @@ TEST(Paths, SafeRelativeNamesStayInsideTheirFolder) {
     };
     for (const auto& c : cases) EXPECT_EQ(Paths::IsSafeRelative(c.name), c.safe) << c.name;
     EXPECT_FALSE(Paths::IsSafeRelative(std::string_view("a\0b", 3)));
+}
+
+// The data folder holds the player's private data: under the usual umask a
+// fresh one is the owner's only, its files too, and one that an earlier
+// version left readable by others is made the owner's only at start.
+TEST(Paths, TheDataFolderAndItsFilesAreTheOwnersOnly) {
+    Engine::TestHost host;
+    const mode_t umaskBefore = ::umask(022);
+    const fs::path folder = fs::path(host.DataDir()) / "fresh" / "quorvel";
+    auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    {
+        ScopedEnv d("QUORVEL_DATA_DIR", folder.string());
+        EXPECT_EQ(Paths::DataDir(), folder);
+        EXPECT_EQ(modeOf(folder), 0700u);
+        // The files the engine keeps there.
+        Preferences::SetString("k", "v");
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_FALSE(Application::DeviceUniqueIdentifier().empty());
+        Log::SetLogFile((folder / "quorvel.log").string());
+        Log::Info("a line");
+        Log::CloseLogFile();
+        host.Run(FileStore::WriteAllTextAsync("backup.json", "{}"));
+        for (const char* name : {"prefs.json", "device-id", "quorvel.log", "backup.json"}) {
+            EXPECT_EQ(modeOf(folder / name), 0600u) << name;
+        }
+    }
+    // A folder others could read, from an earlier version, is mended when
+    // it is first named.
+    const fs::path old = fs::path(host.DataDir()) / "old";
+    fs::create_directories(old);
+    ::chmod(old.c_str(), 0755);
+    {
+        ScopedEnv d("QUORVEL_DATA_DIR", old.string());
+        EXPECT_EQ(Paths::DataDir(), old);
+        EXPECT_EQ(modeOf(old), 0700u);
+    }
+    ::umask(umaskBefore);
 }

@@ -8,6 +8,8 @@
 #include "engine/render/TextTextureCache.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
 
 using namespace Engine;
 using UiTest::UiFixture;
@@ -127,4 +129,83 @@ TEST_F(UiFixture, UnchangedTextIsNeverRenderedAgain) {
     text->SetText("Changed");
     host.RunFrames(1);
     EXPECT_EQ(TextTextureCache::RenderCount(), renders + 1);
+}
+
+// A word longer than a line breaks into pieces that each fill a line, and
+// finding them reads the word about once: a longer word costs in proportion,
+// never the word again for each character.
+TEST(TextLayoutTest, ALongWordBreaksInOnePassOverIt) {
+    Renderer::Init({.headless = true, .width = 540, .height = 960});
+    auto font = Font::Get(Font::DefaultFamily, 18);
+    ASSERT_TRUE(font);
+    TextLayoutSettings st;
+    st.fontSize = 18;
+    st.wrapWidth = 300;
+    auto measured = [&](const std::string& word, TextLayoutResult& out) {
+        const auto before = Font::MeasuredBytes();
+        TextRun run;
+        run.text = word;
+        out = TextLayout::Build({run}, st);
+        return Font::MeasuredBytes() - before;
+    };
+    const std::string unit = "abcdefghij\xC3\xA9";  // a two-byte code point among them
+    std::string shortWord, longWord;
+    for (int i = 0; i < 400; ++i) shortWord += unit;
+    for (int i = 0; i < 8000; ++i) longWord += unit;
+    TextLayoutResult shortOut, longOut;
+    const auto shortCost = measured(shortWord, shortOut);
+    const auto longCost = measured(longWord, longOut);
+
+    std::string joined;
+    for (std::size_t k = 0; k < longOut.items.size(); ++k) {
+        const auto& item = longOut.items[k];
+        joined += item.text;
+        EXPECT_EQ(item.line, static_cast<int>(k));
+        EXPECT_LE(item.size.x, st.wrapWidth);
+        // Each line is full: its next character would not have fitted.
+        if (k + 1 < longOut.items.size()) {
+            const std::string& next = longOut.items[k + 1].text;
+            std::size_t end = 1;
+            while (end < next.size() && (static_cast<unsigned char>(next[end]) & 0xC0) == 0x80) ++end;
+            EXPECT_GT(font->Measure(item.text + next.substr(0, end)).x, st.wrapWidth) << k;
+        }
+    }
+    EXPECT_EQ(joined, longWord);
+    EXPECT_GT(longOut.lines.size(), 100u);
+    // 20 times the word, about 20 times the cost (and a few passes over it at most).
+    EXPECT_LT(longCost, shortCost * 30) << shortCost << " " << longCost;
+    EXPECT_LT(longCost, longWord.size() * 8);
+}
+
+TEST(TextLayoutTest, WithoutWrappingARunIsMeasuredOnce) {
+    Renderer::Init({.headless = true, .width = 540, .height = 960});
+    TextLayoutSettings st;
+    st.fontSize = 18;
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "ab ";
+    const auto before = Font::MeasuredBytes();
+    TextRun run;
+    run.text = text;
+    auto out = TextLayout::Build({run}, st);
+    EXPECT_LE(Font::MeasuredBytes() - before, text.size());
+    ASSERT_EQ(out.items.size(), 1u);
+    EXPECT_EQ(out.items[0].text, text);
+}
+
+TEST(Utf8Test, ClampCutsWholeCodePointsAndEndsInAnEllipsis) {
+    struct Case {
+        std::string in;
+        int max;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"", 5, ""},
+        {"short", 5, "short"},
+        {"longer", 5, "long\u2026"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\u2026"},
+        {"abc", 0, ""},
+        {"abc", 1, "\u2026"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8::Clamp(c.in, c.max), c.out) << c.in << " " << c.max;
+    EXPECT_EQ(Utf8::Length(Utf8::Clamp(std::string(10 << 20, 'x'), 24)), 24);
 }

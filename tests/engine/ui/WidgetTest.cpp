@@ -108,6 +108,25 @@ TEST_F(FieldFixture, TypedTextThroughSdlEventsEditsTheFocusedField) {
                                                 "value:abé", "value:aé"}));
 }
 
+// The caret sits after the last character wherever the text's alignment
+// puts the text: at its width from the left edge, half way in from the
+// centre, at the right edge.
+TEST_F(FieldFixture, TheCaretFollowsTheTextsAlignment) {
+    field->SetText("1234");
+    field->ManualSelect();
+    host.RunFrames(1);
+    auto caretX = [&](TextAnchor alignment) {
+        shown->SetAlignment(alignment);
+        field->SetCaretPosition(4);
+        auto* caret = shown->GetGameObject().Find("Caret");
+        return caret ? caret->GetTransformAs<RectTransform>()->AnchoredPosition().x : -1.0f;
+    };
+    const float width = caretX(TextAnchor::MiddleLeft);
+    ASSERT_GT(width, 0);
+    EXPECT_NEAR(caretX(TextAnchor::MiddleCenter), (760 + width) / 2, 1.0f);
+    EXPECT_NEAR(caretX(TextAnchor::MiddleRight), 760, 1.0f);
+}
+
 TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     struct Case {
         const char* name;
@@ -152,6 +171,11 @@ TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     PushKey(SDLK_RETURN);
     host.RunFrames(1);
     EXPECT_EQ(events.back(), "end:x:done");
+    EXPECT_TRUE(field->IsFocused());
+    // A field that keeps its keyboard up leaves Escape to the screen: it is the back key.
+    PushKey(SDLK_ESCAPE);
+    host.RunFrames(1);
+    EXPECT_EQ(backs, 2);
     EXPECT_TRUE(field->IsFocused());
     field->SetKeepFocus(false);
     field->ManualDeselect();

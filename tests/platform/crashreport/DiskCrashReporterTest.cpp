@@ -55,6 +55,7 @@ TEST_F(ReportFolder, AnExceptionIsKeptOnDiskWithCleanedMetadataAndLogLines) {
     for (int i = 0; i < 5; ++i) Engine::Log::Info("line " + std::to_string(i));
     Engine::Log::Info("signed in as ann.lee@example.org, phone +44 20 7946 0958");
     Engine::Log::Exception(Secret("request /users?id=77 failed at /home/ann/q/src/Shell/X.cpp"));
+    reporter.Flush();
 
     auto files = Reports();
     ASSERT_EQ(files.size(), 1u);
@@ -77,11 +78,16 @@ TEST_F(ReportFolder, AnExceptionIsKeptOnDiskWithCleanedMetadataAndLogLines) {
 
 TEST_F(ReportFolder, ReportsAreBoundedInCountAndSize) {
     TestSupport::LogCapture quiet;
-    DiskCrashReporter reporter(folder, false);
+    // A clock that moves on a minute between reports: no rate limit.
+    double now = 0;
+    DiskCrashReporter reporter(folder, false, {.clock = [&now] { return now += 60; }});
     for (std::size_t i = 0; i < CrashReportStore::MaxReports + 5; ++i) {
         Engine::Log::Exception(std::runtime_error("report " + std::to_string(i)));
+        reporter.Flush();
     }
     Engine::Log::Exception(std::runtime_error(std::string(3 * CrashReportStore::MaxReportBytes, 'x')));
+    reporter.Flush();
+    EXPECT_EQ(reporter.DroppedReports(), 0u);
     auto files = Reports();
     ASSERT_EQ(files.size(), CrashReportStore::MaxReports);
     for (const auto& f : files) EXPECT_LE(fs::file_size(f), CrashReportStore::MaxReportBytes);
@@ -90,6 +96,32 @@ TEST_F(ReportFolder, ReportsAreBoundedInCountAndSize) {
     for (const auto& f : files) {
         EXPECT_EQ(Engine::AtomicFile::Read(f)->find("Exception: report 5\n"), std::string::npos) << f;
     }
+}
+
+// A loop of failures keeps a burst of reports, then one a refill period,
+// and the next one kept says how many went: the store's earlier reports are
+// not pushed out by copies. Writing happens off the calling thread.
+TEST_F(ReportFolder, ReportsAreRateLimitedAndWrittenOffTheCallingThread) {
+    TestSupport::LogCapture quiet;
+    double now = 1000;
+    DiskCrashReporter reporter(folder, false,
+                               {.burst = 3, .refillSeconds = 10, .clock = [&now] { return now; }});
+    for (int i = 0; i < 500; ++i) Engine::Log::Exception(std::runtime_error("failure " + std::to_string(i)));
+    reporter.Flush();
+    EXPECT_EQ(Reports().size(), 3u);
+    EXPECT_EQ(reporter.DroppedReports(), 497u);
+    // Half a period gives nothing; a whole one gives one more report.
+    now += 5;
+    Engine::Log::Exception(std::runtime_error("too soon"));
+    now += 5;
+    Engine::Log::Exception(std::runtime_error("after a while"));
+    reporter.Flush();
+    auto files = Reports();
+    ASSERT_EQ(files.size(), 4u);
+    const auto last = *Engine::AtomicFile::Read(files.back());
+    EXPECT_EQ(
+        last.rfind("(498 earlier reports were not kept: too many at once)\nException: after a while", 0), 0u)
+        << last;
 }
 
 TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
@@ -134,6 +166,12 @@ TEST_F(ReportFolder, AChildKilledBySegvLeavesAReportThatTheNextStartFinds) {
     const auto trace = text.find("Backtrace:\n");
     ASSERT_NE(trace, std::string::npos);
     EXPECT_NE(text.find("[0x", trace), std::string::npos) << text.substr(trace);
+    // The frames name the binaries, not the folders they are in.
+    const auto exeFolder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(text.find(exeFolder), std::string::npos) << text.substr(trace);
+    EXPECT_NE(text.find(fs::read_symlink("/proc/self/exe").filename().string() + "(", trace),
+              std::string::npos)
+        << text.substr(trace);
     EXPECT_EQ(text.find("secret"), std::string::npos);
     // Only the cleaned report is left.
     EXPECT_EQ(Reports().size(), 1u);

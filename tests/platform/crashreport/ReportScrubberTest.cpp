@@ -25,6 +25,21 @@ TEST(ReportScrubber, TakesOutWhatAReportMayNotCarry) {
         {"in /opt/build/engine/io/Preferences.cpp", "in engine/io/Preferences.cpp"},
         {"from /usr/include/c++/12/bits/stl_vector.h", "from stl_vector.h"},
         {"file /home/ann/.local/share/quorvel/prefs.json", "file ~/.local/share/quorvel/prefs.json"},
+        // Sign-in and access codes, wherever they stand.
+        {"grant_type=authorization_code&code=abc123XY&redirect_uri=x",
+         "grant_type=authorization_code&code=***&redirect_uri=x"},
+        {"Sign in with code=918273 now", "Sign in with code=*** now"},
+        {"{\"code\":\"918273\",\"n\":1}", "{\"code\":\"***\",\"n\":1}"},
+        {"Join with accessCode=INVITE42X", "Join with accessCode=***"},
+        {"{\"accessCode\": \"INVITE42X\"}", "{\"accessCode\": \"***\"}"},
+        {"\"ChallengeResponses\":{\"ANSWER\":\"424242\"}", "\"ChallengeResponses\":{\"ANSWER\":\"***\"}"},
+        {"Renew refresh_token=rt-7f3a9c2e-41", "Renew refresh_token=***"},
+        {"started at f() (../../src/Shared/Navigation/Navigator.cpp:212)",
+         "started at f() (src/Shared/Navigation/Navigator.cpp:212)"},
+        // A backtrace names binaries, not their folders.
+        {"/work/q/build/app/quorvel(+0x1f2e)[0x55d0c1]", "quorvel(+0x1f2e)[0x55d0c1]"},
+        {"/lib/x86_64-linux-gnu/libc.so.6(__libc_start_main+0x85)[0x7f]",
+         "libc.so.6(__libc_start_main+0x85)[0x7f]"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReportScrubber::Scrub(c.in), c.out) << c.in;
 }
@@ -32,6 +47,9 @@ TEST(ReportScrubber, TakesOutWhatAReportMayNotCarry) {
 TEST(ReportScrubber, LeavesOrdinaryTextAlone) {
     for (const char* text : {
              "Status: 404. Error: NotFound - the item is gone",
+             "HTTP Status: 400, Error Code: InternalError, Message: down",
+             "{\"error\":{\"code\":22,\"msg\":\"x\"}}",
+             "Server code 22 NotFound",
              "on 2026-12-26 at 13:27:40",
              "version 1.2.3 on 127.0.0.1:8787",
              "match 3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e started",

@@ -16,9 +16,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "engine/io/Preferences.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -493,6 +495,47 @@ TEST_F(StartupFixture, AJoinLinkInTheShellOpensItsEventOnceAndForgetsTheCode) {
     EXPECT_TRUE(Engine::Preferences::HasKey("accessCode"));
 }
 
+// A burst of join links: the look-ups of one code are joined, one runs at
+// a time, and the shell stays; the failures are not one per link.
+TEST_F(StartupFixture, ABurstOfJoinLinksSendsOneLookUpAtATime) {
+    server.Set("/v1/users/session_start", 200, UserJson("playing"));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    server.Set("/v1/special_events/invite_only", 500, R"({"error":{"code":1,"msg":"down"}})");
+    ASSERT_EQ(Start(), "Shell");
+    const int before = Common::Navigator::JoinLinkLookUps();
+    // 20,000 links of one code, a hundred a frame.
+    const std::string link = "quorvel://join?passthrough=%7B%22accessCode%22%3A%22CODE1%22%7D";
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int i = 0; i < 100; ++i) Engine::Application::SimulateDeepLink(link);
+        host.RunFrames(1);
+    }
+    host.RunFor(5);
+    // A failed look-up ends its run and a later link of the code starts the
+    // next one: one after another, never together.
+    const int sameCode = Common::Navigator::JoinLinkLookUps() - before;
+    EXPECT_LE(sameCode, 5);
+    EXPECT_LE(server.Count("/v1/special_events/invite_only"), sameCode * 4)
+        << "each tries a few times at most";
+    std::printf("20,000 links of one code: %d look-ups, %d requests\n", sameCode,
+                server.Count("/v1/special_events/invite_only"));
+    EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Shell");
+    EXPECT_TRUE(Engine::Preferences::HasKey("accessCode")) << "a failed look-up keeps the code";
+
+    // Links of changing codes: one look-up at a time, each after the last.
+    const int runningBefore = Common::Navigator::JoinLinkLookUps();
+    for (int frame = 0; frame < 100; ++frame) {
+        const std::string code = "CODE" + std::to_string(frame);
+        Engine::Application::SimulateDeepLink("quorvel://join?passthrough=%7B%22accessCode%22%3A%22" + code +
+                                              "%22%7D");
+        host.RunFrames(1);
+    }
+    host.RunFor(5);
+    const int lookUps = Common::Navigator::JoinLinkLookUps() - runningBefore;
+    std::printf("100 links of changing codes: %d look-ups\n", lookUps);
+    EXPECT_GE(lookUps, 1);
+    EXPECT_LT(lookUps, 100) << "codes that came while a look-up ran are not all looked up";
+}
+
 TEST_F(StartupFixture, ServerTextInAStartupAlertShowsAsWritten) {
     const std::string message =
         R"(<color=#ff0000><size=150>Huge red text</size></color> and a <link="evil">tappable link</link>)";
@@ -522,6 +565,49 @@ TEST_F(StartupFixture, ServerTextInAStartupAlertShowsAsWritten) {
     EXPECT_EQ(server.Count("/v1/users"), 0);
     alert->DismissWithButton(0);
     EXPECT_TRUE(host.RunUntil([this] { return server.Count("/v1/users") >= 1; }, 20));
+    EXPECT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
+}
+
+// A server message of any length reaches the alert cut to a message's
+// length before anything lays it out: the frames from the request to the
+// shown alert measure a bounded amount of text (counted in bytes, not in
+// time: the frame's time is the benchmark's to show).
+TEST_F(StartupFixture, ATenMegabyteServerMessageIsCutBeforeTheAlertLaysItOut) {
+    const std::string message(10u << 20, 'W');  // one word: nowhere to wrap
+    boost::json::object error{{"code", 22}, {"msg", message}};
+    server.Set("/v1/users/session_start", 400, boost::json::serialize(boost::json::object{{"error", error}}));
+    server.Set("/v1/users", 200, UserJson("playing"));
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    std::uint64_t last = Engine::Font::MeasuredBytes(), worst = 0;
+    auto frame = [&] {
+        const auto now = Engine::Font::MeasuredBytes();
+        worst = std::max(worst, now - last);
+        last = now;
+    };
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            frame();
+            return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>() != nullptr;
+        },
+        20));
+    for (int i = 0; i < 10; ++i) {
+        host.RunFrames(1);
+        frame();
+    }
+    auto* alert = Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
+    ASSERT_TRUE(alert && alert->bodyField);
+    const std::string shown = Engine::RichText::StripTags(alert->bodyField->GetText());
+    EXPECT_EQ(shown.rfind("HTTP Status: 400, Error Code: InternalError, Message: ", 0), 0u)
+        << shown.substr(0, 80);
+    EXPECT_NE(shown.find("WWWWWWWW"), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 4), "W\u2026");
+    EXPECT_LE(shown.size(), 1000u);
+    EXPECT_LT(worst, 256u * 1024) << "bytes measured in the busiest frame";
+    std::printf("the busiest frame measured %llu bytes of text\n", static_cast<unsigned long long>(worst));
+    // Closed, the start-up goes on.
+    alert->DismissWithButton(0);
     EXPECT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
 }
 

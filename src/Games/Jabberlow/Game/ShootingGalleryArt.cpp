@@ -274,7 +274,7 @@ void ShootingGalleryArt::Register() {
     Engine::Templates::Register("ShootingGallery/CentralText", Banner);
     Common::GameComponentTypes::Register<CannonElements>("CannonElements");
     Common::GameComponentTypes::Register<Monkey>("Monkey");
-    Common::GameComponentTypes::Register<PrizeManager>("PrizeManager");
+    Common::GameComponentTypes::Register<PrizeManager>("ShootingGalleryPrizeManager");
     Common::GameComponentTypes::Register<Common::GameButton>("GameButton");
 }
 

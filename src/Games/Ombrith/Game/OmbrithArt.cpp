@@ -316,7 +316,7 @@ void OmbrithArt::Register() {
     Engine::Templates::Register("Ombrith/CenterText", CenterText);
     Common::GameComponentTypes::Register<TokenCrystals>("TokenCrystals");
     Common::GameComponentTypes::Register<MineCartsManager>("MineCartsManager");
-    Common::GameComponentTypes::Register<PrizeManager>("PrizeManager");
+    Common::GameComponentTypes::Register<PrizeManager>("OmbrithPrizeManager");
     Common::GameComponentTypes::Register<Miner>("Miner");
     Common::GameComponentTypes::Register<Bat>("Bat");
     Common::GameComponentTypes::Register<ClickAreaManager>("ClickAreaManager");

@@ -35,7 +35,11 @@ NWOAuthGetKeysResponse OAuthGetKeys::ExtractResponseText(std::optional<std::stri
 }
 
 std::shared_ptr<Engine::WebRequest> OAuthGetKeys::CreateWebRequestInternal(const std::string&) {
-    return std::make_shared<Engine::WebRequest>(*url, "GET");
+    auto www = std::make_shared<Engine::WebRequest>(*url, "GET");
+    // The keys that sign-in trusts come from the provider itself: a
+    // redirect elsewhere is an error, not another key set.
+    www->SetMaxRedirects(0);
+    return www;
 }
 
 }  // namespace Quorvel::Common::Networking::Requests

@@ -39,7 +39,11 @@ protected:
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string&) override {
         if (!url) throw std::invalid_argument(ClassName() + " has no token URL");
-        return std::make_shared<Engine::WebRequest>(Engine::WebRequest::PostForm(*url, FormFields()));
+        auto www = std::make_shared<Engine::WebRequest>(Engine::WebRequest::PostForm(*url, FormFields()));
+        // The form carries a code or a refresh token: it goes to this
+        // endpoint only, never where a redirect points (a 3xx is an error).
+        www->SetMaxRedirects(0);
+        return www;
     }
 };
 

@@ -1,15 +1,49 @@
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 
-#include <stdexcept>
-
-#include "engine/core/Runtime.h"
-#include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/Networking/Requests/GetInviteOnlySpecialEventRequest.h"
-#include "src/Shared/Networking/Requests/GetSpecialEventsRequest.h"
 #include "src/Shared/ServiceLocator.h"
-#include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/Caching/SpecialEventsCache.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Services/IEventDispatchService.h"
+#include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsLocalization.h"
+#include "src/Shared/Utils/Format.h"
 
 namespace Quorvel::Common::Services {
+
+using Games::Common::EndGameStatus;
+using Networking::NWSpecialEvent;
+using State = SpecialEventCardState;
+
+SpecialEventsService::SpecialEventsService(std::shared_ptr<ITimeService> timeService,
+                                           std::shared_ptr<Networking::INetworkApi> networkApi,
+                                           std::shared_ptr<SharedValueService> sharedValueService,
+                                           std::shared_ptr<IAssetService> assetService,
+                                           std::shared_ptr<CurrencyService> currencyService,
+                                           std::shared_ptr<IEventDispatchService>)
+    : timeService(std::move(timeService)),
+      networkApi(std::move(networkApi)),
+      sharedValueService(std::move(sharedValueService)),
+      assetService(std::move(assetService)),
+      currencyService(std::move(currencyService)),
+      specialEventsCache(std::make_unique<SpecialEventsCache>(
+          [this](const Networking::NWSpecialEventsData& groups) { PublishGroups(groups); })) {
+    emptyLeaderboard.ResetState();
+}
+
+SpecialEventsService::~SpecialEventsService() = default;
+
+void SpecialEventsService::PublishGroups(const Networking::NWSpecialEventsData& groups) {
+    if (sharedValueService) sharedValueService->EventsDataModified(groups);
+}
+
+Engine::DateTime SpecialEventsService::UtcNow() const {
+    if (timeService) return timeService->UTCNow();
+    auto bound = ServiceLocator::Get<ITimeService>();
+    return bound ? bound->UTCNow() : Engine::DateTime::UtcNow();
+}
+
+// ---- Rules
 
 bool SpecialEventsService::IsSpecialEvent(Games::Common::GameStyle gameStyle) {
     using Games::Common::GameStyle;
@@ -25,62 +59,119 @@ bool SpecialEventsService::IsSpecialEvent(Games::Common::GameStyle gameStyle) {
     }
 }
 
-Engine::Task<Networking::NWSpecialEvent> SpecialEventsService::GetInviteOnlySpecialEvent(
-    std::string inviteCode) {
-    if (auto it = byCode_.find(inviteCode); it != byCode_.end()) co_return it->second;
-    auto api = ServiceLocator::Get<Networking::INetworkApi>();
-    if (!api) throw std::logic_error("SpecialEventsService: no request pipeline is bound");
-    auto event = co_await api->ExecuteRequest(
-        std::make_shared<Networking::Requests::GetInviteOnlySpecialEventRequest>(inviteCode),
-        "GetInviteOnlySpecialEvent", __FILE__, __LINE__);
-    byCode_[inviteCode] = event;
-    if (event.Id) byId_[*event.Id] = event;
-    co_return event;
+bool SpecialEventsService::IsTournament(Networking::SpecialEventType type) {
+    return NWSpecialEvent::IsTournament(type);
 }
+
+std::string SpecialEventsService::GetRoundNumberText(int round) {
+    return Utils::Format(SpecialEventsLocalization::ROUND_FORMAT, GetRoundNumber(round));
+}
+
+bool SpecialEventsService::IsWin(EndGameStatus status) {
+    return status == EndGameStatus::OpponentDidNotSubmit || status == EndGameStatus::PlayerWonOnScore ||
+           status == EndGameStatus::OpponentFailureToLoad;
+}
+
+std::string SpecialEventsService::GetLastRoundNumberForPostGame(EndGameStatus status, int round) {
+    return GetRoundNumberText(IsWin(status) ? round - 1 : round);
+}
+
+bool SpecialEventsService::IsTie(EndGameStatus status, const NWSpecialEvent& specialEvent) {
+    return specialEvent.UserStatus == Networking::UserSpecialEventStatus::Active && !IsWin(status);
+}
+
+bool SpecialEventsService::IsPastEvent(const NWSpecialEvent& specialEvent, Engine::DateTime nowUtc) {
+    return nowUtc > specialEvent.End;
+}
+
+bool SpecialEventsService::IsPastEvent(const NWSpecialEvent& specialEvent) const {
+    return IsPastEvent(specialEvent, UtcNow());
+}
+
+// ---- Countdowns
+
+Engine::DateTime SpecialEventsService::ExpiryTime(State state, const NWSpecialEvent& specialEvent,
+                                                  const Networking::NWUser::PlaySession& session) {
+    switch (state) {
+        case State::YourMove:
+        case State::FirstMove:
+        case State::TimeWarning:
+        case State::SeeResults:
+            return session.ExpiryTime;
+        case State::TheirMove:
+            return session.OpponentExpiryTime;
+        case State::Join:
+        case State::Rejoin:
+        case State::PreEntry:
+        case State::WaitingForEvent:
+            return specialEvent.Close;
+        case State::Upcoming:
+            return specialEvent.Start;
+        default:
+            return Engine::DateTime::FromTicks(0);
+    }
+}
+
+TimeFormat SpecialEventsService::TimeFormatFor(State state) {
+    switch (state) {
+        case State::YourMove:
+        case State::TheirMove:
+        case State::FirstMove:
+        case State::TimeWarning:
+        case State::SeeResults:
+            return TimeFormat::TimedUserActions;
+        case State::Join:
+        case State::Rejoin:
+        case State::Upcoming:
+        case State::PreEntry:
+        case State::WaitingForEvent:
+            return TimeFormat::Events;
+        default:
+            return TimeFormat::Standard;
+    }
+}
+
+// ---- Reads
 
 Engine::Task<Networking::NWSpecialEventsData> SpecialEventsService::GetAllSpecialEvents(bool force) {
-    const std::string username = StateData::LastUser().Username.value_or(std::string());
-    if (!force && grouped_ && grouped_->username == username &&
-        Engine::Time::RealtimeSinceStartup() - grouped_->readAt < GROUPED_LIFETIME)
-        co_return grouped_->data;
-    // A read already under way for the same player answers this call too, so
-    // callers that arrive together cost one request and see one answer.
-    if (!reading_ || reading_->username != username || reading_->done.IsCompleted()) {
-        auto api = ServiceLocator::Get<Networking::INetworkApi>();
-        if (!api) throw std::logic_error("SpecialEventsService: no request pipeline is bound");
-        const int id = ++lastReadId_;
-        auto done = Engine::Start(ReadGrouped(std::move(api), username, id));
-        reading_ = Reading{username, id, done};
-    }
-    auto done = reading_->done;
-    co_return co_await done;
+    return specialEventsCache->GetAllSpecialEventsGrouped(force);
 }
 
-Engine::Task<Networking::NWSpecialEventsData> SpecialEventsService::ReadGrouped(
-    std::shared_ptr<Networking::INetworkApi> api, std::string username, int id) {
-    try {
-        auto request = std::make_shared<Networking::Requests::GetSpecialEventsRequest>();
-        auto read = api->ExecuteRequest(request, "GetAllSpecialEvents", __FILE__, __LINE__);
-        auto data = co_await std::move(read);
-        grouped_ = Grouped{data, username, Engine::Time::RealtimeSinceStartup()};
-        if (reading_ && reading_->id == id) reading_.reset();
-        co_return data;
-    } catch (...) {
-        // Nothing is kept of a failed read: the next call reads again.
-        if (reading_ && reading_->id == id) reading_.reset();
-        throw;
-    }
+Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetHomeSpecialEvents(bool force) {
+    return specialEventsCache->GetHomeSpecialEvents(force);
 }
 
-Engine::Task<Quorvel::List<Networking::NWSpecialEvent>>
-SpecialEventsService::GetCurrentAndLastSpecialEvents() {
-    auto read = GetAllSpecialEvents(false);
-    const auto grouped = co_await std::move(read);
-    auto all = Quorvel::List<Networking::NWSpecialEvent>::Empty();
-    for (const auto* group : {&grouped.Current, &grouped.Last, &grouped.Next}) {
-        for (const auto& e : *group) all.Add(e);
-    }
-    co_return all;
+Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetCurrentAndLastSpecialEvents() {
+    return specialEventsCache->GetAllSpecialEvents();
+}
+
+Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetAllAdhocSpecialEvents(bool force) {
+    return specialEventsCache->GetAllAdhocSpecialEvents(force);
+}
+
+Engine::Task<NWSpecialEvent> SpecialEventsService::GetSpecialEvent(std::string id, bool forceUpdate) {
+    return specialEventsCache->GetSpecialEvent(std::move(id), forceUpdate);
+}
+
+Engine::Task<NWSpecialEvent> SpecialEventsService::GetInviteOnlySpecialEvent(std::string inviteCode) {
+    return specialEventsCache->GetInviteOnlySpecialEvent(std::move(inviteCode));
+}
+
+Engine::Task<Networking::NWLeaderboard> SpecialEventsService::GetSpecialEventLeaderboard(
+    std::string specialEventId, bool force) {
+    return specialEventsCache->GetSpecialEventLeaderboard(std::move(specialEventId), force);
+}
+
+Engine::Task<Networking::NWFeedItems> SpecialEventsService::GetSpecialEventFeed(std::string specialEventId) {
+    return specialEventsCache->GetSpecialEventFeed(std::move(specialEventId));
+}
+
+Engine::Task<Networking::NWLeaderboard> SpecialEventsService::TryGetPastUserScoreAndWinner(
+    NWSpecialEvent specialEvent) {
+    // An event without an id names no board to ask for.
+    if (!IsPastEvent(specialEvent) || !specialEvent.Id || specialEvent.Id->empty())
+        co_return emptyLeaderboard;
+    co_return co_await specialEventsCache->GetSpecialEventTopLeaderboard(*specialEvent.Id);
 }
 
 }  // namespace Quorvel::Common::Services

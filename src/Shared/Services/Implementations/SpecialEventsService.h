@@ -1,65 +1,125 @@
 #pragma once
-// SpecialEventsService: reads and actions on special events and tournaments.
-// What is here: the invite-only event an access code names, fetched once and
-// kept under the code and under the event's id; and the events the player
-// can see, grouped as current, next and last, read again when forced, after
-// GROUPED_LIFETIME seconds (real time, counted from the answer) or for
-// another player. Calls for one player while a read is under way share it.
-// The rest of the service is not built yet.
+// SpecialEventsService: the one service through which the shell, the event
+// and tournament screens, the leaderboards, the bars and the navigator read
+// special events and tournaments. It owns the SpecialEventsCache, and every
+// read of events, leaderboards and feeds goes through it; the reads hand on
+// the cache's answer unchanged (the cache hides a failed refresh behind the
+// value it had, except for an access code's first look-up, which fails with
+// the request's NetworkException).
+//
+// It also holds the pure rules of special events (game style, event kind,
+// outcome of a tournament game, event end, round texts) and the countdown
+// rules of a card state. When a grouped read files lists whose groups
+// differ from the kept ones, it has the shared-value service publish
+// SpecialEventsDataUpdated with them (the suggested-action bar and the
+// event screens listen).
+//
+// Made once by the service container; main thread only.
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Task.h"
 #include "src/Shared/List.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Records/EndGameStatus.h"
 #include "src/Shared/Networking/Records/GameStyle.h"
+#include "src/Shared/Networking/Records/NWFeedItems.h"
+#include "src/Shared/Networking/Records/NWLeaderboard.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWSpecialEventsData.h"
+#include "src/Shared/Networking/Records/NWUser.h"
+#include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/SpecialEventCardState.h"
+#include "src/Shared/Services/TimeFormat.h"
+#include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common::Services {
 
+class CurrencyService;
+class IAssetService;
+class IEventDispatchService;
+class SharedValueService;
+class SpecialEventsCache;
+
 class SpecialEventsService {
 public:
-    SpecialEventsService() = default;
+    // Any argument may be null: the clock then is the one bound in the
+    // service locator, and without a shared-value service nothing is
+    // published.
+    SpecialEventsService(std::shared_ptr<ITimeService> timeService = nullptr,
+                         std::shared_ptr<Networking::INetworkApi> networkApi = nullptr,
+                         std::shared_ptr<SharedValueService> sharedValueService = nullptr,
+                         std::shared_ptr<IAssetService> assetService = nullptr,
+                         std::shared_ptr<CurrencyService> currencyService = nullptr,
+                         std::shared_ptr<IEventDispatchService> eventDispatchService = nullptr);
+    ~SpecialEventsService();
+    SpecialEventsService(const SpecialEventsService&) = delete;
+    SpecialEventsService& operator=(const SpecialEventsService&) = delete;
 
-    static constexpr double GROUPED_LIFETIME = 30;
+    // ---- Rules
 
     // Whether a match of this style is played in a special event: the five
     // tournament styles. Live and every other value (unknown ones too) are not.
     static bool IsSpecialEvent(Games::Common::GameStyle gameStyle);
+    // The kinds Adhoc (2) to AdhocQF (10).
+    static bool IsTournament(Networking::SpecialEventType type);
+    // Rounds arrive 0-based and are shown 1-based.
+    static int GetRoundNumber(int round) { return round + 1; }
+    // "ROUND {0}" with round + 1.
+    static std::string GetRoundNumberText(int round);
+    static bool IsWin(Games::Common::EndGameStatus status);
+    // The round just played: a win has already moved the player on.
+    static std::string GetLastRoundNumberForPostGame(Games::Common::EndGameStatus status, int round);
+    // A game that neither advanced the player nor knocked him out.
+    static bool IsTie(Games::Common::EndGameStatus status, const Networking::NWSpecialEvent& specialEvent);
+    static bool IsPastEvent(const Networking::NWSpecialEvent& specialEvent, Engine::DateTime nowUtc);
+    bool IsPastEvent(const Networking::NWSpecialEvent& specialEvent) const;
 
-    // Fails with the request's NetworkException.
-    Engine::Task<Networking::NWSpecialEvent> GetInviteOnlySpecialEvent(std::string inviteCode);
-    // The grouped events; fails with the request's NetworkException (the
-    // kept groups stay as they were). A call while a read for the same player
-    // is under way, forced or not, waits for that read.
+    // ---- Countdowns of a card state
+
+    // The time a card's countdown runs to; the zero date for states without one.
+    static Engine::DateTime ExpiryTime(SpecialEventCardState state,
+                                       const Networking::NWSpecialEvent& specialEvent,
+                                       const Networking::NWUser::PlaySession& session);
+    static TimeFormat TimeFormatFor(SpecialEventCardState state);
+
+    // ---- Reads
+
     Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEvents(bool force);
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetHomeSpecialEvents(bool force);
     // The events of the unforced grouped read in one sequence: the current
     // ones, then the last, then the next.
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents();
+    // The tournaments of that sequence; forced, the lists are read again.
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(bool force);
+    Engine::Task<Networking::NWSpecialEvent> GetSpecialEvent(std::string id, bool forceUpdate);
+    // The event an access code names; fails with the request's
+    // NetworkException on the code's first look-up. Look-ups of one code that
+    // arrive together share one request.
+    Engine::Task<Networking::NWSpecialEvent> GetInviteOnlySpecialEvent(std::string inviteCode);
+    Engine::Task<Networking::NWLeaderboard> GetSpecialEventLeaderboard(std::string specialEventId,
+                                                                       bool force);
+    Engine::Task<Networking::NWFeedItems> GetSpecialEventFeed(std::string specialEventId);
+    // A finished event's winner and the player's own score; for an event
+    // that is not over, at once and without a request, a record with
+    // UserRank -1 and an empty Top.
+    Engine::Task<Networking::NWLeaderboard> TryGetPastUserScoreAndWinner(
+        Networking::NWSpecialEvent specialEvent);
 
 private:
-    Engine::Task<Networking::NWSpecialEventsData> ReadGrouped(std::shared_ptr<Networking::INetworkApi> api,
-                                                              std::string username, int id);
+    void PublishGroups(const Networking::NWSpecialEventsData& groups);
+    Engine::DateTime UtcNow() const;
 
-    std::map<std::string, Networking::NWSpecialEvent> byCode_;
-    std::map<std::string, Networking::NWSpecialEvent> byId_;
-    struct Grouped {
-        Networking::NWSpecialEventsData data;
-        std::string username;  // the player they were read for
-        double readAt = 0;     // real seconds since start-up
-    };
-    std::optional<Grouped> grouped_;
-    struct Reading {
-        std::string username;
-        int id = 0;
-        Engine::TaskCompletionSource<Networking::NWSpecialEventsData> done;
-    };
-    std::optional<Reading> reading_;  // the read under way, if any
-    int lastReadId_ = 0;
+    Utils::Logger logger = Utils::Logger::GetLogger<SpecialEventsService>();
+    std::shared_ptr<ITimeService> timeService;
+    std::shared_ptr<Networking::INetworkApi> networkApi;
+    std::shared_ptr<SharedValueService> sharedValueService;
+    std::shared_ptr<IAssetService> assetService;
+    std::shared_ptr<CurrencyService> currencyService;
+    std::unique_ptr<SpecialEventsCache> specialEventsCache;
+    Networking::NWLeaderboard emptyLeaderboard;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Common::Views::Bars {
 
@@ -134,7 +135,7 @@ Engine::Task<void> SuggestedActionCardSurgeInactive::SetWinnerInfo(
         co_return;
     }
     winnerProfile->SetActive(true);
-    if (userName) userName->SetText(Engine::RichText::Escape(*user.Username));
+    if (userName) userName->SetText(Engine::RichText::Escape(Utils::TextBounds::PlayerName(*user.Username)));
     if (profileSprite && userIcon) userIcon->SetSprite(std::move(profileSprite));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Cells/BaseDataCell.h"
 
 namespace Quorvel::Common::Views {
@@ -34,7 +35,8 @@ void UserCell::SetData(const Networking::IPublicUser& data) {
     Engine::Spawn(BaseDataCell::TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, pictureStatus,
                                              user.PictureURL.value_or(std::string())));
     if (UsernameField)
-        UsernameField->SetText(Engine::RichText::Escape(user.Username.value_or(std::string())));
+        UsernameField->SetText(
+            Engine::RichText::Escape(Utils::TextBounds::PlayerName(user.Username.value_or(std::string()))));
     if (Avatar) Avatar->SetRank(user.Rank);
 }
 

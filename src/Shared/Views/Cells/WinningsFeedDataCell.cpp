@@ -4,12 +4,15 @@
 #include "src/Shared/Components/Colours/SharedLocalization.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Common::Views {
 
 std::string WinningsFeedDataCell::FeedText(const Item& item, const std::string& timeAgo) {
-    return Utils::Format(FEED_TEXT_FORMAT, Engine::RichText::Escape(item.Username.value_or(std::string())),
-                         Games::Common::SharedLocalization::GetLocalizedGameTitle(item.GameType), timeAgo);
+    return Utils::Format(
+        FEED_TEXT_FORMAT,
+        Engine::RichText::Escape(Utils::TextBounds::PlayerName(item.Username.value_or(std::string()))),
+        Games::Common::SharedLocalization::GetLocalizedGameTitle(item.GameType), timeAgo);
 }
 
 void WinningsFeedDataCell::Populate(Item user, Components::ValueSetDelegate scoreRendererMethod,

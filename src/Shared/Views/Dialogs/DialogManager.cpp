@@ -4,6 +4,7 @@
 #include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Common::Views {
 
@@ -91,7 +92,8 @@ Engine::Task<int> DialogManager::ShowAlertAsync(const std::string& title, const 
 }
 
 Engine::Task<void> DialogManager::ShowErrorTexts(const std::string& title, const std::string& body) {
-    auto* dialog = ShowAlert(Engine::RichText::Escape(title), Engine::RichText::Escape(body), nullptr,
+    auto* dialog = ShowAlert(Engine::RichText::Escape(Utils::TextBounds::DialogTitle(title)),
+                             Engine::RichText::Escape(Utils::TextBounds::DialogBody(body)), nullptr,
                              std::vector<std::string>{});
     return AwaitLifetime(dialog->LifetimeTask());
 }

@@ -8,6 +8,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Common::Views {
 
@@ -32,14 +33,15 @@ void SimpleDialog::SetUseCloseButton(bool value) {
 void SimpleDialog::Init(const std::string& title, const std::string& body, bool useSecondaryForFirstButton,
                         const std::vector<ButtonData>& buttonData) {
     if (extra) extra->SetActive(false);
-    if (titleField) titleField->SetText(title);
+    // Bounded before layout: the body is laid out again at every auto-size step.
+    if (titleField) titleField->SetText(Utils::TextBounds::DialogTitle(title));
     if (bodyField) {
         Engine::GameObject& bodyObject =
             bodyLayout ? bodyLayout->GetGameObject() : bodyField->GetGameObject();
         if (body.empty()) {
             bodyObject.SetActive(false);
         } else {
-            bodyField->SetText(body);
+            bodyField->SetText(Utils::TextBounds::DialogBody(body));
             FitBody();
         }
     }

@@ -45,6 +45,9 @@ public:
     Engine::InputField* PrimaryInputField = nullptr;
     int MinRequiredCharacters = 0;
     bool DismissOnSubmit = false;
+    // While the form is busy the back key is refused, as the navigation bar's
+    // back button is, unless the form's back is meant to win over its work.
+    bool AllowBackWhileBusy = false;
     // The longest wait, in seconds, for the keyboard to report itself hidden
     // before Submitted is raised.
     static constexpr double KEYBOARD_HIDDEN_WAIT_SECONDS = 2.0;
@@ -95,6 +98,11 @@ public:
         }
     }
     bool IsInteractive() const { return interactive; }
+
+    bool HandleBackButton() override {
+        if (!interactive && !AllowBackWhileBusy) return true;
+        return ScreenView<T>::HandleBackButton();
+    }
 
     void TryDismiss() override {
         SetKeyboardVisible(false);

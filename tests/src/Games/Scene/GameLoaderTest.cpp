@@ -205,3 +205,18 @@ TEST_F(LoaderTest, TheShippedConfigurationLoadsTheTemplateGame) {
         }
     }
 }
+
+namespace {
+struct FirstProbe : Engine::Component {};
+struct SecondProbe : Engine::Component {};
+}  // namespace
+
+// Two games naming different component types alike would each find the
+// other's component: the second registration is refused, the same type again
+// is not.
+TEST(GameComponentTypesTest, ANameStandsForOneTypeOnly) {
+    Quorvel::Games::Common::GameComponentTypes::Register<FirstProbe>("TestProbeOfOneName");
+    EXPECT_NO_THROW(Quorvel::Games::Common::GameComponentTypes::Register<FirstProbe>("TestProbeOfOneName"));
+    EXPECT_THROW(Quorvel::Games::Common::GameComponentTypes::Register<SecondProbe>("TestProbeOfOneName"),
+                 std::logic_error);
+}

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/system/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "src/Shared/Navigation/EndGameStatus.h"
+#include "src/Shared/Networking/Records/EndGameStatus.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/FormatException.h"
 #include "src/Shared/Utils/GenericFactory.h"
@@ -89,7 +89,8 @@ TEST(ConversionUtils, EnumTexts) {
         {"", EndGameStatus::Unknown},
         {"3", EndGameStatus::Unknown},
     };
-    for (auto [text, status] : statuses) EXPECT_EQ(Quorvel::Games::Common::ParseEndGameStatus(text), status) << text;
+    for (auto [text, status] : statuses)
+        EXPECT_EQ(Quorvel::Games::Common::ParseEndGameStatus(text), status) << text;
 }
 
 TEST(ConversionUtils, SafeOffsetIsInCanvasUnits) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/ClientHost.h"
+#include "app/DeepLinkInbox.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "engine/io/Preferences.h"
@@ -26,17 +27,26 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/crashreport/CrashReporting.h"
+#include "platform/crashreport/RecordingCrashReporter.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
 #include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/IAuthService.h"
+#include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/PresentingServices/CognitoAPI.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
+#include "src/Shell/Scenes/PlaceholderScenes.h"
 #include "src/Shell/SignIn/LoginLocalization.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
@@ -259,6 +269,39 @@ struct SignInFlow : ::testing::Test {
         return WaitFor<ConfirmScreen>();
     }
 
+    // The back arrow the player sees in a screen's navigation bar.
+    static Common::Components::ImageButton* BackArrow(Common::Views::ScreenView<>* screen) {
+        auto* bar =
+            screen ? dynamic_cast<Common::Components::NavigationBar*>(screen->NavigationBar()) : nullptr;
+        return bar ? bar->leading : nullptr;
+    }
+    // Neither the service's record nor protected storage holds a sign-in.
+    bool NoSignInKept() const {
+        auto auth = ServiceLocator::Get<Common::Services::IAuthService>();
+        if (!auth) return false;
+        const auto& u = auth->User();
+        if (u.AccessToken || u.IdToken || u.RefreshToken || u.AuthenticatingSessionId || u.PhoneNumber)
+            return false;
+        for (const auto& [key, text] : storage->items) {
+            const auto stored = json::parse(text).as_object();
+            for (const char* field :
+                 {"AccessToken", "IdToken", "RefreshToken", "AuthenticatingSessionId", "PhoneNumber"}) {
+                const auto* v = stored.if_contains(field);
+                if (v && v->is_string() && !v->as_string().empty()) return false;
+            }
+        }
+        return true;
+    }
+    // Closes the alert on top with its button `index`; its title and body.
+    std::pair<std::string, std::string> CloseAlert(int index) {
+        if (!host.RunUntil([&] { return Dialog() != nullptr; }, 30)) return {"(no alert)", ""};
+        host.RunFrames(30);
+        auto texts = std::make_pair(Dialog()->titleField->GetText(), Dialog()->bodyField->GetText());
+        Dialog()->DismissWithButton(index);
+        host.RunFrames(60);
+        return texts;
+    }
+
     // The road back ends on a landing page whose buttons take a press, with
     // no one signed in.
     void ExpectAWorkingLandingPage() {
@@ -326,12 +369,14 @@ TEST_F(SignInFlow, WrongCodeShowsTheErrorAndARefusedSignInLeavesOnlyTheResendBut
     auto* code = ToCodeScreen("5555550123");
     ASSERT_TRUE(code);
     // Submits a code and closes the error alert it brings; the alert's title.
+    std::string body;
     auto submitWrong = [&](const std::string& typed) -> std::string {
         code->PrimaryInputField->SetText(typed);
         if (!Tap(code->SubmitButton)) return "(not submitted)";
         if (!host.RunUntil([&] { return Dialog() != nullptr; }, 30)) return "(no alert)";
         host.RunFrames(30);
         const std::string title = Dialog()->titleField->GetText();
+        body = Dialog()->bodyField->GetText();
         Shot("wrong-code");
         Dialog()->DismissWithButton(0);
         host.RunFrames(60);
@@ -339,12 +384,15 @@ TEST_F(SignInFlow, WrongCodeShowsTheErrorAndARefusedSignInLeavesOnlyTheResendBut
     };
     // A mistyped code: the player may correct it and try again.
     EXPECT_EQ(submitWrong("111111"), "Error occurred while confirming code");
+    // The provider's words for the player, without its operation or error type.
+    EXPECT_EQ(body, "Invalid code provided, please try again.");
     EXPECT_TRUE(code->PrimaryInputField->IsInteractable());
     EXPECT_TRUE(code->ResendInteractive());
     // Once the provider gives up on this sign-in, only a new code helps.
     submitWrong("222222");
     submitWrong("333333");
     EXPECT_EQ(submitWrong("444444"), "Error occurred while confirming code");
+    EXPECT_EQ(body, "Invalid session for the user, session is expired.");
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
     EXPECT_TRUE(code->ResendInteractive());
     EXPECT_FALSE(code->SubmitButton->Interactive());
@@ -374,7 +422,9 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
     host.RunFrames(30);
     EXPECT_EQ(queued->queueExplanationText->GetText(), LoginLocalization::QUEUE_EXPLANATION);
     EXPECT_TRUE(queued->queuePositionText->GetGameObject().ActiveSelf());
-    EXPECT_EQ(queued->queuePositionText->GetText(), LoginLocalization::QUEUE_POSITION);
+    // The world's queue rank is 17: the player is 18th in line.
+    EXPECT_EQ(queued->queuePositionText->GetText(),
+              "Success!\nYou are number 18 in line. Spots are opening up and we'll text you shortly.");
     Shot("queued");
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
@@ -573,7 +623,12 @@ TEST_F(Activation, AFailedReferrerLookUpLeavesNoInviterAndTheFormStillSubmits) {
     EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
 }
 
-TEST_F(Activation, AShellThatFailsToLoadHidesTheLoadingScreenAndSaysSo) {
+// A shell that fails to load says so and offers a way on: again (and the
+// shell comes), or back to the landing page.
+struct ShellLoad : Activation, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShellLoad, AFailedShellLoadOffersRetryOrBack) {
+    const bool retry = GetParam();
     StartServer("admitted");
     auto* activate = ToActivateScreen();
     ASSERT_TRUE(activate);
@@ -587,9 +642,21 @@ TEST_F(Activation, AShellThatFailsToLoadHidesTheLoadingScreenAndSaysSo) {
     ASSERT_TRUE(screens);
     auto* loading = screens->CurrentLoadingScreen();
     EXPECT_TRUE(!loading || !loading->GetGameObject().ActiveInHierarchy()) << "the loading screen stays up";
-    EXPECT_NE(Dialog()->bodyField->GetText().find("The shell could not be loaded."), std::string::npos)
-        << Dialog()->bodyField->GetText();
+    EXPECT_EQ(Dialog()->bodyField->GetText(), SignUpOrLogInContext::SHELL_LOAD_ERROR_BODY);
+    Shell::Scenes::PlaceholderScenes::Register();  // the shell loads next time
+    Dialog()->DismissWithButton(retry ? SignUpOrLogInContext::SHELL_RETRY_BUTTON : 0);
+    if (retry) {
+        EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+        EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    } else {
+        ExpectAWorkingLandingPage();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Choices, ShellLoad, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Retry" : "Back";
+                         });
 
 TEST_F(SignInFlow, AWaitListedPlayerSeesTheQueueScreen) {
     StartServer("waitlisted");
@@ -695,6 +762,387 @@ TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExch
         EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 0);
         EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
+}
+
+// ---- going back and on again
+
+// A road back and forth through the sign-in screens: how far in it goes,
+// then one step back (by the back key or the screen's back arrow), then on
+// again; it must reach the screen it reached the first time.
+enum class Road { BackFromPhone, BackFromCode, BackFromMethodsOverInstructions };
+struct RoadCase {
+    Road road;
+    bool arrow;  // the visible back control, not the back key
+};
+
+struct BackAndForth : SignInFlow, ::testing::WithParamInterface<RoadCase> {
+    void Back(Common::Views::ScreenView<>* screen, bool arrow) {
+        if (arrow) {
+            ASSERT_TRUE(Tap(BackArrow(screen))) << "no back arrow to press";
+        } else {
+            Engine::Application::NotifyBackKey();
+        }
+    }
+};
+
+TEST_P(BackAndForth, EachRoadReachesTheNextScreenAgain) {
+    const RoadCase c = GetParam();
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    switch (c.road) {
+        case Road::BackFromPhone: {
+            auto* phone = ToPhoneScreen();
+            ASSERT_TRUE(phone);
+            Back(phone, c.arrow);
+            auto* multi = WaitFor<MultiSignUpScreen>();
+            ASSERT_TRUE(multi);
+            ASSERT_TRUE(Tap(multi->phoneButton));
+            EXPECT_TRUE(WaitFor<SignUpScreen>());
+            break;
+        }
+        case Road::BackFromCode: {
+            auto* code = ToCodeScreen("5555550123");
+            ASSERT_TRUE(code);
+            Back(code, c.arrow);
+            auto* phone = WaitFor<SignUpScreen>();
+            ASSERT_TRUE(phone);
+            EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticating());  // the pending sign-in is gone
+            phone->PrimaryInputField->SetText("5555550123");
+            ASSERT_TRUE(Tap(phone->SubmitButton));
+            code = WaitFor<ConfirmScreen>();
+            ASSERT_TRUE(code);
+            // And on to the shell with the new code.
+            code->PrimaryInputField->SetText(SMS_CODE);
+            ASSERT_TRUE(Tap(code->SubmitButton));
+            EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+            break;
+        }
+        case Road::BackFromMethodsOverInstructions: {
+            auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+            ASSERT_TRUE(landing);
+            host.RunFrames(5);
+            ASSERT_TRUE(Tap(landing->getStartedButton));
+            ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
+            auto* instructions = WaitFor<InstructionsScreen>();
+            ASSERT_TRUE(instructions);
+            ASSERT_TRUE(Tap(instructions->SubmitButton));
+            auto* multi = WaitFor<MultiSignUpScreen>();
+            ASSERT_TRUE(multi);
+            Back(multi, c.arrow);
+            ASSERT_EQ(WaitFor<InstructionsScreen>(), instructions);
+            ASSERT_TRUE(Tap(instructions->SubmitButton));
+            multi = WaitFor<MultiSignUpScreen>();
+            ASSERT_TRUE(multi);
+            ASSERT_TRUE(Tap(multi->phoneButton));
+            EXPECT_TRUE(WaitFor<SignUpScreen>());
+            break;
+        }
+    }
+}
+
+std::string RoadName(const ::testing::TestParamInfo<RoadCase>& info) {
+    std::string name;
+    switch (info.param.road) {
+        case Road::BackFromPhone:
+            name = "BackFromPhone";
+            break;
+        case Road::BackFromCode:
+            name = "BackFromCode";
+            break;
+        case Road::BackFromMethodsOverInstructions:
+            name = "BackFromMethodsOverInstructions";
+            break;
+    }
+    return name + (info.param.arrow ? "ByArrow" : "ByKey");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, BackAndForth,
+                         ::testing::Values(RoadCase{Road::BackFromPhone, false},
+                                           RoadCase{Road::BackFromPhone, true},
+                                           RoadCase{Road::BackFromCode, false},
+                                           RoadCase{Road::BackFromCode, true},
+                                           RoadCase{Road::BackFromMethodsOverInstructions, false},
+                                           RoadCase{Road::BackFromMethodsOverInstructions, true}),
+                         RoadName);
+
+// Every sign-in screen shows a back arrow.
+TEST_F(SignInFlow, EverySignInScreenHasAVisibleBackControl) {
+    StartServer("queued");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+    ASSERT_TRUE(landing);
+    host.RunFrames(5);
+    ASSERT_TRUE(Tap(landing->getStartedButton));
+    ASSERT_TRUE(WaitForScene({"SignUpOrLogIn"}));
+    auto* instructions = WaitFor<InstructionsScreen>();
+    auto visible = [](Common::Views::ScreenView<>* screen) {
+        auto* arrow = BackArrow(screen);
+        return arrow && arrow->GetGameObject().ActiveInHierarchy() && arrow->Interactive();
+    };
+    EXPECT_TRUE(visible(instructions));
+    ASSERT_TRUE(Tap(instructions->SubmitButton));
+    auto* multi = WaitFor<MultiSignUpScreen>();
+    EXPECT_TRUE(visible(multi));
+    ASSERT_TRUE(Tap(multi->phoneButton));
+    auto* phone = WaitFor<SignUpScreen>();
+    EXPECT_TRUE(visible(phone));
+    phone->PrimaryInputField->SetText("5555550123");
+    ASSERT_TRUE(Tap(phone->SubmitButton));
+    auto* code = WaitFor<ConfirmScreen>();
+    EXPECT_TRUE(visible(code));
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    host.RunFrames(30);
+    EXPECT_TRUE(visible(queued));
+}
+
+// ---- a late answer never writes the sign-in
+
+// Back while the code check is held: the check's answer comes late, with
+// tokens, and none of it is kept; its refresh token is revoked.
+TEST_F(SignInFlow, BackDuringAHeldCodeCheckLeavesNoSignIn) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    const int liveBefore = server->Identity().LiveRefreshTokens();
+    server->Faults().AddDelay({"/idp/RespondToAuthChallenge", 1500, 1, true});
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    ASSERT_TRUE(
+        host.RunUntil([&] { return server->Identity().Calls("/idp/RespondToAuthChallenge") == 1; }, 30));
+    host.RunFrames(2);
+    EXPECT_FALSE(code->IsInteractive());  // the check runs
+    Engine::Application::NotifyBackKey();
+    ASSERT_TRUE(WaitFor<SignUpScreen>());
+    // The held answer arrives, and its refresh token is revoked.
+    ASSERT_TRUE(host.RunUntil([&] { return Logged("RespondToCustomAuthAsync completed"); }, 120));
+    EXPECT_TRUE(host.RunUntil([&] { return server->Identity().Calls("/idp/RevokeToken") == 1; }, 60));
+    host.RunFrames(30);
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticating());
+    EXPECT_TRUE(NoSignInKept());
+    EXPECT_EQ(server->Identity().LiveRefreshTokens(), liveBefore);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
+    EXPECT_EQ(Dialog(), nullptr);  // leaving is no error
+}
+
+// Log-out while a refresh is held: the refresh's late tokens are not kept.
+TEST_F(SignInFlow, LogOutDuringAHeldRefreshLeavesNoSignIn) {
+    StartServer("playing", {"--access-token-seconds", "120"});
+    ASSERT_EQ(Start(), "LandingPage");
+    const int liveBefore = server->Identity().LiveRefreshTokens();
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
+    auto auth = ServiceLocator::Get<Common::Services::IAuthService>();
+    ASSERT_TRUE(auth && auth->User().RefreshToken);
+    EXPECT_EQ(server->Identity().LiveRefreshTokens(), liveBefore + 1);
+
+    // A refresh falls due, and its answer is held.
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(100));
+    struct ClearClock {
+        ~ClearClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clearClock;
+    ASSERT_TRUE(auth->User().NeedsRefresh());
+    server->Faults().AddDelay({"/idp/InitiateAuth", 1500, 1, true});
+    const int refreshesBefore = server->Identity().Calls("/idp/InitiateAuth");
+    std::optional<std::string> refreshOutcome;
+    Engine::Spawn([](std::shared_ptr<Common::Services::IAuthService> a,
+                     std::optional<std::string>* outcome) -> Engine::Task<void> {
+        try {
+            co_await a->CheckAndRefreshTokens();
+            *outcome = "refreshed";
+        } catch (const std::exception& e) {
+            *outcome = e.what();
+        }
+    }(auth, &refreshOutcome));
+    ASSERT_TRUE(
+        host.RunUntil([&] { return server->Identity().Calls("/idp/InitiateAuth") > refreshesBefore; }, 30));
+    bool loggedOut = false;
+    Engine::Spawn([](std::shared_ptr<Common::Services::IAuthService> a, bool* done) -> Engine::Task<void> {
+        co_await a->LogoutAsync();
+        *done = true;
+    }(auth, &loggedOut));
+    ASSERT_TRUE(host.RunUntil([&] { return loggedOut && refreshOutcome.has_value(); }, 120));
+    host.RunUntil([&] { return server->Identity().LiveRefreshTokens() == liveBefore; }, 60);
+    EXPECT_EQ(*refreshOutcome, "Please log in again.");
+    EXPECT_TRUE(NoSignInKept());
+    EXPECT_EQ(server->Identity().LiveRefreshTokens(), liveBefore);
+}
+
+// ---- the device's clock
+
+// A device clock two hours off, either way: told before the code goes out,
+// and the same code gets the player in once the clock is right.
+struct ClockOff : SignInFlow, ::testing::WithParamInterface<int> {};
+
+TEST_P(ClockOff, IsToldAndTheCodeStaysGood) {
+    const int hours = GetParam();
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromHours(hours));
+    struct ClearClock {
+        ~ClearClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clearClock;
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    const auto [title, body] = CloseAlert(0);
+    EXPECT_EQ(title, "Error occurred while confirming code");
+    EXPECT_EQ(body, std::string("Your device's clock is about 2 hours ") + (hours > 0 ? "ahead" : "behind") +
+                        ". Set the date and time to update automatically, then try again.");
+    EXPECT_EQ(server->Identity().Calls("/idp/RespondToAuthChallenge"), 0);  // the code was not sent
+    EXPECT_TRUE(code->SubmitButton->Interactive());
+    // The player sets the clock right and submits the same code.
+    Engine::DateTime::SetNowOverride(std::nullopt);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoHours, ClockOff, ::testing::Values(2, -2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param > 0 ? "Ahead" : "Behind";
+                         });
+
+// ---- a provider outage
+
+TEST_F(SignInFlow, AnOutageIsToldInPlainWordsAndWritesNoCrashReport) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* phone = ToPhoneScreen();
+    ASSERT_TRUE(phone);
+    auto* reporter = dynamic_cast<Platform::RecordingCrashReporter*>(&Platform::CrashReporting::Current());
+    ASSERT_TRUE(reporter);
+    const std::size_t reportsBefore = reporter->Reports().size();
+    server->Faults().AddFailure({"/idp/InitiateAuth", 503, 1});
+    phone->PrimaryInputField->SetText("5555550123");
+    ASSERT_TRUE(Tap(phone->SubmitButton));
+    const auto [title, body] = CloseAlert(0);
+    EXPECT_EQ(title, "Error occurred while signing up or logging in");
+    EXPECT_EQ(body, Common::Services::CognitoAPI::PROVIDER_UNAVAILABLE_MESSAGE);
+    EXPECT_EQ(reporter->Reports().size(), reportsBefore);
+    // The way on: the same number again, now that the provider answers.
+    ASSERT_TRUE(Tap(phone->SubmitButton));
+    EXPECT_TRUE(WaitFor<ConfirmScreen>());
+}
+
+// A refresh that meets an outage: the request that asked fails, the player
+// stays signed in, and the expected outage writes no crash report.
+TEST_F(SignInFlow, ARefreshOutageKeepsTheSignInAndWritesNoCrashReport) {
+    StartServer("playing", {"--access-token-seconds", "120"});
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
+    host.RunFrames(60);
+    auto* reporter = dynamic_cast<Platform::RecordingCrashReporter*>(&Platform::CrashReporting::Current());
+    ASSERT_TRUE(reporter);
+    const std::size_t reportsBefore = reporter->Reports().size();
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(100));
+    struct ClearClock {
+        ~ClearClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clearClock;
+    server->Faults().AddFailure({"/idp/InitiateAuth", 503, 20});
+    std::optional<std::string> outcome;
+    Engine::Spawn([](std::optional<std::string>* result) -> Engine::Task<void> {
+        try {
+            co_await ServiceLocator::Get<Common::Networking::INetworkApi>()->ExecuteRequest(
+                std::make_shared<Common::Networking::Requests::GetUserRequest>(
+                    Common::Networking::NWUserProjection::standard),
+                "Test", __FILE__, __LINE__);
+            *result = "sent";
+        } catch (const std::exception& e) {
+            *result = e.what();
+        }
+    }(&outcome));
+    ASSERT_TRUE(host.RunUntil([&] { return outcome.has_value(); }, 120));
+    host.RunFrames(60);
+    EXPECT_NE(*outcome, "sent");
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
+    EXPECT_EQ(reporter->Reports().size(), reportsBefore);
+    for (std::size_t i = reportsBefore; i < reporter->Reports().size(); ++i)
+        ADD_FAILURE() << "report: " << reporter->Reports()[i].message;
+}
+
+// A session start that fails after the code was taken: the player is asked,
+// and a retry gets them in without a new code.
+TEST_F(SignInFlow, AFailedSessionStartOffersRetry) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    // Refused once (a 400 is not sent again by the pipeline itself).
+    server->Faults().AddFailure({"/users/session_start", 400, 1});
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    // The standard texts of the server's error code, with a way on.
+    const auto [title, body] = CloseAlert(1);  // "RETRY"
+    EXPECT_EQ(title, "An internal error occurred") << body;
+    EXPECT_TRUE(WaitForScene({"Shell"})) << Scene();
+    EXPECT_EQ(server->Identity().Calls("/idp/RespondToAuthChallenge"), 1);
+}
+
+// ---- redirects
+
+// A link the running client refuses starts no second client: the inbox stays
+// with the first, and the real redirect still reaches it.
+TEST_F(FederatedSignIn, AnOverlongLinkThenTheRedirectStillReachesTheRunningClient) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    ASSERT_TRUE(OpenGoogle());
+    const fs::path fifo = root / App::DeepLinkInbox::FILE_NAME;
+    App::DeepLinkInbox inbox(fifo, "quorvel");
+    ASSERT_TRUE(inbox.Open());
+    using Result = App::DeepLinkInbox::ForwardResult;
+    const std::string overlong = "quorvel://signin?code=" + std::string(App::DeepLinkInbox::MAX_LINK, 'x');
+    EXPECT_EQ(App::DeepLinkInbox::Forward(fifo, "quorvel", overlong), Result::Refused);
+    {
+        // What a second start on the same folder would open: not the inbox.
+        App::DeepLinkInbox second(fifo, "quorvel");
+        EXPECT_FALSE(second.Open());
+    }
+    const std::string link = Redirect();
+    ASSERT_EQ(App::DeepLinkInbox::Forward(fifo, "quorvel", link), Result::Forwarded);
+    EXPECT_TRUE(host.RunUntil(
+        [&] {
+            inbox.Poll([](const std::string& l) { Engine::Application::SimulateDeepLink(l); });
+            return Scene() == "Shell";
+        },
+        60))
+        << Scene();
+    EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
+}
+
+// The same redirect twice: one exchange, no error, and no second refresh
+// token left live.
+TEST_F(FederatedSignIn, ADuplicateRedirectRunsOneExchangeAndShowsNoError) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    ASSERT_TRUE(OpenGoogle());
+    const int liveBefore = server->Identity().LiveRefreshTokens();
+    const std::string link = Redirect();
+    Engine::Application::SimulateDeepLink(link);
+    host.RunFrames(1);
+    Engine::Application::SimulateDeepLink(link);
+    EXPECT_TRUE(host.RunUntil([&] { return Scene() == "Shell" || Dialog() != nullptr; }, 60)) << Scene();
+    EXPECT_EQ(Scene(), "Shell");
+    EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
+    EXPECT_FALSE(Logged("Could not exchange Auth Code for Tokens"));
+    EXPECT_EQ(server->Identity().LiveRefreshTokens(), liveBefore + 1);
+    // A late copy after the sign-in changes nothing either.
+    Engine::Application::SimulateDeepLink(link);
+    host.RunFrames(30);
+    EXPECT_EQ(server->Identity().Calls("/idp/oauth2/token"), 1);
+    EXPECT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
 }
 
 }  // namespace

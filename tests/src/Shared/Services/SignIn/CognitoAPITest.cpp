@@ -172,6 +172,42 @@ TEST_F(IdentityDoubleTest, LogoutRevokesTheRefreshTokenAndClearsTheRecord) {
     EXPECT_FALSE(Stored().RefreshToken);
 }
 
+// A refresh held past a log-out and a new sign-in: the old refresh ends as
+// "sign in again" and keeps nothing, and the new record's refresh is its
+// own instead of sharing the old one's end.
+TEST_F(IdentityDoubleTest, ARefreshOfAReplacedRecordKeepsNothingAndIsNotShared) {
+    StoreSeededPlayerWithExpiredAccess();
+    server->Faults().AddDelay({"/idp/InitiateAuth", 3000, 1, true});
+    auto old = Engine::Start(auth->CheckAndRefreshTokens());
+    ASSERT_TRUE(host.RunUntil([&] { return Idp().Calls("/idp/InitiateAuth") == 1; }, 30));
+    Run(auth->LogoutAsync());
+    Run(auth->SignUpAsync("555-555-0123"));
+    Run(auth->FinishLoginAsync(SMS_CODE));
+    ASSERT_FALSE(old.IsCompleted()) << "the held refresh came back too soon for this test";
+    const auto signedIn = auth->User();
+    DateTime::SetNowOverride(signedIn.AccessExpirationTime() - TimeSpan::FromSeconds(10));
+    auto fresh = Engine::Start(auth->CheckAndRefreshTokens());
+    ASSERT_TRUE(host.RunUntil([&] { return old.IsCompleted() && fresh.IsCompleted(); }, 120));
+    std::exception_ptr oldFailure, freshFailure;
+    try {
+        old.Result();
+    } catch (...) {
+        oldFailure = std::current_exception();
+    }
+    try {
+        fresh.Result();
+    } catch (...) {
+        freshFailure = std::current_exception();
+    }
+    EXPECT_TRUE(Is<ReAuthRequiredException>(oldFailure)) << Message(oldFailure);
+    EXPECT_FALSE(freshFailure) << Message(freshFailure);
+    // The new sign-in stands, refreshed, and the seeded player's late tokens went nowhere.
+    EXPECT_TRUE(auth->User().IsAuthenticated());
+    EXPECT_EQ(auth->User().PhoneNumber, signedIn.PhoneNumber);
+    EXPECT_NE(auth->User().AccessToken, signedIn.AccessToken);
+    EXPECT_EQ(Stored().PhoneNumber, signedIn.PhoneNumber);
+}
+
 TEST_F(IdentityDoubleTest, LogoutWithAnExpiredRefreshWindowRevokesNothing) {
     StoreSeededPlayerWithExpiredAccess();
     DateTime::SetNowOverride(DateTime::UtcNow() + TimeSpan::FromDays(11));
@@ -227,6 +263,31 @@ TEST_F(IdentityDoubleTest, ProviderFailuresKeepThePlayerSignedIn) {
         EXPECT_TRUE(auth->User().IsAuthenticated());
         EXPECT_EQ(storage->items[UserAuthData::SAVE_KEY], storedBefore);
     }
+}
+
+// The double answers 307 or 308 to another host: the refresh is not sent
+// there (its body holds the refresh token), it fails as an outage, and the
+// player stays signed in.
+TEST_F(IdentityDoubleTest, RedirectsToAnotherHostAreNotFollowedAndKeepTheSignIn) {
+    RecordingHost other;
+    for (int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        storage->items.clear();
+        StoreSeededPlayerWithExpiredAccess();
+        const std::string storedBefore = storage->items[UserAuthData::SAVE_KEY];
+        const int callsBefore = Idp().Calls("/idp/InitiateAuth");
+        Idp().SetRedirect(status, other.Origin());
+        auto failure = Failure(auth->CheckAndRefreshTokens());
+        Idp().SetRedirect(0, "");
+        EXPECT_TRUE(Is<AuthUnavailableException>(failure)) << Message(failure);
+        EXPECT_GT(Idp().Calls("/idp/InitiateAuth"), callsBefore) << "the provider was asked";
+        EXPECT_TRUE(auth->User().IsAuthenticated());
+        EXPECT_EQ(storage->items[UserAuthData::SAVE_KEY], storedBefore);
+    }
+    EXPECT_TRUE(other.Received().empty()) << other.Received().front();
+    // Without the redirect the same record refreshes.
+    Run(auth->CheckAndRefreshTokens());
+    EXPECT_TRUE(Idp().IsValidAccessToken(Stored().AccessToken.value_or("")));
 }
 
 class ProviderTimeOutTest : public IdentityDoubleTest {

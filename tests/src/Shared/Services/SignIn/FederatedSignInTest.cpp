@@ -9,6 +9,7 @@
 #include "SignInFixture.h"
 #include "platform/identity/SignedToken.h"
 #include "src/Shared/Networking/AuthUnavailableException.h"
+#include "src/Shared/Networking/ClockSkewException.h"
 #include "src/Shared/Networking/ReAuthRequiredException.h"
 #include "src/Shared/Networking/Requests/OAuthGetKeys.h"
 #include "tools/localserver/IdentityProvider.h"
@@ -115,6 +116,25 @@ TEST_F(FederatedTest, CodeExchangeVerifiesAndStoresTheTokens) {
     EXPECT_EQ(Idp().KeySetFetches(), 1);
 }
 
+// The same code handed over twice while its exchange runs (a redirect
+// delivered twice): one exchange, one success, no failure and no second
+// refresh token.
+TEST_F(FederatedTest, ASecondExchangeOfTheSignInBeingExchangedIsIgnored) {
+    auto url = auth->GetFederatedAuthURL(AuthType::Google);
+    ASSERT_TRUE(url);
+    auto code = auth->ReadFederatedRedirect(Authorize(*url));
+    ASSERT_TRUE(code);
+    const int liveBefore = Idp().LiveRefreshTokens();
+    auto first = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    auto second = Engine::Start(auth->FinishFederatedAuthAsync(*code));
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 60));
+    EXPECT_EQ(Idp().Calls("/idp/oauth2/token"), 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Idp().LiveRefreshTokens(), liveBefore + 1);
+    EXPECT_TRUE(auth->User().IsAuthenticated());
+}
+
 TEST_F(FederatedTest, RedirectIsReadOnlyWithItsOwnStateAndAnExactCode) {
     auto url = auth->GetFederatedAuthURL(AuthType::Google);
     const std::string state = url->substr(url->find("&state=") + 7);
@@ -180,6 +200,35 @@ TEST_F(FederatedTest, FailedRefreshFailsInsteadOfSendingTheExpiredToken) {
     EXPECT_TRUE(auth->User().IsAuthenticated());
 }
 
+// The token endpoint and the key set answer 307 or 308 to another host:
+// neither the refresh token nor the key-set fetch goes there, and the
+// player stays signed in with the tokens it had.
+TEST_F(FederatedTest, RedirectsOfTheTokenEndpointAndTheKeySetAreNotFollowed) {
+    SignIn(AuthType::Google);
+    const UserAuthData before = auth->User();
+    RecordingHost other;
+    for (int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        Idp().SetRedirect(status, other.Origin());
+        DateTime::SetNowOverride(before.AccessExpirationTime() + TimeSpan::FromSeconds(5));
+        EXPECT_TRUE(Is<AuthUnavailableException>(Failure(auth->CheckAndRefreshTokens())));
+        EXPECT_EQ(auth->User().AccessToken, before.AccessToken);
+        EXPECT_TRUE(auth->User().IsAuthenticated());
+        DateTime::SetNowOverride(std::nullopt);
+        // A token of a key not fetched yet sends the player's client to the key set.
+        Idp().SetRedirect(0, "");
+        Idp().RotateKey();
+        const std::string token = Idp().Sign(IdClaims());
+        const int fetches = Idp().Calls("/idp/jwks");
+        Idp().SetRedirect(status, other.Origin());
+        EXPECT_TRUE(DecodeFailure(token));
+        EXPECT_GT(Idp().Calls("/idp/jwks"), fetches) << "the key set was asked";
+        Idp().SetRedirect(0, "");
+    }
+    EXPECT_TRUE(other.Received().empty()) << other.Received().front();
+    EXPECT_EQ(auth->User().RefreshToken, before.RefreshToken);
+}
+
 TEST_F(FederatedTest, RevokedRefreshTokenAsksToSignInAgain) {
     SignIn(AuthType::Google);
     const UserAuthData before = auth->User();
@@ -227,7 +276,7 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
     const Case cases[] = {
         {"tampered", tampered},
         {"signed with another key", forger.Sign(IdClaims())},
-        {"expired", with("exp", UnixNow() - 10)},
+        {"expired past the leeway", with("exp", UnixNow() - CognitoAPI::CLOCK_LEEWAY_SECONDS - 10)},
         {"wrong audience", with("aud", "another-client")},
         {"wrong issuer", with("iss", json::value(Origin() + "/idp/local/other_pool"))},
         {"an access token where an id token belongs", with("token_use", "access")},
@@ -235,6 +284,31 @@ TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
         {"not a token", "abc.def"},
     };
     for (const auto& c : cases) EXPECT_TRUE(DecodeFailure(c.token)) << c.what;
+}
+
+// Token times get a bounded leeway for a clock a little off; a token the
+// provider has just issued that has long expired says the device's clock
+// runs ahead, and the failure says so in the player's words.
+TEST_F(FederatedTest, TokenTimesAreCheckedWithABoundedLeeway) {
+    SignIn(AuthType::Google);
+    const auto now = UnixNow();
+    auto claims = IdClaims();
+    claims["exp"] = now - 60;  // within the leeway
+    EXPECT_FALSE(DecodeFailure(Idp().Sign(claims)));
+    claims["iat"] = now - 2 * 3600;
+    claims["exp"] = now - 3600;
+    const auto failure = DecodeFailure(Idp().Sign(claims));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Quorvel::Common::Services::ClockSkewException& e) {
+        EXPECT_EQ(
+            e.Message(),
+            "Your device's clock is about 2 hours ahead. Set the date and time to update automatically, "
+            "then try again.");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a clock failure: " << e.what();
+    }
 }
 
 TEST_F(FederatedTest, KeyRotationFetchesTheKeySetOnceMore) {

@@ -5,9 +5,11 @@
 // in-memory protected store that the tests read back.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,42 @@ public:
 inline const std::string SEED_PHONE = "+15555550100";
 inline const std::string SEED_REFRESH = "local-refresh-seeded-player";
 inline const std::string SMS_CODE = "424242";
+
+// Another host on 127.0.0.1 that answers every request and records what it
+// received: the target of the double's redirects, which must stay unasked.
+class RecordingHost {
+public:
+    RecordingHost() {
+        server.set_keep_alive_max_count(1);
+        auto record = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            received.push_back(req.method + " " + req.target + " " + req.body);
+            res.status = 200;
+            res.set_content("{}", "application/json");
+        };
+        server.Get(".*", record);
+        server.Post(".*", record);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+    }
+    ~RecordingHost() {
+        server.stop();
+        thread.join();
+    }
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::vector<std::string> Received() {
+        std::lock_guard lock(mutex);
+        return received;
+    }
+
+private:
+    httplib::Server server;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::string> received;
+    int port = 0;
+};
 
 class IdentityDoubleTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 // The bars' reads of special events through the special-events service: the
-// grouped read kept for a while per player, its failures, reads that arrive
-// together, and the order of the joined sequence.
+// grouped read kept for a while per player (another player empties the
+// cache), its failures (hidden behind the previous groups and tried again 3
+// to 5 s later), reads that arrive together, and the order of the joined
+// sequence.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,10 @@
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/EventDispatchService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/TimeService.h"
 #include "src/Shared/Views/Bars/SpecialEventsServiceReader.h"
 
 using namespace Quorvel::Common;
@@ -66,17 +70,29 @@ std::vector<std::string> Ids(const Quorvel::List<Networking::NWSpecialEvent>& ev
     return ids;
 }
 
+// UTC time that moves with the main loop's (virtual) clock.
+class VirtualClockTime : public Services::TimeService {
+public:
+    Engine::DateTime UTCNow() const override {
+        return Engine::DateTime::FromParts(2026, 1, 1) +
+               Engine::TimeSpan::FromSeconds(Engine::Time::UnscaledTime());
+    }
+};
+
 struct EventsReadFixture : ::testing::Test {
     Engine::TestHost host;
     std::shared_ptr<EventsApi> api = std::make_shared<EventsApi>();
-    std::shared_ptr<Services::SpecialEventsService> service =
-        std::make_shared<Services::SpecialEventsService>();
+    std::shared_ptr<Services::SpecialEventsService> service;
     Views::Bars::SpecialEventsServiceReader reader;
 
     EventsReadFixture() {
         Services::ServiceLocator::Clear();
         Services::ServiceLocator::Bind<Networking::INetworkApi>(
             std::static_pointer_cast<Networking::INetworkApi>(api));
+        Services::ServiceLocator::Bind<Services::ITimeService>(std::make_shared<VirtualClockTime>());
+        Services::ServiceLocator::Bind<Services::IEventDispatchService, Services::EventDispatchService>(
+            Services::Lifecycle::Singleton);
+        service = std::make_shared<Services::SpecialEventsService>();
         Services::ServiceLocator::Bind<Services::SpecialEventsService>(service);
         StateData::Init();
         SignIn("player");
@@ -137,23 +153,24 @@ TEST_F(EventsReadFixture, TheGroupedReadIsKeptThirtySecondsPerPlayerUnlessForced
     }
 }
 
-TEST_F(EventsReadFixture, AFailedReadFailsTheCallerAndIsNotKept) {
+TEST_F(EventsReadFixture, AFailedReadGivesThePreviousGroupsAndIsTriedAgainLater) {
     api->fail = true;
-    // Both reads that the bars make see the failure, not an empty answer.
-    EXPECT_THROW(host.Run(reader.GetAllSpecialEvents(false)), Networking::NetworkException);
-    EXPECT_THROW(host.Run(reader.GetCurrentAndLastSpecialEvents()), Networking::NetworkException);
-    EXPECT_EQ(api->urls.size(), 2u);
+    // Both reads that the bars make get the (empty) groups as they stood.
+    EXPECT_EQ(host.Run(reader.GetAllSpecialEvents(false)).Current.Count(), 0u);
+    EXPECT_EQ(host.Run(reader.GetCurrentAndLastSpecialEvents()).Count(), 0u);
+    EXPECT_EQ(api->urls.size(), 1u) << "the second read came inside the hold-back";
 
     api->fail = false;
+    host.RunFor(6);
     EXPECT_EQ(ReadCurrent(false), std::vector<std::string>{"c1"});
-    EXPECT_EQ(api->urls.size(), 3u);
+    EXPECT_EQ(api->urls.size(), 2u);
 
     // A forced read that fails leaves the kept groups as they were.
     api->fail = true;
-    EXPECT_THROW(host.Run(reader.GetAllSpecialEvents(true)), Networking::NetworkException);
+    EXPECT_EQ(ReadCurrent(true), std::vector<std::string>{"c1"});
     api->fail = false;
     EXPECT_EQ(ReadCurrent(false), std::vector<std::string>{"c1"});
-    EXPECT_EQ(api->urls.size(), 4u);
+    EXPECT_EQ(api->urls.size(), 3u);
 }
 
 TEST_F(EventsReadFixture, CallsDuringAReadShareItForThatPlayerOnly) {
@@ -170,17 +187,20 @@ TEST_F(EventsReadFixture, CallsDuringAReadShareItForThatPlayerOnly) {
     EXPECT_EQ(Ids(forced.Result().Current), std::vector<std::string>{"c1"});
     EXPECT_EQ(Ids(other.Result().Current), std::vector<std::string>{"c1"});
 
-    // A shared read that fails fails every caller, and the next call reads again.
+    // A shared read that fails gives every caller the groups as they stood
+    // (none for a player just signed in), and the next call after the
+    // hold-back reads again.
     SignIn("player");
     host.RunFor(31);
     api->fail = true;
     auto c = Engine::Start(reader.GetAllSpecialEvents(false));
     auto d = Engine::Start(reader.GetAllSpecialEvents(false));
     ASSERT_TRUE(host.RunUntil([&] { return c.IsCompleted() && d.IsCompleted(); }));
-    EXPECT_TRUE(c.IsFaulted());
-    EXPECT_TRUE(d.IsFaulted());
+    EXPECT_FALSE(c.IsFaulted());
+    EXPECT_EQ(c.Result().Current.Count() + d.Result().Current.Count(), 0u);
     EXPECT_EQ(api->urls.size(), 3u);
     api->fail = false;
+    host.RunFor(6);
     EXPECT_EQ(ReadCurrent(false), std::vector<std::string>{"c1"});
     EXPECT_EQ(api->urls.size(), 4u);
 }

@@ -11,7 +11,9 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "support/LocalServerProcess.h"
+#include "support/RecordingHttpApi.h"
 #include "tests/src/Shared/Views/Bars/BarsFixture.h"
 
 namespace BarsTest {
@@ -354,6 +356,39 @@ TEST_F(SuggestedActionBarTest, ChangedSpecialEventsReloadWithAFreshUser) {
     data.Next.Add(Event("e1", Networking::SpecialEventType::Adhoc));
     data.Current = {};
     EXPECT_TRUE(bar().HaveEventsChanged(data)) << "an event moved from current to next";
+}
+
+TEST_F(SuggestedActionBarTest, TheSpecialEventsServicesNewGroupsReachTheBarOverTheBus) {
+    // The service reads the local server's events and has the shared-value
+    // service announce them; the bar hears them and reloads with a fresh user.
+    LocalServerProcess server;
+    auto http = std::make_shared<Quorvel::TestSupport::RecordingHttpApi>(server);
+    using Services::ServiceLocator;
+    ServiceLocator::RemoveBinding<Networking::INetworkApi>();
+    ServiceLocator::Bind<Networking::INetworkApi>(std::static_pointer_cast<Networking::INetworkApi>(http));
+    auto bus = ServiceLocator::Get<Services::IEventDispatchService>();
+    auto shared = std::make_shared<Services::SharedValueService>(
+        ServiceLocator::Get<Services::ITimeService>(), http, bus);
+    auto service = std::make_shared<Services::SpecialEventsService>(nullptr, http, shared);
+    // The server's own player, so the user the reload fetches is no new user.
+    auto user = User("localplayer");
+    user.SuggestedActions = {};
+    user.SuggestedActions.Add(Action("FriendInvite"));
+    StateData::SetLastUser(user);
+    bar().OnScreenChanged("HomeScreen");
+    Frames(4);
+    EXPECT_EQ(http->Count("GET /users?"), 0) << "a held user needs no fetch";
+
+    host.Run(service->GetAllSpecialEvents(false));
+    EXPECT_EQ(http->Count("GET /special_events"), 1);
+    ASSERT_TRUE(host.RunUntil([&] { return http->Count("GET /users?") == 1; }, 5)) << "the bar reloaded";
+    Frames(4);
+    EXPECT_FALSE(bar().ChangeDetected());
+    // The same groups again are no news: no reload.
+    host.Run(service->GetAllSpecialEvents(true));
+    Frames(10);
+    EXPECT_EQ(http->Count("GET /special_events"), 2);
+    EXPECT_EQ(http->Count("GET /users?"), 1);
 }
 
 TEST_F(SuggestedActionBarTest, TheSurgeCardShowsTheLastWinnerAndALateSetUpNeverOverwritesANewerOne) {
