@@ -1,6 +1,7 @@
 #include "app/ClientHost.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/DeepLinkInbox.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
+#include "src/Games/Template/Game/TemplateAutoPlayer.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
@@ -129,16 +131,19 @@ int ClientHost::Run(const CommandLineOptions& options) {
                                                          : "AppEntry");
 
     long frames = 0;
-    bool templateMatchStarted = options.templateMatch.empty();
+    const auto matchType = options.templateMatch == "challenge"
+                               ? Common::Networking::UserPlaySessionType::challenge
+                               : Common::Networking::UserPlaySessionType::live;
+    std::optional<Games::TemplateGame::TemplateAutoPlayer> autoPlayer;
+    if (options.autoplaySeconds) autoPlayer.emplace(matchType, *options.autoplaySeconds);
+    bool templateMatchStarted = options.templateMatch.empty() || autoPlayer;
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
             templateMatchStarted = true;
-            Games::TemplateGame::TemplateMatchStarter::Begin(
-                options.templateMatch == "challenge" ? Common::Networking::UserPlaySessionType::challenge
-                                                     : Common::Networking::UserPlaySessionType::live,
-                options.matchGame);
+            Games::TemplateGame::TemplateMatchStarter::Begin(matchType, options.matchGame);
         }
+        if (autoPlayer) autoPlayer->Tick();
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;

@@ -75,15 +75,32 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
             static const char* const GAMES[] = {"TemplateGame", "MagnetGame", "AsteroidGame", "OmbritGame",
                                                 "ShootingGalleryGame"};
             if (std::find(std::begin(GAMES), std::end(GAMES), *v) == std::end(GAMES)) {
-                error = "--match-game takes TemplateGame, MagnetGame, AsteroidGame, OmbritGame or "
-                        "ShootingGalleryGame, not '" + *v + "'";
+                error =
+                    "--match-game takes TemplateGame, MagnetGame, AsteroidGame, OmbritGame or "
+                    "ShootingGalleryGame, not '" +
+                    *v + "'";
                 return std::nullopt;
             }
             o.matchGame = *v;
+        } else if (a == "--autoplay") {
+            auto* v = value("--autoplay");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v->c_str(), &end);
+            if (end == v->c_str() || *end != '\0' || !std::isfinite(s) || s <= 0) {
+                error = "--autoplay takes a number of seconds, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.autoplaySeconds = s;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.autoplaySeconds && (o.templateMatch.empty() || o.matchGame != "TemplateGame")) {
+        error =
+            "--autoplay plays template-game matches: it needs --template-match (and no other --match-game)";
+        return std::nullopt;
     }
     return o;
 }
@@ -104,6 +121,8 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "                       against the server's bot\n"
            "  --match-game NAME    the game --template-match plays (TemplateGame, MagnetGame,\n"
            "                       AsteroidGame, OmbritGame, ShootingGalleryGame; default TemplateGame)\n"
+           "  --autoplay SECONDS   with --template-match: tap for the player and play matches back to\n"
+           "                       back for that long, then stay idle (a developer's soak)\n"
            "  --help               show this text\n";
 }
 

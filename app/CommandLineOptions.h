@@ -20,6 +20,9 @@ struct CommandLineOptions {
     std::string templateMatch;
     // The game of that match (a GameTypes name).
     std::string matchGame = "TemplateGame";
+    // With templateMatch: tap for the player and play matches back to back
+    // for this many seconds (a developer's soak), then stay idle.
+    std::optional<double> autoplaySeconds;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

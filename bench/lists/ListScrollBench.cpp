@@ -3,16 +3,21 @@
 // frame's update and late update (where the scroll area reports the move
 // and the list rebuilds its visible range), the canvas and the headless
 // draw. Each frame moves the content 37 layout units, back and forth over
-// the same 9,000 units (the long list far down, around row 40,000), so
+// the same 7,500 units (the long list far down, around row 40,000), so
 // both lists do the same work apart from their length. Each row is an image
 // and a short label set from its index, as a cell's SetData does.
 //
 //   BM_ScrollFrame100      the short list
 //   BM_ScrollFrame100000   the long list
 //
-// Printed afterwards: the ratio of the medians' CPU times (goal: at most
-// 1.2x), the median of frame-by-frame paired ratios (steadier on a busy
-// machine), and the allocations of a warm scrolling frame (goal: 0).
+// Each case also times the list's own step in every frame: the frame's
+// update and late update (thread CPU time from the end of the network phase
+// to the end of the late-update routines), without the canvas and the draw.
+//
+// Printed afterwards: the ratio of the steps of the two lists (goal: at
+// most 1.2x) and of whole frames, the median of frame-by-frame paired
+// ratios of both (steadier on a busy machine), and the allocations of a
+// warm scrolling frame (goal: 0).
 //
 //     bench_lists [--benchmark_min_time=2]
 
@@ -50,7 +55,9 @@ namespace {
 
 constexpr float kRow = 100;
 constexpr float kStep = 37;
-constexpr float kRange = 9000;
+// The short list's 100 rows are 10,000 units and the viewport 1,920: past
+// 8,080 its viewport would not be full and it would do less than the long one.
+constexpr float kRange = 7500;
 
 class BenchRow : public VirtualItem {
 public:
@@ -83,6 +90,30 @@ private:
     bool modified_ = true;
 };
 
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Sums the thread CPU time of the frames' update and late update: from the
+// end of the network phase (just before the update) to the end of the
+// late-update routines (just before the slow update and the draw). Made
+// after the scene, so its handlers run last in their phases.
+struct StepClock {
+    double started = 0;
+    double total = 0;
+    double last = 0;  // the last frame's step
+    Subscription begin, end;
+    StepClock() {
+        begin = Runtime::OnPhase(Phase::Network).Add([this] { started = ThreadSeconds(); });
+        end = Runtime::OnPhase(Phase::LateUpdateRoutines).Add([this] {
+            last = ThreadSeconds() - started;
+            total += last;
+        });
+    }
+};
+
 struct ListCase {
     VirtualScroll* list = nullptr;
     RectTransform* content = nullptr;
@@ -95,6 +126,7 @@ struct Scene {
     std::unique_ptr<TestHost> host;
     std::shared_ptr<TemplateAsset> rowTemplate;
     ListCase shortList, longList;
+    std::unique_ptr<StepClock> steps;
 
     Scene() {
         host = std::make_unique<TestHost>();
@@ -120,8 +152,12 @@ struct Scene {
         shortList = Make(canvasGo, 100, 0);
         longList = Make(canvasGo, 100'000, 4'000'000);
         host->RunFrames(2);
+        steps = std::make_unique<StepClock>();
     }
-    ~Scene() { host.reset(); }
+    ~Scene() {
+        steps.reset();
+        host.reset();
+    }
 
     ListCase Make(GameObject* canvas, int rows, float base) {
         auto* go = GameObject::Create<RectTransform>("List", canvas);
@@ -181,7 +217,10 @@ void Warm(ListCase& c) {
 void RunCase(benchmark::State& state, ListCase& on, ListCase& off) {
     Activate(on, off);
     Warm(on);
+    auto& steps = *TheScene().steps;
+    steps.total = 0;
     for (auto _ : state) Frame(on);
+    state.counters["step_us"] = steps.total * 1e6 / static_cast<double>(state.iterations());
     long before = AllocationCounter::Now();
     constexpr int kCounted = 200;
     for (int i = 0; i < kCounted; ++i) Frame(on);
@@ -210,22 +249,28 @@ void BM_ScrollFrame100000(benchmark::State& state) {
 BENCHMARK(BM_ScrollFrame100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollFrame100000)->Unit(benchmark::kMicrosecond);
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+struct Paired {
+    double frame = 0;
+    double step = 0;
+};
+
+double MedianOf(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-// The median over `rounds` of (a long-list frame / a short-list frame just
-// before it), both in this thread's CPU time. Both lists stay active here,
-// each scrolled in turn, so each frame draws both: the ratio compares one
-// frame where the long list moved against one where the short list moved.
-double PairedRatio(int rounds) {
+// The medians over `rounds` of (a long-list frame / a short-list frame just
+// before it) and of (its step / the short list's step), all in this thread's
+// CPU time. One list is active at a time, each scrolled in turn.
+Paired PairedRatios(int rounds) {
     auto& s = TheScene();
+    auto& steps = *s.steps;
     s.shortList.list->GetGameObject().SetActive(true);
     s.longList.list->GetGameObject().SetActive(false);
-    std::vector<double> ratios;
+    std::vector<double> ratios, stepRatios;
     ratios.reserve(static_cast<std::size_t>(rounds));
+    stepRatios.reserve(static_cast<std::size_t>(rounds));
     for (int i = 0; i < rounds; ++i) {
         s.longList.list->GetGameObject().SetActive(false);
         s.shortList.list->GetGameObject().SetActive(true);
@@ -233,6 +278,7 @@ double PairedRatio(int rounds) {
         double t0 = ThreadSeconds();
         Frame(s.shortList);
         double t1 = ThreadSeconds();
+        double shortStep = steps.last;
         s.shortList.list->GetGameObject().SetActive(false);
         s.longList.list->GetGameObject().SetActive(true);
         TheScene().host->RunFrames(1);
@@ -240,19 +286,27 @@ double PairedRatio(int rounds) {
         Frame(s.longList);
         double t3 = ThreadSeconds();
         if (t1 > t0) ratios.push_back((t3 - t2) / (t1 - t0));
+        if (shortStep > 0) stepRatios.push_back(steps.last / shortStep);
     }
-    if (ratios.empty()) return 0;
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
-    return ratios[ratios.size() / 2];
+    return {MedianOf(ratios), MedianOf(stepRatios)};
 }
 
 class RatioReporter : public BenchSupport::MedianReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
+        if (counters_.count("BM_ScrollFrame100") && counters_.count("BM_ScrollFrame100000")) {
+            double a = counters_["BM_ScrollFrame100"]["step_us"],
+                   b = counters_["BM_ScrollFrame100000"]["step_us"];
+            if (a > 0)
+                std::printf(
+                    "list step (update and late update, no draw): 100 rows %.2f us, 100,000 rows %.2f us, "
+                    "ratio %.2fx (goal: at most 1.2x)\n",
+                    a, b, b / a);
+        }
         double base = times_["BM_ScrollFrame100"];
         if (base > 0 && times_.count("BM_ScrollFrame100000"))
-            std::printf("BM_ScrollFrame100000 / BM_ScrollFrame100 = %.2fx (goal: at most 1.2x)\n",
+            std::printf("whole frame with the draw, BM_ScrollFrame100000 / BM_ScrollFrame100 = %.2fx\n",
                         times_["BM_ScrollFrame100000"] / base);
         for (const char* name : {"BM_ScrollFrame100", "BM_ScrollFrame100000"})
             if (counters_.count(name))
@@ -272,10 +326,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     constexpr int kRounds = 300;
+    const Paired paired = PairedRatios(kRounds);
     std::printf(
-        "paired, median of %d rounds of (100,000-row frame / 100-row frame), thread CPU time: %.2fx "
-        "(goal: at most 1.2x)\n",
-        kRounds, PairedRatio(kRounds));
+        "paired, median of %d rounds, thread CPU time: list step (100,000 rows / 100 rows) %.2fx (goal: at "
+        "most 1.2x); whole frame %.2fx\n",
+        kRounds, paired.step, paired.frame);
     benchmark::Shutdown();
     return 0;
 }

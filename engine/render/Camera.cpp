@@ -12,6 +12,7 @@ struct Cameras {
     std::vector<Camera*> enabled;
     std::vector<Camera*> order;  // reused each frame
     Subscription* pass = nullptr;
+    Subscription* prepare = nullptr;
 };
 
 // Never destroyed: cameras may be torn down during static destruction.
@@ -30,6 +31,9 @@ void Camera::OnEnable() {
     auto& c = C();
     if (std::find(c.enabled.begin(), c.enabled.end(), this) == c.enabled.end()) c.enabled.push_back(this);
     if (!c.pass) c.pass = new Subscription(Renderer::OnDrawScene().Add([] { RenderAll(); }));
+    if (!c.prepare)
+        c.prepare =
+            new Subscription(Renderer::OnPrepareFrame().Add([](FrameFingerprint& f) { PrepareAll(f); }));
 }
 
 void Camera::OnDisable() {
@@ -72,6 +76,25 @@ void Camera::RenderAll() {
         camera->Render();
     }
     RenderTexture::SetActive(nullptr);
+}
+
+void Camera::PrepareAll(FrameFingerprint& f) {
+    const auto& order = Drawing();
+    f.Add(order.size());
+    for (const Camera* camera : order) {
+        // What its handlers or effects draw is theirs to know: such a
+        // camera draws every frame.
+        if (!camera->onRender_.Empty() ||
+            std::any_of(camera->effects_.begin(), camera->effects_.end(),
+                        [](const ICameraImageEffect* e) { return e->ImageEffectActive(); })) {
+            f.MarkVolatile();
+            return;
+        }
+        f.AddPointer(camera->target_);
+        f.AddFloat(camera->Depth);
+        f.Add(camera->ClearsBackground ? 1u : 0u);
+        f.AddColor(camera->BackgroundColor);
+    }
 }
 
 void Camera::Render() {

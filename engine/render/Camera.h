@@ -12,6 +12,10 @@
 // draws into a temporary target instead, and the effects compose that
 // picture into its destination, one after another.
 //
+// A camera with OnRender() handlers or active effects makes every frame
+// draw (what they draw is theirs to know); one that only clears counts as
+// unchanged while its settings stay (see Renderer).
+//
 // Trap: a target gets the screen's pixel coordinates (the painter flips y
 // with the screen's height), so a camera's target should be the screen's
 // size. The camera does not own its target: whoever sets it clears it
@@ -22,6 +26,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/render/ICameraImageEffect.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
@@ -61,6 +66,7 @@ protected:
 private:
     void Draw(RenderTexture* destination);
     static void RenderAll();
+    static void PrepareAll(FrameFingerprint& f);
     RenderTexture* target_ = nullptr;
     Event<> onRender_;
     std::vector<ICameraImageEffect*> effects_;

@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
+namespace {
+std::uint64_t g_stamps = 0;
+
+bool SameVertices(const SDL_Vertex* a, const SDL_Vertex* b, std::size_t n) {
+    return std::memcmp(a, b, n * sizeof(SDL_Vertex)) == 0;
+}
+}  // namespace
+
+void DrawList::Touch() {
+    stamp_ = ++g_stamps;
+}
 
 void DrawList::Clear() {
+    Touch();
     vertices_.clear();
     localIndices_.clear();
     indices_.clear();
@@ -52,6 +65,7 @@ void DrawList::AddMesh(const Mesh& mesh, const Affine2D& m, Texture* texture, Co
     localIndices_.insert(localIndices_.end(), mesh.Indices().begin(), mesh.Indices().end());
     pieces_.push_back(p);
     batchesStale_ = true;
+    Touch();
 }
 
 bool DrawList::Rewrite(std::size_t first, const DrawList& from, std::size_t fromFirst, std::size_t count) {
@@ -68,8 +82,15 @@ bool DrawList::Rewrite(std::size_t first, const DrawList& from, std::size_t from
     for (std::size_t k = 0; k < count; ++k) {
         Piece& a = pieces_[first + k];
         const Piece& b = from.pieces_[fromFirst + k];
-        std::copy_n(from.vertices_.begin() + b.firstVertex, b.vertexCount, vertices_.begin() + a.firstVertex);
-        if (a.texture != b.texture) Retexture(first + k, b.texture);
+        // The same triangles with the same texture draw the same pixels
+        // (the batch is still prepared: that uploads pixels written since).
+        if (a.texture != b.texture || !SameVertices(vertices_.data() + a.firstVertex,
+                                                    from.vertices_.data() + b.firstVertex, b.vertexCount)) {
+            Touch();
+            std::copy_n(from.vertices_.begin() + b.firstVertex, b.vertexCount,
+                        vertices_.begin() + a.firstVertex);
+            if (a.texture != b.texture) Retexture(first + k, b.texture);
+        }
         if (!batchesStale_) Prepare(batches_[a.batch]);
     }
     return true;

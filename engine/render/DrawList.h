@@ -67,6 +67,10 @@ public:
     // the batches again.
     bool Rewrite(std::size_t first, const DrawList& from, std::size_t fromFirst, std::size_t count);
     std::size_t BatchCount() const { return batches_.size(); }
+    // Changes whenever what the list draws may have changed (cleared,
+    // added to, rewritten with other vertices or textures); unique across
+    // lists, so two stamps are equal only for one list left as it was.
+    std::uint64_t Stamp() const { return stamp_; }
     std::size_t VertexCount() const { return vertices_.size(); }
 
 private:
@@ -95,6 +99,8 @@ private:
     std::vector<Rect> clips_;
     int clip_ = -1;
     bool batchesStale_ = false;
+    std::uint64_t stamp_ = 0;
+    void Touch();
 };
 
 }  // namespace Engine

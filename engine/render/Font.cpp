@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -12,8 +14,11 @@
 
 namespace Engine {
 
-// One open TTF face; a measuring face changes its size on demand.
+// One open TTF face; a measuring face changes its size on demand. It reads
+// its glyphs from its file's bytes in memory, shared by every face of that
+// file, so faces of many sizes hold no descriptor each.
 struct Font::Face {
+    std::shared_ptr<const std::vector<unsigned char>> file;  // outlives `font`
     TTF_Font* font = nullptr;
     int size = 0;
     ~Face() {
@@ -84,16 +89,34 @@ std::string ResolveFile(const std::string& family, FontStyle style, int& synth) 
     return path;
 }
 
+// The bytes of a font file, read once while any face of it is open.
+std::shared_ptr<const std::vector<unsigned char>> FileBytes(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>, std::less<>> files;
+    if (auto it = files.find(path); it != files.end()) {
+        if (auto bytes = it->second.lock()) return bytes;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return nullptr;
+    if (data.empty()) return nullptr;
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+    files[path] = bytes;
+    return bytes;
+}
+
 std::shared_ptr<Font::Face> OpenFace(const std::string& path, int pixelSize, int synth) {
     if (!TTF_WasInit()) TTF_Init();
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    auto file = FileBytes(path);
+    SDL_RWops* rw = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!f) {
-        Log::WarningF("Font: cannot open {}: {}", path, TTF_GetError());
+        Log::WarningF("Font: cannot open {}: {}", path, file ? TTF_GetError() : "the file cannot be read");
         return nullptr;
     }
     ++S().opened;
     TTF_SetFontStyle(f, synth);
     auto face = std::make_shared<Font::Face>();
+    face->file = std::move(file);
     face->font = f;
     face->size = pixelSize;
     return face;

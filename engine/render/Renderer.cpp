@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/system/Screen.h"
 
@@ -26,6 +27,11 @@ struct State {
     Color clear = Color::Black();
     Event<> scene;
     Event<> draw;
+    Event<FrameFingerprint&> prepare;
+    std::uint64_t drawn = 0;
+    std::uint64_t invalidations = 0;
+    std::uint64_t lastFingerprint = 0;
+    bool haveLast = false;  // false until a frame was drawn from the Render phase
     std::vector<Subscription> subs;
 };
 
@@ -90,10 +96,8 @@ bool Renderer::Init(const RendererOptions& options) {
     }
     s.initialised = true;
     s.subs.push_back(Runtime::OnPhase(Phase::Input).Add([] { WindowEvents::Pump(); }));
-    s.subs.push_back(Runtime::OnPhase(Phase::Render).Add([] {
-        DrawFrame();
-        if (!S().headless && S().renderer) SDL_RenderPresent(S().renderer);
-    }));
+    s.haveLast = false;
+    s.subs.push_back(Runtime::OnPhase(Phase::Render).Add([] { RenderPhase(); }));
     s.subs.push_back(WindowEvents::OnResize().Add([](int w, int h) {
         auto& st = S();
         if (st.headless) return;
@@ -154,6 +158,35 @@ Event<>& Renderer::OnDrawScene() {
 Event<>& Renderer::OnDraw() {
     return S().draw;
 }
+Event<FrameFingerprint&>& Renderer::OnPrepareFrame() {
+    return S().prepare;
+}
+void Renderer::Invalidate() {
+    ++S().invalidations;
+}
+std::uint64_t Renderer::DrawnFrames() {
+    return S().drawn;
+}
+
+void Renderer::RenderPhase() {
+    auto& s = S();
+    if (!s.renderer) return;
+    FrameFingerprint f;
+    f.Add(s.generation);
+    f.Add(static_cast<std::uint64_t>(s.width));
+    f.Add(static_cast<std::uint64_t>(s.height));
+    f.AddColor(s.clear);
+    f.Add(s.invalidations);
+    s.prepare.Invoke(f);
+    // After the passes: preparing may have made textures.
+    f.Add(Texture::UploadStamp());
+    if (s.draw.Count() + s.scene.Count() > s.prepare.Count()) f.MarkVolatile();
+    if (!f.Volatile() && s.haveLast && f.Value() == s.lastFingerprint) return;
+    DrawFrame();
+    if (!s.headless) SDL_RenderPresent(s.renderer);
+    s.lastFingerprint = f.Value();
+    s.haveLast = true;
+}
 
 void Renderer::Resize(int width, int height) {
     auto& s = S();
@@ -171,6 +204,7 @@ void Renderer::Resize(int width, int height) {
 void Renderer::DrawFrame() {
     auto& s = S();
     if (!s.renderer) return;
+    ++s.drawn;
     RenderTexture::SetActive(nullptr);
     auto c = Color32::From(s.clear);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);

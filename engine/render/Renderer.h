@@ -8,6 +8,18 @@
 // runs (cameras draw there), then OnDraw() (the UI canvases draw there) and a
 // window is presented.
 //
+// Unchanged frames draw nothing: before drawing, OnPrepareFrame() runs and
+// every retained pass (canvases, cameras) brings its content up to date and
+// adds what decides its pixels to the frame's fingerprint (see
+// FrameFingerprint). When the fingerprint equals the last drawn frame's, the
+// frame is not drawn and the window is not presented: the window keeps its
+// last image, the headless surface its pixels. A frame draws anyway when a
+// pass marks it volatile, when OnDraw()/OnDrawScene() have more subscribers
+// than OnPrepareFrame() (a pass that does not say what it draws), after the
+// target changed, a texture's pixels were uploaded, the clear colour changed,
+// or Invalidate() was called (the window was exposed). DrawFrame() called by
+// hand always draws.
+//
 //     Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
 //     ... build a canvas, run frames ...
 //     Engine::Screenshot::Save("frame.png");
@@ -27,6 +39,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/render/FrameFingerprint.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
@@ -62,8 +75,17 @@ public:
     static Event<>& OnDrawScene();
     // The draw pass (the UI canvases), run after the scene pass.
     static Event<>& OnDraw();
+    // Runs before each frame of the Render phase decides whether to draw:
+    // a retained pass brings what it draws up to date and adds it to the
+    // fingerprint (one subscriber per OnDraw()/OnDrawScene() subscriber).
+    static Event<FrameFingerprint&>& OnPrepareFrame();
     // Clears the target and runs the draw pass (no present).
     static void DrawFrame();
+    // The next frame draws even when nothing changed (the window's picture
+    // was lost: exposed, resized, its render targets reset).
+    static void Invalidate();
+    // Times the target was drawn (DrawFrame, from the Render phase or by hand).
+    static std::uint64_t DrawnFrames();
 
     // The current target's pixels, rows from the top, as RGBA.
     static std::vector<Color32> ReadPixels();
@@ -74,6 +96,8 @@ public:
 
 private:
     static void CreateTarget(int width, int height);
+    // The Render phase: prepare, then draw and present when the frame changed.
+    static void RenderPhase();
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 namespace Engine {
 namespace {
 std::uint64_t g_created = 0;
+std::uint64_t g_uploads = 0;
 
 Uint32* PixelAt(SDL_Surface* s, int x, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
@@ -92,6 +93,7 @@ void Texture::Fill(Color32 c) {
 void Texture::Apply() {
     if (surface_ && native_ && generation_ == Renderer::Generation() && dirty_) {
         SDL_UpdateTexture(native_, nullptr, surface_->pixels, surface_->pitch);
+        ++g_uploads;
     }
     dirty_ = false;
 }
@@ -108,6 +110,7 @@ SDL_Texture* Texture::Native() {
         generation_ = Renderer::Generation();
         dirty_ = false;
         ++g_created;
+        ++g_uploads;
         if (!keepsPixels_) DropPixels();
     } else if (dirty_) {
         Apply();
@@ -117,6 +120,10 @@ SDL_Texture* Texture::Native() {
 
 std::uint64_t Texture::CreatedCount() {
     return g_created;
+}
+
+std::uint64_t Texture::UploadStamp() {
+    return g_uploads;
 }
 
 }  // namespace Engine

@@ -54,6 +54,9 @@ public:
 
     // SDL textures made so far (all textures, all renderers).
     static std::uint64_t CreatedCount();
+    // Bumped whenever pixels reach an SDL texture (made, or updated by
+    // Apply): a frame drawn before may show other pixels now.
+    static std::uint64_t UploadStamp();
 
 private:
     explicit Texture(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}

@@ -160,6 +160,10 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            Renderer::Invalidate();
+            break;
         case SDL_TEXTINPUT:
             s.text.Invoke(std::string(e.text.text));
             break;
@@ -169,7 +173,14 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Renderer::Invalidate();
                     s.resize.Invoke(e.window.data1, e.window.data2);
+                    break;
+                // The window's picture may be gone: the next frame draws it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    Renderer::Invalidate();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: {

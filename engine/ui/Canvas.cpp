@@ -25,6 +25,7 @@ struct Registry {
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> active;  // reused by every frame's pass
     Subscription draw;
+    Subscription prepare;
     std::uint64_t treeStamp = 1;
     std::uint64_t graphicsStamp = 1;
 };
@@ -106,6 +107,14 @@ void DrawAll() {
     Painter::SetClip(std::nullopt);
 }
 
+// What the canvases would draw: which ones, in order, each with its list's stamp.
+void PrepareAll(FrameFingerprint& f) {
+    Canvas::ForceUpdateCanvases();
+    const auto& active = Active();
+    f.Add(active.size());
+    for (auto* c : active) f.Add(c->PrepareDraw());
+}
+
 }  // namespace
 
 // A walk appends to the record, or (overwrite) writes over a subtree's
@@ -169,6 +178,7 @@ void Canvas::OnEnable() {
     auto& r = R();
     if (std::find(r.canvases.begin(), r.canvases.end(), this) == r.canvases.end()) r.canvases.push_back(this);
     if (!r.draw) r.draw = Renderer::OnDraw().Add([] { DrawAll(); });
+    if (!r.prepare) r.prepare = Renderer::OnPrepareFrame().Add([](FrameFingerprint& f) { PrepareAll(f); });
     EventSystem::Attach();
     valid_ = false;
     Refresh();
@@ -224,6 +234,11 @@ Affine2D Canvas::RootTransform(Vector2& parentSize) const {
 void Canvas::Draw() {
     RefreshRecord();
     list_.Draw();
+}
+
+std::uint64_t Canvas::PrepareDraw() {
+    RefreshRecord();
+    return list_.Stamp();
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {

@@ -23,6 +23,10 @@
 // rewritten in place when it keeps its shape; an unchanged canvas only
 // replays its batches. Canvas groups, masks and graphics that switch on or
 // off call MarkTreeChanged.
+//
+// Before each rendered frame the canvases prepare (layout, records) and
+// hand the renderer their lists' stamps; when no list changed and no
+// canvas came or went, the renderer keeps the last picture (see Renderer).
 
 #include <cstdint>
 #include <optional>
@@ -62,6 +66,9 @@ public:
     // Graphics under a screen point that take raycasts, topmost last.
     void Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits);
     void Draw();
+    // Brings the draw list up to date with the tree without drawing; returns
+    // the list's stamp (equal stamps draw the same pixels).
+    std::uint64_t PrepareDraw();
 
     // Enabled root canvases, lowest SortingOrder first.
     static std::vector<Canvas*> ActiveCanvases();

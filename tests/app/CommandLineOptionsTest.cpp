@@ -20,6 +20,9 @@ TEST(CommandLineOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->pushFile, "push.json");
     EXPECT_TRUE(o->gallery);
     EXPECT_FALSE(CommandLineOptions::Parse({"--headless"}, error)->gallery);
+    auto soak = CommandLineOptions::Parse({"--template-match", "live", "--autoplay", "90"}, error);
+    ASSERT_TRUE(soak) << error;
+    EXPECT_DOUBLE_EQ(*soak->autoplaySeconds, 90);
 }
 
 TEST(CommandLineOptionsTest, RejectsBadOptions) {
@@ -36,6 +39,9 @@ TEST(CommandLineOptionsTest, RejectsBadOptions) {
         {{"--frames", "3x"}, "positive whole number"},
         {{"--stack", "--headless"}, "needs a value"},
         {{"--push"}, "needs a value"},
+        {{"--autoplay", "0", "--template-match", "live"}, "number of seconds"},
+        {{"--autoplay", "60"}, "needs --template-match"},
+        {{"--template-match", "live", "--match-game", "MagnetGame", "--autoplay", "60"}, "needs --template-match"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "UiFixture.h"
@@ -336,6 +337,16 @@ TEST_F(UiFixture, AutoSizeTriesSizesOnOneFaceAndTheFontCacheEvicts) {
 
     std::size_t capacity = Font::CacheCapacityBytes();
     Font::SetCacheCapacityBytes(3u << 20);
+    auto descriptors = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+        return n;
+    };
+    auto open = descriptors();
+    std::vector<std::shared_ptr<Font>> sizes;
+    for (int px = 10; px < 20; ++px) sizes.push_back(Font::Get(Font::DefaultFamily, px));
+    EXPECT_EQ(descriptors(), open) << "faces of one file hold no descriptor each";
+    sizes.clear();
     for (int px = 10; px < 60; ++px) ASSERT_TRUE(Font::Get(Font::DefaultFamily, px));
     EXPECT_LE(Font::CacheBytes(), 3u << 20);
     EXPECT_LT(Font::CachedCount(), 50u);
