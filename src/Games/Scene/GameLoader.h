@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "src/Games/Scene/GameAsset.h"
 #include "src/Games/Scene/GameComponentContainer.h"
 #include "src/Games/Scene/GameLoadingConfig.h"
@@ -36,6 +37,22 @@ public:
     };
     using ManagerFactory = std::function<AttachedManager(Engine::GameObject&)>;
     static void RegisterManager(GameTypes gameType, ManagerFactory factory);
+    // Registers a manager component of type T, with its SetReferences and
+    // StartGame, for the game type (each game's Register calls this).
+    template <typename T>
+    static void RegisterManagerOf(GameTypes gameType) {
+        RegisterManager(gameType, [](Engine::GameObject& holder) {
+            auto* manager = holder.AddComponent<T>();
+            Engine::Ref<T> ref(manager);
+            return AttachedManager{manager,
+                                   [ref](GameLoader& loader) {
+                                       if (ref) ref->SetReferences(loader);
+                                   },
+                                   [ref] {
+                                       if (ref) ref->StartGame();
+                                   }};
+        });
+    }
     static void UnregisterManager(GameTypes gameType);
 
     static constexpr int START_DELAY_MS = 100;

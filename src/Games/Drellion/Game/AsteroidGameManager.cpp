@@ -20,17 +20,7 @@ int OrZero(std::int32_t v) { return NWNulls::IsNull(v) ? 0 : v; }
 
 void AsteroidGameManager::Register() {
     AsteroidGameArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::AsteroidGame, [](Engine::GameObject& holder) {
-        auto* manager = holder.AddComponent<AsteroidGameManager>();
-        Engine::Ref<AsteroidGameManager> ref(manager);
-        return GameLoader::AttachedManager{manager,
-                                           [ref](GameLoader& loader) {
-                                               if (ref) ref->SetReferences(loader);
-                                           },
-                                           [ref] {
-                                               if (ref) ref->StartGame();
-                                           }};
-    });
+    GameLoader::RegisterManagerOf<AsteroidGameManager>(::Quorvel::Games::Common::GameTypes::AsteroidGame);
 }
 
 void AsteroidGameManager::SetReferences(GameLoader& gameLoader) {

@@ -14,19 +14,7 @@ using ::Quorvel::Games::Common::GameLoader;
 
 void MagnetGameManager::Register() {
     MagnetGameArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::MagnetGame,
-                                [](Engine::GameObject& holder) {
-                                    auto* manager = holder.AddComponent<MagnetGameManager>();
-                                    Engine::Ref<MagnetGameManager> ref(manager);
-                                    return GameLoader::AttachedManager{manager,
-                                                                       [ref](GameLoader& loader) {
-                                                                           if (ref)
-                                                                               ref->SetReferences(loader);
-                                                                       },
-                                                                       [ref] {
-                                                                           if (ref) ref->StartGame();
-                                                                       }};
-                                });
+    GameLoader::RegisterManagerOf<MagnetGameManager>(::Quorvel::Games::Common::GameTypes::MagnetGame);
 }
 
 void MagnetGameManager::Play(const std::optional<std::string>& clip) {

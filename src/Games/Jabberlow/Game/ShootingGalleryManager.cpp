@@ -16,19 +16,7 @@ namespace Net = ::Quorvel::Common::Networking;
 
 void ShootingGalleryManager::Register() {
     ShootingGalleryArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::ShootingGalleryGame,
-                                [](Engine::GameObject& holder) {
-                                    auto* manager = holder.AddComponent<ShootingGalleryManager>();
-                                    Engine::Ref<ShootingGalleryManager> ref(manager);
-                                    return GameLoader::AttachedManager{manager,
-                                                                       [ref](GameLoader& loader) {
-                                                                           if (ref)
-                                                                               ref->SetReferences(loader);
-                                                                       },
-                                                                       [ref] {
-                                                                           if (ref) ref->StartGame();
-                                                                       }};
-                                });
+    GameLoader::RegisterManagerOf<ShootingGalleryManager>(::Quorvel::Games::Common::GameTypes::ShootingGalleryGame);
 }
 
 std::string ShootingGalleryManager::RechargeText(int playerGain, int opponentGain) {

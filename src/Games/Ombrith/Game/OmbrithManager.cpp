@@ -27,19 +27,7 @@ T* Require(GameLoader& loader, const char* name) {
 
 void OmbrithManager::Register() {
     OmbrithArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::OmbritGame,
-                                [](Engine::GameObject& holder) {
-                                    auto* manager = holder.AddComponent<OmbrithManager>();
-                                    Engine::Ref<OmbrithManager> ref(manager);
-                                    return GameLoader::AttachedManager{manager,
-                                                                       [ref](GameLoader& loader) {
-                                                                           if (ref)
-                                                                               ref->SetReferences(loader);
-                                                                       },
-                                                                       [ref] {
-                                                                           if (ref) ref->StartGame();
-                                                                       }};
-                                });
+    GameLoader::RegisterManagerOf<OmbrithManager>(::Quorvel::Games::Common::GameTypes::OmbritGame);
 }
 
 void OmbrithManager::SetReferences(GameLoader& gameLoader) {

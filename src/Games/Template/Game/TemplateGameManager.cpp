@@ -20,19 +20,7 @@ void ShowSpent(::Quorvel::Games::Common::GameButton& button, bool spent) {
 
 void TemplateGameManager::Register() {
     TemplateGameArt::Register();
-    GameLoader::RegisterManager(::Quorvel::Games::Common::GameTypes::TemplateGame,
-                                [](Engine::GameObject& holder) {
-                                    auto* manager = holder.AddComponent<TemplateGameManager>();
-                                    Engine::Ref<TemplateGameManager> ref(manager);
-                                    return GameLoader::AttachedManager{manager,
-                                                                       [ref](GameLoader& loader) {
-                                                                           if (ref)
-                                                                               ref->SetReferences(loader);
-                                                                       },
-                                                                       [ref] {
-                                                                           if (ref) ref->StartGame();
-                                                                       }};
-                                });
+    GameLoader::RegisterManagerOf<TemplateGameManager>(::Quorvel::Games::Common::GameTypes::TemplateGame);
 }
 
 void TemplateGameManager::SetReferences(GameLoader& gameLoader) {
