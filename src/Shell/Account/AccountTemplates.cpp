@@ -160,7 +160,10 @@ GameObject* BuildSettings(GameObject* parent) {
     float y = 400;
     auto row = [&](const std::string& name, const std::string& text) {
         auto* button = MakeButton(root, name, y, text, false, {900, 86});
-        if (button->label) button->label->SetAlignment(Engine::TextAnchor::MiddleLeft);
+        if (button->label) {
+            button->label->SetAlignment(Engine::TextAnchor::MiddleLeft);
+            button->label->GetRectTransform().SetOffsetMin({36, 0});
+        }
         y -= 98;
         return button;
     };
