@@ -86,6 +86,9 @@
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shared/Networking/Requests/TextureLoader.h"
+#include "engine/render/Texture.h"
+#include "engine/io/Resources.h"
 #include "src/Shell/StateMockDataContext.h"
 
 namespace Quorvel::Shell {
@@ -129,6 +132,13 @@ void AppSetupContext::RuntimeInitialization() {
         return static_cast<bool>(Games::Common::GameRunner::ActiveGameRunner());
     };
     Views::GoalDataProvider::Init();
+    // Picture requests (GetImageRequest) decode with the renderer's textures.
+    Networking::Requests::TextureLoader::Install(
+        [](std::span<const std::uint8_t> bytes) { return Engine::Texture::FromBytes(bytes); },
+        [](std::string_view key) {
+            auto bytes = Engine::Resources::LoadBytes(std::string(key));
+            return bytes ? Engine::Texture::FromBytes(*bytes) : nullptr;
+        });
     Common::Services::SpecialEventsDataProvider::Init();
 }
 

@@ -20,7 +20,17 @@ std::optional<int> FaultInjector::TakeFailure(const std::string& path) {
     return std::nullopt;
 }
 
+int FaultInjector::TimesSeen(const std::string& path) {
+    std::lock_guard lock(mutex);
+    auto it = seen.find(path);
+    return it == seen.end() ? 0 : it->second;
+}
+
 void FaultInjector::HoldIfDelayed(const std::string& path) {
+    {
+        std::lock_guard lock(mutex);
+        ++seen[path];
+    }
     Hold(path, false);
 }
 

@@ -7,6 +7,7 @@
 // out long delays.
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ public:
     // Ends every hold, now and later.
     void Stop();
 
+    // How many requests of `path` arrived (counted by HoldIfDelayed), for tests.
+    int TimesSeen(const std::string& path);
+
 private:
     void Hold(const std::string& path, bool afterHandling);
 
@@ -45,6 +49,7 @@ private:
     bool isStopped = false;
     std::vector<FailRule> failures;
     std::vector<DelayRule> delays;
+    std::map<std::string, int> seen;
 };
 
 }  // namespace Quorvel::LocalServer

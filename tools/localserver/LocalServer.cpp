@@ -12,7 +12,8 @@ namespace Quorvel::LocalServer {
 
 namespace {
 
-constexpr std::size_t MAX_BODY_BYTES = 1024 * 1024;
+// A 1 MiB JSON body, or a 1 MiB picture with its form around it.
+constexpr std::size_t MAX_BODY_BYTES = 1024 * 1024 + 64 * 1024;
 
 std::string DefaultMessage(int status) {
     switch (status) {
@@ -123,6 +124,7 @@ int LocalServer::Bind() {
         world.SetAppDataText("gameRulesURL", origin + options.apiVersion + "/docs/rules");
         // Prize icons of the seed are this server's media files.
         world.AnchorPrizeIcons(origin + options.apiVersion);
+        world.AnchorCharityImages(origin + options.apiVersion);
     }
     return boundPort;
 }

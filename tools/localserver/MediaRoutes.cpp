@@ -34,8 +34,13 @@ std::string ContentType(const std::filesystem::path& file) {
 
 void Routes::AddMediaRoutes(std::filesystem::path folder) {
     Add("GET", "/media/{id}", Access::Public,
-        [folder = std::move(folder)](const httplib::Request& req, const auto&, httplib::Response& res) {
+        [this, folder = std::move(folder)](const httplib::Request& req, const auto&, httplib::Response& res) {
             const std::string name = req.path.substr(req.path.rfind('/') + 1);
+            if (auto uploaded = IsPlainName(name) ? world.UploadedMedia(name) : std::nullopt) {
+                res.status = 200;
+                res.set_content(*uploaded, "image/jpeg");
+                return;
+            }
             const std::filesystem::path file = folder / name;
             std::error_code ec;
             if (!IsPlainName(name) || !std::filesystem::is_regular_file(file, ec)) {

@@ -115,6 +115,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddDocumentRoutes();
     AddGameRoutes();
     AddSpecialEventRoutes();
+    AddCashoutRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with

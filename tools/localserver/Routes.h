@@ -62,6 +62,8 @@ private:
     void AddGameRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
+    // The cash-out and the profile picture (CashoutRoutes.cpp).
+    void AddCashoutRoutes();
     // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
     static bool PathMatches(const std::string& pattern, const std::string& path);
 

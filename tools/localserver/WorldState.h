@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -115,6 +116,23 @@ public:
     };
     std::variant<ItemUse, std::string> UseItem(const std::string& itemType);
 
+    // The cash-out and the profile picture (WorldStateCashout.cpp).
+    struct Refusal {
+        int status = 400;
+        int code = 111;
+        std::string message;
+    };
+    boost::json::object CashoutStart();
+    std::variant<boost::json::object, Refusal> CashoutFinish(const boost::json::object& body);
+    boost::json::array CashoutsReceived() const;
+    // The developer's balance change: the account becomes `amount` cents.
+    boost::json::object SetBalance(std::int64_t amount);
+    void AnchorCharityImages(const std::string& base);
+    // Keeps an uploaded picture under a new media name and makes
+    // `mediaBase` + "/" + that name the player's picture URL.
+    boost::json::object SetProfilePicture(std::string bytes, const std::string& mediaBase);
+    std::optional<std::string> UploadedMedia(const std::string& name) const;
+
 private:
     WorldState() = default;
     void LoadAppServices(const std::filesystem::path& dir);
@@ -132,6 +150,10 @@ private:
     bool hasPlayer = true;
     bool adStarted = false;
     boost::json::object appServices;
+    std::optional<std::int64_t> cashoutStartBalance;
+    boost::json::array cashoutsReceived;
+    std::vector<std::pair<std::string, std::string>> uploads;  // name, bytes (the newest few)
+    std::size_t uploadSerial = 0;
     // The seeded events' times count from here (the world's loading).
     std::chrono::system_clock::time_point eventsEpoch = std::chrono::system_clock::now();
 };

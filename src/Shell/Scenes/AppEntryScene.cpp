@@ -17,6 +17,7 @@
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shared/Views/ViewTemplates.h"
+#include "src/Shell/Account/AccountTemplates.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/Scenes/SceneLayout.h"
 #include "src/Shell/ShellTabRoutes.h"
@@ -43,6 +44,7 @@ Engine::GameObject* ManagerCanvas(const std::string& name, int sortingOrder, Eng
 
 void AppEntryScene::RegisterPersistentManagers() {
     Common::Views::ViewTemplates::RegisterDefaults();
+    Account::AccountTemplates::Register();
     Engine::Templates::Register("ScreenManager", [](Engine::GameObject*) {
         Engine::GameObject* holder = nullptr;
         auto* root = ManagerCanvas("ScreenManager", SCREEN_SORTING_ORDER, holder);

@@ -1,0 +1,130 @@
+#include "src/Shell/Account/CashoutReview.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <optional>
+
+#include "engine/ui/RichText.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/Requests/CashOutFinishRequest.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shell/Account/CashoutLocalization.h"
+
+namespace Quorvel::Shell::Account {
+
+using Common::StateData;
+using Common::Services::ServiceLocator;
+namespace Net = Common::Networking;
+
+void CashoutReview::SetState(CashOutStateRef newState) {
+    CashoutForm::SetState(std::move(newState));
+    if (!State) return;
+    const auto& data = StateData::CashoutData;
+    if (totalAmountText) totalAmountText->SetText(Dollars(data.Available));
+    if (charityPercentText)
+        charityPercentText->SetText(fmt::format(fmt::runtime(CashoutLocalization::PERCENT_TO),
+                                                State->DonationPercentage,
+                                                Engine::RichText::Escape(data.CharityName.value_or(""))));
+    if (charityAmountText) charityAmountText->SetText(Dollars(State->DonationAmount));
+    if (inviterContainer) inviterContainer->SetActive(false);
+    State->FinalCashoutAmount = data.Available - State->DonationAmount;
+    if (remainingPercentText)
+        remainingPercentText->SetText(
+            fmt::format(fmt::runtime(CashoutLocalization::PERCENT), 100 - State->DonationPercentage));
+    if (remainingAmountText) remainingAmountText->SetText(Dollars(State->FinalCashoutAmount));
+    if (userInfoText) userInfoText->SetText(Engine::RichText::Escape(State->Payee));
+    if (userInfoContainer) userInfoContainer->SetActive(State->DonationPercentage < 100);
+}
+
+void CashoutReview::Submit() {
+    // One finish at a time, and none after one went through.
+    if (submitting || !State) return;
+    submitting = true;
+    if (auto* bar = NavigationBar()) bar->SetInteractive(false);
+    SetButtonInteractive(false);
+    AllowBackButtonDismissal = false;
+    Engine::Spawn(Finish());
+}
+
+void CashoutReview::TryDismiss() {
+    if (submitting) return;
+    CashoutForm::TryDismiss();
+}
+
+void CashoutReview::GiveBack() {
+    submitting = false;
+    SetButtonInteractive(!NextScreen.empty());
+    AllowBackButtonDismissal = true;
+    if (auto* bar = NavigationBar()) bar->SetInteractive(true);
+}
+
+Engine::Task<void> CashoutReview::Finish() {
+    Engine::Ref<CashoutReview> self(this);
+    auto api = ServiceLocator::Get<Net::INetworkApi>();
+    auto dialogs = ServiceLocator::Get<Common::Views::DialogManager>();
+    const CashOutState chosen = *State;
+    std::exception_ptr failure;
+    try {
+        if (!api) throw std::runtime_error("no network service");
+        auto user = co_await api->ExecuteRequest(
+            std::make_shared<Net::Requests::CashOutFinishRequest>(
+                chosen.DonationPercentage, chosen.DonationAmount, chosen.FinalCashoutAmount, chosen.Payee),
+            "Finish", __FILE__, __LINE__);
+        StateData::SetLastUser(std::move(user));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (self) CashoutForm::Submit();
+        co_return;
+    }
+    std::string message = "unknown failure";
+    bool balanceMoved = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Engine::OperationCanceledException&) {
+        // The step went away with its request; nothing to give back.
+        co_return;
+    } catch (const Net::NetworkException& e) {
+        message = e.Message();
+        balanceMoved = e.ErrCode() == Net::ErrCode::UpdateFailure;
+        logger.Warn("The cash-out was not finished: ", e);
+    } catch (const std::exception& e) {
+        message = e.what();
+        logger.Warn("The cash-out was not finished: ", e);
+    } catch (...) {
+        logger.Warn("The cash-out was not finished: an unknown failure");
+    }
+    if (balanceMoved) {
+        std::exception_ptr refreshFailure;
+        try {
+            auto user = co_await api->ExecuteRequest(
+                std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard), "Finish",
+                __FILE__, __LINE__);
+            StateData::SetLastUser(std::move(user));
+        } catch (...) {
+            refreshFailure = std::current_exception();
+        }
+        if (refreshFailure) logger.Warn("Could not refresh the user after a refused cash-out");
+        if (dialogs)
+            co_await dialogs->ShowAlertAsync(CashoutLocalization::BALANCE_MISMATCH,
+                                             Engine::RichText::Escape(message), {});
+        if (self) self->DismissGroup();
+        co_return;
+    }
+    if (dialogs)
+        co_await dialogs->ShowAlertAsync(CashoutLocalization::GENERAL_ERROR,
+                                         Engine::RichText::Escape(message), {});
+    if (self) self->GiveBack();
+}
+
+void CashoutReview::OnTeardown() {
+    CashoutForm::OnTeardown();
+}
+
+}  // namespace Quorvel::Shell::Account

@@ -1,0 +1,41 @@
+#pragma once
+// CashoutReview: the review step. It shows the split and, on continue, sends
+// the finish (CashOutFinishRequest) once: while it runs the button, the
+// navigation bar and the back key are off, and further taps send nothing.
+// UpdateFailure (the balance moved since the start) refreshes the user,
+// tells the player and closes the whole wizard; any other failure tells the
+// player and gives the step back (button, bar, back key).
+
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Utils/Logger.h"
+#include "src/Shell/Account/CashoutForm.h"
+
+namespace Quorvel::Shell::Account {
+
+class CashoutReview : public CashoutForm {
+public:
+    Engine::Ref<Engine::Text> totalAmountText, charityAmountText, charityPercentText, remainingAmountText,
+        remainingPercentText, userInfoText;
+    Engine::Ref<Engine::GameObject> inviterContainer, userInfoContainer;
+
+    void SetState(CashOutStateRef newState) override;
+    void Submit() override;
+    void TryDismiss() override;
+    // Whether a finish is on its way (or done).
+    bool Submitting() const { return submitting; }
+
+protected:
+    void OnTeardown() override;
+
+private:
+    Engine::Task<void> Finish();
+    void GiveBack();
+
+    bool submitting = false;
+    Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<CashoutReview>();
+};
+
+}  // namespace Quorvel::Shell::Account

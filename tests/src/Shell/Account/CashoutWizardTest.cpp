@@ -1,0 +1,276 @@
+// The cash-out wizard as a player goes through it, in the running app against
+// the local server: the exact finish the server receives, the 100% road, the
+// balance-moved refusal, other failures on review, a failed start and the
+// payee check; and the wizard's arithmetic.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/InputField.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
+#include "src/Shell/Account/CashoutContactInfo.h"
+#include "src/Shell/Account/CashoutFigures.h"
+#include "src/Shell/Account/CashoutFinished.h"
+#include "src/Shell/Account/CashoutLocalization.h"
+#include "src/Shell/Account/CashoutManageDonation.h"
+#include "src/Shell/Account/CashoutReview.h"
+#include "src/Shell/Account/CashoutStartScreen.h"
+#include "src/Shell/Account/PayeeCheck.h"
+#include "tests/src/Shell/Account/AccountFixture.h"
+
+namespace AccountTests {
+namespace {
+
+using namespace Quorvel::Shell::Account;
+
+TEST(CashoutFigures, DonationIsWholeCentsOfTheChosenPercent) {
+    struct Case {
+        std::int32_t percent;
+        std::int64_t available, donation;
+    } cases[] = {{53, 100, 53}, {33, 1001, 330},
+                 {0, 100, 0},   {100, 1001, 1001},
+                 {5, 19, 0},    {99, 100, 99},
+                 {53, -5, 0},   {50, 9'000'000'000'000'000'001, 4'500'000'000'000'000'000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CashoutFigures::DonationAmount(c.percent, c.available), c.donation)
+            << c.percent << "% of " << c.available;
+}
+
+TEST(CashoutFigures, SliderFractionRoundsHalvesToEven) {
+    struct Case {
+        float slider;
+        std::int32_t percent;
+    } cases[] = {{0.125f, 12}, {0.53f, 53}, {0.135f, 14}, {0.0f, 0}, {1.0f, 100}, {1.5f, 100}, {-0.2f, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CashoutFigures::DonationPercentage(c.slider), c.percent) << c.slider;
+}
+
+TEST(PayeeCheck, TheWholeTextMustBeOneAddress) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"player@example.com", true},
+        {"first.last+cash@mail.example.co.uk", true},
+        {"o'neil@example.org", true},
+        {"send it to player@example.com please", false},  // words around an address
+        {"player@example.com\n", false},
+        {"player@localhost", false},  // no dot after the at sign
+        {"player@", false},
+        {"@example.com", false},
+        {"player example.com", false},
+        {"", false},
+        {"a@b.c;rm -rf", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PayeeCheck::IsEmailAddress(c.text), c.accepted) << c.text;
+    EXPECT_FALSE(PayeeCheck::IsEmailAddress(std::string(300, 'a') + "@example.com"));
+}
+
+struct CashoutWizard : AccountFixture {
+    // The seeded player with `cents` on the account; the app in the shell.
+    void Begin(std::int64_t cents, std::vector<std::string> args = {}) {
+        StartServer(std::move(args), [cents](json::object& player) { player["account"] = cents; });
+        ASSERT_TRUE(StartApp()) << Scene();
+    }
+
+    CashoutStartScreen* OpenStart() {
+        auto* start = Open<CashoutStartScreen>(CashoutForm::START_SCREEN);
+        if (start) host.RunUntil([&] { return start->State != nullptr; }, 10);
+        host.RunFrames(5);
+        return start;
+    }
+    CashoutManageDonation* ToDonation() {
+        auto* start = OpenStart();
+        if (!start) return nullptr;
+        EXPECT_NE(start->tokensValueTextBox->GetText().find("$"), std::string::npos);
+        Shot("cashout-start");
+        if (!Tap(start->Button.Get())) {
+            ADD_FAILURE() << "the start step's button is off: next " << start->NextScreen << " allowed "
+                          << StateData::CashoutData.IsAllowed;
+            return nullptr;
+        }
+        return WaitFor<CashoutManageDonation>();
+    }
+    CashoutReview* ToReview(float slider, const std::string& payee) {
+        auto* donation = ToDonation();
+        if (!donation) return nullptr;
+        donation->DonationAmountSlider->SetValue(slider);
+        Shot("cashout-donation");
+        if (!Tap(donation->Button.Get())) return nullptr;
+        if (slider >= 1.0f) {
+            auto [title, body] = CloseAlert(0);
+            EXPECT_EQ(title, CashoutLocalization::CHARITY_DONATION_CONFIRMATION_TITLE);
+            return WaitFor<CashoutReview>();
+        }
+        auto* contact = WaitFor<CashoutContactInfo>();
+        if (!contact) return nullptr;
+        contact->UserInfoText->SetText(payee);
+        Shot("cashout-contact");
+        if (!Tap(contact->Button.Get())) return nullptr;
+        return WaitFor<CashoutReview>();
+    }
+    int FinishesSent() const { return server->Faults().TimesSeen("/users/cashout_finish"); }
+    bool WizardClosed() {
+        return host.RunUntil([&] { return !dynamic_cast<CashoutForm*>(Top()); }, 10);
+    }
+};
+
+TEST_F(CashoutWizard, FiftyThreePercentOfOneDollarReachesTheServerExactly) {
+    Begin(100);
+    auto* review = ToReview(0.53f, "player@example.com");
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->State->DonationPercentage, 53);
+    EXPECT_EQ(review->State->DonationAmount, 53);
+    EXPECT_EQ(review->State->FinalCashoutAmount, 47);
+    EXPECT_EQ(review->charityAmountText->GetText(), "$0.53");
+    EXPECT_EQ(review->remainingAmountText->GetText(), "$0.47");
+    EXPECT_EQ(review->remainingPercentText->GetText(), "47%");
+    EXPECT_EQ(review->charityPercentText->GetText(), "53% to Local Charity");
+    EXPECT_TRUE(review->userInfoContainer->ActiveSelf());
+    Shot("cashout-review");
+
+    // A double tap (and another press while the first is on its way) sends one finish.
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    review->Submit();
+    Press(review->Button->GetGameObject());
+    auto* done = WaitFor<CashoutFinished>();
+    ASSERT_TRUE(done);
+    host.RunFrames(60);
+    EXPECT_EQ(FinishesSent(), 1);
+    const auto received = Cashouts();
+    ASSERT_EQ(received.size(), 1u);
+    const auto& body = received[0].as_object();
+    EXPECT_EQ(body.at("charityPercent").as_int64(), 53);
+    EXPECT_EQ(body.at("desiredCharityAmount").as_int64(), 53);
+    EXPECT_EQ(body.at("desiredPlayerAmount").as_int64(), 47);
+    EXPECT_EQ(body.at("payee").as_string(), "player@example.com");
+    EXPECT_EQ(StateData::LastUser().Account, 0);
+    EXPECT_EQ(StateData::LastUser().CashOut.TotalDonations, 53);
+    EXPECT_EQ(done->PercentAmount->GetText(), "53%");
+    EXPECT_EQ(done->CashOutAmount->GetText(), "$1.00");
+    Shot("cashout-done");
+    ASSERT_TRUE(Tap(done->Button.Get()));
+    EXPECT_TRUE(WizardClosed());
+}
+
+TEST_F(CashoutWizard, AllToCharitySkipsThePayeeAndSendsNoPayee) {
+    Begin(1001);
+    auto* review = ToReview(1.0f, "");
+    ASSERT_TRUE(review);
+    EXPECT_FALSE(review->userInfoContainer->ActiveSelf());
+    EXPECT_EQ(review->State->DonationAmount, 1001);
+    Shot("cashout-review-all");
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    ASSERT_TRUE(WaitFor<CashoutFinished>());
+    const auto received = Cashouts();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].at("charityPercent").as_int64(), 100);
+    EXPECT_EQ(received[0].at("desiredCharityAmount").as_int64(), 1001);
+    EXPECT_EQ(received[0].at("desiredPlayerAmount").as_int64(), 0);
+}
+
+TEST_F(CashoutWizard, BackOnTheConfirmationStaysOnTheDonationStep) {
+    Begin(100);
+    auto* donation = ToDonation();
+    ASSERT_TRUE(donation);
+    donation->DonationAmountSlider->SetValue(1.0f);
+    ASSERT_TRUE(Tap(donation->Button.Get()));
+    EXPECT_EQ(CloseAlert(1).first, CashoutLocalization::CHARITY_DONATION_CONFIRMATION_TITLE);
+    EXPECT_EQ(Top(), donation);
+    // The slider never goes under the server's minimum share (5%).
+    donation->DonationAmountSlider->SetValue(0.01f);
+    EXPECT_EQ(donation->State->DonationPercentage, 5);
+    EXPECT_FLOAT_EQ(donation->DonationAmountSlider->Value(), 0.05f);
+}
+
+TEST_F(CashoutWizard, BalanceMovedSinceTheStartClosesTheWizard) {
+    Begin(100);
+    auto* review = ToReview(0.5f, "player@example.com");
+    ASSERT_TRUE(review);
+    ASSERT_EQ(Post("/users/set_balance", {{"amount", 130}}), 200);
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    auto [title, body] = CloseAlert(0);
+    EXPECT_EQ(title, CashoutLocalization::BALANCE_MISMATCH);
+    EXPECT_NE(body.find("balance changed"), std::string::npos) << body;
+    EXPECT_TRUE(WizardClosed());
+    EXPECT_EQ(StateData::LastUser().Account, 130);  // refreshed from the server
+    EXPECT_TRUE(Cashouts().empty());
+}
+
+// A failure other than the balance's leaves review usable: the button, the
+// navigation bar and the back key come back, and a second try goes through.
+struct CashoutReviewFailure : CashoutWizard, ::testing::WithParamInterface<int> {};
+
+TEST_P(CashoutReviewFailure, LeavesReviewUsable) {
+    Begin(100, {"--fail", "/users/cashout_finish=" + std::to_string(GetParam()) + ",1"});
+    auto* review = ToReview(0.25f, "player@example.com");
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    host.RunUntil([&] { return Dialog() != nullptr; }, 20);
+    EXPECT_FALSE(review->Button->Interactive());
+    EXPECT_FALSE(review->AllowBackButtonDismissal);
+    Shot("cashout-review-failed-" + std::to_string(GetParam()));
+    EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::GENERAL_ERROR);
+    EXPECT_EQ(Top(), review);
+    EXPECT_TRUE(review->Button->Interactive());
+    EXPECT_TRUE(review->AllowBackButtonDismissal);
+    auto* bar = dynamic_cast<Quorvel::Common::Components::NavigationBar*>(review->NavigationBar());
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->Interactive);
+    EXPECT_EQ(FinishesSent(), 1);  // never re-sent by the pipeline
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    ASSERT_TRUE(WaitFor<CashoutFinished>());
+    ASSERT_EQ(Cashouts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, CashoutReviewFailure, ::testing::Values(500, 400, 0));
+
+TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {
+    Begin(100, {"--fail", "/users/cashout_start=500,5"});
+    auto* start = Open<CashoutStartScreen>(CashoutForm::START_SCREEN);
+    ASSERT_TRUE(start);
+    host.RunUntil([&] { return start->errorTextBox->GetGameObject().ActiveSelf(); }, 20);
+    EXPECT_TRUE(start->errorTextBox->GetGameObject().ActiveSelf());
+    EXPECT_NE(start->errorTextBox->GetText().find(CashoutLocalization::GENERAL_ERROR), std::string::npos);
+    EXPECT_FALSE(start->Button->Interactive());
+    EXPECT_FALSE(start->State);
+    Shot("cashout-start-failed");
+}
+
+TEST_F(CashoutWizard, BelowTheMinimumTheButtonStaysOff) {
+    Begin(50);  // the seed's minimum is 100 cents
+    auto* start = OpenStart();
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->Button->Interactive());
+    EXPECT_TRUE(start->cashOutNotReadyObjects[0]->ActiveSelf());
+    EXPECT_FALSE(start->cashOutReadyObjects[0]->ActiveSelf());
+    EXPECT_EQ(start->unlockDifferenceTextBox->GetText(),
+              "You're just $0.50 away from being able to cash out");
+    Shot("cashout-start-not-ready");
+}
+
+TEST_F(CashoutWizard, APayeeWithWordsAroundItIsRefusedUntilFocusedAgain) {
+    Begin(100);
+    auto* donation = ToDonation();
+    ASSERT_TRUE(donation);
+    donation->DonationAmountSlider->SetValue(0.5f);
+    ASSERT_TRUE(Tap(donation->Button.Get()));
+    auto* contact = WaitFor<CashoutContactInfo>();
+    ASSERT_TRUE(contact);
+    EXPECT_FALSE(contact->Button->Interactive());  // nothing typed yet
+    contact->UserInfoText->SetText("pay player@example.com");
+    ASSERT_TRUE(Tap(contact->Button.Get()));
+    host.RunFrames(10);
+    EXPECT_EQ(Top(), contact);
+    EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_ERROR);
+    EXPECT_EQ(contact->InputFeedbackText->GetColor(), contact->InputFeedbackColorError);
+    Shot("cashout-contact-error");
+    contact->UserInfoText->ManualDeselect();
+    contact->UserInfoText->ManualSelect();
+    EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_INSTRUCTIONS);
+    // Back goes to the donation step only.
+    contact->TryDismiss();
+    EXPECT_EQ(WaitFor<CashoutManageDonation>(), donation);
+}
+
+}  // namespace
+}  // namespace AccountTests
