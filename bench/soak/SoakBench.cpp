@@ -75,12 +75,36 @@ long Descriptors(pid_t pid) {
     return n;
 }
 
+// What the descriptors lead to and the threads' names, so a change between
+// two snapshots says what opened or started.
+std::string Describe(pid_t pid) {
+    std::string out = "threads:";
+    std::error_code ec;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (auto it = std::filesystem::directory_iterator(proc + "/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::ifstream comm(it->path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        out += " " + name;
+    }
+    out += "; descriptors:";
+    for (auto it = std::filesystem::directory_iterator(proc + "/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code lec;
+        auto target = std::filesystem::read_symlink(it->path(), lec);
+        out += " " + it->path().filename().string() + "=" + (lec ? std::string("?") : target.filename().string());
+    }
+    return out;
+}
+
 struct Snapshot {
     long fds = -1, threads = -1, rssKb = -1;
+    std::string what;
 };
 
 Snapshot Take(pid_t pid) {
-    return {Descriptors(pid), StatusField(pid, "Threads"), StatusField(pid, "VmRSS")};
+    return {Descriptors(pid), StatusField(pid, "Threads"), StatusField(pid, "VmRSS"), Describe(pid)};
 }
 
 }  // namespace
@@ -189,11 +213,18 @@ int main(int argc, char** argv) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(child.output);
+    // Each report's first line (its message) is printed with the figures.
     std::size_t reports = 0;
+    std::vector<std::string> headlines;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(data / "crash-reports", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         ++reports;
+        std::ifstream report(it->path());
+        std::string first;
+        std::getline(report, first);
+        if (headlines.size() < 5) headlines.push_back(first.substr(0, 300));
+    }
     std::filesystem::remove_all(data, ec);
     if (failed || !shell || ended == 0) return 1;
 
@@ -212,6 +243,9 @@ int main(int argc, char** argv) {
         "cpu_share of one core: %.2f %% in the matches (%.0f s), %.2f %% idle (%.0f s after the last "
         "match; goal: at most 2 %%)\n",
         100 * matchCpu / matchWall, matchWall, 100 * idleShare, idleSeconds);
+    if (atStart.what != atEnd.what)
+        std::printf("at the start: %s\nat the end:   %s\n", atStart.what.c_str(), atEnd.what.c_str());
     std::printf("crash reports written: %zu\n", reports);
+    for (auto& h : headlines) std::printf("  report: %s\n", h.c_str());
     return 0;
 }

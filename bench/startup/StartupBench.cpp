@@ -7,7 +7,8 @@
 // libcurl GET of the server's app data, one frame drawn with a line of text,
 // exit. Prints each pair, both medians, their ratio (goal: at most 1.5x) and
 // the median of the pairs' ratios (steadier on a busy machine), where the
-// client's time goes (exec to its first scene, and from there to the shell),
+// client's time goes (exec to its first scene, of it the executable's load
+// alone as `quorvel --help` takes it, and from there to the shell),
 // and the peak resident size of each. With --lines it also prints the first client run's
 // log lines with the time each arrived (a profile of the start-up).
 
@@ -104,6 +105,12 @@ Run StartClient(const std::string& host, int index, bool printLines = false) {
     return run;
 }
 
+// The executable loaded with its libraries and ended at once: exec to the
+// usage text of --help, the part of the start-up no frame or request adds.
+Run StartLoadOnly() {
+    return TimeToLine({QUORVEL_CLIENT_EXE, "--help"}, {}, "Usage:", false);
+}
+
 Run StartBare(const std::string& self, const std::string& host) {
     return TimeToLine({self, "--bare", host}, {}, BARE_LINE, false);
 }
@@ -173,13 +180,15 @@ int main(int argc, char** argv) {
     // Warms the file cache; not counted.
     StartClient(server.Host(), -1, lines);
     StartBare(self, server.Host());
-    std::vector<double> client, bare, ratios, firstScene;
+    std::vector<double> client, bare, ratios, firstScene, loadOnly;
     long clientKb = 0, bareKb = 0;
     constexpr int kPairs = 10;
     for (int i = 0; i < kPairs; ++i) {
         Run c = StartClient(server.Host(), i);
         Run b = StartBare(self, server.Host());
-        if (c.ms < 0 || b.ms < 0) return 1;
+        Run l = StartLoadOnly();
+        if (c.ms < 0 || b.ms < 0 || l.ms < 0) return 1;
+        loadOnly.push_back(l.ms);
         std::printf("pair %d: client %.1f ms, bare %.1f ms (%.2fx); peak resident %.1f MB and %.1f MB\n", i,
                     c.ms, b.ms, c.ms / b.ms, c.peakKb / 1024.0, b.peakKb / 1024.0);
         client.push_back(c.ms);
@@ -199,9 +208,10 @@ int main(int argc, char** argv) {
     const double mf = Median(firstScene);
     std::printf(
         "where the client's time goes (medians): %.1f ms from exec to its first scene (\"%s\": the "
-        "process loaded, the engine and services started), %.1f ms from there to the shell (the "
-        "start-up's requests and scene loads over paced frames)\n",
-        mf, FIRST_SCENE_LINE, mc - mf);
+        "process loaded, the engine and services started; loading the executable and its libraries "
+        "alone, exec to the usage text of --help, takes %.1f ms), %.1f ms from there to the shell (the "
+        "start-up's requests, files and scene loads over frames)\n",
+        mf, FIRST_SCENE_LINE, Median(loadOnly), mc - mf);
     std::printf(
         "start-up ratio, client / bare: %.2fx of the medians, %.2fx median of the pairs (goal: at most "
         "1.5x); peak resident size %.1f MB against %.1f MB\n",

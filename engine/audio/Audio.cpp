@@ -1,9 +1,9 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -42,20 +42,29 @@ bool Audio::EnsureOpen() {
             })
             .Release();
     }
+    if (const std::string& failure = Mixer::Load(); !failure.empty()) {
+        s.failed = true;
+        Log::WarningF("Audio is off: the mixer did not load ({})", failure);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         s.failed = true;
         Log::WarningF("Audio is off: the audio system did not start ({})", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Mixer::Mix_Init(MIX_INIT_OGG);
+    if (Mixer::Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         s.failed = true;
         Log::WarningF("Audio is off: no audio device could be opened ({})", Mix_GetError());
+        // Without a device nothing plays for the rest of the run: the audio
+        // system goes too, with the device watch thread it started.
+        Mixer::Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMixChannels);
+    Mixer::Mix_AllocateChannels(kMixChannels);
     Uint16 format = 0;
-    Mix_QuerySpec(&s.frequency, &format, &s.channels);
+    Mixer::Mix_QuerySpec(&s.frequency, &format, &s.channels);
     s.open = true;
     return true;
 }
@@ -81,8 +90,8 @@ Event<bool>& Audio::MuteChanged() {
 
 void Audio::StopAll() {
     if (!S().open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    Mixer::Mix_HaltChannel(-1);
+    Mixer::Mix_HaltMusic();
 }
 
 int Audio::Frequency() {

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
@@ -50,7 +50,7 @@ Mix_Chunk* Resample(const Mix_Chunk& src, float pitch, int channels) {
                 static_cast<Sint16>(std::lround(a + (b - a) * frac));
         }
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    Mix_Chunk* chunk = Mixer::Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
     if (!chunk) {
         SDL_free(out);
         return nullptr;
@@ -62,9 +62,9 @@ Mix_Chunk* Resample(const Mix_Chunk& src, float pitch, int channels) {
 }  // namespace
 
 AudioClip::~AudioClip() {
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [p, c] : pitched_) Mix_FreeChunk(c);
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mixer::Mix_FreeMusic(music_);
+    for (auto& [p, c] : pitched_) Mixer::Mix_FreeChunk(c);
+    if (chunk_) Mixer::Mix_FreeChunk(chunk_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view key) {
@@ -109,7 +109,7 @@ Mix_Chunk* AudioClip::Chunk(float pitch) {
         // every failure path when it is told to.
         SDL_RWops* rw = SDL_RWFromFile(path_.string().c_str(), "rb");
         if (!rw) return nullptr;
-        chunk_ = Mix_LoadWAV_RW(rw, 0);
+        chunk_ = Mixer::Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
         if (!chunk_) return nullptr;
     }
@@ -123,7 +123,7 @@ Mix_Chunk* AudioClip::Chunk(float pitch) {
 }
 
 Mix_Music* AudioClip::Music() {
-    if (!music_ && Audio::IsOpen()) music_ = Mix_LoadMUS(path_.string().c_str());
+    if (!music_ && Audio::IsOpen()) music_ = Mixer::Mix_LoadMUS(path_.string().c_str());
     return music_;
 }
 

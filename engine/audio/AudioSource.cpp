@@ -1,12 +1,12 @@
 #include "engine/audio/AudioSource.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -27,11 +27,11 @@ Owners& O() {
 bool ChannelOwned(int channel, std::uint64_t serial) {
     auto& o = O();
     return channel >= 0 && static_cast<std::size_t>(channel) < o.channels.size() &&
-           o.channels[static_cast<std::size_t>(channel)] == serial && Mix_Playing(channel) != 0;
+           o.channels[static_cast<std::size_t>(channel)] == serial && Mixer::Mix_Playing(channel) != 0;
 }
 
 int StartOnChannel(Mix_Chunk* chunk, int loops, std::uint64_t serial) {
-    int ch = Mix_PlayChannel(-1, chunk, loops);
+    int ch = Mixer::Mix_PlayChannel(-1, chunk, loops);
     if (ch < 0) {
         Log::WarningF("Audio: no free channel to play a sound ({})", Mix_GetError());
         return -1;
@@ -58,7 +58,7 @@ void AudioSource::Play() {
     loops_ = 0;
     if (kind == AudioSourceKind::Music) {
         Mix_Music* m = clip->Music();
-        if (!m || Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
+        if (!m || Mixer::Mix_PlayMusic(m, loop ? -1 : 0) != 0) {
             Log::WarningF("Audio: music '{}' could not be played ({})", clip->Name(), Mix_GetError());
             return;
         }
@@ -80,15 +80,15 @@ void AudioSource::Stop() {
     if (!Audio::IsOpen()) return;
     if (kind == AudioSourceKind::Music) {
         if (serial_ && O().music == serial_) {
-            Mix_HaltMusic();
+            Mixer::Mix_HaltMusic();
             O().music = 0;
         }
     } else if (ChannelOwned(channel_, serial_)) {
-        Mix_HaltChannel(channel_);
+        Mixer::Mix_HaltChannel(channel_);
     }
     channel_ = -1;
     for (auto& s : oneShots_) {
-        if (ChannelOwned(s.channel, s.serial)) Mix_HaltChannel(s.channel);
+        if (ChannelOwned(s.channel, s.serial)) Mixer::Mix_HaltChannel(s.channel);
     }
     oneShots_.clear();
 }
@@ -100,13 +100,13 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     auto serial = O().nextSerial++;
     int ch = StartOnChannel(c, 0, serial);
     if (ch < 0) return;
-    Mix_Volume(ch, EffectiveVolume(volumeScale));
+    Mixer::Mix_Volume(ch, EffectiveVolume(volumeScale));
     oneShots_.push_back({ch, serial, volumeScale});
 }
 
 bool AudioSource::IsPlaying() const {
     if (!Audio::IsOpen() || !serial_) return false;
-    if (kind == AudioSourceKind::Music) return O().music == serial_ && Mix_PlayingMusic() != 0;
+    if (kind == AudioSourceKind::Music) return O().music == serial_ && Mixer::Mix_PlayingMusic() != 0;
     return ChannelOwned(channel_, serial_);
 }
 
@@ -132,13 +132,13 @@ void AudioSource::ApplyVolume() {
     if (v != appliedVolume_) {
         appliedVolume_ = v;
         if (kind == AudioSourceKind::Music) {
-            if (serial_ && O().music == serial_) Mix_VolumeMusic(v);
+            if (serial_ && O().music == serial_) Mixer::Mix_VolumeMusic(v);
         } else if (ChannelOwned(channel_, serial_)) {
-            Mix_Volume(channel_, v);
+            Mixer::Mix_Volume(channel_, v);
         }
     }
     for (auto& s : oneShots_) {
-        if (ChannelOwned(s.channel, s.serial)) Mix_Volume(s.channel, EffectiveVolume(s.scale));
+        if (ChannelOwned(s.channel, s.serial)) Mixer::Mix_Volume(s.channel, EffectiveVolume(s.scale));
     }
 }
 

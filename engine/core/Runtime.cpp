@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Fault.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,7 @@ struct RuntimeState {
     std::array<Event<>, static_cast<std::size_t>(Phase::Count)> phases;
     Event<> shutdown;
     Runtime::IdleWait idleWait;
+    bool hurry = false;  // the next frame starts without waiting for its slot
 };
 
 RuntimeState& S() {
@@ -136,7 +138,8 @@ void Runtime::RunFrame() {
         s.realtime = now;
     } else {
         auto nowReal = SteadyClock::now();
-        if (s.frameCount > 0 && s.options.targetFrameRate > 0) {
+        const bool hurry = std::exchange(s.hurry, false);
+        if (s.frameCount > 0 && s.options.targetFrameRate > 0 && !hurry) {
             auto frame = std::chrono::duration<double>(1.0 / s.options.targetFrameRate);
             auto target = s.lastFrameReal + std::chrono::duration_cast<SteadyClock::duration>(frame);
             if (nowReal < target) {
@@ -155,6 +158,7 @@ void Runtime::RunFrame() {
         dt = now - s.realtime;
         s.realtime = now;
     }
+    s.hurry = false;
     s.unscaledDelta = std::min(dt, 1.0 / 3.0);  // the engine's maximum delta
     s.unscaledTime += s.unscaledDelta;
     s.gameDelta = s.unscaledDelta * s.timeScale;
@@ -182,6 +186,10 @@ void Runtime::RunFrame() {
     }
     RunPhase(Phase::Render);
     RunPhase(Phase::EndOfFrame);
+}
+
+void Runtime::HurryNextFrame() {
+    S().hurry = true;
 }
 
 void Runtime::Post(std::function<void()> work) {

@@ -71,6 +71,13 @@ public:
     // Queues work for the Update phase of the next frame.
     static void PostNextFrame(std::function<void()> work);
 
+    // On the real clock, the next frame starts as soon as this one ends,
+    // without waiting for its slot (the network is still read in it): for
+    // work that needs frames to go on while the time between them shows
+    // nothing, as a scene load that builds in one frame and activates in the
+    // next. Each call covers one frame; the virtual clock ignores it.
+    static void HurryNextFrame();
+
     // Timers fire at the start of the Update phase of the first frame whose
     // clock is at or past the due time (seconds from now on that clock).
     static std::uint64_t AddTimer(Clock clock, double secondsFromNow, std::function<void()> callback);

@@ -95,10 +95,15 @@ std::shared_ptr<const std::vector<unsigned char>> FileBytes(const std::string& p
     if (auto it = files.find(path); it != files.end()) {
         if (auto bytes = it->second.lock()) return bytes;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return nullptr;
-    if (data.empty()) return nullptr;
+    // One read of the whole file: a font is most of a megabyte, which a
+    // character-by-character copy took milliseconds of the first frame over.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) return nullptr;
     auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(data));
     files[path] = bytes;
     return bytes;

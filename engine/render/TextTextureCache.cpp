@@ -25,7 +25,9 @@ struct State {
     std::uint64_t clock = 0;
     std::uint64_t renders = 0;
     std::size_t bytes = 0;
-    std::size_t capacity = 32u << 20;
+    // A screen's texts at this size take well under 2 MiB (a full 540 x 960
+    // screen of text is 2 MiB of pixels).
+    std::size_t capacity = 8u << 20;
 };
 
 State& S() {
@@ -41,18 +43,44 @@ void Erase(State& s, std::unordered_map<std::string, Entry, Hash, std::equal_to<
     s.entries.erase(it);
 }
 
-// Drops the entries used longest ago until the cache is a quarter below its
-// bound, so a text that changes every frame does not sort every frame.
-void Trim(State& s) {
-    if (s.bytes <= s.capacity) return;
+// Whether a text still draws the entry's texture (each text holds its own
+// handle while its layout lasts): the cache's handle is then not the only one.
+bool Drawn(const Entry& e) {
+    return e.texture && e.texture.use_count() > 1;
+}
+
+// Two bounds, both in bytes: everything the cache keeps stays within its
+// capacity, and of that, textures no text draws any more (a counter's old
+// values, the texts of a screen that closed) within a quarter of it, kept
+// only so a text that comes back soon is not rendered again. Past either,
+// the entries used longest ago go, those no text draws first, down to three
+// quarters of the bound, so a text that changes every frame does not sort
+// every frame. A drawn texture the cache forgets stays with its text.
+// `keep` (the entry being handed out, counted as drawn by nobody yet) stays.
+void Trim(State& s, const std::string* keep = nullptr) {
+    const std::size_t spareBound = s.capacity / 4;
+    std::size_t spare = 0;
+    for (auto& [k, e] : s.entries)
+        if (!Drawn(e)) spare += e.bytes;
+    if (s.bytes <= s.capacity && spare <= spareBound) return;
+    // Oldest first; a key pointer is cleared once its entry is gone.
     std::vector<std::pair<std::uint64_t, const std::string*>> ages;
     ages.reserve(s.entries.size());
     for (auto& [k, e] : s.entries) ages.emplace_back(e.lastUse, &k);
     std::sort(ages.begin(), ages.end());
-    std::size_t target = s.capacity / 4 * 3;
+    const std::size_t target = s.capacity / 4 * 3, spareTarget = spareBound / 4 * 3;
+    for (auto& [use, key] : ages) {
+        if (s.bytes <= target && spare <= spareTarget) break;
+        if (key == keep) continue;
+        auto it = s.entries.find(*key);
+        if (Drawn(it->second)) continue;
+        spare -= it->second.bytes;
+        key = nullptr;
+        Erase(s, it);
+    }
     for (auto& [use, key] : ages) {
         if (s.bytes <= target) break;
-        Erase(s, s.entries.find(*key));
+        if (key && key != keep) Erase(s, s.entries.find(*key));
     }
 }
 
@@ -90,10 +118,13 @@ std::shared_ptr<Texture> TextTextureCache::Get(const Font& font, std::string_vie
     }
     auto tex = Render(s, font, std::string(text));
     std::size_t bytes = (tex ? tex->PixelBytes() : 0) + key.size() + kEntryOverhead;
-    s.entries.emplace(key, Entry{tex, ++s.clock, bytes});
+    // Trimmed with only the cache's handle to the new texture, so it counts
+    // as spare until a text holds it: the bounds hold after the caller
+    // drops it too.
+    auto added = s.entries.emplace(key, Entry{std::move(tex), ++s.clock, bytes}).first;
     s.bytes += bytes;
-    Trim(s);
-    return tex;
+    Trim(s, &added->first);
+    return added->second.texture;
 }
 
 std::uint64_t TextTextureCache::RenderCount() {
@@ -104,6 +135,12 @@ std::size_t TextTextureCache::Size() {
 }
 std::size_t TextTextureCache::Bytes() {
     return S().bytes;
+}
+std::size_t TextTextureCache::SpareBytes() {
+    std::size_t spare = 0;
+    for (auto& [k, e] : S().entries)
+        if (!Drawn(e)) spare += e.bytes;
+    return spare;
 }
 std::size_t TextTextureCache::CapacityBytes() {
     return S().capacity;

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -103,6 +104,12 @@ public:
             op->completion.TrySetResult();
         }
         std::erase_if(s.loads, [](auto& op) { return op->done; });
+        // A load goes on in the next frame (built now, activated then): that
+        // frame need not wait for its slot. One held back from activation
+        // waits paced.
+        if (std::any_of(s.loads.begin(), s.loads.end(),
+                        [](auto& op) { return !op->pending || op->allowActivation; }))
+            Runtime::HurryNextFrame();
     }
 
     static void UpdatePass(bool late) {
@@ -270,6 +277,7 @@ AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
         return AsyncOperation(op);
     }
     S().loads.push_back(op);
+    Runtime::HurryNextFrame();  // it is built in the next frame
     return AsyncOperation(op);
 }
 

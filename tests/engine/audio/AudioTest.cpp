@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -182,4 +183,36 @@ TEST_F(AudioFixture, PitchResamplesEffects) {
     EXPECT_NEAR(static_cast<double>(fast->alen) / normal->alen, 0.5, 0.01);
     EXPECT_NEAR(static_cast<double>(slow->alen) / normal->alen, 2.0, 0.01);
     EXPECT_EQ(tone->Chunk(2.0f), fast);  // kept per pitch
+}
+
+namespace {
+
+long ThreadsOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::strtol(line.c_str() + 8, nullptr, 10);
+    return -1;
+}
+
+}  // namespace
+
+// A device that cannot be opened turns audio off for the run: the audio
+// system it started (and the device watch thread that comes with a sound
+// server's driver) does not stay behind for the rest of the session.
+TEST(AudioWithoutDevice, AFailedOpenLeavesNoAudioSystemOrThreadBehind) {
+    if (Audio::IsOpen() || SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was opened earlier in this process";
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const char* device = std::getenv("AUDIODEV");
+    const std::string oldDriver = driver ? driver : "", oldDevice = device ? device : "";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "quorvel-no-such-device", 1);
+    const long threads = ThreadsOfThisProcess();
+    EXPECT_FALSE(Audio::EnsureOpen());
+    EXPECT_FALSE(Audio::IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    EXPECT_FALSE(Audio::EnsureOpen()) << "audio stays off for the run";
+    driver ? ::setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
+    device ? ::setenv("AUDIODEV", oldDevice.c_str(), 1) : ::unsetenv("AUDIODEV");
 }

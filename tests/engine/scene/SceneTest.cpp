@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -217,3 +218,51 @@ TEST_F(SceneFixture, TemplatesBuildFreshTreesAndPauseReachesComponents) {
     EXPECT_EQ(events, (std::vector<std::string>{"card:pause", "card:pause"}));
     Templates::Clear();
 }
+
+namespace {
+
+// On the real clock the frames that build and activate a scene start as soon
+// as the frame before ends: none waits for its slot in the idle wait, and the
+// frames after the load are paced again. Counted in idle waits, not time.
+TEST(SceneLoadPacing, TheFramesOfALoadDoNotWaitForTheirSlot) {
+    RuntimeOptions options;
+    options.virtualClock = false;
+    options.targetFrameRate = 5;
+    Runtime::Init(options);
+    int waits = 0;
+    // Returns at once: the count is what is tested, not the wait.
+    Runtime::SetIdleWait([&](std::chrono::steady_clock::time_point) { ++waits; });
+    SceneManager::Register("Paced", [](Scene&) { GameObject::Create("paced"); });
+    SceneManager::Register("Held", [](Scene&) { GameObject::Create("held"); });
+    Runtime::RunFrame();  // the first frame never waits
+    Runtime::RunFrame();
+    ASSERT_EQ(waits, 1) << "an ordinary frame waits for its slot";
+
+    waits = 0;
+    auto op = SceneManager::LoadSceneAsync("Paced");
+    Runtime::RunFrame();  // built
+    Runtime::RunFrame();  // activated
+    ASSERT_TRUE(op.IsDone());
+    EXPECT_EQ(waits, 0);
+    Runtime::RunFrame();
+    EXPECT_EQ(waits, 1) << "once the scene is in, frames are paced again";
+
+    // A load held back from activation waits paced meanwhile.
+    waits = 0;
+    auto held = SceneManager::LoadSceneAsync("Held");
+    held.SetAllowSceneActivation(false);
+    for (int i = 0; i < 4; ++i) Runtime::RunFrame();
+    EXPECT_FALSE(held.IsDone());
+    EXPECT_EQ(waits, 3) << "the building frame does not wait, the held ones do";
+    held.SetAllowSceneActivation(true);
+    waits = 0;
+    Runtime::RunFrame();
+    EXPECT_TRUE(held.IsDone());
+    EXPECT_EQ(waits, 1) << "allowing activation wakes nothing early: that frame is paced";
+
+    SceneManager::Reset();
+    Runtime::SetIdleWait(nullptr);
+    Runtime::Shutdown();
+}
+
+}  // namespace

@@ -303,8 +303,11 @@ TEST(TextTextureCacheBound, AChangingCounterStaysUnderTheByteBound) {
         host.RunFrames(1);
         most = std::max(most, TextTextureCache::Bytes());
     }
+    // The counter's old values are drawn by no text: they stay within the
+    // quarter of the bound kept for texts that come back.
     EXPECT_LE(most, 64u * 1024);
-    EXPECT_GT(most, 32u * 1024);  // it did fill up, and was trimmed
+    EXPECT_LE(TextTextureCache::SpareBytes(), 16u * 1024);
+    EXPECT_GT(most, 12u * 1024);  // it did fill up, and was trimmed
     // The texture on screen keeps no CPU copy of its pixels.
     auto tex = TextTextureCache::Get(*Font::Get(Font::DefaultFamily, 20), "9999 points");
     ASSERT_TRUE(tex);
@@ -319,6 +322,43 @@ TEST(TextTextureCacheBound, AChangingCounterStaysUnderTheByteBound) {
     int lit = 0;
     for (auto& p : Renderer::ReadPixels()) lit += p.r > 128;
     EXPECT_GT(lit, 20);
+    TextTextureCache::SetCapacityBytes(bound);
+}
+
+// A screen's worth of texts on screen stays in the cache as long as they
+// are drawn; the textures of a closed screen go before any drawn one, and
+// only a quarter of the bound is kept for them.
+TEST(TextTextureCacheBound, TexturesNoTextDrawsGoFirstAndWithinAQuarterOfTheBound) {
+    TestHost host;
+    Renderer::Init({.headless = true, .width = 160, .height = 80});
+    TextTextureCache::Clear();
+    const std::size_t bound = TextTextureCache::CapacityBytes();
+    TextTextureCache::SetCapacityBytes(256 * 1024);
+    auto font = Font::Get(Font::DefaultFamily, 20);
+    ASSERT_TRUE(font);
+    // The screen on show: its textures are held, as texts hold theirs.
+    std::vector<std::shared_ptr<Texture>> shown;
+    for (int i = 0; i < 20; ++i) shown.push_back(TextTextureCache::Get(*font, fmt::format("row {}", i)));
+    const std::size_t shownBytes = TextTextureCache::Bytes();
+    ASSERT_GT(shownBytes, 16u * 1024);
+    ASSERT_LT(shownBytes, 192u * 1024);
+    // Screens that open and close: thousands of texts nobody draws after.
+    for (int i = 0; i < 3000; ++i) {
+        auto gone = TextTextureCache::Get(*font, fmt::format("closed screen's text {}", i));
+        EXPECT_LE(TextTextureCache::Bytes(), 256u * 1024);
+        EXPECT_LE(TextTextureCache::SpareBytes(), 64u * 1024);
+    }
+    // What is on show was never dropped: asking again renders nothing.
+    const auto renders = TextTextureCache::RenderCount();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(TextTextureCache::Get(*font, fmt::format("row {}", i)), shown[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders);
+    // The screen closes: its textures are spare now and the next texts
+    // push them out to within the spare bound.
+    shown.clear();
+    for (int i = 0; i < 200; ++i) TextTextureCache::Get(*font, fmt::format("next screen {}", i));
+    EXPECT_LE(TextTextureCache::SpareBytes(), 64u * 1024);
+    TextTextureCache::Clear();
     TextTextureCache::SetCapacityBytes(bound);
 }
 
