@@ -62,6 +62,8 @@ private:
     void AddGameRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
+    // The goals and the first-week prize (GoalRoutes.cpp).
+    void AddGoalRoutes();
     // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
     static bool PathMatches(const std::string& pattern, const std::string& path);
 
