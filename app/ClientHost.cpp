@@ -28,6 +28,7 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shell/Goals/GoalTemplates.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -47,6 +48,7 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
+    Shell::Goals::GoalTemplates::RegisterAll();
 }
 
 void ClientHost::RegisterGameScene() {

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/system/Application.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
 
 namespace Platform {
 
@@ -68,6 +70,20 @@ void DeepLinkAttributionSdk::SetLinkHandler(LinkHandler newHandler) {
 void DeepLinkAttributionSdk::Deliver(const std::string& url) {
     if (!handler) return;
     if (auto link = Resolve(url)) handler(*link);
+}
+
+DeepLinkAttributionSdk::DeepLinkAttributionSdk() : eventsFile(JsonLinesAnalytics::DefaultPath()) {}
+
+DeepLinkAttributionSdk::DeepLinkAttributionSdk(std::filesystem::path eventsFile)
+    : eventsFile(std::move(eventsFile)) {}
+
+void DeepLinkAttributionSdk::SendEvent(const std::string& name,
+                                       const std::map<std::string, std::string>& attributes) {
+    AnalyticsParameters parameters;
+    for (const auto& [key, value] : attributes) parameters[key] = value;
+    const AnalyticsResult result = JsonLinesAnalytics(eventsFile).CustomEvent(name, parameters);
+    if (result != AnalyticsResult::Ok)
+        Engine::Log::Warning(std::string("Attribution event ") + name + " not written: " + ToString(result));
 }
 
 }  // namespace Platform

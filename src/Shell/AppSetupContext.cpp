@@ -219,9 +219,10 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
         std::make_shared<BackButtonService>([] { return Engine::Application::BackKeyPressedThisFrame(); }));
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
     ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton, Inject<ITimeService>{});
-    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [] {
-        return std::make_shared<SingularLinkHandlerService>(
-            ServiceReference<IEventDispatchService>{}, std::make_shared<Platform::DeepLinkAttributionSdk>());
+    auto attribution = std::make_shared<Platform::DeepLinkAttributionSdk>();
+    ServiceLocator::Bind<Platform::IAttributionSdk>(std::static_pointer_cast<Platform::IAttributionSdk>(attribution));
+    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [attribution] {
+        return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{}, attribution);
     });
     ServiceLocator::Bind<AppStoreReviewService>(
         std::make_shared<AppStoreReviewService>(std::make_shared<Platform::DesktopReviewSdk>()));

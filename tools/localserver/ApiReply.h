@@ -18,6 +18,8 @@ enum class ErrCode : int {
     AuthError = 17,
     InternalError = 22,
     InvalidQueryParams = 23,
+    GlobalPennyCapExceeded = 45,
+    RankTooLow = 80,
     Error = 111,
 };
 

@@ -58,6 +58,8 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);
     if (options.noSession) this->world.SetHasPlayer(false);
+    if (!options.week1Statuses.empty()) this->world.SetWeek1(options.week1Statuses, options.week1DaySeconds);
+    if (options.spinRefusal) this->world.SetSpinRefusal(options.spinRefusal);
     GameService::Settings games;
     games.mainTimerMs = options.roundTimerMs;
     games.alertTimerMs = options.alertTimerMs;

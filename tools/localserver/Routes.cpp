@@ -116,6 +116,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddGameRoutes();
     AddSpecialEventRoutes();
     AddCashoutRoutes();
+    AddGoalRoutes();
 }
 
 // "/users/use_item": spends one item. The reply is the new user record with
@@ -126,6 +127,10 @@ void Routes::AddItemRoutes() {
             const auto* type = body.if_contains("itemType");
             if (!type || !type->is_string() || type->as_string().empty()) {
                 ApiReply::Failure(res, 400, ErrCode::Error, "\"itemType\" must be a non-empty text.");
+                return;
+            }
+            if (auto refusal = this->world.SpinRefusal(std::string(type->as_string()))) {
+                ApiReply::Failure(res, 400, static_cast<ErrCode>(*refusal), "The spin is refused.");
                 return;
             }
             auto use = this->world.UseItem(std::string(type->as_string()));
@@ -151,6 +156,7 @@ bool Routes::IsAuthorised(const httplib::Request& req) const {
 }
 
 void Routes::ReplyUser(const httplib::Request& req, httplib::Response& res) const {
+    world.RollWeek1();
     if (auto projection = ProjectionOf(req, res)) ApiReply::Data(res, world.User(*projection));
 }
 

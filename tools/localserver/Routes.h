@@ -64,6 +64,8 @@ private:
     void AddSpecialEventRoutes();
     // The cash-out and the profile picture (CashoutRoutes.cpp).
     void AddCashoutRoutes();
+    // The goals and the first-week prize (GoalRoutes.cpp).
+    void AddGoalRoutes();
     // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
     static bool PathMatches(const std::string& pattern, const std::string& path);
 

@@ -14,6 +14,30 @@ std::optional<int> ParseInt(const std::string& text, int min, int max) {
     return v;
 }
 
+// "S,S,S,S,S,S,S,S[:SECONDS]" of --week1.
+bool ParseWeek1(const std::string& text, ServerOptions& o) {
+    const std::size_t colon = text.find(':');
+    const std::string list = text.substr(0, colon);
+    std::vector<int> statuses;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = list.find(',', start);
+        auto s = ParseInt(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start), 0, 3);
+        if (!s) return false;
+        statuses.push_back(*s);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (statuses.size() != 8) return false;
+    if (colon != std::string::npos) {
+        auto seconds = ParseInt(text.substr(colon + 1), 1, 86400 * 30);
+        if (!seconds) return false;
+        o.week1DaySeconds = *seconds;
+    }
+    o.week1Statuses = std::move(statuses);
+    return true;
+}
+
 // Endpoint paths start with "/" and hold no query, fragment or blank.
 bool IsEndpointPath(const std::string& path) {
     return !path.empty() && path[0] == '/' && path.find_first_of("?# \t") == std::string::npos;
@@ -204,6 +228,19 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (a == "--week1") {
+            auto* v = value();
+            if (!v || !ParseWeek1(*v, o)) {
+                error = "--week1 takes eight statuses 0..3 separated by commas, then :SECONDS";
+                return std::nullopt;
+            }
+        } else if (a == "--spin-refusal") {
+            auto* v = value();
+            if (!v || (*v != "45" && *v != "80")) {
+                error = "--spin-refusal takes 45 or 80";
+                return std::nullopt;
+            }
+            o.spinRefusal = std::stoi(*v);
         } else if (a == "--game-option") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -287,6 +324,8 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           the bot never answers these rounds of any match\n"
            "  --game-option NAME=VALUE a game's own setting (see tools/localserver/README.md);\n"
            "                           may be repeated\n"
+           "  --week1 S,S,...[:SECONDS] the player's first-week statuses (0..3) and day length\n"
+           "  --spin-refusal 45|80     refuse every spin (45) or a mega spin below its rank (80)\n"
            "  --help                   show this text\n";
 }
 

@@ -53,6 +53,14 @@ struct ServerOptions {
     std::vector<int> botSkipsRounds;
     // --game-option NAME=VALUE: a game's own setting (see README.md).
     std::vector<std::pair<std::string, std::string>> gameOptions;
+    // --week1 S,S,S,S,S,S,S,S[:SECONDS]: the player's first-week statuses
+    // (0 upcoming, 1 available, 2 claimed, 3 missed), the next day SECONDS
+    // away (default 86400) and every later one as long.
+    std::vector<int> week1Statuses;
+    int week1DaySeconds = 86400;
+    // --spin-refusal 45|80: refuse every spin (45), or a mega spin below the
+    // minimum rank (80).
+    int spinRefusal = 0;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

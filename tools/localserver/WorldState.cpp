@@ -112,6 +112,7 @@ WorldState WorldState::Load(const std::string& dataDir) {
         w.queueRank = static_cast<int>(rank->as_int64());
     }
     w.LoadAppServices(dir);
+    w.LoadGoals(dir);
     if (const auto* prizes = world.if_contains("spinPrizes")) {
         if (!prizes->is_object())
             throw std::runtime_error(
@@ -144,6 +145,12 @@ WorldState::WorldState(const WorldState& other) {
     hasPlayer = other.hasPlayer;
     adStarted = other.adStarted;
     appServices = other.appServices;
+    goals = other.goals;
+    seasonName = other.seasonName;
+    nextDailiesMinutes = other.nextDailiesMinutes;
+    week1DaySeconds = other.week1DaySeconds;
+    week1Next = other.week1Next;
+    spinRefusal = other.spinRefusal;
 }
 
 std::optional<UserProjection> WorldState::ParseProjection(std::string_view text) {

@@ -132,10 +132,27 @@ public:
     // `mediaBase` + "/" + that name the player's picture URL.
     boost::json::object SetProfilePicture(std::string bytes, const std::string& mediaBase);
     std::optional<std::string> UploadedMedia(const std::string& name) const;
+    // Goals and first-week prizes (WorldStateGoals.cpp, seeded from goals.json).
+    boost::json::object ProgressTrackers() const;
+    // The goals reply after claiming goal `id`, or the refusal's text.
+    std::variant<boost::json::object, std::string> ClaimProgressTracker(std::int64_t id);
+    // Gives the player a week-one record: a status (0..3) per day, the next
+    // day `daySeconds` from now.
+    void SetWeek1(const std::vector<int>& statuses, int daySeconds);
+    void RollWeek1();
+    std::variant<boost::json::object, std::string> ClaimWeek1Prize();
+    // --spin-refusal: 45 refuses every item use, 80 a mega spin below the
+    // app data's minimum rank; the code of the refusal for this use, if any.
+    void SetSpinRefusal(int code);
+    std::optional<int> SpinRefusal(const std::string& itemType) const;
 
 private:
     WorldState() = default;
     void LoadAppServices(const std::filesystem::path& dir);
+    void LoadGoals(const std::filesystem::path& dir);
+    boost::json::object ObjectivesLocked(boost::json::array awarded) const;
+    void PayPrizeLocked(const std::string& name, std::int64_t amount);
+    boost::json::array* Week1StatusLocked();
 
     mutable std::mutex mutex;
     boost::json::value appData;
@@ -156,6 +173,12 @@ private:
     std::size_t uploadSerial = 0;
     // The seeded events' times count from here (the world's loading).
     std::chrono::system_clock::time_point eventsEpoch = std::chrono::system_clock::now();
+    boost::json::array goals;
+    std::string seasonName;
+    std::int64_t nextDailiesMinutes = 600;
+    int week1DaySeconds = 0;
+    std::chrono::system_clock::time_point week1Next{};
+    int spinRefusal = 0;
 };
 
 }  // namespace Quorvel::LocalServer

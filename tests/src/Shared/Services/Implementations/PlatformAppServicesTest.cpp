@@ -259,6 +259,7 @@ TEST(EngineAnalyticsMetricServiceTest, AFailedSendIsLoggedWithTheResultName) {
 struct ManualAttribution final : Platform::IAttributionSdk {
     LinkHandler handler;
     void SetLinkHandler(LinkHandler h) override { handler = std::move(h); }
+    void SendEvent(const std::string&, const std::map<std::string, std::string>&) override {}
 };
 
 struct LinkFixture : ::testing::Test {

@@ -1,0 +1,281 @@
+// The reward reveal's item parts, the prize wheels against the server's
+// awards and refusals, and the first week's daily prize screen.
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Items/ItemView.h"
+#include "src/Shared/Components/Prizes/DailyPrizeCellView.h"
+#include "src/Shared/Components/Timers/CountdownTimer.h"
+#include "src/Shared/Components/Wheels/PrizeWheelView.h"
+#include "src/Shell/Goals/AwardTokensScreen.h"
+#include "src/Shell/Goals/DailyPrizeScreen.h"
+#include "src/Shell/Goals/RewardScreen.h"
+#include "tests/src/Shell/Goals/GoalsFixture.h"
+
+namespace GoalsTest {
+namespace {
+
+using Services::AwardTokensType;
+
+class PrizeScreensTest : public GoalsFixture {
+protected:
+    AwardTokensScreen* Wheel() const { return dynamic_cast<AwardTokensScreen*>(screens->ActiveScreen()); }
+    DailyPrizeScreen* Daily() const { return dynamic_cast<DailyPrizeScreen*>(screens->ActiveScreen()); }
+
+    AwardTokensScreen* OpenWheel(AwardTokensType type) {
+        screens->ShowWithState<AwardTokensScreen, AwardTokensType>(AwardTokensScreen::TEMPLATE_KEY, type);
+        EXPECT_TRUE(host.RunUntil([&] { return Wheel() && Wheel()->Initialized(); }, 5));
+        Seconds(0.2);
+        return Wheel();
+    }
+    // Presses the wheel's start button and waits for the landing.
+    void SpinAndLand(AwardTokensScreen* screen) {
+        Tap(screen->spinner->StartButton().GetGameObject());
+        ASSERT_TRUE(host.RunUntil([&] { return screen->resultOverlay->ActiveSelf(); }, 15));
+    }
+    void SetUserItem(const std::string& type, std::int64_t quantity) {
+        auto record = std::make_shared<Networking::NWItem>();
+        record->ItemType = type;
+        record->Quantity = quantity;
+        items->GetItem(type)->UpdateUserItem(record);
+    }
+};
+
+TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
+    StartServer();
+    struct Case {
+        std::int64_t start, amount;
+        int flyers;
+        std::vector<float> angles;
+        std::int64_t gained, final;
+    };
+    const Case cases[] = {
+        {98, 3, 3, {90, 210, 330}, 1, 1},
+        {0, 250, 8, {90, 135, 180, 225, 270, 315, 360, 405}, 2, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        SetUserItem("LoyaltyPointParts", c.start);
+        RewardScreenState state;
+        state.Prize = Networking::NWPrize(c.amount, std::string("LoyaltyPointParts"));
+        state.Header = "New Prizes";
+        bool closed = false;
+        Engine::Spawn([](DialogManager* d, RewardScreenState s, bool* done) -> Engine::Task<void> {
+            co_await d->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, s);
+            *done = true;
+        }(dialogs, state, &closed));
+        ASSERT_TRUE(host.RunUntil([&] { return dynamic_cast<RewardScreen*>(dialogs->Top()) != nullptr; }, 5));
+        auto* reveal = dynamic_cast<RewardScreen*>(dialogs->Top());
+        ASSERT_TRUE(host.RunUntil([&] { return reveal->ItemTile() != nullptr; }, 5));
+        auto* tile = reveal->ItemTile();
+        EXPECT_EQ(tile->Progress(), c.start);
+        const auto quantity = tile->Quantity();
+        std::int64_t highest = 0;
+        for (int i = 0; i < 64 * 5; ++i) {
+            Frames(1);
+            highest = std::max(highest, tile->Progress());
+        }
+        EXPECT_EQ(reveal->LastFlyerCount(), c.flyers);
+        for (int k = 0; k < c.flyers; ++k) EXPECT_FLOAT_EQ(RewardScreen::FlyerAngle(k, c.flyers), c.angles[k]);
+        EXPECT_EQ(highest, 100);
+        EXPECT_EQ(tile->Quantity(), quantity + c.gained);
+        EXPECT_EQ(tile->Progress(), c.final);
+        Shot("reveal-item-" + std::to_string(c.amount));
+        EXPECT_TRUE(reveal->InputEnabled());
+        Tap(reveal->claimButton->GetGameObject());
+        ASSERT_TRUE(host.RunUntil([&] { return closed; }, 5));
+    }
+}
+
+TEST_F(PrizeScreensTest, BasicSpinsLandOnTheServersAwardGiveANewAwardItsSliceAndRunOut) {
+    DataCopy data;
+    data.Edit("world.json", [](boost::json::value& v) {
+        v.as_object()["spinPrizes"].as_object()["BasicSpin"] = boost::json::array{20, 33, 5};
+    });
+    StartServer({}, &data);
+    auto* screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->boostersLeftBadge->ActiveSelf());
+    EXPECT_EQ(screen->boostersLeftLabel->GetText(), "3 LEFT");
+    EXPECT_FALSE(screen->rankBanner->ActiveSelf());
+    EXPECT_EQ(screen->spinner->Wheel().Slices().size(), 6u);
+    Shot("wheel");
+    SpinAndLand(screen);
+    Shot("wheel-landed");
+    const auto& wheel = screen->spinner->Wheel();
+    EXPECT_EQ(wheel.Slices()[static_cast<std::size_t>(wheel.LandedIndex())].Value(), 20);
+    EXPECT_EQ(screen->resultOverlayText->GetText(), Services::CurrencyService().ToFormattedDefault(20));
+    // The basic badge stays while the wheel turns; the screen closes after the end delay.
+    EXPECT_TRUE(screen->boostersLeftBadge->ActiveSelf());
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+
+    // 33 is not among the basic awards: it gets a slice of its own, and the wheel lands there.
+    screen = OpenWheel(AwardTokensType::Basic);
+    SpinAndLand(screen);
+    EXPECT_EQ(screen->spinner->Wheel().Slices().size(), 7u);
+    EXPECT_EQ(screen->spinner->Wheel().Slices()[static_cast<std::size_t>(screen->spinner->Wheel().LandedIndex())].Value(),
+              33);
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+    screen = OpenWheel(AwardTokensType::Basic);
+    SpinAndLand(screen);
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+    EXPECT_EQ(StateData::LastUser().Account, 500 + 20 + 33 + 5);
+
+    // None left: the out-of-spins alert, and no request.
+    screen = OpenWheel(AwardTokensType::Basic);
+    EXPECT_FALSE(screen->boostersLeftBadge->ActiveSelf());
+    const int uses = Sent("POST /users/use_item");
+    Tap(screen->spinner->StartButton().GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return TopAlert() != nullptr; }, 5));
+    EXPECT_EQ(TopAlertTitle(), "Out of Basic Spins");
+    Seconds(1);
+    EXPECT_EQ(Sent("POST /users/use_item"), uses);
+    EXPECT_TRUE(Wheel() != nullptr);
+    EXPECT_TRUE(TapAlertButton("NOT NOW"));
+}
+
+TEST_F(PrizeScreensTest, AMegaSpinLandsOnItsAwardAndBelowTheRankTheWheelNeverAsks) {
+    DataCopy data;
+    data.Edit("player.json", [](boost::json::value& v) {
+        v.as_object()["rank"] = 12;
+        for (auto& item : v.as_object()["inventory"].as_array())
+            if (item.as_object()["itemType"] == "MegaSpin") item.as_object()["quantity"] = 1;
+    });
+    StartServer({}, &data);
+    auto* screen = OpenWheel(AwardTokensType::Mega);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->rankBanner->ActiveSelf());
+    SpinAndLand(screen);
+    EXPECT_EQ(screen->resultOverlayText->GetText(), Services::CurrencyService().ToFormattedDefault(250));
+    // The mega badge hides when the wheel starts.
+    EXPECT_FALSE(screen->boostersLeftBadge->ActiveSelf());
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+
+    // Below the minimum rank: the banner, a disabled wheel, no request.
+    auto user = StateData::LastUser();
+    user.Rank = 3;
+    StateData::SetLastUser(user);
+    SetUserItem("MegaSpin", 1);
+    screen = OpenWheel(AwardTokensType::Mega);
+    EXPECT_TRUE(screen->rankBanner->ActiveSelf());
+    EXPECT_EQ(screen->rankField->GetText(), "10");
+    const int uses = Sent("POST /users/use_item");
+    Tap(screen->spinner->StartButton().GetGameObject());
+    screen->spinner->Wheel().Spin();
+    Seconds(2);
+    EXPECT_EQ(Sent("POST /users/use_item"), uses);
+}
+
+TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
+    StartServer({"--spin-refusal", "45"});
+    screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
+    ASSERT_TRUE(host.RunUntil([&] { return Arcade() && !Arcade()->IsUpdatingGoals() && Arcade()->Initialized(); }, 20));
+    auto* screen = OpenWheel(AwardTokensType::Basic);
+    Tap(screen->spinner->StartButton().GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return TopAlert() != nullptr; }, 10));
+    EXPECT_EQ(TopAlertTitle(), "Oops, hold up!");
+    EXPECT_TRUE(TopAlert()->childContainer && TopAlert()->childContainer->ChildCount() > 0);
+    EXPECT_TRUE(LoggedText("Error in AwardTokenScreen: "));
+    Seconds(1);
+    EXPECT_EQ(Wheel(), nullptr);
+    EXPECT_TRUE(TapAlertButton("GO TO GOALS"));
+    ASSERT_TRUE(host.RunUntil([&] { return Arcade() != nullptr; }, 5));
+}
+
+TEST_F(PrizeScreensTest, TheRankRefusalShowsTheMegaWheelsMinimumRank) {
+    DataCopy data;
+    data.Edit("player.json", [](boost::json::value& v) {
+        for (auto& item : v.as_object()["inventory"].as_array())
+            if (item.as_object()["itemType"] == "MegaSpin") item.as_object()["quantity"] = 1;
+    });
+    StartServer({"--spin-refusal", "80"}, &data);
+    // The client thinks the player is past the gate; the server does not.
+    auto user = StateData::LastUser();
+    user.Rank = 12;
+    StateData::SetLastUser(user);
+    auto* screen = OpenWheel(AwardTokensType::Mega);
+    Tap(screen->spinner->StartButton().GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return TopAlert() != nullptr; }, 10));
+    EXPECT_EQ(TopAlertTitle(), "Unlock the Mega Wheel!");
+    auto* child = TopAlert()->childContainer.Get();
+    ASSERT_TRUE(child && child->ChildCount() > 0);
+    auto* text = child->GetComponentInChildren<Engine::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), "10");
+    EXPECT_TRUE(TapAlertButton("OK"));
+}
+
+TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThreeSecondsAfterTheCountdown) {
+    EXPECT_EQ(DailyPrizeScreen::MapStatuses({DailyPrizeScreen::Status::Claimed, DailyPrizeScreen::Status::Missed,
+                                             DailyPrizeScreen::Status::Available, DailyPrizeScreen::Status::Upcoming,
+                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming,
+                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming}),
+              (std::vector<DailyPrizeScreen::CellStatus>{
+                  DailyPrizeScreen::CellStatus::Claimed, DailyPrizeScreen::CellStatus::Missed,
+                  DailyPrizeScreen::CellStatus::Active, DailyPrizeScreen::CellStatus::Next,
+                  DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later,
+                  DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later}));
+    const auto started = std::chrono::steady_clock::now();
+    StartServer({"--week1", "2,3,1,0,0,0,0,0:3"});
+    ASSERT_TRUE(StateData::LastUser().IsWeek1PrizeAvailable());
+    // The client's clock stands 2 s before the next day, so its countdown runs 2 s of app time.
+    const auto nextDay = StateData::LastUser().Profile.Week1Prizes.NextTs;
+    Engine::DateTime::SetNowOverride(nextDay - Engine::TimeSpan::FromSeconds(2));
+    screens->ShowWithState<DailyPrizeScreen, bool>(DailyPrizeScreen::TEMPLATE_KEY, true);
+    ASSERT_TRUE(host.RunUntil([&] { return Daily() && Daily()->Initialized(); }, 5));
+    auto* screen = Daily();
+    ASSERT_EQ(screen->cells.size(), 8u);
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(screen->cells[k]->Cell().button.Interactive, k == 2) << k;
+    EXPECT_EQ(screen->button->Label(), "CLAIM TODAY'S PRIZE!");
+    EXPECT_EQ(screen->timer->textField->GetText().rfind("Get a free prize each day your first week!", 0), 0u);
+    EXPECT_EQ(screen->overlayPrizeText->GetText(), Services::CurrencyService().ToFormattedDefault(30));
+    Shot("daily");
+
+    screen->cells[2]->Touch().OnClick().Invoke();
+    ASSERT_TRUE(host.RunUntil([&] { return screen->button->Label() == "CONTINUE"; }, 5));
+    const double claimed = Engine::Time::UnscaledTime();
+    EXPECT_EQ(Sent("POST /users/claim_week_1_prize"), 1);
+    EXPECT_TRUE(screen->overlayCanvasGroup->GetGameObject().ActiveSelf());
+    EXPECT_EQ(StateData::LastUser().Account, 530);
+    Seconds(0.2);
+    EXPECT_TRUE(screen->button->Interactive());
+    EXPECT_EQ(screen->timer->textField->GetText().rfind("You claimed today's prize!", 0), 0u);
+
+    // The server's day turns over on its own clock: let it pass. The countdown
+    // (2 s from the claim) ends, and 3 s later the user is read again.
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(3500));
+    const int reads = Sent("GET /users?projection=standard");
+    ASSERT_TRUE(host.RunUntil([&] { return Sent("GET /users?projection=standard") > reads; }, 10));
+    EXPECT_NEAR(Engine::Time::UnscaledTime() - claimed, 5.0, 0.2);
+    Seconds(0.3);
+    EXPECT_EQ(screen->button->Label(), "CLAIM TODAY'S PRIZE!");
+    EXPECT_TRUE(screen->cells[3]->Cell().button.Interactive);
+}
+
+TEST_F(PrizeScreensTest, WithNoDayAvailableOrFewerDaysTheScreenStaysOpenWithoutAnError) {
+    DataCopy data;
+    data.Edit("appdata.json", [](boost::json::value& v) {
+        auto& prizes = v.as_object()["week1Prizes"].as_array();
+        prizes.resize(6);
+    });
+    StartServer({"--week1", "2,3,2,0,0,0,0,0"}, &data);
+    screens->ShowWithState<DailyPrizeScreen, bool>(DailyPrizeScreen::TEMPLATE_KEY, false);
+    ASSERT_TRUE(host.RunUntil([&] { return Daily() && Daily()->Initialized(); }, 5));
+    Seconds(1);
+    auto* screen = Daily();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(TopAlert(), nullptr) << TopAlertTitle();
+    EXPECT_EQ(screen->button->Label(), "CONTINUE");
+    EXPECT_FALSE(screen->button->Interactive());
+    EXPECT_EQ(screen->timer->textField->GetText().rfind("You claimed today's prize!", 0), 0u);
+    EXPECT_EQ(screen->cells.size(), 6u);
+    EXPECT_TRUE(LoggedText("showing 6 days"));
+}
+
+}  // namespace
+}  // namespace GoalsTest
