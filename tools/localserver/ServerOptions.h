@@ -53,6 +53,10 @@ struct ServerOptions {
     std::vector<int> botSkipsRounds;
     // --game-option NAME=VALUE: a game's own setting (see README.md).
     std::vector<std::pair<std::string, std::string>> gameOptions;
+    // --matchmaking STATUS[:RECORDS],...: the statuses a matchmaking session
+    // shows (Matchmaking.h); --match-device-id TEXT|null: its deviceId.
+    std::string matchmaking;
+    std::optional<std::string> matchDeviceId;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.
