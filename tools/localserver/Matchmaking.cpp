@@ -264,6 +264,8 @@ boost::json::object Matchmaking::Record(const Session& s) const {
                           {"matchedLevel", s.level},
                           {"matchedLevelValue", s.stake},
                           {"gameType", s.gameType},
+                          // The match exists from the request on.
+                          {"game", s.matchId},
                           {"escrow", stakes.Held(s.id)},
                           {"roundNumber", 1}};
     if (s.deviceId)
@@ -271,7 +273,6 @@ boost::json::object Matchmaking::Record(const Session& s) const {
     else
         r["deviceId"] = nullptr;
     if (s.matched) {
-        r["game"] = s.matchId;
         r["opponentUsername"] = GameService::BOT_NAME;
         r["opponentRank"] = BOT_RANK;
         r["opponentPictureURL"] = nullptr;
