@@ -496,7 +496,11 @@ void MatchmakingScreen::SubtractRiskFromPlayerAmounts() {
     const auto& user = StateData::LastUser();
     const std::int64_t risk = IsCLM() ? user.Play.MatchedLevelValue : State.LevelData.Amount;
     const bool confirmed = session.Status == PLAYER_STATUS::confirmed;
-    if (userBalanceField) userBalanceField->SetText(Balance(confirmed ? user.Account - risk : user.Account, "--"));
+    // A session whose escrow holds the stake comes with the account after
+    // the debit already: taking the stake off again would show it twice.
+    const bool debited = session.Escrow > 0;
+    if (userBalanceField)
+        userBalanceField->SetText(Balance(confirmed && !debited ? user.Account - risk : user.Account, "--"));
     if (opponentBalanceField) {
         if (opponent.Account < 0 && opponentBalanceField->GetText() == "--") return;
         opponentBalanceField->SetText(
@@ -615,7 +619,7 @@ Engine::Task<void> MatchmakingScreen::ToggleMatchmakingSettingsAsync() {
         OnGetUserSuccess(user);
         auto screens = ServiceLocator::Get<ScreenManager>();
         if (!screens) throw std::logic_error("no screen manager");
-        screens->Show(SETTINGS_TEMPLATE_KEY, [self] {
+        screens->Show(std::string(SETTINGS_TEMPLATE_KEY), [self] {
             if (self) self->ResumeMatchmaking();
         });
     } catch (const Engine::OperationCanceledException&) {

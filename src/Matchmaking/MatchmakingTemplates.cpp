@@ -8,7 +8,10 @@
 #include "engine/ui/Text.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
 #include "src/Matchmaking/MatchmakingScreen.h"
+#include "src/Matchmaking/MatchmakingSettingsScreen.h"
 #include "src/Matchmaking/PowerPlaySettingsContainer.h"
+#include "src/Matchmaking/PowerPlaySettingsScreen.h"
+#include "src/Shared/Components/Buttons/ToggleButton.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
@@ -108,8 +111,8 @@ GameObject* BuildMatchmaking(GameObject* parent) {
     s->powerPlaySettingsContainerPrimary = MakePowerPlayLine(root, "PowerPlayPrimary", 590);
     s->powerPlaySettingsContainerSecondary = MakePowerPlayLine(root, "PowerPlaySecondary", 590);
     s->powerPlaySettingsContainerSecondary->SetEnabled(false);
-    Label(root, "WinCaption", {0, 470}, {600, 60}, 36, Color{1, 1, 1, 0.7f})->SetText("WIN");
-    s->winAmountField = Label(root, "WinAmount", {0, 400}, {600, 90}, 72, ACCENT, true);
+    Label(root, "WinCaption", {0, 500}, {600, 60}, 36, Color{1, 1, 1, 0.7f})->SetText("WIN");
+    s->winAmountField = Label(root, "WinAmount", {0, 430}, {600, 90}, 72, ACCENT, true);
 
     // The player's side (left) and the opponent's (right).
     auto* player = Box("Player", root, {-260, 120}, {460, 520});
@@ -204,9 +207,108 @@ GameObject* BuildSummary(GameObject* parent) {
     return root;
 }
 
+// A switch: a track the knob slides along, tapped anywhere.
+Components::ToggleButton* MakeToggle(GameObject* parent, const std::string& name, Engine::Vector2 at) {
+    auto* track = Box(name, parent, at, {200, 90});
+    auto* trackImage = track->AddComponent<Engine::Image>();
+    trackImage->SetColor(Color{0, 0, 0, 0.25f});
+    auto* knob = GameObject::Create<RectTransform>("Knob", track);
+    auto* krt = knob->GetTransformAs<RectTransform>();
+    krt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    krt->SetAnchoredPosition({6, 0});
+    krt->SetSizeDelta({78, 78});
+    auto* knobImage = knob->AddComponent<Engine::Image>();
+    knobImage->SetColor(Color::White());
+    knobImage->SetRaycastTarget(false);
+    auto* toggle = track->AddComponent<Components::ToggleButton>();
+    toggle->Target = knobImage;
+    toggle->BackgroundElement = trackImage;
+    toggle->Padding = 6;
+    toggle->DefaultColors = {Engine::Color32{255, 255, 255, 255}};
+    return toggle;
+}
+
+Components::LabelButton* MakeTextButton(GameObject* parent, const std::string& name, Engine::Vector2 at,
+                                        Engine::Vector2 size, const std::string& text, Color color = ACCENT) {
+    auto* button = Components::LabelButton::Create(parent, name, size);
+    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition(at);
+    if (auto* label = button->Target) {
+        label->SetFontSize(size.y * 0.45f);
+        label->SetColor(color);
+        label->SetRaycastTarget(true);
+    }
+    button->SetLabel(text);
+    return button;
+}
+
+template <typename TScreen>
+TScreen* SettingsPage(GameObject* root, const std::string& title) {
+    auto* s = root->AddComponent<TScreen>();
+    AddNavigationBar(*s);
+    s->TransitionEffect = ViewTransition::Fade;
+    s->TransitionDuration = 0.2f;
+    s->AllowBackButtonDismissal = true;
+    Label(root, "Title", {0, 700}, {1000, 110}, 60)->SetText(title);
+    return s;
+}
+
+GameObject* BuildMatchmakingSettings(GameObject* parent) {
+    auto* root = Page(MatchmakingSettingsScreen::TEMPLATE_KEY, parent);
+    auto* s = SettingsPage<MatchmakingSettingsScreen>(root, "Match Settings");
+    s->includeBotsButton = MakeTextButton(root, "IncludeBots", {-150, 400}, {560, 90}, "Include bots", Color::White());
+    s->includeBotsToggle = MakeToggle(root, "IncludeBotsToggle", {330, 400});
+    s->powerPlaySettingsButton = MakeTextButton(root, "PowerPlaySettings", {0, 200}, {700, 90}, "POWER PLAY SETTINGS");
+    return root;
+}
+
+GameObject* BuildPowerPlaySettings(GameObject* parent) {
+    auto* root = Page(PowerPlaySettingsScreen::TEMPLATE_KEY, parent);
+    auto* s = SettingsPage<PowerPlaySettingsScreen>(root, "Power Play");
+    auto* locked = Box("Locked", root, {0, 380}, {1000, 140});
+    s->powerPlayLockedContainer = locked;
+    Label(locked, "Text", {-150, 0}, {600, 90}, 44, Color{1, 1, 1, 0.5f})->SetText("Power Play (locked)");
+    s->powerPlayLockedToggle = MakeToggle(locked, "LockedToggle", {330, 0});
+    s->powerPlayLockedButton = MakeTextButton(root, "LockedButton", {0, 260}, {600, 70}, "", Color{1, 1, 1, 0.5f});
+    auto* unlocked = Box("Unlocked", root, {0, 380}, {1000, 140});
+    s->powerPlayContainer = unlocked;
+    s->powerPlayButton = MakeTextButton(unlocked, "PowerPlayButton", {-150, 0}, {600, 90}, "Power Play", Color::White());
+    s->powerPlayToggle = MakeToggle(unlocked, "PowerPlayToggle", {330, 0});
+    s->powerPlayActiveContainer = &Label(root, "Active", {0, 250}, {900, 70}, 40, ACCENT)->GetGameObject();
+    s->powerPlayActiveContainer->GetComponent<Engine::Text>()->SetText("Power Play is on");
+    s->powerPlayInactiveContainer = &Label(root, "Inactive", {0, 250}, {900, 70}, 40, Color{1, 1, 1, 0.6f})->GetGameObject();
+    s->powerPlayInactiveContainer->GetComponent<Engine::Text>()->SetText("Power Play is off");
+    s->powerPlayMaxWinText = Label(root, "MaxWin", {0, 150}, {960, 70}, 42, Color::White(), true);
+    s->powerPlayMaxBetText = Label(root, "MaxBet", {0, 50}, {960, 70}, 38, Color::White(), true);
+    s->powerPlayMinBetText = Label(root, "MinBet", {0, -40}, {960, 70}, 36, Color::White(), true);
+    s->powerPlayDescriptionText = Label(root, "Description", {0, -220}, {960, 200}, 38);
+    s->powerPlayDescriptionText->SetWrapping(true);
+    s->learnMoreButton = MakeTextButton(root, "LearnMore", {0, -420}, {500, 80}, "LEARN MORE");
+    return root;
+}
+
+GameObject* BuildPowerPlayUnlocked(GameObject* parent) {
+    auto* root = Page(PowerPlayUnlockedScreen::TEMPLATE_KEY, parent);
+    auto* s = root->AddComponent<PowerPlayUnlockedScreen>();
+    s->TransitionEffect = ViewTransition::Fade;
+    s->TransitionDuration = 0.2f;
+    Label(root, "Title", {0, 500}, {1000, 110}, 64, ACCENT)->SetText("Training Complete!");
+    s->trainingCompleteSubtext = Label(root, "Subtext", {0, 300}, {1000, 100}, 52, Color::White(), true);
+    s->trainingCompleteDescription = Label(root, "Description", {0, 80}, {960, 240}, 40, Color::White(), true);
+    s->trainingCompleteDescription->SetWrapping(true);
+    auto* button = MakeButton(root, "Continue", {0, -400}, {860, 140}, true);
+    button->SetLabel("CONTINUE");
+    s->continueButton = button;
+    return root;
+}
+
 }  // namespace
 
 void MatchmakingTemplates::Register() {
+    Engine::Templates::Register(MatchmakingSettingsScreen::TEMPLATE_KEY, &BuildMatchmakingSettings);
+    Engine::Templates::Register(PowerPlaySettingsScreen::TEMPLATE_KEY, &BuildPowerPlaySettings);
+    Engine::Templates::Register(PowerPlayUnlockedScreen::TEMPLATE_KEY, &BuildPowerPlayUnlocked);
     Engine::Templates::Register(MatchmakingScreen::TEMPLATE_KEY, &BuildMatchmaking);
     Engine::Templates::Register(GameSummaryScreen::TEMPLATE_KEY, &BuildSummary);
 }

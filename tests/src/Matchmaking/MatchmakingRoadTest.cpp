@@ -71,10 +71,13 @@ TEST_P(MatchmakingRoad, FromTheSearchThroughTheMatchToTheSummaryAndBackToTheShel
                 }
                 if (balanceWhenConfirmed < 0 && screen->MatchingStatus() == PLAYER_STATUS::confirmed)
                     balanceWhenConfirmed = Common::StateData::LastUser().Account;
-                if (!foundShot && screen->opponentGroup && screen->opponentGroup->ActiveSelf()) {
+                if (!foundShot && screen->PresentationsStarted() > 0 && screen->opponentGroup &&
+                    screen->opponentGroup->ActiveSelf()) {
                     foundShot = true;
-                    host.RunFor(1.2);
                     Shot(std::string("found-") + row.game);
+                    EXPECT_EQ(screen->opponentNameField->GetText(), "Botley");
+                    EXPECT_TRUE(screen->userBalanceField->GetText().ends_with("$4.75"))
+                        << screen->userBalanceField->GetText() << ": the stake shows taken once";
                 }
             }
             return SceneIs("Game");
