@@ -11,6 +11,11 @@
 #include "src/Matchmaking/MatchmakingSettingsScreen.h"
 #include "src/Matchmaking/PowerPlaySettingsContainer.h"
 #include "src/Matchmaking/PowerPlaySettingsScreen.h"
+#include "src/Matchmaking/RecentGamesDataCell.h"
+#include "src/Matchmaking/RecentGamesScreen.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIGradient.h"
 #include "src/Shared/Components/Buttons/ToggleButton.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
@@ -303,9 +308,80 @@ GameObject* BuildPowerPlayUnlocked(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildRecentGamesRow(GameObject* parent) {
+    auto* go = GameObject::Create<RectTransform>(RecentGamesDataCell::TEMPLATE_KEY, parent);
+    auto* rt = go->GetTransformAs<RectTransform>();
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->SetPivot({0.5f, 1});
+    rt->SetSizeDelta({0, 180});
+    go->AddComponent<Engine::Image>()->SetColor(PANEL);
+    auto* cell = go->AddComponent<RecentGamesDataCell>();
+    auto* avatar = Components::ProfilePictureAvatar::Create(go, "Avatar", 120);
+    auto* art = avatar->GetGameObject().GetTransformAs<RectTransform>();
+    art->SetAnchors({0, 0.5f}, {0, 0.5f});
+    art->SetAnchoredPosition({90, 0});
+    cell->Avatar = avatar;
+    auto* name = Label(go, "Name", {0, 20}, {560, 110}, 32, Color::White(), true);
+    name->SetWrapping(true);
+    name->GetGameObject().GetTransformAs<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    name->GetGameObject().GetTransformAs<RectTransform>()->SetAnchoredPosition({-60, 10});
+    cell->NameField = name;
+    auto* value = Label(go, "Value", {230, -50}, {200, 60}, 36, ACCENT, true);
+    cell->ValueField = value;
+    auto* backing = Box("GameIconBacking", go, {350, 20}, {90, 90});
+    backing->AddComponent<Engine::Image>()->SetColor(Color::White());
+    cell->GameIconBacking = backing->AddComponent<Engine::UIGradient>();
+    auto* icon = Box("GameIcon", backing, {0, 0}, {70, 70})->AddComponent<Engine::Image>();
+    icon->SetRaycastTarget(false);
+    cell->GameIcon = icon;
+    auto* watch = Components::LabelButton::Create(go, "Watch", {160, 60});
+    auto* wrt = watch->GetGameObject().GetTransformAs<RectTransform>();
+    wrt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    wrt->SetAnchoredPosition({440, -50});
+    if (auto* label = watch->Target) {
+        label->SetFontSize(30);
+        label->SetColor(ACCENT);
+        label->SetRaycastTarget(true);
+    }
+    watch->SetLabel("WATCH");
+    cell->WatchGameButton = watch;
+    return go;
+}
+
+GameObject* BuildRecentGames(GameObject* parent) {
+    auto* root = Page(RecentGamesScreen::TEMPLATE_KEY, parent);
+    auto* list = GameObject::Create<RectTransform>("List", root);
+    auto& rect = *list->GetTransformAs<RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsetMin({20, 40});
+    rect.SetOffsetMax({-20, -180});
+    list->AddComponent<Engine::RectMask>();
+    auto* content = GameObject::Create<RectTransform>("Content", list);
+    auto& c = *content->GetTransformAs<RectTransform>();
+    c.SetAnchors({0, 1}, {1, 1});
+    c.SetPivot({0.5f, 1});
+    c.SetSizeDelta({0, 0});
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(&c);
+    scroll->SetViewport(&rect);
+    scroll->SetHorizontal(false);
+    scroll->SetVertical(true);
+    auto* virtualList = list->AddComponent<VirtualScroll>();
+    virtualList->ScrollRect = scroll;
+    auto* s = root->AddComponent<RecentGamesScreen>();
+    s->scrollList = virtualList;
+    AddNavigationBar(*s);
+    s->TransitionEffect = ViewTransition::Fade;
+    s->TransitionDuration = 0.2f;
+    s->AllowBackButtonDismissal = true;
+    return root;
+}
+
 }  // namespace
 
 void MatchmakingTemplates::Register() {
+    Engine::Templates::Register(RecentGamesDataCell::TEMPLATE_KEY, &BuildRecentGamesRow);
+    Engine::Templates::Register(RecentGamesScreen::TEMPLATE_KEY, &BuildRecentGames);
     Engine::Templates::Register(MatchmakingSettingsScreen::TEMPLATE_KEY, &BuildMatchmakingSettings);
     Engine::Templates::Register(PowerPlaySettingsScreen::TEMPLATE_KEY, &BuildPowerPlaySettings);
     Engine::Templates::Register(PowerPlayUnlockedScreen::TEMPLATE_KEY, &BuildPowerPlayUnlocked);
