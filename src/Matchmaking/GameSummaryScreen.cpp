@@ -28,6 +28,7 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/UserFeedbackForms.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Utils/GamePlayBackgroundedException.h"
 #include "src/Shared/Networking/EnumTraits.h"
 
@@ -172,8 +173,9 @@ Engine::Task<void> GameSummaryScreen::Init() {
         (void)playerAvatar->SetXP(StateData::LastXpNormalized, true);
         playerAvatar->SetRank(StateData::LastRank);
     }
-    if (playerNameText) playerNameText->SetText(user.Username.value_or(""));
-    if (opponentNameText) opponentNameText->SetText(data.OpponentName);
+    // Names are cut before they are laid out: a server's name can be any length.
+    if (playerNameText) playerNameText->SetText(Utils::TextBounds::PlayerName(user.Username.value_or("")));
+    if (opponentNameText) opponentNameText->SetText(Utils::TextBounds::PlayerName(data.OpponentName));
     if (trustButton) {
         trustButton->SetLabel(Upper(FAIRNESS_TITLE));
         trustClick = trustButton->OnClick().Add([self] {
@@ -189,7 +191,7 @@ Engine::Task<void> GameSummaryScreen::Init() {
             });
         if (pvpStatsButton) {
             pvpStatsButton->GetGameObject().SetActive(true);
-            pvpStatsButton->SetLabel(Fill("MATCHUP AGAINST {0}", Upper(data.OpponentName)));
+            pvpStatsButton->SetLabel(Fill("MATCHUP AGAINST {0}", Upper(Utils::TextBounds::PlayerName(data.OpponentName))));
             pvpClick = pvpStatsButton->OnClick().Add([self] {
                 if (self) self->OpenPvPScreen();
             });
@@ -409,6 +411,7 @@ Engine::Task<void> GameSummaryScreen::RemoveScreen() {
         co_await hidden.Wait(life.Token());
     }
     if (!self || dismissed) co_return;
+    logger.Info("Leaving the game summary.");
     if (button) button->SetInteractive(false);
     if (pvpStatsButton) pvpStatsButton->SetInteractive(false);
     if (auto* active = screens ? screens->ActiveScreen() : nullptr; active != this)

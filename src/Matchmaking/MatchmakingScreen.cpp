@@ -27,6 +27,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Utils/ConversionUtils.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 
 namespace Quorvel::Common::Views {
@@ -146,7 +147,7 @@ Engine::Task<void> MatchmakingScreen::StartMatchmakingAsync() {
         winAmountTitleFieldPrimary->SetText("   Finding Opponent\u2026");
     }
     if (playerTextField) {
-        playerTextField->SetText(StateData::LastUser().Username.value_or(""));
+        playerTextField->SetText(Utils::TextBounds::PlayerName(StateData::LastUser().Username.value_or("")));
         Engine::Spawn(Fade(playerTextField, 1, FADE_DURATION));
     }
     SetInputEnabled(true);
@@ -432,7 +433,7 @@ Engine::Task<void> MatchmakingScreen::ShowMatchedAnimationAsync() {
         if (!self || mine != presentation) co_return;
         co_await Fade(opponentTextField, 0, FADE_DURATION);
         if (!self || mine != presentation) co_return;
-        if (opponentNameField) opponentNameField->SetText(opponent.Username.value_or(""));
+        if (opponentNameField) opponentNameField->SetText(Utils::TextBounds::PlayerName(opponent.Username.value_or("")));
         if (opponentGroup) opponentGroup->SetActive(true);
         // The stake leaves both sides.
         if (amount != 0) SubtractRiskFromPlayerAmounts();
