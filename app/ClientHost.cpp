@@ -33,6 +33,7 @@
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
+#include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 
 namespace Quorvel::App {
@@ -46,6 +47,7 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
+    Common::Views::MatchmakingTemplates::Register();
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
     Shell::Goals::GoalTemplates::RegisterAll();

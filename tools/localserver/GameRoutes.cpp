@@ -51,10 +51,6 @@ bool Routes::PathMatches(const std::string& pattern, const std::string& path) {
 void Routes::AddGameRoutes() {
     auto games = std::make_shared<GameService>(world);
     this->games = games;
-    Add("POST", "/games/request_match", Access::Player,
-        [games](const auto&, const boost::json::object& body, auto& res) {
-            Send(res, games->RequestMatch(body));
-        });
     Add("POST", "/games/acknowledge_match", Access::Player,
         [games](const auto&, const boost::json::object& body, auto& res) {
             Send(res, games->Acknowledge(body));

@@ -59,12 +59,17 @@ GameService::GameService(WorldState& world) : world(world) {
     const auto user = world.User(UserProjection::Brief);
     if (const auto* name = user.if_contains("username"); name && name->is_string())
         playerName = std::string(name->as_string());
-    // A finished template match to watch: the player plays its highest
-    // button each round.
-    Match& replay = NewMatch(SEEDED_REPLAY_ID, "live", "TemplateGame");
+    // A finished template match to watch.
+    SeedFinishedMatch(SEEDED_REPLAY_ID, GameBot::DEFAULT_SEED + 1, 1);
+}
+
+MatchEnd GameService::SeedFinishedMatch(const std::string& id, std::uint32_t seed, int level) {
+    std::lock_guard lock(mutex);
+    Match& replay = NewMatch(id, "live", "TemplateGame");
     GameSetup setup;
-    setup.seed = GameBot::DEFAULT_SEED + 1;
+    setup.seed = seed;
     replay.rules = std::make_unique<TemplateRules>(setup);
+    replay.level = level;
     auto& rules = static_cast<TemplateRules&>(*replay.rules);
     replay.player.loaded = replay.bot.loaded = true;
     while (!replay.over) {
@@ -72,6 +77,59 @@ GameService::GameService(WorldState& world) : world(world) {
         Answer(replay, Seat::Bot, rules.BotAnswer(replay.round));
         Resolve(replay);
     }
+    // A seeded match moves no money: its end is nobody's to report.
+    ended.clear();
+    return EndOf(replay);
+}
+
+void GameService::SetOnMatchOver(std::function<void(const MatchEnd&)> handler) {
+    std::lock_guard lock(mutex);
+    onMatchOver = std::move(handler);
+}
+
+template <typename F>
+GameService::Reply GameService::Locked(F&& body) {
+    std::vector<MatchEnd> done;
+    std::function<void(const MatchEnd&)> handler;
+    Reply reply;
+    {
+        std::lock_guard lock(mutex);
+        reply = body();
+        done.swap(ended);
+        handler = onMatchOver;
+    }
+    if (handler)
+        for (const auto& end : done) handler(end);
+    return reply;
+}
+
+void GameService::EndMatch(Match& m) {
+    m.over = true;
+    ended.push_back(EndOf(m));
+}
+
+MatchEnd GameService::EndOf(const Match& m) const {
+    MatchEnd end;
+    end.matchId = m.id;
+    end.sessionId = m.sessionId;
+    end.playSessionType = m.playSessionType;
+    end.gameType = m.rules->Type();
+    end.playerScore = m.player.score;
+    end.botScore = m.bot.score;
+    if (!m.missingAnswer.empty()) {
+        end.winStatus = m.missingAnswer;
+        end.outcome = m.missingAnswer == "OpponentDidNotSubmit" ? MatchOutcome::Win
+                      : m.missingAnswer == "PlayerDidNotSubmit"  ? MatchOutcome::Loss
+                                                                 : MatchOutcome::Void;
+    } else if (m.player.score == m.bot.score) {
+        end.winStatus = "ScoreTie";
+        end.outcome = MatchOutcome::Tie;
+    } else {
+        const bool won = m.player.score > m.bot.score;
+        end.winStatus = won ? "PlayerWonOnScore" : "OpponentWonOnScore";
+        end.outcome = won ? MatchOutcome::Win : MatchOutcome::Loss;
+    }
+    return end;
 }
 
 void GameService::Configure(const Settings& s) {
@@ -139,7 +197,7 @@ void GameService::Resolve(Match& m) {
     m.bot.scores.push_back(m.bot.score);
     const int winning = m.rules->WinningScore();
     if (outcome.over || m.player.score >= winning || m.bot.score >= winning) {
-        m.over = true;
+        EndMatch(m);
     } else {
         ++m.round;
         m.timersStarted = false;
@@ -184,8 +242,8 @@ void GameService::ExpireRound(Match& m) {
     }
     std::fprintf(stderr, "game %s: round %d expired without the %s answer\n", m.id.c_str(), m.round,
                  playerAnswered ? "bot's" : botAnswered ? "player's" : "player's or the bot's");
-    m.over = true;
     m.missingAnswer = playerAnswered ? "OpponentDidNotSubmit" : botAnswered ? "PlayerDidNotSubmit" : "NoPlayerSubmission";
+    EndMatch(m);
     m.player.stamp = ++clock;
     Touch(m);
 }
@@ -250,8 +308,8 @@ boost::json::object GameService::Record(const Match& m) const {
         {"version", "1"},
         {"status", m.over ? "finished" : "playing"},
         {"timestamp", Stamp(m.stamp)},
-        {"level", 1},
-        {"levelValue", rules.LevelValue()},
+        {"level", m.level},
+        {"levelValue", m.stake ? *m.stake : static_cast<std::int64_t>(rules.LevelValue())},
         {"isBot", true},
         {"botPlayDisabled", false},
         {"data", boost::json::object{{"Player", side(m.player, Seat::Player, true)},
@@ -298,6 +356,16 @@ boost::json::object GameService::WatchRecord(const Match& m) const {
     return record;
 }
 
+GameService::Created GameService::CreateMatch(const std::string& type, const std::string& gameType, int level,
+                                              std::int64_t stake) {
+    std::lock_guard lock(mutex);
+    const std::string id = fmt::format("match-{}", nextMatch++);
+    Match& m = NewMatch(id, type, gameType);
+    m.level = level;
+    m.stake = stake;
+    return {id, m.sessionId, m.rules->Type()};
+}
+
 GameService::Reply GameService::RequestMatch(const boost::json::object& body) {
     const std::string type = TypeName(body.if_contains("type"));
     if (type != "live" && type != "challenge" && type != "arcade" && type != "tower" && type != "tutorial")
@@ -327,17 +395,18 @@ GameService::Reply GameService::RequestMatch(const boost::json::object& body) {
 }
 
 GameService::Reply GameService::GetGame(const std::string& id) {
-    std::lock_guard lock(mutex);
+    return Locked([&]() -> Reply {
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
     ExpireRound(m);
     if (m.botReadsLeft > 0 && --m.botReadsLeft == 0) BotAnswers(m);
     return {200, 0, "", ServedRecord(m)};
+    });
 }
 
 GameService::Reply GameService::PostEvent(const std::string& id, const boost::json::object& body) {
-    std::lock_guard lock(mutex);
+    return Locked([&]() -> Reply {
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
@@ -366,10 +435,11 @@ GameService::Reply GameService::PostEvent(const std::string& id, const boost::js
         return {400, ERR_ERROR, "Unknown event type.", nullptr};
     }
     return {200, 0, "", ServedRecord(m)};
+    });
 }
 
 GameService::Reply GameService::PostAnswer(const std::string& id, const boost::json::object& body) {
-    std::lock_guard lock(mutex);
+    return Locked([&]() -> Reply {
     auto found = matches.find(id);
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
@@ -389,6 +459,7 @@ GameService::Reply GameService::PostAnswer(const std::string& id, const boost::j
     m.botReadsLeft = m.playSessionType == "challenge" ? 2 : 1;
     Touch(m);
     return {200, 0, "", ServedRecord(m)};
+    });
 }
 
 GameService::Reply GameService::Watch(const std::string& id) {

@@ -30,6 +30,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "tools/localserver/GameBot.h"
+#include "tools/localserver/MatchOutcome.h"
 #include "tools/localserver/games/GameRules.h"
 
 namespace Quorvel::LocalServer {
@@ -75,6 +77,20 @@ public:
         boost::json::value data;
     };
     Reply RequestMatch(const boost::json::object& body);
+    // A new match of `gameType` (the template game's when it is not known)
+    // for a play session of `type`, whose record shows `level` and `stake`
+    // as its level and levelValue. Matchmaking files its session.
+    struct Created {
+        std::string id;
+        std::string sessionId;
+        std::string gameType;
+    };
+    Created CreateMatch(const std::string& type, const std::string& gameType, int level, std::int64_t stake);
+    // A finished template match under `id`, the player playing its highest
+    // button each round (a replay for the recent games).
+    MatchEnd SeedFinishedMatch(const std::string& id, std::uint32_t seed, int level);
+    // Called once for each match as it ends, outside the service's lock.
+    void SetOnMatchOver(std::function<void(const MatchEnd&)> handler);
     Reply GetGame(const std::string& id);
     Reply PostEvent(const std::string& id, const boost::json::object& body);
     Reply PostAnswer(const std::string& id, const boost::json::object& body);
@@ -106,6 +122,10 @@ private:
         Side player;
         Side bot;
         std::unique_ptr<GameRules> rules;
+        // The level and stake shown in the record; the rules' own value
+        // when no stake was set.
+        int level = 1;
+        std::optional<std::int64_t> stake;
     };
 
     Match& NewMatch(const std::string& id, const std::string& type, const std::string& gameType);
@@ -125,6 +145,12 @@ private:
     boost::json::object WatchRecord(const Match& m) const;
     std::string Stamp(std::int64_t seq) const;
     static Reply NotFound(const std::string& id);
+    // Marks the match over and queues its end for the handler.
+    void EndMatch(Match& m);
+    MatchEnd EndOf(const Match& m) const;
+    // Runs `body` under the lock, then reports the matches it ended.
+    template <typename F>
+    Reply Locked(F&& body);
 
     WorldState& world;
     mutable std::mutex mutex;
@@ -133,6 +159,8 @@ private:
     std::int64_t clock = 0;
     std::string playerName;
     Settings settings;
+    std::vector<MatchEnd> ended;
+    std::function<void(const MatchEnd&)> onMatchOver;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -1,5 +1,7 @@
 #include "tools/localserver/LocalServer.h"
 
+#include "tools/localserver/Matchmaking.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -69,6 +71,15 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     games.botSkipsRounds = {options.botSkipsRounds.begin(), options.botSkipsRounds.end()};
     for (const auto& [name, value] : options.gameOptions) games.gameOptions[name] = value;
     routes.Games().Configure(games);
+    Matchmaking::Settings matchmaking;
+    if (!options.matchmaking.empty()) {
+        std::string ignored;
+        matchmaking.schedule = *Matchmaking::ParseSchedule(options.matchmaking, ignored);
+    }
+    if (options.matchDeviceId)
+        matchmaking.deviceId = *options.matchDeviceId == "null" ? std::nullopt : options.matchDeviceId;
+    matchmaking.seed = options.gameSeed;
+    routes.Matches().Configure(matchmaking);
 
     http.set_default_headers(
         {{"X-QV-Client-Version", options.clientMinVersion}, {"X-QV-Server-Version", options.serverVersion}});

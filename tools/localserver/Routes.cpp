@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tools/localserver/ApiReply.h"
+#include "tools/localserver/Matchmaking.h"
 
 namespace Quorvel::LocalServer {
 
@@ -74,9 +75,6 @@ Routes::Routes(WorldState& world) : world(world) {
             }
             ApiReply::Data(res, *user);
         });
-    Add("GET", "/users/find", Access::Player, [this](const auto& req, const auto&, auto& res) {
-        ApiReply::Data(res, this->world.FindUsers(req.get_param_value("username")));
-    });
     Add("POST", "/users/set_inviter", Access::Player,
         [this](const auto&, const boost::json::object& body, auto& res) {
             const auto* inviter = body.if_contains("inviter");
@@ -89,9 +87,6 @@ Routes::Routes(WorldState& world) : world(world) {
         });
     Add("GET", "/users/queue_rank", Access::Player,
         [this](const auto&, const auto&, auto& res) { ApiReply::Data(res, this->world.QueueRank()); });
-    Add("POST", "/games/cancel_request_level", Access::Player, [this](const auto&, const auto&, auto& res) {
-        ApiReply::Data(res, this->world.CancelRequestLevel());
-    });
     Add("POST", "/push_note/register", Access::Authenticated,
         [](const auto&, const boost::json::object& body, auto& res) {
             const auto* token = body.if_contains("deviceToken");
@@ -114,6 +109,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddItemRoutes();
     AddDocumentRoutes();
     AddGameRoutes();
+    AddMatchmakingRoutes();
     AddSpecialEventRoutes();
     AddCashoutRoutes();
     AddGoalRoutes();
@@ -157,7 +153,10 @@ bool Routes::IsAuthorised(const httplib::Request& req) const {
 
 void Routes::ReplyUser(const httplib::Request& req, httplib::Response& res) const {
     world.RollWeek1();
-    if (auto projection = ProjectionOf(req, res)) ApiReply::Data(res, world.User(*projection));
+    auto projection = ProjectionOf(req, res);
+    if (!projection) return;
+    if (matchmaking) matchmaking->OnUserRead();
+    ApiReply::Data(res, world.User(*projection));
 }
 
 void Routes::Handle(const std::string& method, const std::string& path, const httplib::Request& req,

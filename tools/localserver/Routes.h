@@ -21,6 +21,7 @@
 namespace Quorvel::LocalServer {
 
 class GameService;
+class Matchmaking;
 
 class Routes {
 public:
@@ -34,6 +35,8 @@ public:
 
     // The scripted game service behind /games.
     GameService& Games() const { return *games; }
+    // The matchmaking sessions and their money (Matchmaking.h).
+    Matchmaking& Matches() const { return *matchmaking; }
 
     // Answers one request; `path` is relative to the API prefix.
     void Handle(const std::string& method, const std::string& path, const httplib::Request& req,
@@ -60,6 +63,8 @@ private:
     void AddDocumentRoutes();
     // The scripted game service (GameRoutes.cpp).
     void AddGameRoutes();
+    // Matchmaking, the user search and the recent games (MatchmakingRoutes.cpp).
+    void AddMatchmakingRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
     // The cash-out and the profile picture (CashoutRoutes.cpp).
@@ -73,6 +78,7 @@ private:
     std::vector<Route> routes;
     std::function<bool(std::string_view)> tokenCheck;
     std::shared_ptr<GameService> games;
+    std::shared_ptr<Matchmaking> matchmaking;
 };
 
 }  // namespace Quorvel::LocalServer

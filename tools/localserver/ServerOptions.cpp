@@ -1,5 +1,7 @@
 #include "tools/localserver/ServerOptions.h"
 
+#include "tools/localserver/Matchmaking.h"
+
 #include <charconv>
 
 namespace Quorvel::LocalServer {
@@ -204,6 +206,15 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.malformedRecord = *v;
+        } else if (a == "--matchmaking") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (!Matchmaking::ParseSchedule(*v, error)) return std::nullopt;
+            o.matchmaking = *v;
+        } else if (a == "--match-device-id") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            o.matchDeviceId = *v;
         } else if (a == "--game-seed") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -326,6 +337,13 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           may be repeated\n"
            "  --week1 S,S,...[:SECONDS] the player's first-week statuses (0..3) and day length\n"
            "  --spin-refusal 45|80     refuse every spin (45) or a mega spin below its rank (80)\n"
+           "  --matchmaking STATUS[:RECORDS],...\n"
+           "                           the statuses of a matchmaking session, each shown in that\n"
+           "                           many user records (default waiting_opponent:2,confirmed:2,\n"
+           "                           playing)\n"
+           "  --match-device-id TEXT|null\n"
+           "                           every matchmaking session's deviceId (default: the\n"
+           "                           requester's X-QV-Device-Id, or null)\n"
            "  --help                   show this text\n";
 }
 

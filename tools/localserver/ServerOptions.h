@@ -61,6 +61,10 @@ struct ServerOptions {
     // --spin-refusal 45|80: refuse every spin (45), or a mega spin below the
     // minimum rank (80).
     int spinRefusal = 0;
+    // --matchmaking STATUS[:RECORDS],...: the statuses a matchmaking session
+    // shows (Matchmaking.h); --match-device-id TEXT|null: its deviceId.
+    std::string matchmaking;
+    std::optional<std::string> matchDeviceId;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

@@ -145,6 +145,18 @@ public:
     // app data's minimum rank; the code of the refusal for this use, if any.
     void SetSpinRefusal(int code);
     std::optional<int> SpinRefusal(const std::string& itemType) const;
+    // Matchmaking's part of the player (WorldStateMatchmaking.cpp).
+    // Adds `delta` to the account and returns the new balance.
+    std::int64_t AddToAccount(std::int64_t delta);
+    std::int64_t Account() const;
+    // Puts `session` first among the player's sessions, replacing the one
+    // with its id, and drops the live sessions that are completed.
+    void PutPlaySession(const boost::json::object& session);
+    // Changes the fields of the session with that id; false when none has it.
+    bool UpdatePlaySession(const std::string& id, const boost::json::object& fields);
+    void RemovePlaySession(const std::string& id);
+    // The names of the games the player has unlocked, in the record's order.
+    std::vector<std::string> UnlockedGames() const;
 
 private:
     WorldState() = default;

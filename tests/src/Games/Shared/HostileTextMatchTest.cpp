@@ -3,6 +3,8 @@
 // more than a bounded amount of text. (The work is counted in bytes of text
 // measured, not in time: a frame's time is the benchmark's to show.)
 
+#include "src/Matchmaking/GameSummaryScreen.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include <boost/json.hpp>
 #include <filesystem>
 
@@ -109,10 +111,15 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
     std::printf("the busiest frame of the match measured %llu bytes of text\n",
                 static_cast<unsigned long long>(work.worst));
 
-    // The finished match has no summary screen to show yet: the player is
-    // back in the shell, with a line in the log and no crash report.
+    // The finished match's summary names the player cut as well, over the
+    // shell, with no crash report.
     EXPECT_TRUE(SceneIs("Shell"));
-    EXPECT_EQ(Logged("there is no game summary screen to show"), 1);
+    auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
+    auto* summary = screens ? dynamic_cast<Common::Views::GameSummaryScreen*>(screens->ActiveScreen()) : nullptr;
+    ASSERT_NE(summary, nullptr);
+    host.RunFor(1);
+    EXPECT_EQ(summary->playerNameText->GetText(),
+              Engine::Utf8::Clamp(name, Common::Utils::TextBounds::PLAYER_NAME_LENGTH));
     EXPECT_TRUE(reports->Reports().empty()) << reports->Reports().front().message;
     Platform::CrashReporting::SetCurrent(nullptr);
 }
