@@ -20,6 +20,7 @@
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Shared/Analytics/MetaDataService.h"
 #include "src/Shared/Config/ApplicationConfig.h"
+#include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/FileIO/FileIOManager.h"
 #include "src/Shared/Navigation/NavigatorApplicationUnloader.h"
@@ -466,6 +467,11 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
         logger.Error("Error occurred in session start: ", ne);
         if (ne.StatusCode() == 401 || ne.ErrCode() == Networking::ErrCode::UserNotFound) {
             finishSession = true;
+        } else if (ne.StatusCode() < 1 && ne.ErrorCodeValue() < 1) {
+            // No answer at all: there is no status or code to tell, only that
+            // the server could not be reached and why.
+            alertTitle = Utils::ErrorDialogTexts::Choose(ne).title;
+            alertBody = Utils::TextBounds::ShownMessage(ne);
         } else {
             alertTitle = "NW error occured while retrieving user data.";
             // The message is the server's text: bounded and escaped where it enters the alert.

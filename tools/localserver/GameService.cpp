@@ -322,14 +322,17 @@ boost::json::object GameService::Record(const Match& m) const {
 
 boost::json::object GameService::WatchRecord(const Match& m) const {
     const GameRules& rules = *m.rules;
+    // Every round either side played, each side with an entry for each (a
+    // round a side missed has no interaction), as the client reads them.
+    const std::size_t played = std::max(m.player.picks.size(), m.bot.picks.size());
     auto side = [&](const Side& s, Seat seat) {
         boost::json::array rounds;
-        for (std::size_t i = 0; i < s.picks.size(); ++i) {
+        for (std::size_t i = 0; i < played; ++i) {
             const int round = static_cast<int>(i) + 1;
             const int score = i < s.scores.size() ? s.scores[i] : s.score;
-            rounds.push_back(boost::json::object{{"Score", score},
-                                                 {"Interaction", rules.Interaction(seat, round, s.picks[i])},
-                                                 {"PlayerState", rules.WatchedPlayerState(seat, round)}});
+            boost::json::object r{{"Score", score}, {"PlayerState", rules.WatchedPlayerState(seat, round)}};
+            if (i < s.picks.size()) r["Interaction"] = rules.Interaction(seat, round, s.picks[i]);
+            rounds.push_back(std::move(r));
         }
         return boost::json::object{{"TimeStamp", Stamp(s.stamp)},
                                    {"Score", s.score},
@@ -338,7 +341,7 @@ boost::json::object GameService::WatchRecord(const Match& m) const {
                                    {"RoundData", std::move(rounds)}};
     };
     boost::json::array rounds;
-    for (std::size_t i = 0; i < m.player.picks.size(); ++i) {
+    for (std::size_t i = 0; i < played; ++i) {
         const int round = static_cast<int>(i) + 1;
         rounds.push_back(boost::json::object{{"RoundNumber", round},
                                              {"GameState", rules.GameState(round)},

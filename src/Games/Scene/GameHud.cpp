@@ -1,6 +1,7 @@
 #include "src/Games/Scene/GameHud.h"
 
 #include "engine/scene/GameObject.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/SequenceTask.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
@@ -17,6 +18,20 @@ void InGameOptions::OnCreated() {
         });
     }
     if (canvasGroup) canvasGroup->SetAlpha(0);
+    backButtons = Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Services::BackButtonService>();
+    if (backButtons) backButtons->AddListener(this);
+}
+
+bool InGameOptions::HandleBackButton() {
+    if (optionsToggleButton && optionsToggleButton->Interactable() && GetGameObject().ActiveInHierarchy() &&
+        onOptionsClicked)
+        onOptionsClicked();
+    return true;
+}
+
+void InGameOptions::OnDestroy() {
+    if (backButtons) backButtons->RemoveListener(this);
+    backButtons.reset();
 }
 
 void InGameOptions::SetEnabled() {

@@ -11,11 +11,16 @@
 #include "engine/ui/Image.h"
 #include "src/Games/Scene/HudWidgets.h"
 #include "src/Games/Scene/PlayerHud.h"
+#include "src/Shared/Services/BackButtonService.h"
+#include "src/Shared/Services/IBackButtonDelegate.h"
 
 namespace Quorvel::Games::Common {
 
 // The HUD's options button: invisible and disabled until the match enables it.
-class InGameOptions : public Engine::Component {
+// It also answers the back key in the match: a press opens what the button
+// opens, while the button is enabled (a dialog or screen shown over the
+// match is asked first).
+class InGameOptions : public Engine::Component, public Quorvel::Common::Services::IBackButtonDelegate {
 public:
     static constexpr float FADE_TIME = 0.35f;
     Engine::Ref<Engine::Button> optionsToggleButton;
@@ -27,12 +32,16 @@ public:
     void OnCreated();
     void SetEnabled();
     FutureRef<> AnimateIn();
+    // Always takes the press, so that nothing behind the match acts on it.
+    bool HandleBackButton() override;
 
 protected:
     bool WantsUpdate() const override { return false; }
+    void OnDestroy() override;
 
 private:
     Engine::Subscription clicked;
+    std::shared_ptr<Quorvel::Common::Services::BackButtonService> backButtons;
 };
 
 class GameHud : public Engine::Component {

@@ -142,6 +142,12 @@ void InGameOptionsDialog::SetState(InGameOptionsState state) {
     Init(TITLE, "", false, buttons);
 }
 
+bool InGameOptionsDialog::HandleBackButton() {
+    // Once: a dialog on its way out is not dismissed again.
+    if (!LifetimeTask().IsCompleted()) DismissWithButton(-1);
+    return true;
+}
+
 void InGameOptionsDialog::ToggleSound() {
     auto sound = Quorvel::Common::SoundManager::Instance;
     if (!sound) return;

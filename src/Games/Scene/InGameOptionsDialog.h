@@ -64,6 +64,8 @@ public:
 
     void OnCreated() override;
     void SetState(InGameOptionsState state) override;
+    // The back key closes the dialog as its close button does.
+    bool HandleBackButton() override;
     // Mutes or unmutes, remembers the choice and (un)plays the match's music.
     void ToggleSound();
     // The game's instruction cards, shown a moment after the dialog closed.

@@ -33,6 +33,7 @@
 #include "src/Games/Shared/EventManager.h"
 #include "src/Games/Shared/GameManagerBase.h"
 #include "src/Shared/Networking/NWNulls.h"
+#include "src/Shared/Networking/Records/EndGameStatus.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/SequenceTask.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -426,7 +427,11 @@ public:
         auto name = [](const auto& user) {
             return user && user->GetUsername() ? *user->GetUsername() : std::string();
         };
-        if (status.IsTie) {
+        // A match that ended with neither side's move has no winner: it is
+        // shown as the tie it amounts to, never as the opponent's win.
+        const bool nobodyWon = !status.IsWinner && ParseEndGameStatus(status.WinStatus.value_or("")) ==
+                                                       EndGameStatus::NoPlayerSubmission;
+        if (status.IsTie || nobodyWon) {
             text = TieGameText();
             sound = SharedGameConfig->GameTieSFX;
         } else if (status.IsWinner) {

@@ -90,6 +90,8 @@ public:
     virtual bool IsBot() const = 0;
     virtual bool BotPlayDisabled() const = 0;
     bool IsShortTimerMatch() const;
+    // Whether the round played last is shown again before play goes on.
+    virtual bool ShouldReplayPreviousRound() const = 0;
     Quorvel::Common::Networking::NWUser::PlaySession Session() const { return session; }
     const std::optional<std::string>& GameId() const { return gameId; }
     GameStateType CurrentGameStateType() const;

@@ -144,7 +144,7 @@ public:
     // on: never when the match needs the player's answer at once; otherwise
     // when the player still owes the current round's answer or the match is
     // over, unless this is the first round (there is none before it).
-    bool ShouldReplayPreviousRound() const {
+    bool ShouldReplayPreviousRound() const override {
         if (GameRequiresImmediateAction(CurrentGameData)) return false;
         const bool owesOrOver =
             !HasSubmittedRoundAnswer(CurrentGameData) || CurrentGameData.Data.GameStatus.IsGameOver;

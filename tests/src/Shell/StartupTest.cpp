@@ -63,6 +63,7 @@
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "support/AppState.h"
+#include "tools/localserver/ConnectionDropper.h"
 
 using namespace Quorvel;
 using Common::NavLocations;
@@ -79,19 +80,19 @@ public:
     FakeGameServer() {
         for (const char* p : {"/v1/startup", "/v1/users/session_start", "/v1/users/session_finish",
                               "/v1/games/cancel_request_level", "/v1/users/register"}) {
-            server_.Post(p, [this, path = std::string(p)](const httplib::Request&, httplib::Response& r) {
-                Answer(path, r);
+            server_.Post(p, [this, path = std::string(p)](const httplib::Request& q, httplib::Response& r) {
+                Answer(path, q, r);
             });
         }
         for (const char* p :
              {"/v1/users", "/v1/config/towerdata", "/v1/config/appData", "/v1/config/charitydata"}) {
-            server_.Get(p, [this, path = std::string(p)](const httplib::Request&, httplib::Response& r) {
-                Answer(path, r);
+            server_.Get(p, [this, path = std::string(p)](const httplib::Request& q, httplib::Response& r) {
+                Answer(path, q, r);
             });
         }
         server_.Get(R"(/v1/special_events/invite_only/(\w+))",
-                    [this](const httplib::Request&, httplib::Response& r) {
-                        Answer("/v1/special_events/invite_only", r);
+                    [this](const httplib::Request& q, httplib::Response& r) {
+                        Answer("/v1/special_events/invite_only", q, r);
                     });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -127,14 +128,17 @@ public:
     std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
-    void Answer(const std::string& path, httplib::Response& r) {
+    // A reply of status 0 closes the connection without an answer, as a
+    // server that went away would.
+    void Answer(const std::string& path, const httplib::Request& q, httplib::Response& r) {
         std::pair<int, std::string> reply{404, R"({"error":{"code":22,"msg":"no such path"}})"};
         {
             std::lock_guard lock(mutex_);
             ++counts_[path];
             if (auto it = handlers_.find(path); it != handlers_.end()) reply = it->second();
         }
-        r.status = reply.first;
+        if (reply.first == 0) LocalServer::ConnectionDropper::Drop(q);
+        r.status = reply.first == 0 ? 500 : reply.first;
         r.set_content(reply.second, "application/json");
     }
     httplib::Server server_;
@@ -567,6 +571,48 @@ TEST_F(StartupFixture, ServerTextInAStartupAlertShowsAsWritten) {
     EXPECT_TRUE(host.RunUntil([this] { return server.Count("/v1/users") >= 1; }, 20));
     EXPECT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 20));
 }
+
+// The session start's alert by how the request failed: a server that
+// answered tells its status and code; one that could not be reached (the
+// connection closed without an answer) has neither to tell.
+struct StartupAlertCase {
+    const char* name;
+    int status;
+    const char* title;
+    const char* bodyStart;
+};
+
+struct StartupAlert : StartupFixture, ::testing::WithParamInterface<StartupAlertCase> {};
+
+TEST_P(StartupAlert, TellsWhatTheFailureHasToTell) {
+    const auto& c = GetParam();
+    server.Set("/v1/users/session_start", c.status, R"({"error":{"code":22,"msg":"refused"}})");
+    server.Set("/v1/users", 200, UserJson("playing"));
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    ASSERT_TRUE(host.RunUntil(
+        [] { return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>(); }, 60));
+    auto* alert = Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
+    ASSERT_TRUE(alert->titleField && alert->bodyField);
+    EXPECT_EQ(alert->titleField->GetText(), c.title);
+    const std::string shown = Engine::RichText::StripTags(alert->bodyField->GetText());
+    EXPECT_EQ(shown.rfind(c.bodyStart, 0), 0u) << shown;
+    EXPECT_EQ(shown.find("Status: 0"), std::string::npos) << shown;
+    EXPECT_FALSE(shown.empty());
+    EXPECT_GE(server.Count("/v1/users/session_start"), 1);
+    alert->DismissWithButton(0);
+    EXPECT_TRUE(host.RunUntil([this] { return server.Count("/v1/users") >= 1; }, 30))
+        << "closed, the start-up goes on with the user-state retries";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupAlert,
+    ::testing::Values(
+        StartupAlertCase{"Unreachable", 0, "Network Error", ""},
+        StartupAlertCase{"Refused", 400, "NW error occured while retrieving user data.",
+                         "HTTP Status: 400, Error Code: InternalError, Message: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A server message of any length reaches the alert cut to a message's
 // length before anything lays it out: the frames from the request to the

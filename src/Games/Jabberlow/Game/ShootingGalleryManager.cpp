@@ -129,10 +129,8 @@ ShootingGalleryManager::FutureRef<> ShootingGalleryManager::OnRemoveInstructions
                                                                               : data.CurrentRoundData;
     prizeManager->SetEnabled(true);
     prizeManager->SetMoveDistance(autoProgression);
-    if (shown && shown->GameState) {
+    if (shown && shown->GameState)
         prizeManager->SetTargetNextPositions(LaidOut(*shown->GameState, shown->RoundNumber));
-        laidOutRound = shown->RoundNumber;
-    }
     // A missing (or unusable) maximum keeps the meters' own scale.
     if (maxWater > 0) {
         playerWaterMeter->SetMaxWaterLevel(maxWater);
@@ -173,14 +171,6 @@ ShootingGalleryManager::FutureRef<> ShootingGalleryManager::OnSetupPreviousRound
     const auto& previous = data.PreviousRoundData;
     const int autoProgression =
         previous && previous->GameState ? previous->GameState->AutoProgression : prizeManager->moveDistance;
-    // A match-up shows its last round again even when the player has answered
-    // the current one; the board then replays the round it shows.
-    if (previous && previous->GameState && laidOutRound != previous->RoundNumber) {
-        prizeManager->ResetAllPrizeData();
-        prizeManager->SetMoveDistance(autoProgression);
-        prizeManager->SetTargetNextPositions(LaidOut(*previous->GameState, previous->RoundNumber));
-        laidOutRound = previous->RoundNumber;
-    }
     Engine::Ref<ShootingGalleryManager> self(this);
     auto sequence = Tasks::Sequence();
     std::vector<FutureRef<>> first{prizeManager->MovePrizesOver(autoProgression)};

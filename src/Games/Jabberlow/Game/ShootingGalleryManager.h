@@ -113,8 +113,6 @@ private:
     void PlaySound(const std::optional<std::string>& clip) const;
 
     std::string lastRechargeNote;
-    // The round whose prizes the board was laid out from when the match was entered.
-    int laidOutRound = -1;
 };
 
 }  // namespace Quorvel::Games::ShootingGallery

@@ -22,7 +22,10 @@ Engine::Task<void> StateLoadMatchUpGame::OnExecute(Run& run) {
     gameManager.SetGameEvent(std::make_shared<Net::GameLoadedEvent>());
     co_await SubmitGameEvent(run);
     if (!HasValidGameData()) co_await RequestGameData(run);
-    IsReplayingPreviousRound = gameManager.RoundNumber() > 1;
+    // A match-up opened on a later round first shows the round played last,
+    // unless the record says there is nothing to show again (the player
+    // already answered this round, or must answer it at once).
+    IsReplayingPreviousRound = gameManager.RoundNumber() > 1 && gameManager.ShouldReplayPreviousRound();
     co_await Wait(run, LOAD_WAIT_MS);
     if (IsReplayingPreviousRound) Engine::Time::SetTimeScale(FAST_TIME_SCALE);
     co_await Present(run, gameManager.RemoveInstructions(), "RemoveInstructions");

@@ -1,13 +1,13 @@
 // A shooting-gallery match-up left and entered again, against the local
 // server's bot over real HTTP: entered in round 2 before the player has
 // answered, the board is laid out from round 1 and shows it again; entered
-// after the player has answered round 2 (the bot never answers it), the
-// board is laid out from round 2 (and from round 1 again while that round
-// is shown again), and the meter stays frozen at the answer, with no sweep
-// and no fire button.
+// after the player has answered round 2 (the bot never answers it), round 1
+// is not shown again: the board is laid out from round 2, and the meter
+// stays frozen at the answer, with no sweep and no fire button.
 
 #include <gtest/gtest.h>
 
+#include "src/Games/Shared/GameState.h"
 #include "tests/src/Games/Jabberlow/ShootingGalleryMatchFixture.h"
 
 using namespace ShootingGalleryTests;
@@ -49,7 +49,7 @@ struct ShootingGalleryMatchUp : ShootingGalleryMatchFixture {
     }
 };
 
-TEST_F(ShootingGalleryMatchUp, EnteredAgainItReplaysTheLastRoundAndThenFreezesAnAnsweredOne) {
+TEST_F(ShootingGalleryMatchUp, EnteredAgainItReplaysTheLastRoundOnlyBeforeTheAnswerAndFreezesAnAnsweredOne) {
     auto match = Enter(SessionType::challenge);
     ASSERT_TRUE(match);
     const auto active = *Common::StateData::ActiveGameData;
@@ -78,14 +78,13 @@ TEST_F(ShootingGalleryMatchUp, EnteredAgainItReplaysTheLastRoundAndThenFreezesAn
     const auto [shownRound, replayingNow] = FirstLayout(match);
     EXPECT_FALSE(replayingNow);
     EXPECT_EQ(shownRound, 2) << "an answered round is laid out from itself";
-    // The match-up still shows round 1 again first, on the board of round 1.
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return match && match->OptionPanel().buttonText == "See Opponent's Choice"; }, 30));
-    ASSERT_TRUE(match->prizeManager->currentDisplayedTarget);
-    EXPECT_EQ(match->prizeManager->currentDisplayedTarget->GetPrizeData().RoundNumber, 1);
-    match->PressOptionPanelButton();
+    // Round 1 was seen before round 2 was answered: it is not shown again,
+    // and the player waits for the opponent on the board of round 2.
     ASSERT_TRUE(
         host.RunUntil([&] { return match && match->OptionPanel().buttonText == "Back to Matchups"; }, 60));
+    EXPECT_FALSE(Games::Common::MatchUpGameState::IsReplayingPreviousRound);
+    ASSERT_TRUE(match->prizeManager->currentDisplayedTarget);
+    EXPECT_EQ(match->prizeManager->currentDisplayedTarget->GetPrizeData().RoundNumber, 2);
     host.RunFor(2);
     ASSERT_TRUE(match);
     const auto& meter = *match->playerWaterMeter;

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Preferences.h"
+#include "engine/system/Application.h"
+#include "src/Games/Drellion/Game/AsteroidGameManager.h"
+#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
+#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -82,7 +87,9 @@ struct GameOptionsFixture : TemplateMatchFixture {
         using Services::ServiceLocator;
         ServiceLocator::Bind<Services::IScopedExecutionService, Services::ScopedExecutionService>(
             Services::Lifecycle::Singleton);
-        ServiceLocator::Bind<Services::BackButtonService>(std::make_shared<Services::BackButtonService>());
+        // The back key reaches the service as Escape does in the window.
+        ServiceLocator::Bind<Services::BackButtonService>(std::make_shared<Services::BackButtonService>(
+            [] { return Engine::Application::BackKeyPressedThisFrame(); }));
         ServiceLocator::Bind<Services::BottomBarService>(std::make_shared<Services::BottomBarService>());
         ServiceLocator::Bind<Services::IEventDispatchService, Services::EventDispatchService>(
             Services::Lifecycle::Singleton);
@@ -284,3 +291,68 @@ TEST_F(GameOptionsFixture, TheHudAvatarsShowTheTwoPlayersPictures) {
     EXPECT_EQ(theirs->Sprite(), theirs->DefaultAvatarSprite);
     for (auto* avatar : {mine, theirs}) EXPECT_EQ(avatar->rankLabel->GetText(), "");
 }
+
+// ---- the back key in a match, in every game ----------------------------------
+
+namespace {
+
+// A match of each game, with the back key pressed as Escape is in the window.
+struct BackKeyFixture : GameOptionsFixture, ::testing::WithParamInterface<const char*> {
+    BackKeyFixture() {
+        Games::AsteroidGame::AsteroidGameManager::Register();
+        Games::MagnetGame::MagnetGameManager::Register();
+        Games::Ombrith::OmbrithManager::Register();
+        Games::ShootingGallery::ShootingGalleryManager::Register();
+    }
+    Engine::Ref<Games::Common::GameManager> game;
+
+    void StartGame(Net type) {
+        ASSERT_TRUE(host.Run(Games::TemplateGame::TemplateMatchStarter::Start(type, GetParam()), 10));
+        ASSERT_TRUE(host.RunUntil(
+            [&] {
+                game = Engine::GameObject::FindObjectOfType<Games::Common::GameManager>();
+                return game && game->CanInteract;
+            },
+            30));
+        host.RunFor(0.5);  // the options button has faded in
+    }
+    void PressBack() {
+        Engine::Application::NotifyBackKey();
+        host.RunFrames(2);
+    }
+};
+
+}  // namespace
+
+// In a match the back key opens "Game Options", as the HUD's options button
+// does; with the dialog open it closes the dialog, as its close button does,
+// and the match goes on where it was (a challenge is not left).
+TEST_P(BackKeyFixture, OpensTheGameOptionsAndClosesThemAgain) {
+    StartGame(Net::challenge);
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(dialogs->Empty());
+    PressBack();
+    InGameOptionsDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        host.RunUntil([&] { return (dialog = dynamic_cast<InGameOptionsDialog*>(dialogs->Top())) != nullptr; }, 5))
+        << "the back key opens the game's options";
+    host.RunFor(0.5);
+    EXPECT_EQ(dialogs->Count(), 1);
+
+    PressBack();
+    ASSERT_TRUE(host.RunUntil([&] { return dialogs->Empty(); }, 5)) << "the back key closes the options";
+    host.RunFor(0.5);
+    ASSERT_TRUE(game) << "the match goes on";
+    EXPECT_TRUE(game->CanInteract) << "the round still waits for the player's choice";
+    EXPECT_NE(Common::Navigator::CurrentNavLocation(), Common::NavLocations::Shell);
+    EXPECT_EQ(Lines(std::string("Exiting ") + GetParam()), 0);
+
+    // And again: the service still hands the key to the match.
+    PressBack();
+    EXPECT_TRUE(host.RunUntil([&] { return dynamic_cast<InGameOptionsDialog*>(dialogs->Top()) != nullptr; }, 5));
+    EXPECT_FALSE(Logged("Exception in game"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, BackKeyFixture,
+                         ::testing::Values("TemplateGame", "MagnetGame", "AsteroidGame", "OmbritGame",
+                                           "ShootingGalleryGame"));

@@ -232,27 +232,39 @@ TEST_F(ServerGoneTest, AMatchWhoseServerDiesEndsOffTheGameScene) {
 
 // ---- a round left unanswered -------------------------------------------------
 
-struct UnansweredRoundTest : FailingServerFixture {
+// Who else left the round unanswered, and what the end then shows.
+struct UnansweredCase {
+    const char* name;
+    std::vector<std::string> botArgs;  // the bot's part of the server's options
+    const char* banner;
+    const char* endStatus;
+};
+
+struct UnansweredRoundTest : FailingServerFixture, ::testing::WithParamInterface<UnansweredCase> {
     static TestSupport::LocalServerOptions Options() {
         TestSupport::LocalServerOptions o;
         o.extraArgs = {"--round-timer", "1500,1000"};
+        for (const auto& a : GetParam().botArgs) o.extraArgs.push_back(a);
         return o;
     }
     UnansweredRoundTest() : FailingServerFixture(Options()) {}
 };
 
 // The player never taps: the timer bar empties on the client's clock, and the
-// server, on its own clock, ends the match as the player's non-submission.
+// server, on its own clock, ends the match as a non-submission: the
+// player's when the bot answered (the bot won), nobody's when it did not
+// (nobody won: no winner is named).
 // Frames are paced (a millisecond each) so that the client's polls do not
 // outrun the server's real-time timer.
-TEST_F(UnansweredRoundTest, EndsAtTheServersTimerWithTheNotSubmittedResult) {
+TEST_P(UnansweredRoundTest, EndsAtTheServersTimerWithTheNotSubmittedResult) {
+    const auto& c = GetParam();
     auto match = StartLiveMatch();
     ASSERT_TRUE(match);
     ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 30));
     const float fullBar = match->guiTimer->BarShare();
     host.RunFor(0.75);
     const float midBar = match->guiTimer->BarShare();
-    Shot("unanswered-midround");
+    Shot(std::string("unanswered-") + c.name + "-midround");
     EXPECT_GT(fullBar, 0.8f);
     EXPECT_GT(midBar, 0.2f) << "the bar is only partly emptied";
     EXPECT_LT(midBar, fullBar - 0.2f) << "the bar shrinks";
@@ -262,22 +274,31 @@ TEST_F(UnansweredRoundTest, EndsAtTheServersTimerWithTheNotSubmittedResult) {
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (InShell()) return true;
-            const std::string banner = match ? match->sharedCentralText->myText->GetText() : "";
-            if (endAt < 0 && banner.ends_with("\nWON")) {
+            if (!match) return false;
+            const std::string banner = match->sharedCentralText->myText->GetText();
+            if (endAt < 0 && match->CurrentGameStateType() == Games::Common::GameStateType::EndGame &&
+                !banner.empty()) {
                 endAt = Engine::Time::FrameCount();
                 endText = banner;
             }
-            if (endAt >= 0 && Engine::Time::FrameCount() == endAt + 10) Shot("unanswered-end");
+            if (endAt >= 0 && Engine::Time::FrameCount() == endAt + 10)
+                Shot(std::string("unanswered-") + c.name + "-end");
             return false;
         },
         120);
     ASSERT_TRUE(ended) << "the match ends and the player is back in the shell";
-    EXPECT_EQ(endText, "Botley\nWON") << "the opponent is announced the winner";
+    EXPECT_EQ(endText, c.banner);
     EXPECT_EQ(Count("/answer"), 0);
     EXPECT_FALSE(Logged("Recovery Attempt")) << "nothing failed";
     EXPECT_FALSE(Logged("Looks like we lost you"));
-    EXPECT_EQ(TakeEndStatus(), "PlayerDidNotSubmit");
+    EXPECT_EQ(TakeEndStatus(), c.endStatus);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnansweredRoundTest,
+    ::testing::Values(UnansweredCase{"BotAnswered", {}, "Botley\nWON", "PlayerDidNotSubmit"},
+                      UnansweredCase{"NobodyAnswered", {"--bot-skips", "1"}, "TIE GAME!", "NoPlayerSubmission"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- malformed records -------------------------------------------------------
 
