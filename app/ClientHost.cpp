@@ -28,11 +28,14 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
+#include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 
@@ -51,6 +54,16 @@ void ClientHost::RegisterScenes() {
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
     Shell::Goals::GoalTemplates::RegisterAll();
+    // A goal's play button opens the matchmaking screen for an arcade match of its game.
+    Shell::Goals::ArcadeScreen::OpenMatchmaking = [](Common::Views::ScreenManager& screens,
+                                                     const Shell::Goals::MatchmakingRequest& request,
+                                                     std::function<void()> onDismissed) {
+        Common::Views::MatchmakingScreen::Config config;
+        config.MatchType = request.MatchType;
+        config.OverrideGameType = request.OverrideGameType;
+        screens.ShowWithState<Common::Views::MatchmakingScreen, Common::Views::MatchmakingScreen::Config>(
+            request.ScreenKey, std::move(config), std::move(onDismissed));
+    };
 }
 
 void ClientHost::RegisterGameScene() {
