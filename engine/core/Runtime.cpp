@@ -181,8 +181,6 @@ void Runtime::RunFrame() {
     nf.clear();
     std::swap(nf, s.nextFrame);
     for (auto& w : nf) RunGuarded("work queued for the next frame", w);
-    nf.clear();
-    if (nf.capacity() > s.runningNextFrame.capacity()) s.runningNextFrame = std::move(nf);
     DrainPosted();
     FireTimers();
     DrainPosted();
@@ -196,6 +194,10 @@ void Runtime::RunFrame() {
     }
     RunPhase(Phase::Render);
     RunPhase(Phase::EndOfFrame);
+    // The work that ran (and what it holds) goes at the end of the frame;
+    // its buffer serves the next one.
+    nf.clear();
+    if (nf.capacity() > s.runningNextFrame.capacity()) s.runningNextFrame = std::move(nf);
 }
 
 void Runtime::Post(std::function<void()> work) {
