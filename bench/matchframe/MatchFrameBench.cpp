@@ -11,16 +11,23 @@
 // asked of the server), its Register, how its player answers a round, and
 // when a frame belongs to a reveal with its tokens flying.
 //
-//     bench_matchframe [--matches N]   (N matches per game, default 2)
+//     bench_matchframe [--matches N] [--game TYPE] [--where]
+//
+// N matches per game (default 2); --game plays only that game type. --where also prints, per game, the call
+// stacks of the measured frames' allocations, most frequent first (raw
+// addresses: run them through llvm-symbolizer for a build with symbols).
 
 #include <SDL.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -37,7 +44,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/Games/Drellion/Game/AsteroidGameManager.h"
 #include "src/Games/Feldcrank/Game/MagnetGameManager.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
+#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -54,30 +64,109 @@ namespace {
 
 // ---- the games ----------------------------------------------------------------
 
-// The magnet game: the player taps the highest charge left; a reveal frame
-// is one of the round's resolution while a token in play moves.
-void PlayMagnet() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
-    if (!m || !m->CanInteract || !m->playerMagnet) return;
-    auto& buttons = m->playerMagnet->buttons;
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        if (!*it || !(*it)->IsButtonEnabled()) continue;
-        const Engine::Vector3 at = (*it)->GetTransform().Position();
-        Engine::EventSystem::Click({at.x, at.y});
-        return;
-    }
-}
-bool MagnetTokensFlying() {
-    static std::vector<Engine::Vector3> last;
-    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
-    if (!m || !m->tokenSpawner) return false;
-    std::vector<Engine::Vector3> now;
-    for (auto* t : m->tokenSpawner->TokensInPlay()) now.push_back(t->GetTransform().Position());
+// Whether any of the pieces moved since the frame before (the pieces of the
+// game's payout: its tokens, piles or prize stacks).
+bool Moved(std::vector<Engine::Vector3>& last, const std::vector<Engine::Vector3>& now) {
     bool moving = false;
     for (std::size_t i = 0; i < now.size() && i < last.size(); ++i)
         moving = moving || now[i].x != last[i].x || now[i].y != last[i].y;
     last = now;
-    return moving && m->CurrentGameStateType() == Games::Common::GameStateType::TransitionRound;
+    return moving;
+}
+// Whether the frame just run was one of a reveal: the game's manager
+// resolving a round while one of the payout's pieces (`collect` gathers
+// their positions) moved.
+template <typename Manager, typename Collect>
+bool RevealMoving(Collect collect) {
+    static std::vector<Engine::Vector3> last;
+    auto* m = Engine::GameObject::FindObjectOfType<Manager>();
+    if (!m) return false;
+    std::vector<Engine::Vector3> now;
+    collect(*m, now);
+    return Moved(last, now) && m->CurrentGameStateType() == Games::Common::GameStateType::TransitionRound;
+}
+void Tap(const Engine::GameObject& target) {
+    const Engine::Vector3 at = target.GetTransform().Position();
+    Engine::EventSystem::Click({at.x, at.y});
+}
+
+// Taps the last enabled button of a game's row of buttons (its highest).
+template <typename Buttons>
+void TapHighestEnabled(const Buttons& buttons) {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (!*it || !(*it)->IsButtonEnabled()) continue;
+        Tap((*it)->GetGameObject());
+        return;
+    }
+}
+
+// The magnet game: the player taps the highest charge left; a reveal frame
+// is one of the round's resolution while a token in play moves.
+void PlayMagnet() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
+    if (m && m->CanInteract && m->playerMagnet) TapHighestEnabled(m->playerMagnet->buttons);
+}
+bool MagnetTokensFlying() {
+    return RevealMoving<Games::MagnetGame::MagnetGameManager>([](auto& m, auto& now) {
+        if (m.tokenSpawner)
+            for (auto* t : m.tokenSpawner->TokensInPlay()) now.push_back(t->GetTransform().Position());
+    });
+}
+
+// The asteroid game: the player taps the highest boost its fuel allows; a
+// reveal frame is one of the resolution while a payout's token moves.
+void PlayAsteroid() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::AsteroidGame::AsteroidGameManager>();
+    if (m && m->CanInteract && m->playerPanel) TapHighestEnabled(m->playerPanel->buttons);
+}
+bool AsteroidTokensFlying() {
+    return RevealMoving<Games::AsteroidGame::AsteroidGameManager>([](auto& m, auto& now) {
+        if (m.tokenSpawner)
+            for (auto* t : m.tokenSpawner->UsedTokens())
+                if (t->ActiveInHierarchy()) now.push_back(t->GetTransform().Position());
+    });
+}
+
+// The mining game: the player taps lane 2 (where the server's bat waits)
+// once it takes a tap; a reveal frame is one of the resolution while a
+// pile's token moves (dropping, bouncing off the bat, flying to a HUD).
+void PlayOmbrith() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::Ombrith::OmbrithManager>();
+    if (!m || !m->CanInteract || !m->interactionManager) return;
+    auto* area = m->interactionManager->GetArea(2);
+    if (!area || !area->GetGameObject().ActiveInHierarchy() || !area->IsButtonEnabled()) return;
+    if (area->GetGameObject().GetTransform().LocalScale().x < area->originalScale.x) return;
+    Tap(area->GetGameObject());
+}
+bool OmbrithTokensFlying() {
+    return RevealMoving<Games::Ombrith::OmbrithManager>([](auto& m, auto& now) {
+        for (int lane = 1; m.prizeManager && lane <= 4; ++lane) {
+            auto* pile = m.prizeManager->Pile(lane);
+            for (int i = 0; pile && i < pile->UsedCount(); ++i)
+                if (auto* t = pile->UsedToken(i)) now.push_back(t->GetGameObject().GetTransform().Position());
+        }
+    });
+}
+
+// The shooting gallery: the player fires once the rising marker reaches
+// half its water; a reveal frame is one of the resolution while a stack's
+// token moves (fanning out, flying to a HUD or off the screen).
+void PlayGallery() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::ShootingGallery::ShootingGalleryManager>();
+    if (!m || !m->CanInteract || !m->playerWaterMeter || !m->waterSelectionButton) return;
+    const auto& meter = *m->playerWaterMeter;
+    if (!meter.waterSelectionEnabled || !meter.isIncreasing ||
+        meter.waterSelectionLevel < static_cast<float>(meter.currentWater) / 2)
+        return;
+    Tap(m->waterSelectionButton->GetGameObject());
+}
+bool GalleryTokensFlying() {
+    return RevealMoving<Games::ShootingGallery::ShootingGalleryManager>([](auto& m, auto& now) {
+        if (m.prizeManager)
+            for (const auto& stack : m.prizeManager->AllStacks())
+                if (stack)
+                    for (auto* t : stack->PileTokens()) now.push_back(t->GetTransform().Position());
+    });
 }
 
 struct MatchCase {
@@ -85,10 +174,63 @@ struct MatchCase {
     void (*registerGame)();
     void (*play)();      // answers the round when the player may
     bool (*inReveal)();  // the frame just run was one of a reveal with tokens flying
+    // The local server's settings for this game's matches (--game-option
+    // NAME=VALUE and the like).
+    std::vector<std::string> serverArgs;
 };
 const MatchCase kCases[] = {
-    {"MagnetGame", &Games::MagnetGame::MagnetGameManager::Register, &PlayMagnet, &MagnetTokensFlying},
+    {"MagnetGame", &Games::MagnetGame::MagnetGameManager::Register, &PlayMagnet, &MagnetTokensFlying, {}},
+    {"AsteroidGame", &Games::AsteroidGame::AsteroidGameManager::Register, &PlayAsteroid, &AsteroidTokensFlying,
+     {}},
+    {"OmbritGame", &Games::Ombrith::OmbrithManager::Register, &PlayOmbrith, &OmbrithTokensFlying,
+     {"--game-option", "firstAttacker=player", "--game-option", "bat=always", "--game-option", "batLane=2",
+      "--game-option", "batDirection=Right"}},
+    // The bot shoots low in the first rounds, so the player's half takes them.
+    {"ShootingGalleryGame", &Games::ShootingGallery::ShootingGalleryManager::Register, &PlayGallery,
+     &GalleryTokensFlying, {"--game-option", "bot-shots=10,20,10"}},
 };
+
+// ---- where the allocations come from (--where) ---------------------------------
+
+struct Allocation {
+    std::size_t size;
+    bool mainThread;
+    int depth;
+    void* frames[24];
+};
+std::vector<Allocation> gAllocations;  // reserved up front: recording allocates nothing
+std::thread::id gMainThread;
+
+void RecordAllocation(std::size_t size) {
+    if (gAllocations.size() == gAllocations.capacity()) return;
+    Allocation& a = gAllocations.emplace_back();
+    a.size = size;
+    a.mainThread = std::this_thread::get_id() == gMainThread;
+    a.depth = backtrace(a.frames, 24);
+}
+
+void PrintAllocations(const char* game) {
+    using Key = std::pair<bool, std::vector<void*>>;  // made on the main thread, the call stack
+    std::map<Key, std::pair<int, std::size_t>> byStack;
+    for (const auto& a : gAllocations) {
+        auto& entry = byStack[Key(a.mainThread, std::vector<void*>(a.frames + 2, a.frames + a.depth))];
+        ++entry.first;
+        entry.second = a.size;
+    }
+    std::vector<std::pair<int, const Key*>> order;
+    for (auto& [key, n] : byStack) order.emplace_back(n.first, &key);
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::printf("%s: %zu allocations in the measured frames, %zu call stacks\n", game, gAllocations.size(),
+                order.size());
+    for (auto& [n, key] : order) {
+        const auto& stack = key->second;
+        std::printf("-- %d x %zu bytes%s\n", n, byStack[*key].second, key->first ? "" : " (another thread)");
+        char** names = backtrace_symbols(stack.data(), static_cast<int>(stack.size()));
+        for (std::size_t i = 0; i < stack.size(); ++i) std::printf("   %s\n", names ? names[i] : "?");
+        std::free(names);
+    }
+    gAllocations.clear();
+}
 
 // ---- the straight draw ---------------------------------------------------------
 
@@ -205,14 +347,29 @@ bool PlayMatch(Engine::TestHost& host, const MatchCase& game, Figures& figures) 
 
 int main(int argc, char** argv) {
     int matches = 2;
-    for (int i = 1; i < argc; ++i)
+    bool where = false;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--matches") == 0 && i + 1 < argc)
             matches = std::max(1, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--where") == 0) where = true;
+        if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) only = argv[++i];
+    }
+    if (where) {
+        gMainThread = std::this_thread::get_id();
+        gAllocations.reserve(200000);
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before anything is counted
+        AllocationCounter::observer = &RecordAllocation;
+    }
     Engine::Log::SetEchoToStderr(false);
     int status = 0;
     for (const auto& game : kCases) {
+        if (only && std::strcmp(only, game.gameType) != 0) continue;
         Engine::TestHost host;
-        TestSupport::LocalServerProcess server;
+        TestSupport::LocalServerOptions serverOptions;
+        serverOptions.extraArgs = game.serverArgs;
+        TestSupport::LocalServerProcess server(serverOptions);
         auto api = std::make_shared<TestSupport::LocalServerApi>(server);
         Engine::Renderer::Init({.headless = true, .width = 1080, .height = 1920});
         Engine::EventSystem::Reset();
@@ -259,6 +416,7 @@ int main(int argc, char** argv) {
             "%zu frames (goal: 0)\n",
             game.gameType, static_cast<double>(total) / static_cast<double>(figures.allocations.size()), most,
             none, figures.allocations.size());
+        if (where) PrintAllocations(game.gameType);
     }
     return status;
 }

@@ -101,8 +101,25 @@ private:
     }
     static void Tick() {
         // Callbacks may enable, disable or destroy animators: walk a snapshot
-        // of handles.
-        std::vector<Ref<Animator>> snapshot(List().begin(), List().end());
+        // of handles (an animator enabled meanwhile starts next frame). The
+        // snapshot's buffer is kept from frame to frame, so a frame allocates
+        // nothing here; a nested tick (a frame run from inside a callback)
+        // takes a buffer of its own.
+        static std::vector<Ref<Animator>> scratch;
+        static bool ticking = false;
+        std::vector<Ref<Animator>> nested;
+        std::vector<Ref<Animator>>& snapshot = ticking ? nested : scratch;
+        const bool outermost = !ticking;
+        ticking = true;
+        struct Done {
+            std::vector<Ref<Animator>>& snapshot;
+            bool outermost;
+            ~Done() {
+                snapshot.clear();
+                if (outermost) ticking = false;
+            }
+        } done{snapshot, outermost};
+        snapshot.assign(List().begin(), List().end());
         double dt = Time::DeltaTime();
         for (auto& a : snapshot) {
             if (a && a->registered_ && a->IsActiveAndEnabled()) a->Evaluate(dt);

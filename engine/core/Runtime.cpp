@@ -38,6 +38,10 @@ struct RuntimeState {
     double lastSlowUpdate = 0;
     std::deque<std::function<void()>> posted;
     std::vector<std::function<void()>> nextFrame;
+    // Buffers a frame reuses (their capacity stays): the next-frame work
+    // being run, the timers falling due.
+    std::vector<std::function<void()>> runningNextFrame;
+    std::vector<std::pair<double, std::uint64_t>> dueTimers;
     std::map<std::uint64_t, Timer> timers;
     std::uint64_t nextTimerId = 1;
     std::array<Event<>, static_cast<std::size_t>(Phase::Count)> phases;
@@ -58,7 +62,10 @@ double NowOn(Clock c) {
 void FireTimers() {
     auto& s = S();
     if (s.timers.empty()) return;
-    std::vector<std::pair<double, std::uint64_t>> due;
+    // A callback that runs a frame of its own fires timers with a buffer of
+    // its own (this one is taken meanwhile).
+    std::vector<std::pair<double, std::uint64_t>> due = std::move(s.dueTimers);
+    due.clear();
     for (auto& [id, t] : s.timers) {
         if (NowOn(t.clock) + 1e-9 >= t.due) due.emplace_back(t.due, id);
     }
@@ -70,6 +77,8 @@ void FireTimers() {
         s.timers.erase(it);
         RunGuarded("a timer callback", cb);
     }
+    due.clear();
+    if (due.capacity() > s.dueTimers.capacity()) s.dueTimers = std::move(due);
 }
 
 const char* PhaseName(Phase p) {
@@ -170,8 +179,11 @@ void Runtime::RunFrame() {
     RunPhase(Phase::Network);
 
     // ---- update: next-frame work, timers, then the phase's subscribers
-    auto nf = std::move(s.nextFrame);
-    s.nextFrame.clear();
+    // The queue swaps with a buffer kept from the frame before, so queueing
+    // work allocates no new list every frame.
+    std::vector<std::function<void()>> nf = std::move(s.runningNextFrame);
+    nf.clear();
+    std::swap(nf, s.nextFrame);
     for (auto& w : nf) RunGuarded("work queued for the next frame", w);
     DrainPosted();
     FireTimers();
@@ -186,6 +198,10 @@ void Runtime::RunFrame() {
     }
     RunPhase(Phase::Render);
     RunPhase(Phase::EndOfFrame);
+    // The work that ran (and what it holds) goes at the end of the frame;
+    // its buffer serves the next one.
+    nf.clear();
+    if (nf.capacity() > s.runningNextFrame.capacity()) s.runningNextFrame = std::move(nf);
 }
 
 void Runtime::HurryNextFrame() {

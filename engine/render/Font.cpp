@@ -30,12 +30,21 @@ namespace {
 
 struct CacheEntry {
     std::shared_ptr<Font> font;
-    std::size_t bytes = 0;
+    std::size_t bytes = 0;  // the face's own, without its file's
     std::uint64_t lastUse = 0;
+    std::string path;
+};
+
+// A file the cached faces read from: its bytes count once, however many
+// faces of it are open.
+struct CachedFile {
+    std::size_t bytes = 0;
+    int faces = 0;
 };
 
 struct State {
     std::map<std::string, CacheEntry, std::less<>> fonts;
+    std::map<std::string, CachedFile, std::less<>> files;
     std::map<std::string, std::shared_ptr<Font::Face>, std::less<>> measureFaces;
     std::size_t bytes = 0;
     std::size_t capacity = 24u << 20;
@@ -147,6 +156,24 @@ std::string KeyOf(const std::string& family, int pixelSize, FontStyle style) {
     return key;
 }
 
+// What one open face keeps besides its file's bytes, as measured with
+// SDL2_ttf 2.20 on the bundled faces: about 176 KB of FreeType and SDL2_ttf
+// state, and a glyph cache that grows with the square of the size (about
+// 24 bytes per square pixel for the few dozen glyphs a game's texts use).
+std::size_t FaceBytes(int pixelSize) {
+    const auto px = static_cast<std::size_t>(pixelSize);
+    return (std::size_t{176} << 10) + 24 * px * px;
+}
+
+void Forget(State& s, std::map<std::string, CacheEntry, std::less<>>::iterator it) {
+    s.bytes -= it->second.bytes;
+    if (auto file = s.files.find(it->second.path); file != s.files.end() && --file->second.faces == 0) {
+        s.bytes -= file->second.bytes;
+        s.files.erase(file);
+    }
+    s.fonts.erase(it);
+}
+
 // Closes the faces used longest ago that only the cache holds, until the
 // cache is within its bound.
 void Trim(State& s) {
@@ -158,9 +185,7 @@ void Trim(State& s) {
     std::sort(idle.begin(), idle.end());
     for (auto& [use, key] : idle) {
         if (s.bytes <= s.capacity) break;
-        auto it = s.fonts.find(key);
-        s.bytes -= it->second.bytes;
-        s.fonts.erase(it);
+        Forget(s, s.fonts.find(key));
     }
 }
 
@@ -186,9 +211,14 @@ std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontSt
     auto face = OpenFace(path, pixelSize, synth);
     if (!face) return nullptr;
     auto font = std::shared_ptr<Font>(new Font(std::move(face), pixelSize, std::string(key)));
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    CacheEntry e{font, ec ? std::size_t{1} << 20 : static_cast<std::size_t>(size), ++s.clock};
+    auto& file = s.files[path];
+    if (file.faces++ == 0) {
+        std::error_code ec;
+        auto size = std::filesystem::file_size(path, ec);
+        file.bytes = ec ? std::size_t{1} << 20 : static_cast<std::size_t>(size);
+        s.bytes += file.bytes;
+    }
+    CacheEntry e{font, FaceBytes(pixelSize), ++s.clock, path};
     s.bytes += e.bytes;
     s.fonts.emplace(key, std::move(e));
     Trim(s);
@@ -216,6 +246,7 @@ std::shared_ptr<Font> Font::ForMeasure(const std::string& family, int pixelSize,
 void Font::ClearCache() {
     auto& s = S();
     s.fonts.clear();
+    s.files.clear();
     s.measureFaces.clear();
     s.bytes = 0;
 }

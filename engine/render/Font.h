@@ -5,10 +5,11 @@
 // system's DejaVu folder; bold and italic use the family's own files
 // ("-Bold", "-Oblique"/"-Italic") and fall back to synthesised styles.
 //
-// The cache is bounded by bytes (each open face counts its file's size, what
-// FreeType keeps of it at most; the faces of one file read its bytes from one
-// copy in memory and hold no file descriptor): past the bound, the faces used longest ago
-// that nobody else holds are closed. ForMeasure() gives fonts for measuring
+// The cache is bounded by bytes (the faces of one file read its bytes from
+// one copy in memory, counted once, and hold no file descriptor; each face
+// adds what FreeType and SDL2_ttf keep for it, glyph cache included, as
+// measured): past the bound, the faces used longest ago that nobody else
+// holds are closed. ForMeasure() gives fonts for measuring
 // only (an auto-sizing text tries many sizes): all its sizes of one family
 // and style share one open face, set to the size asked for as it measures.
 

@@ -55,6 +55,11 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // Calls `visit(T&)` for each of GetComponents' components in order, without
+    // building the list; `visit` returning true stops the walk. `visit` must
+    // not add or remove this object's components.
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const;
     // This object first, then its descendants depth-first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -108,7 +113,9 @@ private:
     std::unique_ptr<GameObject> DetachFromOwner();
     void SetSceneRecursive(Scene* s);
     template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <typename T>
+    T* FindInChildren(bool includeInactive) const;
 
     std::string name_;
     std::string tag_;
@@ -170,33 +177,45 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <typename T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+template <typename T, typename Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
     for (auto& c : components_) {
         if (c->destroyed_) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
+            if (visit(*t)) return;
         }
-    }
-    for (auto& ch : children_) {
-        ch->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
     }
 }
 
 template <typename T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
+}
+
+template <typename T>
+T* GameObject::FindInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_) {
+        if (auto* t = ch->template FindInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FindInChildren<T>(includeInactive);
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    CollectInChildren(out, includeInactive);
     return out;
 }
 

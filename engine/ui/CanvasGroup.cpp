@@ -32,26 +32,39 @@ void CanvasGroup::OnDisable() {
     Canvas::MarkTreeChanged();
 }
 
-bool CanvasGroup::AllowsInteraction(const GameObject& go) {
+namespace {
+
+// Walks the enabled groups from `go` up to the root (or the first group that
+// ignores its parents): false as soon as one has `flag` off. Reads the
+// components in place, since every selectable asks this every frame.
+bool AllowedByGroups(const GameObject& go, bool (CanvasGroup::*flag)() const) {
     for (const GameObject* g = &go; g; g = g->Parent()) {
-        for (auto* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->Enabled()) continue;
-            if (!cg->interactable_) return false;
-            if (cg->ignoreParentGroups_) return true;
-        }
+        int verdict = -1;  // -1: go on up, 0: refused, 1: allowed here
+        g->ForEachComponent<CanvasGroup>([&](const CanvasGroup& cg) {
+            if (!cg.Enabled()) return false;
+            if (!(cg.*flag)()) {
+                verdict = 0;
+                return true;
+            }
+            if (cg.IgnoreParentGroups()) {
+                verdict = 1;
+                return true;
+            }
+            return false;
+        });
+        if (verdict >= 0) return verdict == 1;
     }
     return true;
 }
 
+}  // namespace
+
+bool CanvasGroup::AllowsInteraction(const GameObject& go) {
+    return AllowedByGroups(go, &CanvasGroup::Interactable);
+}
+
 bool CanvasGroup::AllowsRaycasts(const GameObject& go) {
-    for (const GameObject* g = &go; g; g = g->Parent()) {
-        for (auto* cg : g->GetComponents<CanvasGroup>()) {
-            if (!cg->Enabled()) continue;
-            if (!cg->blocksRaycasts_) return false;
-            if (cg->ignoreParentGroups_) return true;
-        }
-    }
-    return true;
+    return AllowedByGroups(go, &CanvasGroup::BlocksRaycasts);
 }
 
 }  // namespace Engine

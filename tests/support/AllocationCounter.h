@@ -1,7 +1,8 @@
 #pragma once
 // Replaces the global operator new and delete of the program that includes
-// it (include it in exactly one source file of a test or bench executable)
-// with ones that count allocations while counting is on:
+// it (include it in exactly one source file of a test or bench executable;
+// other files of that executable define ALLOCATION_COUNTER_USE_ONLY before
+// including it) with ones that count allocations while counting is on:
 //
 //     AllocationCounter::Start();
 //     ... the code under test ...
@@ -9,6 +10,10 @@
 //
 // The replacements allocate with malloc and free with free, so a sanitizer
 // sees matching pairs. Aligned forms are left to the library.
+//
+// A program that wants to know where the allocations come from sets
+// `observer`: it is called with each counted allocation's size (not again
+// for allocations the observer itself makes).
 
 #include <atomic>
 #include <cstdlib>
@@ -18,6 +23,8 @@ namespace AllocationCounter {
 
 inline std::atomic<bool> counting{false};
 inline std::atomic<long> count{0};
+inline void (*observer)(std::size_t size) = nullptr;
+inline thread_local bool observing = false;
 
 inline void Start() {
     count = 0;
@@ -34,11 +41,23 @@ inline long Now() {
 
 }  // namespace AllocationCounter
 
+namespace AllocationCounter::Detail {
+inline void Counted(std::size_t size) {
+    count.fetch_add(1, std::memory_order_relaxed);
+    if (observer && !observing) {
+        observing = true;
+        observer(size);
+        observing = false;
+    }
+}
+}  // namespace AllocationCounter::Detail
+
+#ifndef ALLOCATION_COUNTER_USE_ONLY
+
 // Out of line, so the compiler does not pair an inlined malloc with a free
 // it cannot see the replacement of (-Wmismatched-new-delete).
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    if (AllocationCounter::counting.load(std::memory_order_relaxed))
-        AllocationCounter::count.fetch_add(1, std::memory_order_relaxed);
+    if (AllocationCounter::counting.load(std::memory_order_relaxed)) AllocationCounter::Detail::Counted(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -46,8 +65,7 @@ inline long Now() {
     return ::operator new(size);
 }
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (AllocationCounter::counting.load(std::memory_order_relaxed))
-        AllocationCounter::count.fetch_add(1, std::memory_order_relaxed);
+    if (AllocationCounter::counting.load(std::memory_order_relaxed)) AllocationCounter::Detail::Counted(size);
     return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
@@ -71,3 +89,5 @@ inline long Now() {
 [[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+
+#endif  // ALLOCATION_COUNTER_USE_ONLY

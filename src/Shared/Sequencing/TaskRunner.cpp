@@ -64,11 +64,20 @@ void TaskRunner::DeleteLater(Future* task) {
 
 void TaskRunner::DeletePending() {
     auto& graveyard = Graveyard();
+    if (graveyard.empty()) return;
+    // The graveyard and the batch being deleted trade buffers, which both
+    // keep: a task deleted later in the frame (or by a destructor here)
+    // finds room in the graveyard without allocating. A nested pass takes
+    // a buffer of its own.
+    static std::vector<Future*> spare;
+    std::vector<Future*> batch = std::move(spare);
     while (!graveyard.empty()) {
-        std::vector<Future*> batch;
+        batch.clear();
         batch.swap(graveyard);
         for (Future* f : batch) delete f;
     }
+    batch.clear();
+    if (batch.capacity() > spare.capacity()) spare = std::move(batch);
 }
 
 void TaskRunner::Hook() {

@@ -77,13 +77,17 @@ void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLooku
                                               GetUsefulObjectName(), ToString(triggerLookup)));
         return;
     }
-    auto tasks = it->second;  // a start callback may fire new triggers
+    // A start callback may fire new triggers: work through a copy.
+    auto tasks = std::move(callbackScratch);
+    tasks.assign(it->second.begin(), it->second.end());
     for (auto& ref : tasks) {
         AnimationTriggerTask* t = ref.Get();
         if (t && !t->HasEnded() && t->Status() == AnimationTriggerTask::TaskStatus::TRIGGERED) {
             t->MarkAnimationStarted();
         }
     }
+    tasks.clear();
+    if (tasks.capacity() > callbackScratch.capacity()) callbackScratch = std::move(tasks);
 }
 
 void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLookup) {
@@ -106,7 +110,8 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
     }
     // Take the started tasks out first: completing one runs its callbacks,
     // which may fire the same trigger again.
-    std::vector<Sequencing::FutureRef<AnimationTriggerTask>> started;
+    auto started = std::move(callbackScratch);
+    started.clear();
     std::erase_if(it->second, [&](const auto& ref) {
         AnimationTriggerTask* t = ref.Get();
         if (t && t->Status() == AnimationTriggerTask::TaskStatus::IN_PROGRESS) {
@@ -118,6 +123,8 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
     for (auto& ref : started) {
         if (AnimationTriggerTask* t = ref.Get()) t->MarkAnimationComplete();
     }
+    started.clear();
+    if (started.capacity() > callbackScratch.capacity()) callbackScratch = std::move(started);
 }
 
 std::string SimpleAnimController::GetUsefulObjectName() const {

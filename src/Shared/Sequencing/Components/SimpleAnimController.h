@@ -54,6 +54,9 @@ private:
     static void DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list);
 
     std::map<AnimationTriggers, std::vector<Sequencing::FutureRef<AnimationTriggerTask>>> runningSequences;
+    // The tasks a start or complete callback works through, kept so a
+    // callback allocates no list (a nested callback takes one of its own).
+    std::vector<Sequencing::FutureRef<AnimationTriggerTask>> callbackScratch;
 };
 
 }  // namespace Quorvel::Common::Components
