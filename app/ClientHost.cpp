@@ -24,6 +24,7 @@
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -47,6 +48,7 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::PlaceholderScenes::Register();
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
+    Common::Components::LeaderboardTemplates::Register();
 }
 
 void ClientHost::RegisterGameScene() {

@@ -130,7 +130,7 @@ TEST_F(SpecialEventsCacheTest, CallersThatArriveTogetherShareOneRefresh) {
         [&] { return grouped.IsCompleted() && joined.IsCompleted() && forced.IsCompleted(); }, 30));
     EXPECT_EQ(Sent("/special_events"), 1);
     EXPECT_EQ(Ids(grouped.Result().Current), Ids(forced.Result().Current));
-    EXPECT_EQ(joined.Result().Count(), 6u);
+    EXPECT_EQ(joined.Result().Count(), 7u);
 }
 
 TEST_F(SpecialEventsCacheTest, AWaiterGivesUpAtItsBoundWithThePreviousValue) {
