@@ -29,6 +29,7 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BottomBarService.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -139,11 +140,17 @@ int ClientHost::Run(const CommandLineOptions& options) {
     std::optional<Games::TemplateGame::TemplateAutoPlayer> autoPlayer;
     if (options.autoplaySeconds) autoPlayer.emplace(matchType, *options.autoplaySeconds);
     bool templateMatchStarted = options.templateMatch.empty() || autoPlayer;
+    bool tabOpened = options.openTab.empty();
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
             templateMatchStarted = true;
             Games::TemplateGame::TemplateMatchStarter::Begin(matchType, options.matchGame);
+        }
+        if (!tabOpened && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+            tabOpened = true;
+            if (auto bar = Common::Services::ServiceLocator::Get<Common::Services::BottomBarService>())
+                bar->ShowScreen(options.openTab);
         }
         if (autoPlayer) autoPlayer->Tick();
         Engine::Runtime::RunFrame();

@@ -2,8 +2,13 @@
 // their tabs with the view and score renderer of each type, the podium and
 // the player's own row, input while a view loads, and the surge push offer.
 
+#include <cstdlib>
+#include <iostream>
+
+#include "src/Shared/Components/Leaderboards/AdhocLeaderboardRankedView.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
+#include "src/Shared/Services/TemplateAsset.h"
 #include "tests/src/Shared/Components/Leaderboards/LeaderboardFixture.h"
 
 namespace LeaderboardTests {
@@ -227,6 +232,48 @@ TEST_F(LeaderboardScreenTest, TheSurgePushOfferIsNotShownOnceTheSystemPromptHasA
     Seconds(1);
     EXPECT_FALSE(screen->pushNoteWidget->ActiveSelf());
     EXPECT_FALSE(StateData::HasOpenedSurgePushNoteWidget);
+}
+
+}  // namespace
+}  // namespace LeaderboardTests
+
+namespace LeaderboardTests {
+namespace {
+
+// Frames of the screen (the surge board, the balance board) and of a
+// tournament board, saved for a look by eye (into QUORVEL_LEADERBOARD_PNG,
+// a folder, else the temporary folder).
+TEST_F(LeaderboardScreenTest, RendersTheSurgeAndBalanceBoardsAndATournamentBoard) {
+    Begin();
+    Open(LT::surgeScore);
+    ASSERT_TRUE(Until([&] {
+        return Ranked().specialEventPanel->CurrentState() == SpecialEventPanel::State::ACTIVE_EVENT;
+    }));
+    Seconds(1);
+    const char* env = std::getenv("QUORVEL_LEADERBOARD_PNG");
+    const std::filesystem::path folder = env ? env : std::filesystem::temp_directory_path();
+    auto save = [&](const char* name) {
+        Engine::Canvas::ForceUpdateCanvases();
+        host.RunFrames(1);
+        const auto path = (folder / name).string();
+        EXPECT_TRUE(Engine::Renderer::SavePng(path));
+        std::cout << "frame: " << path << "\n";
+    };
+    save("leaderboard-surge.png");
+    EXPECT_EQ(Ranked().specialEventPanel->titleText->GetText(), " LIVE!");
+    Choose(LT::highestBalance);
+    save("leaderboard-balance.png");
+    auto* board = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_BOARD, canvasObject)
+                      ->GetComponent<AdhocLeaderboardRankedView>();
+    board->Add(LT::adHocScore, RankedViewData{RankedViewSetupType::Default,
+                                              {},
+                                              {{60, 30, 140, 255}, {20, 16, 50, 255}, {90, 50, 170, 255}},
+                                              {}});
+    board->SetData("cup-filling");
+    board->SetState(LT::adHocScore, false);
+    ASSERT_TRUE(Until([&] { return board->ListCount() == 10; }, 15));
+    Seconds(1);
+    save("leaderboard-tournament.png");
 }
 
 }  // namespace
