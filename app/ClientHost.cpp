@@ -24,6 +24,7 @@
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -31,6 +32,7 @@
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
+#include "src/Shared/Services/BottomBarService.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -64,6 +66,7 @@ void ClientHost::RegisterScenes() {
         screens.ShowWithState<Common::Views::MatchmakingScreen, Common::Views::MatchmakingScreen::Config>(
             request.ScreenKey, std::move(config), std::move(onDismissed));
     };
+    Common::Components::LeaderboardTemplates::Register();
 }
 
 void ClientHost::RegisterGameScene() {
@@ -154,11 +157,17 @@ int ClientHost::Run(const CommandLineOptions& options) {
     std::optional<Games::TemplateGame::TemplateAutoPlayer> autoPlayer;
     if (options.autoplaySeconds) autoPlayer.emplace(matchType, *options.autoplaySeconds);
     bool templateMatchStarted = options.templateMatch.empty() || autoPlayer;
+    bool tabOpened = options.openTab.empty();
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
             templateMatchStarted = true;
             Games::TemplateGame::TemplateMatchStarter::Begin(matchType, options.matchGame);
+        }
+        if (!tabOpened && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+            tabOpened = true;
+            if (auto bar = Common::Services::ServiceLocator::Get<Common::Services::BottomBarService>())
+                bar->ShowScreen(options.openTab);
         }
         if (autoPlayer) autoPlayer->Tick();
         Engine::Runtime::RunFrame();

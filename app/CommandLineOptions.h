@@ -23,6 +23,8 @@ struct CommandLineOptions {
     // With templateMatch: tap for the player and play matches back to back
     // for this many seconds (a developer's soak), then stay idle.
     std::optional<double> autoplaySeconds;
+    // Once in the shell, open this bottom-bar screen (the shell has no bottom bar yet).
+    std::string openTab;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -104,6 +105,9 @@ public:
     std::optional<boost::json::object> SpecialEventLeaderboard(std::string_view id, int offset,
                                                                int limit) const;
     std::optional<boost::json::array> SpecialEventFeed(std::string_view id, int offset) const;
+    // How many of a seeded board's `total` rows this read shows (one more a
+    // read from "fillFrom"; all without it). Called under the lock.
+    std::size_t RevealedRows(const boost::json::object& event, std::size_t total) const;
 
     // Spends one of the player's items of `itemType`. A spin item pays the
     // next prize of its seeded list ("spinPrizes", in turn, from the start
@@ -183,6 +187,8 @@ private:
     boost::json::array cashoutsReceived;
     std::vector<std::pair<std::string, std::string>> uploads;  // name, bytes (the newest few)
     std::size_t uploadSerial = 0;
+    // Reads of each filling tournament board so far, by event id.
+    mutable std::map<std::string, std::size_t> boardReads;
     // The seeded events' times count from here (the world's loading).
     std::chrono::system_clock::time_point eventsEpoch = std::chrono::system_clock::now();
     boost::json::array goals;

@@ -8,7 +8,8 @@
 // (whole minutes from the server's start, negative for the past; they become
 // "start", "close" and "end"), "home" (true: on the home list), "leaderboard"
 // ({"top": [rows], "userRank": n, "userScore": n}: its adHocScore board) and
-// "feed" ([items]: its adhoc activity feed). A group that is missing, or not
+// "feed" ([items]: its adhoc activity feed) and "fillFrom" (a board that fills
+// up between reads, WorldStateTournamentBoards.cpp). A group that is missing, or not
 // a list, is served empty.
 
 #include <fmt/chrono.h>
@@ -23,8 +24,8 @@ namespace Quorvel::LocalServer {
 namespace {
 
 constexpr const char* GROUPS[] = {"current", "next", "last", "inviteOnly"};
-constexpr const char* SEED_ONLY[] = {"startMinutes", "closeMinutes", "endMinutes",
-                                     "home",         "leaderboard",  "feed"};
+constexpr const char* SEED_ONLY[] = {"startMinutes", "closeMinutes", "endMinutes", "home",
+                                     "leaderboard",  "feed",         "fillFrom"};
 
 const boost::json::array* Group(const boost::json::object& appServices, const char* group) {
     const auto* seeded = appServices.if_contains("specialEvents");
@@ -121,8 +122,9 @@ std::optional<boost::json::object> WorldState::SpecialEventLeaderboard(std::stri
     boost::json::array top;
     if (const auto* rows = reply.if_contains("top"); rows && rows->is_array()) {
         const auto& all = rows->as_array();
+        const std::size_t known = RevealedRows(*e, all.size());
         for (std::size_t i = static_cast<std::size_t>(offset);
-             i < all.size() && top.size() < static_cast<std::size_t>(limit); ++i)
+             i < known && top.size() < static_cast<std::size_t>(limit); ++i)
             top.push_back(all[i]);
     }
     reply["type"] = "adHocScore";

@@ -196,7 +196,7 @@ TEST_F(LocalServerStartup, TheAppServicesAreFedByTheLocalServer) {
         SharedValueKeys::LEADERBOARD_HIGHEST_BALANCE(), false));
     ASSERT_EQ(board.Top.Count(), 2u);
     EXPECT_EQ(board.Top[0].Username, "ada");
-    EXPECT_EQ(board.UserRank, 2);
+    EXPECT_EQ(board.UserRank, 1);  // the player is second (0-based)
     auto feed =
         host.Run(shared->Get<Common::Networking::NWFeedItems>(SharedValueKeys::FEED_WINNINGS(), false));
     EXPECT_EQ(feed.Items.Count(), 2u);

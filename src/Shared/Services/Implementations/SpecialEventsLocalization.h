@@ -68,6 +68,9 @@ public:
 
     // Leaderboard and feed cells.
     static constexpr const char* FEED_TEXT_FORMAT = "{0} eliminated {1} in {2}  <color={4}>{3}</color>";
+    static constexpr const char* WON_STATUS = "Champion";
+    static constexpr const char* ACTIVE_STATUS = "Waiting";
+    static constexpr const char* TIMER_TEXT_TBD = "TBD";
     // Tournament cards.
     static constexpr const char* RUNNER_UP_PRIZE_FORMAT = "+UP TO {0:n0} RUNNER UP PRIZES";
     // The post-game summary of a tournament game.

@@ -61,7 +61,7 @@ TEST_F(SpecialEventsCacheTest, ListsLiveThirtySecondsAndAForcedReadAsksAgain) {
     auto first = Run(service->GetAllSpecialEvents(false));
     EXPECT_EQ(Ids(first.Current), (Strings{"surge-live", "cup-public", "cup-selfserve"}));
     EXPECT_EQ(Ids(first.Next), (Strings{"quickfire-next", "surge-next"}));
-    EXPECT_EQ(Ids(first.Last), Strings{"cup-past"});
+    EXPECT_EQ(Ids(first.Last), (Strings{"surge-past", "cup-past"}));
     EXPECT_EQ(Sent("/special_events"), 1);
     host.RunFor(10);
     EXPECT_EQ(Ids(Run(service->GetAllSpecialEvents(false)).Current), Ids(first.Current));
@@ -101,7 +101,7 @@ TEST_F(SpecialEventsCacheTest, AFailedReadIsHiddenAndTriedAgainThreeToFiveSecond
     Run(service->GetAllSpecialEvents(false));
     EXPECT_EQ(Sent("/special_events"), 1) << "none 2 s later";
     host.RunFor(4);
-    EXPECT_EQ(Ids(Run(service->GetAllSpecialEvents(false)).Last), Strings{"cup-past"});
+    EXPECT_EQ(Ids(Run(service->GetAllSpecialEvents(false)).Last), (Strings{"surge-past", "cup-past"}));
     EXPECT_EQ(Sent("/special_events"), 2) << "one 6 s later";
 }
 
@@ -130,7 +130,7 @@ TEST_F(SpecialEventsCacheTest, CallersThatArriveTogetherShareOneRefresh) {
         [&] { return grouped.IsCompleted() && joined.IsCompleted() && forced.IsCompleted(); }, 30));
     EXPECT_EQ(Sent("/special_events"), 1);
     EXPECT_EQ(Ids(grouped.Result().Current), Ids(forced.Result().Current));
-    EXPECT_EQ(joined.Result().Count(), 6u);
+    EXPECT_EQ(joined.Result().Count(), 7u);
 }
 
 TEST_F(SpecialEventsCacheTest, AWaiterGivesUpAtItsBoundWithThePreviousValue) {
@@ -192,7 +192,7 @@ TEST_F(SpecialEventsCacheTest, EventsAreFiledByStartCloseAndEndAndDroppedAtOnce)
     EXPECT_EQ(grouped.Next.begin()->PlayerCount, 99);
     EXPECT_EQ(Ids(grouped.Current),
               (Strings{"surge-live", "cup-public", "cup-selfserve", "open", "qf-after-close"}));
-    EXPECT_EQ(Ids(grouped.Last), (Strings{"cup-past", "after-end"}));
+    EXPECT_EQ(Ids(grouped.Last), (Strings{"surge-past", "cup-past", "after-end"}));
 
     // A cancelled event leaves the grouped read at once, the home read when it is read again.
     cache.RemoveSpecialEvent(served.Current.begin()[1]);

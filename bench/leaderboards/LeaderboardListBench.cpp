@@ -1,0 +1,262 @@
+// The leaderboard screen's list step while scrolling a board of 10,000 rows
+// against one of 100 rows, in the same run: the frame's update and late
+// update (thread CPU time from the end of the network phase to the end of
+// the late-update routines: the scroll area reports the move, the list
+// rebuilds its visible range and fills the rows that come into view), no
+// draw. Each screen is the real "LeaderboardScreen" template on its ranked
+// view (the balance board), with its rows filled in place of a fetch; each
+// frame moves the list 37 layout units, back and forth over the same 7,500
+// units (the long board far down, around row 5,000).
+//
+//   BM_LeaderboardStep100      the short board
+//   BM_LeaderboardStep10000    the long board
+//
+// Printed afterwards: the ratio of the two steps (goal: at most 1.2x), the
+// median of frame-by-frame paired ratios, and the allocations of a warm
+// scrolling frame (goal: 0).
+//
+//     bench_leaderboards [--benchmark_min_time=2]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/MedianReporter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TestHost.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ScrollRect.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/ResourcesAssetService.h"
+#include "src/Shared/Services/ScopedExecutionService.h"
+#include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Services/TimeService.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace Engine;
+using namespace Quorvel::Common;
+using namespace Quorvel::Common::Components;
+
+namespace {
+
+constexpr float kStep = 37;
+constexpr float kRange = 7500;
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct StepClock {
+    double started = 0;
+    double total = 0;
+    double last = 0;
+    Subscription begin, end;
+    StepClock() {
+        begin = Runtime::OnPhase(Phase::Network).Add([this] { started = ThreadSeconds(); });
+        end = Runtime::OnPhase(Phase::LateUpdateRoutines).Add([this] {
+            last = ThreadSeconds() - started;
+            total += last;
+        });
+    }
+};
+
+struct BoardCase {
+    GameObject* screen = nullptr;
+    LeaderboardScreenRankedView* view = nullptr;
+    RectTransform* content = nullptr;
+    float base = 0;
+    float offset = 0;
+    float direction = 1;
+};
+
+struct Scene {
+    std::unique_ptr<TestHost> host;
+    GameObject* canvas = nullptr;
+    BoardCase shortBoard, longBoard;
+    std::unique_ptr<StepClock> steps;
+
+    Scene() {
+        host = std::make_unique<TestHost>();
+        Log::SetEchoToStderr(false);
+        Renderer::Init({.headless = true, .width = 540, .height = 960});
+        using Services::ServiceLocator;
+        ServiceLocator::Bind<Services::CurrencyService>(std::make_shared<Services::CurrencyService>());
+        ServiceLocator::Bind<Services::IScopedExecutionService, Services::ScopedExecutionService>(
+            Services::Lifecycle::Singleton);
+        ServiceLocator::Bind<Services::ITimeService>(std::make_shared<Services::TimeService>());
+        ServiceLocator::Bind<Services::IAssetService>(std::make_shared<Services::ResourcesAssetService>());
+        StateData::Init();
+        Networking::NWUser me{};
+        me.ResetState();
+        me.Username = "localplayer";
+        StateData::SetLastUser(me);
+        LeaderboardTemplates::Register();
+        canvas = GameObject::Create<RectTransform>("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<CanvasScaler>();
+        shortBoard = Make(100, 0);
+        longBoard = Make(10'000, 5000 * LeaderboardTemplates::ROW_HEIGHT);
+        host->RunFrames(2);
+        steps = std::make_unique<StepClock>();
+    }
+    ~Scene() {
+        steps.reset();
+        host.reset();
+    }
+
+    BoardCase Make(int rows, float base) {
+        auto* go = Services::TemplateAsset::Instantiate(LeaderboardTemplates::LEADERBOARD_SCREEN, canvas);
+        host->RunFrames(3);  // the screen starts (its feed has no server and stays empty)
+        auto* screen = go->GetComponent<LeaderboardScreen>();
+        auto* view = screen->rankedViewController.Get();
+        screen->feedViewController->Disable();
+        view->Enable();
+        view->Current = Networking::LeaderboardType::highestBalance;
+        view->Users.clear();
+        for (int i = 0; i < rows; ++i) {
+            Networking::NWLeaderboardUser user{};
+            user.ResetState();
+            user.Username = "player" + std::to_string(i % 1000);
+            user.Score = 1000 + i;
+            user.Rank = i + 4;
+            view->Users.push_back(user);
+        }
+        view->SetIsDataModified(true);
+        view->ScrollList->FullRebuild();
+        auto* scroll = view->ScrollList->ScrollRect.Get();
+        scroll->SetInertia(false);
+        scroll->SetMovementType(MovementType::Unrestricted);
+        auto* content = scroll->Content();
+        content->SetAnchoredPosition({0, base});
+        go->SetActive(false);
+        return {go, view, content, base};
+    }
+};
+
+Scene& TheScene() {
+    static Scene s;
+    return s;
+}
+
+void Frame(BoardCase& c) {
+    c.offset += kStep * c.direction;
+    if (c.offset > kRange || c.offset < 0) {
+        c.direction = -c.direction;
+        c.offset += 2 * kStep * c.direction;
+    }
+    c.content->SetAnchoredPosition({0, c.base + c.offset});
+    TheScene().host->RunFrames(1);
+}
+
+void Activate(BoardCase& on, BoardCase& off) {
+    off.screen->SetActive(false);
+    on.screen->SetActive(true);
+}
+
+void Warm(BoardCase& c) {
+    for (int i = 0; i < static_cast<int>(2 * kRange / kStep) + 4; ++i) Frame(c);
+}
+
+void RunCase(benchmark::State& state, BoardCase& on, BoardCase& off) {
+    Activate(on, off);
+    Warm(on);
+    auto& steps = *TheScene().steps;
+    steps.total = 0;
+    for (auto _ : state) Frame(on);
+    state.counters["step_us"] = steps.total * 1e6 / static_cast<double>(state.iterations());
+    long before = AllocationCounter::Now();
+    constexpr int kCounted = 200;
+    for (int i = 0; i < kCounted; ++i) Frame(on);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
+    state.counters["active_rows"] = on.view->ScrollList->ActiveCount();
+    state.counters["made_rows"] = on.view->ScrollList->MadeCount();
+}
+
+void BM_LeaderboardStep100(benchmark::State& state) {
+    auto& s = TheScene();
+    RunCase(state, s.shortBoard, s.longBoard);
+}
+void BM_LeaderboardStep10000(benchmark::State& state) {
+    auto& s = TheScene();
+    RunCase(state, s.longBoard, s.shortBoard);
+}
+BENCHMARK(BM_LeaderboardStep100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaderboardStep10000)->Unit(benchmark::kMicrosecond);
+
+double MedianOf(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The median over `rounds` of (a long-board step / the short board's step
+// just before it), in this thread's CPU time.
+double PairedStepRatio(int rounds) {
+    auto& s = TheScene();
+    auto& steps = *s.steps;
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        Activate(s.shortBoard, s.longBoard);
+        s.host->RunFrames(1);
+        Frame(s.shortBoard);
+        const double shortStep = steps.last;
+        Activate(s.longBoard, s.shortBoard);
+        s.host->RunFrames(1);
+        Frame(s.longBoard);
+        if (shortStep > 0) ratios.push_back(steps.last / shortStep);
+    }
+    return MedianOf(ratios);
+}
+
+class RatioReporter : public BenchSupport::MedianReporter {
+public:
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (counters_.count("BM_LeaderboardStep100") && counters_.count("BM_LeaderboardStep10000")) {
+            double a = counters_["BM_LeaderboardStep100"]["step_us"],
+                   b = counters_["BM_LeaderboardStep10000"]["step_us"];
+            if (a > 0)
+                std::printf(
+                    "leaderboard list step (update and late update, no draw): 100 rows %.2f us, 10,000 rows "
+                    "%.2f us, ratio %.2fx (goal: at most 1.2x)\n",
+                    a, b, b / a);
+        }
+        for (const char* name : {"BM_LeaderboardStep100", "BM_LeaderboardStep10000"})
+            if (counters_.count(name))
+                std::printf("%s: %.2f allocations a warm scrolling frame (goal: 0), %.0f rows made\n", name,
+                            counters_[name]["allocs_per_frame"], counters_[name]["made_rows"]);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AllocationCounter::Start();
+    BenchSupport::InitializeWithRepeats(argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    constexpr int kRounds = 300;
+    std::printf(
+        "paired, median of %d rounds, thread CPU time: leaderboard list step (10,000 rows / 100 rows) %.2fx "
+        "(goal: at most 1.2x)\n",
+        kRounds, PairedStepRatio(kRounds));
+    benchmark::Shutdown();
+    return 0;
+}

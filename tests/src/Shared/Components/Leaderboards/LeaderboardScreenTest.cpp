@@ -1,0 +1,280 @@
+// The leaderboard screen against the local server: the seven pills and
+// their tabs with the view and score renderer of each type, the podium and
+// the player's own row, input while a view loads, and the surge push offer.
+
+#include <cstdlib>
+#include <iostream>
+
+#include "src/Shared/Components/Leaderboards/AdhocLeaderboardRankedView.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
+#include "src/Shared/Components/Texts/TextScoreExtensions.h"
+#include "src/Shared/Services/TemplateAsset.h"
+#include "tests/src/Shared/Components/Leaderboards/LeaderboardFixture.h"
+
+namespace LeaderboardTests {
+namespace {
+
+using Pill = LeaderboardTypeSelector::PillType;
+using LT = LeaderboardType;
+
+struct LeaderboardScreenTest : LeaderboardFixture {
+    LeaderboardScreen* screen = nullptr;
+
+    void Open(LT state) {
+        Engine::Spawn(
+            screens->ShowAsync<LeaderboardScreen, LT>(LeaderboardTemplates::LEADERBOARD_SCREEN, state));
+        ASSERT_TRUE(
+            Until([&] { return (screen = dynamic_cast<LeaderboardScreen*>(screens->ActiveScreen())); }));
+        ASSERT_TRUE(Until([&] { return Loaded(); }));
+    }
+    bool Loaded() const {
+        return screen->CurrentView() && screen->InputEnabled() && !screen->CurrentView()->IsBusyLoading();
+    }
+    LeaderboardScreenRankedView& Ranked() const { return *screen->rankedViewController.Get(); }
+    LeaderboardWinningsFeedView& Feed() const { return *screen->feedViewController.Get(); }
+    LeaderboardTypeSelector& Selector() const { return *screen->typeSelector.Get(); }
+    void TapPill(Pill pill) { Selector().pillController->Data.at(pill).Pill->OnClick().Invoke(); }
+    void Choose(LT type) {
+        Selector().SetState(type);
+        ASSERT_TRUE(Until([&] { return Loaded() && screen->CurrentView()->Current == type; }));
+        Frames(3);
+    }
+    std::vector<std::string> Tabs() const {
+        std::vector<std::string> labels;
+        for (const auto& [key, button] : Selector().tabController->Data)
+            if (button->GetGameObject().IsAlive()) labels.push_back(button->Label());
+        return labels;
+    }
+    // What `render` writes for `score` in the screen's currency.
+    static std::string Rendered(const ValueSetDelegate& render, std::int64_t score, bool usd) {
+        auto* go = Engine::GameObject::Create<Engine::RectTransform>("Scratch");
+        auto* text = go->AddComponent<Engine::Text>();
+        auto formatter = ServiceLocator::Get<Services::CurrencyService>()->TextFormatterDelegateFactory(
+            false, usd ? std::optional(Networking::CurrencyType::Usd) : std::nullopt);
+        ColorScheme theme;
+        render(*text, score, formatter.get(), &theme, "--", false);
+        std::string out = text->GetText();
+        Engine::GameObject::DestroyImmediate(go);
+        return out;
+    }
+};
+
+TEST_F(LeaderboardScreenTest, OpenedWithoutAStateItShowsTheWinningsFeed) {
+    Begin();
+    Open(LT::unknown);
+    EXPECT_EQ(screen->State, LT::activity);
+    EXPECT_EQ(Selector().pillController->ActiveKey(), Pill::Activity);
+    EXPECT_EQ(screen->CurrentView(), &Feed());
+    EXPECT_TRUE(Feed().GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Ranked().GetGameObject().ActiveSelf());
+    ASSERT_EQ(Feed().ListCount(), 2);
+    auto* row = dynamic_cast<Views::WinningsFeedDataCell*>(Feed().scrollList->ActiveItem(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->NameField->GetText().find("ada"), std::string::npos);
+    EXPECT_EQ(row->ValueField->GetText(), Rendered(&TextScoreExtensions::SetTextFromTokens, 1500, false));
+}
+
+TEST_F(LeaderboardScreenTest, EachPillShowsItsTypesWithTheirViewAndScoreRenderer) {
+    using TSE = TextScoreExtensions;
+    struct Case {
+        LT type;
+        Pill pill;
+        std::vector<std::string> tabs;
+        ValueSetDelegate render;
+        bool usd;
+        std::int64_t topScore;  // the seeded first row's score; -1 for an empty board
+        const char* container;
+    };
+    const std::vector<Case> cases{
+        {LT::totalLoyaltyPoints,
+         Pill::LoyaltyPoints,
+         {},
+         &TSE::SetTextFromLoyaltyPoints,
+         false,
+         7,
+         "LoyaltyContainer"},
+        {LT::winningsToday,
+         Pill::Winnings,
+         {"TODAY", "YESTERDAY", "THIS WEEK", "LAST WEEK"},
+         &TSE::SetTextFromTokensDelta,
+         true,
+         250,
+         "WinningsContainer"},
+        {LT::winningsYesterday,
+         Pill::Winnings,
+         {"TODAY", "YESTERDAY", "THIS WEEK", "LAST WEEK"},
+         &TSE::SetTextFromTokensDelta,
+         true,
+         -1,
+         "WinningsContainer"},
+        {LT::winningsThisWeek,
+         Pill::Winnings,
+         {"TODAY", "YESTERDAY", "THIS WEEK", "LAST WEEK"},
+         &TSE::SetTextFromTokensDelta,
+         true,
+         -1,
+         "WinningsContainer"},
+        {LT::winningsLastWeek,
+         Pill::Winnings,
+         {"TODAY", "YESTERDAY", "THIS WEEK", "LAST WEEK"},
+         &TSE::SetTextFromTokensDelta,
+         true,
+         -1,
+         "WinningsContainer"},
+        {LT::mostCashedOut, Pill::CashOuts, {}, &TSE::SetTextFromTokens, true, -1, "CashoutContainer"},
+        {LT::highestBalance,
+         Pill::Balance,
+         {"HIGHEST REACHED", "CURRENT"},
+         &TSE::SetTextFromTokens,
+         true,
+         98000,
+         "BalanceContainer"},
+        {LT::currentBalance,
+         Pill::Balance,
+         {"HIGHEST REACHED", "CURRENT"},
+         &TSE::SetTextFromTokens,
+         true,
+         5200,
+         "BalanceContainer"},
+        {LT::mostDonated, Pill::Donations, {}, &TSE::SetTextFromTokens, true, -1, "DonorContainer"},
+        {LT::surgeScore, Pill::Surge, {}, &TSE::SetTextFromTokensDelta, true, 3100, "SurgeContainer"},
+    };
+    Begin();
+    Open(LT::activity);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Choose(c.type);
+        EXPECT_EQ(screen->CurrentView(), &Ranked());
+        EXPECT_FALSE(Feed().GetGameObject().ActiveSelf());
+        EXPECT_EQ(Selector().pillController->ActiveKey(), c.pill);
+        EXPECT_EQ(Tabs(), c.tabs);
+        if (!c.tabs.empty()) EXPECT_EQ(Selector().tabController->ActiveKey(), c.type);
+        auto* top = Ranked().topUsers[0].Get();
+        if (c.topScore >= 0)
+            EXPECT_EQ(top->ValueField->GetText(), Rendered(c.render, c.topScore, c.usd));
+        else
+            EXPECT_EQ(top->ValueField->GetText(), "--");
+        bool containerShown = false;
+        for (auto* container : {screen->winningsContainer.Get(), screen->balanceContainer.Get(),
+                                screen->mostCashoutContainer.Get(), screen->donorContainer.Get(),
+                                screen->surgeContainer.Get(), screen->loyaltyPointsContainer.Get()})
+            if (container->Name() == c.container) containerShown = container->ActiveSelf();
+        EXPECT_TRUE(containerShown);
+    }
+    // A tap on a pill with tabs opens its first tab.
+    TapPill(Pill::Winnings);
+    ASSERT_TRUE(Until([&] { return Loaded() && Ranked().Current == LT::winningsToday; }));
+    // Back to the feed: the ranked view forgets its type, so coming back reloads it.
+    Choose(LT::activity);
+    EXPECT_EQ(screen->CurrentView(), &Feed());
+    EXPECT_EQ(Ranked().Current, LT::unknown);
+    EXPECT_FALSE(Ranked().GetGameObject().ActiveSelf());
+}
+
+TEST_F(LeaderboardScreenTest, ThePodiumTheOwnRowAndWhoCanBeTapped) {
+    Begin();
+    Open(LT::highestBalance);
+    Frames(3);
+    auto& podium = Ranked().topUsers;
+    EXPECT_EQ(podium[0]->NameField->GetText(), "ada");
+    EXPECT_TRUE(podium[0]->Interactive) << "another player opens his profile";
+    EXPECT_EQ(podium[1]->NameField->GetText(), "localplayer");
+    EXPECT_FALSE(podium[1]->Interactive) << "the player's own entry is not clickable";
+    EXPECT_EQ(podium[2]->NameField->GetText(), "") << "fewer entries than podium places";
+    EXPECT_EQ(podium[2]->RankField->GetText(), "3");
+    EXPECT_EQ(podium[2]->ValueField->GetText(), "--");
+    EXPECT_EQ(podium[2]->Avatar->DefaultAvatarSprite, Ranked().UnknownPlayerSprite);
+    auto& own = *Ranked().currentUserCell.Get();
+    EXPECT_TRUE(own.GetGameObject().ActiveSelf());
+    EXPECT_EQ(own.RankField->GetText(), "2") << "the board's 0-based rank, shown from 1";
+    EXPECT_FALSE(own.Interactive);
+    Choose(LT::mostDonated);
+    EXPECT_EQ(own.RankField->GetText(), "--") << "an unranked player";
+    EXPECT_EQ(own.ValueField->GetText(), "--");
+}
+
+TEST_F(LeaderboardScreenTest, WhileAViewLoadsTheScreenAndItsRowsTakeNoInput) {
+    LocalServerOptions options;
+    options.delay.push_back("/users/leaderboard=400");
+    Begin(options);
+    Open(LT::activity);
+    Selector().SetState(LT::currentBalance);
+    Frames(2);
+    EXPECT_FALSE(screen->InputEnabled());
+    EXPECT_FALSE(Selector().pillController->Data.at(Pill::Surge).Pill->Interactive());
+    ASSERT_TRUE(Until([&] { return !Ranked().IsBusyLoading(); }));
+    Frames(2);
+    EXPECT_TRUE(screen->InputEnabled());
+    EXPECT_EQ(Ranked().topUsers[0]->NameField->GetText(), "ada");
+    EXPECT_TRUE(Selector().pillController->Data.at(Pill::Surge).Pill->Interactive());
+}
+
+TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
+    Begin();
+    Open(LT::surgeScore);
+    ASSERT_TRUE(Until([&] { return screen->pushNoteWidget->ActiveSelf(); }));
+    EXPECT_EQ(screen->pushNoteText->GetText(), LeaderboardScreen::PUSH_NOTE_TEXT);
+    screen->pushNoteYesButton->OnClick().Invoke();
+    Frames(2);
+    EXPECT_FALSE(screen->pushNoteWidget->ActiveSelf());
+    EXPECT_EQ(push->inits, 1);
+    EXPECT_EQ(push->nativePrompts, 1);
+    Choose(LT::highestBalance);
+    Choose(LT::surgeScore);
+    Seconds(1);
+    EXPECT_FALSE(screen->pushNoteWidget->ActiveSelf()) << "never again in this run";
+}
+
+TEST_F(LeaderboardScreenTest, TheSurgePushOfferIsNotShownOnceTheSystemPromptHasAppeared) {
+    push->appeared = true;
+    Begin();
+    Open(LT::surgeScore);
+    Seconds(1);
+    EXPECT_FALSE(screen->pushNoteWidget->ActiveSelf());
+    EXPECT_FALSE(StateData::HasOpenedSurgePushNoteWidget);
+}
+
+}  // namespace
+}  // namespace LeaderboardTests
+
+namespace LeaderboardTests {
+namespace {
+
+// Frames of the screen (the surge board, the balance board) and of a
+// tournament board, saved for a look by eye (into QUORVEL_LEADERBOARD_PNG,
+// a folder, else the temporary folder).
+TEST_F(LeaderboardScreenTest, RendersTheSurgeAndBalanceBoardsAndATournamentBoard) {
+    Begin();
+    Open(LT::surgeScore);
+    ASSERT_TRUE(Until([&] {
+        return Ranked().specialEventPanel->CurrentState() == SpecialEventPanel::State::ACTIVE_EVENT;
+    }));
+    Seconds(1);
+    const char* env = std::getenv("QUORVEL_LEADERBOARD_PNG");
+    const std::filesystem::path folder = env ? env : std::filesystem::temp_directory_path();
+    auto save = [&](const char* name) {
+        Engine::Canvas::ForceUpdateCanvases();
+        host.RunFrames(1);
+        const auto path = (folder / name).string();
+        EXPECT_TRUE(Engine::Renderer::SavePng(path));
+        std::cout << "frame: " << path << "\n";
+    };
+    save("leaderboard-surge.png");
+    EXPECT_EQ(Ranked().specialEventPanel->titleText->GetText(), " LIVE!");
+    Choose(LT::highestBalance);
+    save("leaderboard-balance.png");
+    auto* board = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_BOARD, canvasObject)
+                      ->GetComponent<AdhocLeaderboardRankedView>();
+    board->Add(LT::adHocScore, RankedViewData{RankedViewSetupType::Default,
+                                              {},
+                                              {{60, 30, 140, 255}, {20, 16, 50, 255}, {90, 50, 170, 255}},
+                                              {}});
+    board->SetData("cup-filling");
+    board->SetState(LT::adHocScore, false);
+    ASSERT_TRUE(Until([&] { return board->ListCount() == 10; }, 15));
+    Seconds(1);
+    save("leaderboard-tournament.png");
+}
+
+}  // namespace
+}  // namespace LeaderboardTests
