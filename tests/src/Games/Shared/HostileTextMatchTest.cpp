@@ -62,6 +62,10 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
     RenamedPlayerData data(name);
     Quorvel::TestSupport::LocalServerOptions options;
     options.dataDir = data.dir.string();
+    // The server's round timers run on the real clock, the client's frames on the
+    // virtual one: short rounds end the unanswered match well within the wait
+    // however fast or slow the frames run.
+    options.extraArgs = {"--round-timer", "1500,1000"};
     auto reports = std::make_shared<Platform::RecordingCrashReporter>();
     Platform::CrashReporting::SetCurrent(reports);
     StartClient(options);
@@ -74,6 +78,9 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
     request.Level = 1;
     request.GameType = "TemplateGame";
     request.Username = "localplayer";
+    // Straight to a matched session against the bot, as the developer road
+    // asks: there is no matchmaking screen here to wait out the search.
+    request.BotsOnly = true;
     auto result =
         host.Run(Api()->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(request)));
     Common::StateData::SetLastUser(result.User);
