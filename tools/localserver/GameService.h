@@ -30,6 +30,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,6 +81,22 @@ public:
     Reply PostAnswer(const std::string& id, const boost::json::object& body);
     Reply Watch(const std::string& id);
     Reply Acknowledge(const boost::json::object& body);
+
+    // For the challenges (ChallengeService): a new match of that play
+    // session type and game (the template game's when empty or unknown), as
+    // {match id, session id (`sessionId` when given), game type}; a challenge match's changes as they
+    // happen (under this service's lock); whether the bot may move in a
+    // challenge match yet; a game option's value ("" when unset).
+    struct MatchView {
+        std::string id, sessionId;
+        int round = 1, playerScore = 0, botScore = 0;
+        bool over = false, acknowledged = false, playerToMove = false, tie = false, playerWon = false;
+    };
+    std::vector<std::string> CreateMatch(const std::string& type, const std::string& gameType,
+                                         const std::string& sessionId = "");
+    void SetChallengeHooks(std::function<void(const MatchView&)> changed,
+                           std::function<bool(const std::string& sessionId)> botMayPlay);
+    std::string GameOption(const std::string& name) const;
 
 private:
     struct Side {
@@ -133,6 +150,8 @@ private:
     std::int64_t clock = 0;
     std::string playerName;
     Settings settings;
+    std::function<void(const MatchView&)> challengeChanged;
+    std::function<bool(const std::string&)> botMayPlay;
 };
 
 }  // namespace Quorvel::LocalServer

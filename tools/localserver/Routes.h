@@ -60,6 +60,8 @@ private:
     void AddDocumentRoutes();
     // The scripted game service (GameRoutes.cpp).
     void AddGameRoutes();
+    // The challenges to the seeded opponents (ChallengeRoutes.cpp).
+    void AddChallengeRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
     // Whether `path` fits `pattern`, where "{id}" stands for one path segment.
