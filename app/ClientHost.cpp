@@ -28,6 +28,7 @@
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -137,11 +138,17 @@ int ClientHost::Run(const CommandLineOptions& options) {
     std::optional<Games::TemplateGame::TemplateAutoPlayer> autoPlayer;
     if (options.autoplaySeconds) autoPlayer.emplace(matchType, *options.autoplaySeconds);
     bool templateMatchStarted = options.templateMatch.empty() || autoPlayer;
+    bool screenShown = options.screen.empty();
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
         if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
             templateMatchStarted = true;
             Games::TemplateGame::TemplateMatchStarter::Begin(matchType, options.matchGame);
+        }
+        if (!screenShown && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+            screenShown = true;
+            if (auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>())
+                screens->Show<Common::Views::ScreenView<>>(options.screen);
         }
         if (autoPlayer) autoPlayer->Tick();
         Engine::Runtime::RunFrame();

@@ -61,6 +61,10 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
             auto* v = value("--push");
             if (!v) return std::nullopt;
             o.pushFile = *v;
+        } else if (a == "--screen") {
+            auto* v = value("--screen");
+            if (!v) return std::nullopt;
+            o.screen = *v;
         } else if (a == "--template-match") {
             auto* v = value("--template-match");
             if (!v) return std::nullopt;
@@ -117,6 +121,7 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "  --deeplink URL       start as if opened through this link\n"
            "  --push FILE          deliver the push messages of this JSON file\n"
            "  --gallery            show the widget gallery (a developer page) instead of the app\n"
+           "  --screen KEY         once signed in, show the screen of that key (MatchupsScreen)\n"
            "  --template-match KIND  once signed in, play a template-game match (live or challenge)\n"
            "                       against the server's bot\n"
            "  --match-game NAME    the game --template-match plays (TemplateGame, MagnetGame,\n"

@@ -18,6 +18,8 @@ struct CommandLineOptions {
     bool gallery = false;  // show the widget gallery instead of the app
     // "live" or "challenge": start a template-game match against the server's bot once signed in.
     std::string templateMatch;
+    // Once in the shell, show the screen of this template key (no state).
+    std::string screen;
     // The game of that match (a GameTypes name).
     std::string matchGame = "TemplateGame";
     // With templateMatch: tap for the player and play matches back to back

@@ -16,6 +16,7 @@ constexpr int ERR_GAME_NOT_FOUND = 60;
 constexpr int ERR_USER_NOT_FOUND = 5;
 constexpr int ERR_ERROR = 111;
 constexpr int DEFAULT_ANSWER_MS = 2000;
+constexpr int DEFAULT_TURN_MS = 3000;
 constexpr std::size_t MAX_RECENT_GAMES = 10;
 const char* const DEFAULT_GAME = "TemplateGame";
 
@@ -42,10 +43,9 @@ const char* StatusName(int state) {
 
 ChallengeService::ChallengeService(WorldState& world, std::shared_ptr<GameService> gameService)
     : world(world), games(std::move(gameService)) {
-    opponents = {{"Kestrel", 6, 1200, true},
-                 {"Marlow", 4, 640, true},
-                 {"Tamsin", 8, 3100, false},
-                 {"Quill", 2, 90, true}};
+    opponents = {{"Kestrel", 6, 1200, true}, {"Marlow", 4, 640, true}, {"Tamsin", 8, 3100, false},
+                 {"Quill", 2, 90, true},    {"Ossian", 5, 400, true}, {"Pell", 3, 75, true},
+                 {"Rook", 7, 2200, true}};
     Seed();
     games->SetChallengeHooks([this](const GameService::MatchView& m) { OnMatchChanged(m); },
                              [this](const std::string& sessionId) { return BotMayPlay(sessionId); });
@@ -90,7 +90,7 @@ void ChallengeService::Seed() {
         c.stake = StakeOf(level).value_or(0);
         c.state = state;
         if (state == State::Playing && !extra.contains("requiresAction")) {
-            c.matchId = games->CreateMatch("challenge", DEFAULT_GAME, sessionId)[0];
+            c.matchId = games->CreateChallengeMatch("challenge", DEFAULT_GAME, sessionId)[0];
         }
         extra["statusTs"] = Timestamp(ago);
         extra["gameUpdatedTs"] = Timestamp(ago);
@@ -123,11 +123,19 @@ void ChallengeService::Seed() {
     past("Kestrel", 2, "Kestrel", 1, 3, hours(72));
     past("Kestrel", 1, me, 3, 2, hours(48));
     past("Kestrel", 3, "Kestrel", 2, 3, hours(30));
+    // Ten games, the newest at the top level (5).
     for (int i = 0; i < 9; ++i)
         past("Tamsin", 1 + i % 4, i % 3 == 0 ? me : i % 3 == 1 ? "Tamsin" : "", 3 - i % 3, 1 + i % 3,
              hours(200 - i * 10));
-    past("Tamsin", 6, "Tamsin", 0, 3, hours(60));
     past("Tamsin", 5, me, 3, 1, hours(50));
+    // One of eight decided games won, three of eight, and three ties.
+    for (int i = 0; i < 8; ++i) past("Ossian", 1, i == 0 ? me : "Ossian", i == 0 ? 3 : 1, i == 0 ? 1 : 3, hours(90 - i));
+    for (int i = 0; i < 8; ++i) past("Pell", 2, i < 3 ? me : "Pell", i < 3 ? 3 : 0, i < 3 ? 0 : 3, hours(90 - i));
+    for (int i = 0; i < 3; ++i) past("Rook", 1, "", 2, 2, hours(40 - i));
+    // Marlow: a game past the level table (left out) and one at a level the
+    // table has no entry for (listed without its amount).
+    past("Marlow", 6, "Marlow", 0, 3, hours(80));
+    past("Marlow", -1, me, 3, 0, hours(70));
 }
 
 void ChallengeService::AddSession(const Challenge& c, boost::json::object extra) {
@@ -192,14 +200,18 @@ std::optional<std::int64_t> ChallengeService::StakeOf(int level) const {
     return std::nullopt;
 }
 
-int ChallengeService::AnswerDelayMs() const {
-    const std::string option = games->GameOption("challenge-answer-ms");
-    if (option.empty()) return DEFAULT_ANSWER_MS;
+int ChallengeService::DelayOption(const char* name, int fallback) const {
+    const std::string option = games->GameOption(name);
+    if (option.empty()) return fallback;
     try {
         return std::clamp(std::stoi(option), 0, 86400000);
     } catch (const std::exception&) {
-        return DEFAULT_ANSWER_MS;
+        return fallback;
     }
+}
+
+int ChallengeService::AnswerDelayMs() const {
+    return DelayOption("challenge-answer-ms", DEFAULT_ANSWER_MS);
 }
 
 bool ChallengeService::MoveStake(std::int64_t tokens) {
@@ -228,7 +240,7 @@ ChallengeService::Reply ChallengeService::Request(const boost::json::object& bod
     const auto* asked = body.if_contains("gameType");
     std::string gameType = asked && asked->is_string() ? std::string(asked->as_string()) : "";
     if (gameType.empty()) gameType = games->GameOption("challenge-game");
-    const auto match = games->CreateMatch("challenge", gameType);
+    const auto match = games->CreateChallengeMatch("challenge", gameType);
     Challenge c;
     c.sessionId = match[1];
     c.matchId = match[0];
@@ -264,7 +276,7 @@ ChallengeService::Reply ChallengeService::Accept(const boost::json::object& body
         found->second.state = State::Playing;
         c = found->second;
     }
-    const auto match = games->CreateMatch("challenge", c.gameType, id);
+    const auto match = games->CreateChallengeMatch("challenge", c.gameType, id);
     {
         std::lock_guard lock(mutex);
         challenges[id].matchId = match[0];
@@ -318,6 +330,7 @@ std::optional<ChallengeService::Reply> ChallengeService::Acknowledge(const boost
         return Reply{400, ERR_ERROR, "This challenge has not ended.", nullptr};
     challenges.erase(found);
     world.RemovePlaySession(id);
+    std::fprintf(stderr, "challenge %s: acknowledged\n", id.c_str());
     return Reply{200, 0, "", boost::json::object()};
 }
 
@@ -340,7 +353,17 @@ void ChallengeService::OnMatchChanged(const GameService::MatchView& m) {
         s["gameUpdatedTs"] = Timestamp();
         if (ends) s["status"] = "completed";
     });
-    if (!ends) return;
+    if (!ends) {
+        // The bot's turn comes after a while when the player has moved.
+        if (m.playerToMove || m.over) {
+            c.botTurnAt.reset();
+        } else if (!c.botTurnAt) {
+            c.botTurnAt = Clock::now() + std::chrono::milliseconds(turnDelayMs);
+            wake.notify_all();
+        }
+        return;
+    }
+    c.botTurnAt.reset();
     c.state = State::Completed;
     if (m.playerWon) MoveStake(2 * c.stake);
     if (m.tie) MoveStake(c.stake);
@@ -370,15 +393,36 @@ bool ChallengeService::BotMayPlay(const std::string& sessionId) {
 void ChallengeService::AnswerLoop() {
     std::unique_lock lock(mutex);
     while (!stopping) {
+        // Read without this lock: the game service's lock comes first.
+        lock.unlock();
+        const int turnMs = DelayOption("challenge-turn-ms", DEFAULT_TURN_MS);
+        lock.lock();
+        turnDelayMs = turnMs;
         std::optional<Clock::time_point> next;
-        for (const auto& [id, c] : challenges)
+        for (const auto& [id, c] : challenges) {
             if (c.state == State::Sent && (!next || c.answerAt < *next)) next = c.answerAt;
+            if (c.state == State::Playing && c.botTurnAt && (!next || *c.botTurnAt < *next)) next = c.botTurnAt;
+        }
         if (next) {
             wake.wait_until(lock, *next);
         } else {
             wake.wait(lock);
         }
-        if (!stopping) AnswerDue();
+        if (stopping) break;
+        AnswerDue();
+        // The bot's due turns, made without this lock (the game service's
+        // hooks take it).
+        std::vector<std::string> turns;
+        const auto now = Clock::now();
+        for (auto& [id, c] : challenges) {
+            if (c.state != State::Playing || !c.botTurnAt || *c.botTurnAt > now) continue;
+            c.botTurnAt.reset();
+            turns.push_back(c.matchId);
+        }
+        if (turns.empty()) continue;
+        lock.unlock();
+        for (const auto& match : turns) games->BotMoves(match);
+        lock.lock();
     }
 }
 
@@ -400,6 +444,8 @@ void ChallengeService::AnswerDue() {
             std::fprintf(stderr, "challenge %s: %s declined, stake back\n", id.c_str(), c.opponent.c_str());
         } else {
             c.state = State::Playing;
+            // A player who has moved meanwhile gets the bot's turn after a while.
+            c.botTurnAt = now + std::chrono::milliseconds(turnDelayMs);
             std::fprintf(stderr, "challenge %s: %s accepted\n", id.c_str(), c.opponent.c_str());
         }
     }

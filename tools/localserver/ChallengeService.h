@@ -27,9 +27,13 @@
 //
 // An opponent answers a sent challenge after the game option
 // challenge-answer-ms (default 2000 ms of this process's clock): it accepts,
-// unless it is one that declines ("Tamsin"). Until it has accepted, the bot
+// unless it is one that declines ("Tamsin"). The seeded opponents and their
+// games with the player are listed in ChallengeService.cpp (Seed). Until it has accepted, the bot
 // makes no move in the match; after that it takes its turn as in every
-// challenge match (on the player's second read after the player's move).
+// challenge match: on the player's second read of the match after the
+// player's move, or challenge-turn-ms (default 3000 ms) after that move,
+// whichever comes first, so a player who left the game finds the bot's move
+// done when coming back.
 //
 // Handlers run on several threads: this service's lock is taken inside the
 // game service's (its hooks) and around the world's, never the other way.
@@ -88,6 +92,8 @@ private:
         std::int64_t stake = 0;
         State state = State::Playing;
         Clock::time_point answerAt{};
+        // When the bot takes the turn it waits for (none: not waiting).
+        std::optional<Clock::time_point> botTurnAt;
     };
     struct Result {
         std::string gameId, gameType, opponent, winner, endedTs;
@@ -109,6 +115,7 @@ private:
     const Opponent* FindOpponent(const std::string& username) const;
     std::string PlayerName() const;
     int AnswerDelayMs() const;
+    int DelayOption(const char* name, int fallback) const;
     static std::string SessionIdOf(const boost::json::object& body);
     static std::string Timestamp(Clock::duration ago = {});
     boost::json::object UserReply() const;
@@ -121,7 +128,7 @@ private:
     bool stopping = false;
     std::map<std::string, Challenge> challenges;  // by session id
     std::vector<Result> history;                 // oldest first
-    int nextId = 1;
+    int turnDelayMs = 3000;  // challenge-turn-ms, read by the answering thread
     std::thread answering;
 };
 

@@ -108,7 +108,7 @@ void GameService::Touch(Match& m) {
     }
 }
 
-std::vector<std::string> GameService::CreateMatch(const std::string& type, const std::string& gameType,
+std::vector<std::string> GameService::CreateChallengeMatch(const std::string& type, const std::string& gameType,
                                                   const std::string& sessionId) {
     std::lock_guard lock(mutex);
     const std::string id = fmt::format("match-{}", nextMatch++);
@@ -122,6 +122,14 @@ void GameService::SetChallengeHooks(std::function<void(const MatchView&)> change
     std::lock_guard lock(mutex);
     challengeChanged = std::move(changed);
     botMayPlay = std::move(mayPlay);
+}
+
+void GameService::BotMoves(const std::string& id) {
+    std::lock_guard lock(mutex);
+    auto found = matches.find(id);
+    if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return;
+    if (botMayPlay && !botMayPlay(found->second.sessionId)) return;
+    BotAnswers(found->second);
 }
 
 std::string GameService::GameOption(const std::string& name) const {

@@ -92,11 +92,13 @@ public:
         int round = 1, playerScore = 0, botScore = 0;
         bool over = false, acknowledged = false, playerToMove = false, tie = false, playerWon = false;
     };
-    std::vector<std::string> CreateMatch(const std::string& type, const std::string& gameType,
+    std::vector<std::string> CreateChallengeMatch(const std::string& type, const std::string& gameType,
                                          const std::string& sessionId = "");
     void SetChallengeHooks(std::function<void(const MatchView&)> changed,
                            std::function<bool(const std::string& sessionId)> botMayPlay);
     std::string GameOption(const std::string& name) const;
+    // The bot makes the move it waits to make in match `id`, without a read.
+    void BotMoves(const std::string& id);
 
 private:
     struct Side {
