@@ -111,13 +111,13 @@ TEST(MatchupsEndToEndTest, HubHeadToHeadAndNewChallengeInTheRealWindowWithMouseC
                 // The second suggestion (Quill), above its button.
                 if (logged("Idle refresh") && since > std::chrono::seconds(2)) {
                     click(249, 525);
-                    if (logged("Presenting Quorvel::Common::Views::PvPScreen")) next(Step::HeadToHead);
+                    if (logged("Presenting Quorvel.Common.Views.PvPScreen")) next(Step::HeadToHead);
                 }
                 break;
             case Step::HeadToHead:
                 if (since > std::chrono::seconds(2)) {
                     click(270, 285);  // NEW CHALLENGE
-                    if (logged("requested challenge!")) next(Step::NewChallenge);
+                    if (logged("Presenting Quorvel.Common.Views.MatchupSetupScreen")) next(Step::NewChallenge);
                 }
                 break;
             case Step::NewChallenge:

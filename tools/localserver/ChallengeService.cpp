@@ -302,6 +302,7 @@ ChallengeService::Reply ChallengeService::Decline(const boost::json::object& bod
     if (found->second.state != State::Received)
         return {400, ERR_ERROR, "This challenge is not waiting for an answer.", nullptr};
     challenges.erase(found);
+    ended.insert(id);
     world.RemovePlaySession(id);
     std::fprintf(stderr, "challenge %s: declined\n", id.c_str());
     return {200, 0, "", UserReply()};
@@ -316,6 +317,7 @@ ChallengeService::Reply ChallengeService::Cancel(const boost::json::object& body
         return {400, ERR_ERROR, "Only a challenge not yet answered can be cancelled.", nullptr};
     MoveStake(found->second.stake);
     challenges.erase(found);
+    ended.insert(id);
     world.RemovePlaySession(id);
     std::fprintf(stderr, "challenge %s: cancelled, stake back\n", id.c_str());
     return {200, 0, "", UserReply()};
@@ -325,10 +327,14 @@ std::optional<ChallengeService::Reply> ChallengeService::Acknowledge(const boost
     const std::string id = SessionIdOf(body);
     std::lock_guard lock(mutex);
     auto found = challenges.find(id);
-    if (found == challenges.end()) return std::nullopt;
+    if (found == challenges.end()) {
+        if (ended.count(id)) return Reply{400, ERR_GAME_NOT_FOUND, "No such challenge.", nullptr};
+        return std::nullopt;
+    }
     if (found->second.state != State::Rejected && found->second.state != State::Completed)
         return Reply{400, ERR_ERROR, "This challenge has not ended.", nullptr};
     challenges.erase(found);
+    ended.insert(id);
     world.RemovePlaySession(id);
     std::fprintf(stderr, "challenge %s: acknowledged\n", id.c_str());
     return Reply{200, 0, "", boost::json::object()};
@@ -341,6 +347,7 @@ void ChallengeService::OnMatchChanged(const GameService::MatchView& m) {
     Challenge& c = found->second;
     if (m.over && m.acknowledged && c.state == State::Completed) {
         world.RemovePlaySession(c.sessionId);
+        ended.insert(c.sessionId);
         challenges.erase(found);
         return;
     }

@@ -45,6 +45,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,7 @@ private:
     bool stopping = false;
     std::map<std::string, Challenge> challenges;  // by session id
     std::vector<Result> history;                 // oldest first
+    std::set<std::string> ended;                 // challenges dropped (no longer the player's)
     int turnDelayMs = 3000;  // challenge-turn-ms, read by the answering thread
     std::thread answering;
 };

@@ -159,15 +159,14 @@ void Routes::Handle(const std::string& method, const std::string& path, const ht
     const std::string verb = method == "HEAD" ? "GET" : method;
     const Route* route = nullptr;
     std::string allowed;
-    // A path of its own wins over a pattern ("/games/{id}") that also fits
-    // it; a pattern is tried only when the path has no route of this verb.
+    // A path of its own wins over a pattern ("/games/{id}") that also fits it.
     for (bool patterns : {false, true}) {
         for (const Route& r : routes) {
             if (patterns ? !PathMatches(r.path, path) : r.path != path) continue;
             allowed += (allowed.empty() ? "" : ", ") + r.method;
-            if (r.method == verb && !route) route = &r;
+            if (r.method == verb) route = &r;
         }
-        if (route) break;
+        if (!allowed.empty()) break;
     }
     if (allowed.empty()) {
         ApiReply::Failure(res, 404, ErrCode::Error, fmt::format("No endpoint {}.", path));
