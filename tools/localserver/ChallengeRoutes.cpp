@@ -37,7 +37,7 @@ void Routes::AddChallengeRoutes() {
         if (r.method == "POST" && r.path == "/games/request_match") {
             r.handler = [challenges, inner = r.handler](const auto& req, const boost::json::object& body,
                                                         auto& res) {
-                if (ChallengeService::IsNamedChallenge(body)) {
+                if (challenges->Takes(body)) {
                     Send(res, challenges->Request(body));
                 } else {
                     inner(req, body, res);

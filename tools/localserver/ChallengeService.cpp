@@ -171,6 +171,10 @@ bool ChallengeService::IsNamedChallenge(const boost::json::object& body) {
     return challenge && name && name->is_string() && !name->as_string().empty();
 }
 
+bool ChallengeService::Takes(const boost::json::object& body) const {
+    return IsNamedChallenge(body) && FindOpponent(std::string(body.at("username").as_string()));
+}
+
 std::string ChallengeService::PlayerName() const {
     const auto user = world.PublicPlayer();
     const auto* name = user.if_contains("username");

@@ -68,6 +68,8 @@ public:
 
     // Whether a match request is a challenge to a named player (this service's).
     static bool IsNamedChallenge(const boost::json::object& body);
+    // Whether it is one to a seeded opponent (any other goes to the bot as before).
+    bool Takes(const boost::json::object& body) const;
     Reply Request(const boost::json::object& body);
     Reply Accept(const boost::json::object& body);
     Reply Decline(const boost::json::object& body);

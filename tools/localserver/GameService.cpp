@@ -111,7 +111,7 @@ void GameService::Touch(Match& m) {
 std::vector<std::string> GameService::CreateChallengeMatch(const std::string& type, const std::string& gameType,
                                                   const std::string& sessionId) {
     std::lock_guard lock(mutex);
-    const std::string id = fmt::format("match-{}", nextMatch++);
+    const std::string id = fmt::format("challenge-match-{}", nextChallengeMatch++);
     Match& m = NewMatch(id, type, gameType);
     if (!sessionId.empty()) m.sessionId = sessionId;
     return {id, m.sessionId, m.rules->Type()};

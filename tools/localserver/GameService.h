@@ -149,6 +149,8 @@ private:
     mutable std::mutex mutex;
     std::map<std::string, Match> matches;
     int nextMatch = 1;
+    // Challenge matches count apart, so the other matches keep their ids and seeds.
+    int nextChallengeMatch = 1;
     std::int64_t clock = 0;
     std::string playerName;
     Settings settings;
