@@ -77,11 +77,10 @@ public:
     void AddPlaySession(boost::json::object session);
     // Challenges (WorldStateChallenges.cpp): moves tokens into the account (out
     // of it when negative; refused, false, when it would go below 0); changes
-    // the play session `id` in place (false when there is none); removes it;
+    // the play session `id` in place (false when there is none);
     // the player's public record.
     bool MoveTokens(std::int64_t delta);
     bool ChangePlaySession(const std::string& id, const std::function<void(boost::json::object&)>& change);
-    void RemovePlaySession(const std::string& id);
     boost::json::object PublicPlayer() const;
     // Drops the player's matchmaking waits and returns the record.
     boost::json::object CancelRequestLevel();

@@ -38,20 +38,6 @@ bool WorldState::ChangePlaySession(const std::string& id,
     return true;
 }
 
-void WorldState::RemovePlaySession(const std::string& id) {
-    std::lock_guard lock(mutex);
-    auto* sessions = player.if_contains("sessions");
-    if (!sessions || !sessions->is_array()) return;
-    auto& list = sessions->as_array();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        const auto* sid = it->is_object() ? it->as_object().if_contains("id") : nullptr;
-        if (sid && sid->is_string() && sid->as_string() == id) {
-            list.erase(it);
-            return;
-        }
-    }
-}
-
 boost::json::object WorldState::PublicPlayer() const {
     std::lock_guard lock(mutex);
     boost::json::object user;
