@@ -64,10 +64,6 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
         } else if (a == "--open-tab") {
             auto* v = value("--open-tab");
             if (!v) return std::nullopt;
-            if (*v != "LeaderboardScreen") {
-                error = "--open-tab takes LeaderboardScreen, not '" + *v + "'";
-                return std::nullopt;
-            }
             o.openTab = *v;
         } else if (a == "--template-match") {
             auto* v = value("--template-match");
@@ -125,7 +121,8 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "  --deeplink URL       start as if opened through this link\n"
            "  --push FILE          deliver the push messages of this JSON file\n"
            "  --gallery            show the widget gallery (a developer page) instead of the app\n"
-           "  --open-tab KEY       once in the shell, open the bottom bar's screen KEY (LeaderboardScreen)\n"
+           "  --open-tab KEY       once in the shell, open the bottom bar's screen KEY\n"
+           "                       (LeaderboardScreen, MatchupsScreen, ...)\n"
            "  --template-match KIND  once signed in, play a template-game match (live or challenge)\n"
            "                       against the server's bot\n"
            "  --match-game NAME    the game --template-match plays (TemplateGame, MagnetGame,\n"

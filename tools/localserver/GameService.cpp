@@ -156,6 +156,44 @@ GameService::Match& GameService::NewMatch(const std::string& id, const std::stri
 
 void GameService::Touch(Match& m) {
     m.stamp = ++clock;
+    if (challengeChanged && m.playSessionType == "challenge" && m.rules) {
+        const bool playerToMove = !m.over && static_cast<int>(m.player.picks.size()) < m.round;
+        challengeChanged({m.id, m.sessionId, m.round, m.player.score, m.bot.score, m.over, m.acknowledged,
+                          playerToMove,
+                          m.over && m.player.score == m.bot.score && m.missingAnswer.empty(),
+                          m.over && (m.missingAnswer.empty() ? m.player.score > m.bot.score
+                                                             : m.missingAnswer == "OpponentDidNotSubmit")});
+    }
+}
+
+std::vector<std::string> GameService::CreateChallengeMatch(const std::string& type, const std::string& gameType,
+                                                  const std::string& sessionId) {
+    std::lock_guard lock(mutex);
+    const std::string id = fmt::format("challenge-match-{}", nextChallengeMatch++);
+    Match& m = NewMatch(id, type, gameType);
+    if (!sessionId.empty()) m.sessionId = sessionId;
+    return {id, m.sessionId, m.rules->Type()};
+}
+
+void GameService::SetChallengeHooks(std::function<void(const MatchView&)> changed,
+                                    std::function<bool(const std::string&)> mayPlay) {
+    std::lock_guard lock(mutex);
+    challengeChanged = std::move(changed);
+    botMayPlay = std::move(mayPlay);
+}
+
+void GameService::BotMoves(const std::string& id) {
+    std::lock_guard lock(mutex);
+    auto found = matches.find(id);
+    if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return;
+    if (botMayPlay && !botMayPlay(found->second.sessionId)) return;
+    BotAnswers(found->second);
+}
+
+std::string GameService::GameOption(const std::string& name) const {
+    std::lock_guard lock(mutex);
+    auto found = settings.gameOptions.find(name);
+    return found == settings.gameOptions.end() ? "" : found->second;
 }
 
 void GameService::Answer(Match& m, Seat seat, int value) {
@@ -403,7 +441,8 @@ GameService::Reply GameService::GetGame(const std::string& id) {
     if (found == matches.end()) return NotFound(id);
     Match& m = found->second;
     ExpireRound(m);
-    if (m.botReadsLeft > 0 && --m.botReadsLeft == 0) BotAnswers(m);
+    const bool mayPlay = !botMayPlay || m.playSessionType != "challenge" || botMayPlay(m.sessionId);
+    if (mayPlay && m.botReadsLeft > 0 && --m.botReadsLeft == 0) BotAnswers(m);
     return {200, 0, "", ServedRecord(m)};
     });
 }
@@ -434,6 +473,7 @@ GameService::Reply GameService::PostEvent(const std::string& id, const boost::js
     } else if (name == "ackResult") {
         if (!m.over) return {400, ERR_ERROR, "The game has not ended.", nullptr};
         m.acknowledged = true;
+        Touch(m);
     } else {
         return {400, ERR_ERROR, "Unknown event type.", nullptr};
     }

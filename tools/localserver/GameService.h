@@ -97,6 +97,24 @@ public:
     Reply Watch(const std::string& id);
     Reply Acknowledge(const boost::json::object& body);
 
+    // For the challenges (ChallengeService): a new match of that play
+    // session type and game (the template game's when empty or unknown), as
+    // {match id, session id (`sessionId` when given), game type}; a challenge match's changes as they
+    // happen (under this service's lock); whether the bot may move in a
+    // challenge match yet; a game option's value ("" when unset).
+    struct MatchView {
+        std::string id, sessionId;
+        int round = 1, playerScore = 0, botScore = 0;
+        bool over = false, acknowledged = false, playerToMove = false, tie = false, playerWon = false;
+    };
+    std::vector<std::string> CreateChallengeMatch(const std::string& type, const std::string& gameType,
+                                         const std::string& sessionId = "");
+    void SetChallengeHooks(std::function<void(const MatchView&)> changed,
+                           std::function<bool(const std::string& sessionId)> botMayPlay);
+    std::string GameOption(const std::string& name) const;
+    // The bot makes the move it waits to make in match `id`, without a read.
+    void BotMoves(const std::string& id);
+
 private:
     struct Side {
         std::vector<int> picks;   // one per answered round (round r at r - 1)
@@ -156,11 +174,15 @@ private:
     mutable std::mutex mutex;
     std::map<std::string, Match> matches;
     int nextMatch = 1;
+    // Challenge matches count apart, so the other matches keep their ids and seeds.
+    int nextChallengeMatch = 1;
     std::int64_t clock = 0;
     std::string playerName;
     Settings settings;
     std::vector<MatchEnd> ended;
     std::function<void(const MatchEnd&)> onMatchOver;
+    std::function<void(const MatchView&)> challengeChanged;
+    std::function<bool(const std::string&)> botMayPlay;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -110,6 +110,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddDocumentRoutes();
     AddGameRoutes();
     AddMatchmakingRoutes();
+    AddChallengeRoutes();
     AddSpecialEventRoutes();
     AddCashoutRoutes();
     AddGoalRoutes();

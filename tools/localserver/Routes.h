@@ -65,6 +65,8 @@ private:
     void AddGameRoutes();
     // Matchmaking, the user search and the recent games (MatchmakingRoutes.cpp).
     void AddMatchmakingRoutes();
+    // The challenges to the seeded opponents (ChallengeRoutes.cpp).
+    void AddChallengeRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
     // The cash-out and the profile picture (CashoutRoutes.cpp).

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,6 +75,13 @@ public:
     boost::json::object Register();
     // Adds a play session to the player's "sessions" (the game service's matches).
     void AddPlaySession(boost::json::object session);
+    // Challenges (WorldStateChallenges.cpp): moves tokens into the account (out
+    // of it when negative; refused, false, when it would go below 0); changes
+    // the play session `id` in place (false when there is none);
+    // the player's public record.
+    bool MoveTokens(std::int64_t delta);
+    bool ChangePlaySession(const std::string& id, const std::function<void(boost::json::object&)>& change);
+    boost::json::object PublicPlayer() const;
     // Drops the player's matchmaking waits and returns the record.
     boost::json::object CancelRequestLevel();
     // Applies a user change object. Returns the error text for a change

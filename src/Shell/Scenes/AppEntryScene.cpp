@@ -13,6 +13,7 @@
 #include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shared/Views/Matchups/MatchupTemplates.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
@@ -45,6 +46,7 @@ Engine::GameObject* ManagerCanvas(const std::string& name, int sortingOrder, Eng
 void AppEntryScene::RegisterPersistentManagers() {
     Common::Views::ViewTemplates::RegisterDefaults();
     Account::AccountTemplates::Register();
+    Common::Views::MatchupTemplates::Register();
     Engine::Templates::Register("ScreenManager", [](Engine::GameObject*) {
         Engine::GameObject* holder = nullptr;
         auto* root = ManagerCanvas("ScreenManager", SCREEN_SORTING_ORDER, holder);

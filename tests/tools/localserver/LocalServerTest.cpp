@@ -129,7 +129,11 @@ TEST_F(LocalServerTest, SeededPlayerIsPlayingWithNoRunningMatch) {
              "session start");
     ASSERT_TRUE(user.is_object());
     EXPECT_EQ(user.at("inviteData").at("status"), "playing");
-    EXPECT_TRUE(user.at("sessions").as_array().empty());
+    // Only the seeded challenges (ChallengeService.cpp), none of them live.
+    for (const auto& s : user.at("sessions").as_array()) {
+        EXPECT_EQ(s.at("type"), "challenge");
+        EXPECT_FALSE(s.at("isLive").as_bool());
+    }
     EXPECT_EQ(Data(client.Get(V1 + "/users/queue_rank", Auth()), "queue rank"), 17);
 }
 
