@@ -31,27 +31,6 @@ std::optional<int> IntOf(const boost::json::object* o, const char* key) {
     return static_cast<int>(v->as_int64());
 }
 
-std::string TypeName(const boost::json::value* v) {
-    if (!v) return "";
-    if (v->is_string()) return std::string(v->as_string());
-    if (v->is_int64()) {
-        switch (v->as_int64()) {
-            case 1:
-                return "arcade";
-            case 2:
-                return "tower";
-            case 3:
-                return "challenge";
-            case 4:
-                return "live";
-            case 5:
-                return "tutorial";
-            default:
-                return "";
-        }
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -408,7 +387,7 @@ GameService::Created GameService::CreateMatch(const std::string& type, const std
 }
 
 GameService::Reply GameService::RequestMatch(const boost::json::object& body) {
-    const std::string type = TypeName(body.if_contains("type"));
+    const std::string type = PlaySessionTypeName(body.if_contains("type"));
     if (type != "live" && type != "challenge" && type != "arcade" && type != "tower" && type != "tutorial")
         return {400, ERR_ERROR, "\"type\" must name a play session type.", nullptr};
     const auto* asked = body.if_contains("gameType");
@@ -523,6 +502,28 @@ GameService::Reply GameService::Acknowledge(const boost::json::object& body) {
         }
     }
     return {400, ERR_GAME_NOT_FOUND, "No such session.", nullptr};
+}
+
+std::string GameService::PlaySessionTypeName(const boost::json::value* v) {
+    if (!v) return "";
+    if (v->is_string()) return std::string(v->as_string());
+    if (v->is_int64()) {
+        switch (v->as_int64()) {
+            case 1:
+                return "arcade";
+            case 2:
+                return "tower";
+            case 3:
+                return "challenge";
+            case 4:
+                return "live";
+            case 5:
+                return "tutorial";
+            default:
+                return "";
+        }
+    }
+    return "";
 }
 
 }  // namespace Quorvel::LocalServer

@@ -95,6 +95,8 @@ public:
     Reply PostEvent(const std::string& id, const boost::json::object& body);
     Reply PostAnswer(const std::string& id, const boost::json::object& body);
     Reply Watch(const std::string& id);
+    // A match request's "type" (a name or its number) as a name; "" when unknown.
+    static std::string PlaySessionTypeName(const boost::json::value* type);
     Reply Acknowledge(const boost::json::object& body);
 
     // For the challenges (ChallengeService): a new match of that play

@@ -16,24 +16,6 @@ constexpr int ERR_ERROR = 111;
 constexpr int BOT_RANK = 4;
 constexpr std::int64_t BOT_ACCOUNT = 1200;
 
-std::string TypeName(const boost::json::value* v) {
-    if (!v) return "";
-    if (v->is_string()) return std::string(v->as_string());
-    if (v->is_int64()) {
-        switch (v->as_int64()) {
-            case 1:
-                return "arcade";
-            case 2:
-                return "tower";
-            case 4:
-                return "live";
-            default:
-                return "";
-        }
-    }
-    return "";
-}
-
 bool IsMatched(const std::string& status) {
     return status == "confirmed" || status == "playing";
 }
@@ -155,7 +137,7 @@ std::optional<std::int64_t> Matchmaking::StakeOf(int level) const {
 
 Matchmaking::Reply Matchmaking::RequestMatch(const boost::json::object& body,
                                              const std::optional<std::string>& deviceId) {
-    const std::string type = TypeName(body.if_contains("type"));
+    const std::string type = GameService::PlaySessionTypeName(body.if_contains("type"));
     // Challenges and tutorials are the game service's own.
     if (type != "live" && type != "tower" && type != "arcade") return games.RequestMatch(body);
     const auto* levelValue = body.if_contains("level");
