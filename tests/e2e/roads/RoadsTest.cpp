@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +33,7 @@ LocalServerOptions Server(std::vector<std::string> args) {
 std::string EveryGameUnlocked(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
     fs::copy(LocalServerProcess::DataDir(), folder, fs::copy_options::recursive);
     std::ifstream in(folder / "player.json");
     std::stringstream text;
@@ -51,7 +53,8 @@ std::string EveryGameUnlocked(const std::filesystem::path& folder) {
 // play, matchmaking finds the bot, the game, its summary, back in the shell.
 TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
     LocalServerOptions o = Server({"--matchmaking", "waiting_opponent:1,confirmed:1,playing", "--game-option",
-                                   "rounds=3", "--game-option", "asteroid-rounds=3"});
+                                   "rounds=3", "--game-option", "asteroid-rounds=3", "--game-option",
+                                   "gallery-rounds=3", "--game-option", "magnet-winning-score=6"});
     o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "every-game-seed");
     LocalServerProcess server(o);
     PlayerOptions options;
@@ -83,6 +86,56 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
     }
     EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame", "ShootingGalleryGame",
                                               "TemplateGame"}));
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+// The LOCAL stack's settings with the real sign-in service, pointed at the
+// identity double of `server`, in an assets folder of the road's own.
+std::filesystem::path AssetsWithTheIdentityDouble(const LocalServerProcess& server, const std::string& road) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(ROADS_OUTPUT_DIR) / (road + "-assets");
+    fs::remove_all(assets);
+    fs::create_directories(assets.parent_path());
+    const char* built = std::getenv("QUORVEL_ASSETS");
+    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
+    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto config = boost::json::parse(text.str()).as_object();
+    config["FakeServer"] = false;
+    config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
+    std::ofstream(file, std::ios::trunc) << boost::json::serialize(config);
+    return assets;
+}
+
+// A returning player logs in with the phone number and the SMS code and
+// reaches the shell.
+TEST(RoadsTest, AReturningPlayerLogsInWithThePhoneAndTheSmsCodeAndReachesTheShell) {
+    LocalServerProcess server(Server({"--sms-code", "246810"}));
+    PlayerOptions options;
+    options.road = "returning-player";
+    options.assets = AssetsWithTheIdentityDouble(server, options.road);
+    ScriptedPlayer player(server, options);
+    player.Step("the landing page");
+    player.WaitForScene("LandingPage", 60s);
+    player.Step("log in");
+    player.TapText("LOG IN");
+    player.Step("the sign-in options");
+    player.TapText("USE PHONE NUMBER");
+    player.Step("the phone number");
+    player.TapText("+1 (");
+    player.Type("5555550100");
+    player.WaitForText("(555) 555-0100");
+    player.TapText("NEXT");
+    player.Step("the SMS code");
+    player.WaitForText("Check your texts!");
+    player.Type("246810");
+    player.WaitForText("246810");
+    player.TapText("AGREE & CONTINUE");
+    player.Step("the shell");
+    player.WaitForScene("Shell", 60s);
+    player.Shot("the shell");
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

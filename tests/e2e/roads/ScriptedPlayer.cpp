@@ -206,10 +206,10 @@ PlayedMatch ScriptedPlayer::PlayMatch(std::chrono::milliseconds bound) {
     };
     // The player's own controls of the game on screen, in the order to try them.
     auto controls = [&]() -> std::vector<Box> {
-        if (Find("ButtonPanel") || !FindAll("Button1").empty()) {
+        if (Ask("find ButtonPanel").at("found").as_bool()) {
             played.game = "TemplateGame";
             std::vector<Box> out;
-            for (int v = 1; v <= 5; ++v)
+            for (int v = 0; v < 5; ++v)
                 if (auto b = Find("Button" + std::to_string(v))) out.push_back(*b);
             return out;
         }

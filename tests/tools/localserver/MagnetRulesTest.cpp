@@ -4,6 +4,8 @@
 // of the client's magnet fixture.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <httplib.h>
 
 #include <boost/json.hpp>
@@ -87,6 +89,15 @@ TEST(MagnetRules, TheHigherChargeTakesThePrizeATieGivesItToNobodyAndEachChargeGo
     EXPECT_EQ(ActiveCharges(rules.PlayerState(Seat::Bot, 4)), (std::vector<int>{1, 3, 6, 7}));
     EXPECT_EQ(ActiveCharges(rules.WatchedPlayerState(Seat::Player, 2)), (std::vector<int>{1, 2, 4, 5, 6, 7}))
         << "a replay's round shows the charges it was answered from";
+}
+
+TEST(MagnetRules, ASettingLowersTheWinningScore) {
+    for (const auto& [setting, score] : std::vector<std::pair<std::string, int>>{
+             {"4", 4}, {"35", 35}, {"0", MagnetRules::WINNING_SCORE}, {"x", MagnetRules::WINNING_SCORE}}) {
+        GameSetup setup = Seeded(7);
+        setup.options["magnet-winning-score"] = setting;
+        EXPECT_EQ(MagnetRules(setup).WinningScore(), score) << setting;
+    }
 }
 
 TEST(MagnetRules, TheMatchEndsWhenTheChargesRunOut) {

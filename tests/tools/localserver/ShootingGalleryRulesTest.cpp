@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tools/localserver/games/ShootingGalleryRules.h"
 
 using namespace Quorvel::LocalServer;
@@ -93,6 +95,16 @@ TEST(ShootingGalleryRules, EachRoundsListStartsWithWhatTheMoveTakesOutAndShowsTh
     }
     ShootingGalleryRules fallback(GallerySetup({{"auto-progression", "3"}}));
     EXPECT_EQ(fallback.AutoProgression(), 1) << "a move the board cannot show keeps the default";
+}
+
+TEST(ShootingGalleryRules, ASettingShortensTheMatchToItsRounds) {
+    for (const auto& [setting, rounds] : std::vector<std::pair<std::string, int>>{
+             {"3", 3}, {"1", 1}, {"9", 9}, {"0", ShootingGalleryRules::ROUNDS}, {"10", ShootingGalleryRules::ROUNDS}}) {
+        ShootingGalleryRules rules(GallerySetup({{"gallery-rounds", setting}}));
+        EXPECT_EQ(rules.Rounds(), rounds) << setting;
+        for (int round = 1; round <= rounds; ++round)
+            EXPECT_EQ(rules.Decide(round, 0, 0).over, round == rounds) << setting << " round " << round;
+    }
 }
 
 TEST(ShootingGalleryRules, TheBotShootsWhatItHoldsOrWhatTheSettingSays) {

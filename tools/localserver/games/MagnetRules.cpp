@@ -26,7 +26,10 @@ boost::json::object Buttons(const std::vector<int>& left) {
 }  // namespace
 
 MagnetRules::MagnetRules(const GameSetup& setup)
-    : bot(setup.seed), playerLeft(AllCharges()), botLeft(AllCharges()) {
+    : bot(setup.seed),
+      winningScore(setup.IntOption("magnet-winning-score", WINNING_SCORE, 1, CHARGES * PRIZE_MAX)),
+      playerLeft(AllCharges()),
+      botLeft(AllCharges()) {
     // The prizes come from their own stream, so the bot's picks do not move them.
     std::uint32_t state = setup.seed ^ 0x9e3779b9u;
     for (int r = 0; r < CHARGES; ++r) {

@@ -2,7 +2,7 @@
 // MagnetRules: the magnet game. Each side holds the charges 1..CHARGES and
 // plays each once; each round has a prize of PRIZE_MIN..PRIZE_MAX tokens
 // (seeded), which the higher charge takes whole; a tie gives it to nobody.
-// First to WINNING_SCORE, or the charges run out. The bot picks from what
+// First to WINNING_SCORE (--game-option magnet-winning-score=N), or the charges run out. The bot picks from what
 // it has left by a seeded rule.
 
 #include <vector>
@@ -22,7 +22,7 @@ public:
     explicit MagnetRules(const GameSetup& setup);
 
     std::string Type() const override { return "MagnetGame"; }
-    int WinningScore() const override { return WINNING_SCORE; }
+    int WinningScore() const override { return winningScore; }
     std::optional<std::string> Refuse(Seat seat, int round, int value) const override;
     int BotAnswer(int round) override;
     void Answered(Seat seat, int round, int value) override;
@@ -44,6 +44,7 @@ private:
     const std::vector<int>& Left(Seat seat) const { return seat == Seat::Player ? playerLeft : botLeft; }
 
     GameBot bot;
+    int winningScore = WINNING_SCORE;
     std::vector<int> prizes;
     std::vector<int> playerLeft;
     std::vector<int> botLeft;

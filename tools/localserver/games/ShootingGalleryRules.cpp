@@ -8,8 +8,10 @@
 namespace Quorvel::LocalServer {
 
 ShootingGalleryRules::ShootingGalleryRules(const GameSetup& setup)
-    : random(setup.seed), autoProgression(setup.IntOption("auto-progression", 1, 1, 2)) {
-    const int stacks = (ROUNDS - 1) * autoProgression + 1;
+    : random(setup.seed),
+      autoProgression(setup.IntOption("auto-progression", 1, 1, 2)),
+      rounds(setup.IntOption("gallery-rounds", ROUNDS, 1, ROUNDS)) {
+    const int stacks = (rounds - 1) * autoProgression + 1;
     std::uniform_int_distribution<int> value(1, 5);
     std::uniform_int_distribution<int> third(0, 2);
     for (int i = 0; i < stacks; ++i) {
@@ -75,7 +77,7 @@ GameRules::Outcome ShootingGalleryRules::Decide(int round, int playerAnswer, int
     };
     refill(playerWater, playerAnswer);
     refill(botWater, botAnswer);
-    return {verdict == Verdict::Player ? prize : 0, verdict == Verdict::Bot ? prize : 0, round >= ROUNDS};
+    return {verdict == Verdict::Player ? prize : 0, verdict == Verdict::Bot ? prize : 0, round >= rounds};
 }
 
 boost::json::object ShootingGalleryRules::PlayerState(Seat seat, int round) const {

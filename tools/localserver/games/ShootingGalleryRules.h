@@ -6,7 +6,8 @@
 // round both sides get RECHARGE water back, up to MAX_WATER. The prizes stand
 // on a conveyor that moves `auto-progression` columns a round (1, or 2 by
 // --game-option auto-progression=2); about one stack in three is a mystery.
-// The match ends at WINNING_SCORE points or after ROUNDS rounds.
+// The match ends at WINNING_SCORE points or after ROUNDS rounds (fewer with
+// --game-option gallery-rounds=N).
 //
 // Test settings (--game-option): bot-shots=V,V,... the bot's shot of each
 // round in turn (held to its water; later rounds seeded), and
@@ -47,6 +48,7 @@ public:
     // The water the seat holds when `round` starts.
     int Water(Seat seat, int round) const;
     int AutoProgression() const { return autoProgression; }
+    int Rounds() const { return rounds; }
 
 private:
     struct Stack {
@@ -60,6 +62,7 @@ private:
 
     std::mt19937 random;
     int autoProgression = 1;
+    int rounds = ROUNDS;
     std::vector<Stack> belt;                  // every stack of the match, front first
     std::vector<int> playerWater{MAX_WATER};  // by round, from round 1
     std::vector<int> botWater{MAX_WATER};
