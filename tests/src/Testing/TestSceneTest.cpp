@@ -178,5 +178,29 @@ TEST_F(TestSceneFixture, FailuresBalanceXpAndTheSignOutQuestion) {
     Shot("test-scene-cancelled");
 }
 
+// The landing page offers the test scene on every stack but production.
+TEST(LandingPage, OffersTheTestSceneOnlyOffTheProductionStack) {
+    using Common::Config::ServerConfig;
+    const std::pair<ServerConfig, bool> cases[] = {
+        {ServerConfig::LOCAL, true}, {ServerConfig::STAGING, true}, {ServerConfig::PRODUCTION, false}};
+    for (const auto& [stack, offered] : cases) {
+        SCOPED_TRACE(Common::Config::ToString(stack));
+        TestSupport::AppStateGuard appState;
+        Engine::TestHost host;
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
+        Common::Config::ApplicationConfig::SetStackOverride(stack);
+        Common::Config::ApplicationConfig::Init();
+        App::ClientHost::RegisterScenes();
+        Engine::SceneManager::LoadSceneAsync("LandingPage");
+        ASSERT_TRUE(host.RunUntil([] { return TestSceneFixture::Landing() != nullptr; }, 10));
+        host.RunFrames(3);
+        auto* button = TestSceneFixture::Landing()->testSceneButton;
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->GetGameObject().ActiveInHierarchy(), offered);
+        Engine::SceneManager::Reset();
+        Engine::Renderer::Shutdown();
+    }
+}
+
 }  // namespace
 }  // namespace TestSceneTests
