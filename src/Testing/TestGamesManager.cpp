@@ -127,23 +127,29 @@ void TestGamesManager::SetControls(std::optional<bool> phone, std::optional<bool
     Enable(xpInput, xp);
 }
 
-void TestGamesManager::UnlockAllControls(const std::string& status) {
+void TestGamesManager::ShowStatus(const std::string& status) {
     if (statusField) statusField->SetText(status);
+    // Statuses are fixed texts: nothing of the player's reaches the log.
+    logger.Info("Test scene: {0}", status);
+}
+
+void TestGamesManager::UnlockAllControls(const std::string& status) {
+    ShowStatus(status);
     SetControls(true, true, true, true, true, true, true, true, false, true, true);
 }
 
 void TestGamesManager::LockAllControls(const std::string& status) {
-    if (statusField) statusField->SetText(status);
+    ShowStatus(status);
     SetControls(false, false, false, false, false, false, false, false, false, false, false);
 }
 
 void TestGamesManager::WaitingConfirmCode(const std::string& status) {
-    if (statusField) statusField->SetText(status);
+    ShowStatus(status);
     SetControls(false, false, true, true, true, true, {}, {}, false, {}, {});
 }
 
 void TestGamesManager::WaitingPlayGame(const std::string& status) {
-    if (statusField) statusField->SetText(status);
+    ShowStatus(status);
     SetControls(false, false, false, false, false, false, {}, {}, true, {}, {});
 }
 
@@ -170,7 +176,7 @@ Engine::Task<void> TestGamesManager::BeginLogin() {
             co_return;
         }
     }
-    if (statusField) statusField->SetText("Logging out current user");
+    ShowStatus("Logging out current user");
     try {
         if (networkApi)
             co_await networkApi->ExecuteRequest(std::make_shared<Requests::SessionFinishRequest>(),
@@ -181,7 +187,7 @@ Engine::Task<void> TestGamesManager::BeginLogin() {
         // Signed out or not, the sign-in goes on.
         logger.Warn("Logging out before the test sign-in failed: {0}", e.what());
     }
-    if (statusField) statusField->SetText("Logging in user");
+    ShowStatus("Logging in user");
     try {
         auth = ServiceLocator::Get<Common::Services::IAuthService>();
         if (!auth) throw std::logic_error("No identity service is bound");
@@ -211,7 +217,7 @@ std::string TestGamesManager::SelectedGame() const {
 
 Engine::Task<void> TestGamesManager::RequestLevel() {
     LockAllControls("Beginning request chain");
-    if (statusField) statusField->SetText("Confirming OTP code");
+    ShowStatus("Confirming OTP code");
     try {
         auto auth = ServiceLocator::Get<Common::Services::IAuthService>();
         if (!auth) throw std::logic_error("No identity service is bound");
@@ -223,8 +229,8 @@ Engine::Task<void> TestGamesManager::RequestLevel() {
         UnlockAllControls("Confirm code failure");
         co_return;
     }
-    if (statusField) statusField->SetText("Login success");
-    if (statusField) statusField->SetText("Requesting level");
+    ShowStatus("Login success");
+    ShowStatus("Requesting level");
     Net::NWBasicRequestLevel level;
     level.GameType = SelectedGame();
     level.GameLevels = Quorvel::List<std::int32_t>{1};
@@ -233,7 +239,7 @@ Engine::Task<void> TestGamesManager::RequestLevel() {
         if (!networkApi) throw std::logic_error("No request pipeline is bound");
         auto user = co_await networkApi->ExecuteRequest(std::make_shared<Requests::MatchRequestLevelsRequest>(level),
                                                         "RequestLevelButtonPressed", __FILE__, __LINE__);
-        if (statusField) statusField->SetText("Request level success");
+        ShowStatus("Request level success");
         if (user.Phone) StateData::SetLastUser(user);
     } catch (const Engine::OperationCanceledException&) {
         throw;

@@ -112,6 +112,8 @@ private:
     Engine::Task<void> SetBalanceAsync(std::int64_t pennies);
     Engine::Task<void> SetXpAsync();
     void StartPolling();
+    // Writes the status text (and logs it).
+    void ShowStatus(const std::string& status);
     // Acts on a polled user's play status; true to poll again.
     bool HandleUser(const Common::Networking::NWUser& user);
     void SetControls(std::optional<bool> phone, std::optional<bool> login, std::optional<bool> code,
