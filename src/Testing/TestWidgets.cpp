@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Testing {
 
@@ -24,31 +25,21 @@ const Color TestWidgets::SECONDARY = Color::FromRgba32(70, 74, 96);
 
 namespace {
 
+// Developer pages show server and player texts: tags stay plain text.
 Engine::Text* TextIn(GameObject* go, float size, Color color, Engine::TextAnchor alignment) {
-    auto* text = go->AddComponent<Engine::Text>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(alignment);
-    text->SetRaycastTarget(false);
+    auto* text = Common::Views::Layout::TextOn(go, size, color, alignment);
     text->SetRichTextEnabled(false);
     return text;
 }
 
 GameObject* Filling(const std::string& name, GameObject* parent) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    go->GetTransformAs<RectTransform>()->Stretch();
-    return go;
+    return Common::Views::Layout::Span(name, parent, {0, 0}, {1, 1});
 }
 
 }  // namespace
 
 GameObject* TestWidgets::Box(const std::string& name, GameObject* parent, Engine::Vector2 at, Engine::Vector2 size) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition(at);
-    rt->SetSizeDelta(size);
-    return go;
+    return Common::Views::Layout::Box(name, parent, at, size);
 }
 
 Engine::Text* TestWidgets::Label(GameObject* parent, const std::string& name, Engine::Vector2 at, Engine::Vector2 size,

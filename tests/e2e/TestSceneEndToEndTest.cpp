@@ -7,9 +7,7 @@
 // QUORVEL_TESTSCENE_SHOTS set, into that folder).
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <boost/json.hpp>
@@ -22,36 +20,14 @@
 #include <string>
 #include <thread>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
-using Quorvel::TestSupport::LocalServerOptions;
-using Quorvel::TestSupport::LocalServerProcess;
+using namespace Quorvel::TestSupport;
 namespace fs = std::filesystem;
 namespace json = boost::json;
 
 namespace {
-
-bool Runs(const std::string& cmd) {
-    return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& needle) {
-    std::size_t n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
-std::string Window() {
-    FILE* p = ::popen("xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1", "r");
-    if (!p) return {};
-    std::array<char, 64> id{};
-    std::string window;
-    if (std::fgets(id.data(), id.size(), p)) window = id.data();
-    ::pclose(p);
-    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-    return window;
-}
 
 // Points of the 540 x 960 window (the scene's 1080 x 1920 layout, halved).
 struct Point {
@@ -64,33 +40,27 @@ constexpr Point REQUEST_LEVEL{147, 565}, PLAY{392, 565};
 constexpr Point PENNIES_FIELD{185, 645}, SET_BALANCE{435, 645}, XP_FIELD{185, 715}, SET_XP{435, 715};
 constexpr Point QUIT{435, 790};
 
-struct Driver {
-    std::string window;
-    void Click(Point p) {
-        if (window.empty()) window = Window();
-        Runs("xdotool mousemove --window " + window + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
-             " click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    void Type(const std::string& text) {
-        Runs("xdotool windowfocus --sync " + window);
-        Runs("xdotool type --delay 30 '" + text + "'");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-};
+void Click(Point p) {
+    ClickClientWindow(p.x, p.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// Types into the focused field with the X server's keyboard.
+void Type(const std::string& text) {
+    CommandOutput("xdotool search --name '^Quorvel$' windowfocus --sync %1 type --delay 30 '" + text + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+class TestSceneEndToEndTest : public RealWindowTest {};
 
 }  // namespace
 
-TEST(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (!Runs("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) {
     LocalServerOptions serverOptions;
     serverOptions.extraArgs = {"--stack", "LOCAL", "--sms-code", "424242", "--round-timer", "1500,1000"};
     LocalServerProcess server(serverOptions);
 
-    const fs::path root = fs::temp_directory_path() / ("quorvel-e2e-testscene-" + std::to_string(::getpid()));
+    ScratchDir root("e2e-testscene");
     const fs::path data = root / "data", assets = root / "assets";
     fs::create_directories(data);
     const char* sourceAssets = std::getenv("QUORVEL_ASSETS");
@@ -107,59 +77,51 @@ TEST(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) 
         std::ofstream(file, std::ios::trunc) << json::serialize(config);
     }
     const char* shots = std::getenv("QUORVEL_TESTSCENE_SHOTS");
-    const std::string shot = (shots ? fs::path(shots) : root) / "e2e-test-scene.png";
-    const std::string cmd = "sh -c 'echo pid $$; exec env -u SDL_VIDEODRIVER -u DBUS_SESSION_BUS_ADDRESS "
-                            "QUORVEL_DATA_DIR=\"" +
-                            data.string() + "\" QUORVEL_ASSETS=\"" + assets.string() +
-                            "\" QUORVEL_SERVER_HOST_URL=\"" + server.Host() + "\" \"" + QUORVEL_CLIENT_EXE +
-                            "\" --stack LOCAL --run-for 120 --screenshot \"" + shot + "\"' 2>&1";
-    Driver drive;
+    const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-test-scene.png";
+    // The client, in a real window, on the copied settings.
+    const std::string cmd = "QUORVEL_ASSETS='" + assets.string() + "' " +
+                            ClientCommand(data, server.Host(), "--run-for 120 --screenshot '" + shot + "'", true);
     std::string output;
-    pid_t client = -1;
     int status = -1, step = 0;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
         std::array<char, 4096> line{};
         while (std::fgets(line.data(), line.size(), p)) {
             const std::string text(line.data());
-            if (client < 0 && text.rfind("pid ", 0) == 0) {
-                client = static_cast<pid_t>(std::stol(text.substr(4)));
-                continue;
-            }
             output += text;
-            auto seen = [&](const char* marker, std::size_t times = 1) { return Occurrences(output, marker) >= times; };
+            auto seen = [&](const char* marker, int times = 1) { return Occurrences(output, marker) >= times; };
             if (step == 0 && seen("Scene activated: LandingPage")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
-                drive.Click(TEST_SCENE_BUTTON);
+                Click(TEST_SCENE_BUTTON);
                 step = 1;
             } else if (step == 1 && seen("Test scene: Waiting Request")) {
-                drive.Click(PHONE_FIELD);
-                drive.Type("+15555550100");
-                drive.Click(LOGIN);
+                Click(PHONE_FIELD);
+                Type("+15555550100");
+                Click(LOGIN);
                 step = 2;
             } else if (step == 2 && seen("Test scene: OTP code sent")) {
-                drive.Click(CODE_FIELD);
-                drive.Type("424242");
-                drive.Click(GAME_DROPDOWN);
-                drive.Click(MAGNET_ITEM);
-                drive.Click(BOTS_ONLY);
-                drive.Click(REQUEST_LEVEL);
+                Click(CODE_FIELD);
+                Type("424242");
+                Click(GAME_DROPDOWN);
+                Click(MAGNET_ITEM);
+                Click(BOTS_ONLY);
+                Click(REQUEST_LEVEL);
                 step = 3;
             } else if (step == 3 && seen("Test scene: Ready to play Game!")) {
-                drive.Click(PLAY);
+                Click(PLAY);
                 step = 4;
             } else if (step == 4 && seen("Scene activated: TestGameScene", 2) && seen("Test scene: Waiting Request", 2)) {
-                drive.Click(PENNIES_FIELD);
-                drive.Type("2500");
-                drive.Click(SET_BALANCE);
+                Click(PENNIES_FIELD);
+                Type("2500");
+                Click(SET_BALANCE);
                 step = 5;
             } else if (step == 5 && seen("Test scene: Successfully set balance")) {
-                drive.Click(XP_FIELD);
-                drive.Type("420");
-                drive.Click(SET_XP);
+                Click(XP_FIELD);
+                Type("420");
+                Click(SET_XP);
                 step = 6;
             } else if (step == 6 && seen("Test scene: Successfully set xp")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                drive.Click(QUIT);
+                Click(QUIT);
                 step = 7;
             }
         }
@@ -171,15 +133,8 @@ TEST(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) 
     EXPECT_NE(output.find("MagnetGame was loaded"), std::string::npos) << output;
     EXPECT_TRUE(fs::exists(shot)) << shot;
     // The server holds what the scene set.
-    std::string body;
-    if (FILE* p = ::popen(("curl -s -H 'Authorization: Bearer " + LocalServerProcess::SeedToken() + "' '" +
-                           server.Host() + "/v1/users?projection=all'")
-                              .c_str(),
-                          "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) body.append(buf.data(), n);
-        ::pclose(p);
-    }
+    const std::string body = CommandOutput("curl -s -H 'Authorization: Bearer " + LocalServerProcess::SeedToken() +
+                                           "' '" + server.Host() + "/v1/users?projection=all'");
     boost::system::error_code ec;
     const auto parsed = json::parse(body, ec);
     ASSERT_FALSE(ec) << body;
@@ -190,5 +145,4 @@ TEST(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) 
     // Neither the number nor the code reaches the client's output.
     EXPECT_EQ(output.find("5555550100"), std::string::npos);
     EXPECT_EQ(output.find("424242"), std::string::npos);
-    fs::remove_all(root);
 }
