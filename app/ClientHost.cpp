@@ -41,6 +41,8 @@
 #include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shell/SignIn/SignInControllers.h"
+#include "src/Testing/TestGameScene.h"
+#include "src/Testing/TestOverlayTemplates.h"
 
 namespace Quorvel::App {
 
@@ -53,6 +55,8 @@ void ClientHost::RegisterScenes() {
     Shell::Scenes::AppEntryScene::Register();
     Shell::ErrorPageContext::RegisterScene();
     Shell::Scenes::PlaceholderScenes::Register();
+    Testing::TestGameScene::Register();
+    Testing::TestOverlayTemplates::Register();
     Common::Views::MatchmakingTemplates::Register();
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();

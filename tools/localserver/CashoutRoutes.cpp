@@ -2,7 +2,6 @@
 //   POST /users/cashout_start    what may be cashed out now (WorldState::CashoutStart)
 //   POST /users/cashout_finish   the split of that balance; UpdateFailure (4) when
 //                                the balance moved since the start
-//   POST /users/set_balance      {"amount": cents}: the developer's balance change
 //   GET  /users/cashouts         the finish bodies taken so far, as they came (for tests)
 //   POST /users/profile_picture  a multipart form with the file part "file"
 //                                ("profilepic.jpg", "image/jpg"), at most
@@ -42,15 +41,6 @@ void Routes::AddCashoutRoutes() {
                 return;
             }
             ApiReply::Data(res, std::get<boost::json::object>(done));
-        });
-    Add("POST", "/users/set_balance", Access::Player,
-        [this](const auto&, const boost::json::object& body, auto& res) {
-            const auto* amount = body.if_contains("amount");
-            if (!amount || !amount->is_int64() || amount->as_int64() < 0) {
-                ApiReply::Failure(res, 400, ErrCode::Error, "\"amount\" must be a whole number of cents.");
-                return;
-            }
-            ApiReply::Data(res, this->world.SetBalance(amount->as_int64()));
         });
     Add("GET", "/users/cashouts", Access::Player,
         [this](const auto&, const auto&, auto& res) { ApiReply::Data(res, this->world.CashoutsReceived()); });

@@ -169,6 +169,14 @@ void GameService::BotMoves(const std::string& id) {
     BotAnswers(found->second);
 }
 
+bool GameService::SetBotPlayDisabled(const std::string& id, bool disabled) {
+    std::lock_guard lock(mutex);
+    auto found = matches.find(id);
+    if (found == matches.end()) return false;
+    found->second.botPlayDisabled = disabled;
+    return true;
+}
+
 std::string GameService::GameOption(const std::string& name) const {
     std::lock_guard lock(mutex);
     auto found = settings.gameOptions.find(name);
@@ -194,6 +202,7 @@ GameService::Reply GameService::NotFound(const std::string& id) {
 
 void GameService::BotAnswers(Match& m) {
     m.botReadsLeft = -1;
+    if (m.botPlayDisabled) return;
     if (settings.botSkipsRounds.count(m.round)) {
         std::fprintf(stderr, "game %s: the bot skips round %d\n", m.id.c_str(), m.round);
         return;
@@ -328,7 +337,7 @@ boost::json::object GameService::Record(const Match& m) const {
         {"level", m.level},
         {"levelValue", m.stake ? *m.stake : static_cast<std::int64_t>(rules.LevelValue())},
         {"isBot", true},
-        {"botPlayDisabled", false},
+        {"botPlayDisabled", m.botPlayDisabled},
         {"data", boost::json::object{{"Player", side(m.player, Seat::Player, true)},
                                      {"Opponent", side(m.bot, Seat::Bot, false)},
                                      {"CurrentRoundData", round(m.round)},

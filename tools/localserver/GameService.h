@@ -114,6 +114,10 @@ public:
     void SetChallengeHooks(std::function<void(const MatchView&)> changed,
                            std::function<bool(const std::string& sessionId)> botMayPlay);
     std::string GameOption(const std::string& name) const;
+    // The developer's bot switch of match `id`: while it is on the record
+    // says "botPlayDisabled" and the bot answers no round. False when there
+    // is no such match.
+    bool SetBotPlayDisabled(const std::string& id, bool disabled);
     // The bot makes the move it waits to make in match `id`, without a read.
     void BotMoves(const std::string& id);
 
@@ -146,6 +150,7 @@ private:
         // when no stake was set.
         int level = 1;
         std::optional<std::int64_t> stake;
+        bool botPlayDisabled = false;
     };
 
     Match& NewMatch(const std::string& id, const std::string& type, const std::string& gameType);

@@ -57,6 +57,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
           IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession})),
       routes(this->world) {
     routes.AddMediaRoutes(std::filesystem::path(options.dataDir) / "media");
+    routes.AddDeveloperRoutes(options.DeveloperRoutesAnswered());
     routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);
     if (options.noSession) this->world.SetHasPlayer(false);

@@ -33,6 +33,10 @@ public:
     // GET /media/<name>: the files of `folder` (MediaRoutes.cpp).
     void AddMediaRoutes(std::filesystem::path folder);
 
+    // The developer routes, refused unless `answered`, and the first-time
+    // guide's completion (DeveloperRoutes.cpp).
+    void AddDeveloperRoutes(bool answered);
+
     // The scripted game service behind /games.
     GameService& Games() const { return *games; }
     // The matchmaking sessions and their money (Matchmaking.h).

@@ -252,6 +252,18 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.spinRefusal = std::stoi(*v);
+        } else if (a == "--stack") {
+            static const char* const STACKS[] = {"PRODUCTION", "PROTO",    "STAGING", "LATEST",
+                                                 "SANDBOX",    "PERSONAL", "LOCAL",   "STATIC"};
+            auto* v = value();
+            if (!v) return std::nullopt;
+            bool known = false;
+            for (const char* name : STACKS) known = known || *v == name;
+            if (!known) {
+                error = "--stack takes PRODUCTION, PROTO, STAGING, LATEST, SANDBOX, PERSONAL, LOCAL or STATIC";
+                return std::nullopt;
+            }
+            o.stack = *v;
         } else if (a == "--game-option") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -344,6 +356,9 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --match-device-id TEXT|null\n"
            "                           every matchmaking session's deviceId (default: the\n"
            "                           requester's X-QV-Device-Id, or null)\n"
+           "  --stack NAME             the server stack this server stands for (default PRODUCTION);\n"
+           "                           on any other the developer routes answer (/users/set_balance,\n"
+           "                           /users/set_xp, /games/request_levels, ...)\n"
            "  --help                   show this text\n";
 }
 

@@ -65,6 +65,11 @@ struct ServerOptions {
     // shows (Matchmaking.h); --match-device-id TEXT|null: its deviceId.
     std::string matchmaking;
     std::optional<std::string> matchDeviceId;
+    // --stack NAME: the server stack this server stands for (the client's
+    // names). The developer routes answer only on a stack other than
+    // PRODUCTION, the default.
+    std::string stack = "PRODUCTION";
+    bool DeveloperRoutesAnswered() const { return stack != "PRODUCTION"; }
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

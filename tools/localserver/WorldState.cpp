@@ -151,6 +151,7 @@ WorldState::WorldState(const WorldState& other) {
     week1DaySeconds = other.week1DaySeconds;
     week1Next = other.week1Next;
     spinRefusal = other.spinRefusal;
+    goalsRolledBack = other.goalsRolledBack;
 }
 
 std::optional<UserProjection> WorldState::ParseProjection(std::string_view text) {

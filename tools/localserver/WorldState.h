@@ -169,6 +169,14 @@ public:
     void RemovePlaySession(const std::string& id);
     // The names of the games the player has unlocked, in the record's order.
     std::vector<std::string> UnlockedGames() const;
+    // The developer routes' changes and the first-time guide's completion
+    // (WorldStateDeveloper.cpp).
+    bool IsPlayerPhone(std::string_view phone) const;
+    boost::json::object SetXp(std::int64_t xp);
+    // The goals reply after setting goal `id`'s progress, or the refusal's text.
+    std::variant<boost::json::object, std::string> SetGoalProgress(std::int64_t id, std::int64_t progress);
+    boost::json::object RollbackGoalTimestamps();
+    boost::json::object CompleteFtue();
 
 private:
     WorldState() = default;
@@ -205,6 +213,8 @@ private:
     int week1DaySeconds = 0;
     std::chrono::system_clock::time_point week1Next{};
     int spinRefusal = 0;
+    // How far the developer has moved the goals' times back.
+    std::chrono::minutes goalsRolledBack{0};
 };
 
 }  // namespace Quorvel::LocalServer

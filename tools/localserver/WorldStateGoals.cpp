@@ -78,7 +78,8 @@ boost::json::object WorldState::ObjectivesLocked(boost::json::array awarded) con
     for (const auto& g : goals) {
         boost::json::object goal = g.as_object();
         if (const auto* minutes = goal.if_contains("expiresInMinutes"); minutes && minutes->is_int64())
-            goal["expireTime"] = TimeAt(eventsEpoch + std::chrono::minutes(minutes->as_int64()));
+            goal["expireTime"] =
+                TimeAt(eventsEpoch - goalsRolledBack + std::chrono::minutes(minutes->as_int64()));
         for (const char* key : GOAL_SEED_ONLY) goal.erase(key);
         wire.push_back(std::move(goal));
     }
@@ -87,7 +88,8 @@ boost::json::object WorldState::ObjectivesLocked(boost::json::array awarded) con
     reply["account"] = IntOf(player, "account");
     reply["secondaryAccount"] = IntOf(player, "secondaryAccount");
     reply["seasonName"] = seasonName;
-    reply["nextDailiesUpdate"] = TimeAt(eventsEpoch + std::chrono::minutes(nextDailiesMinutes));
+    reply["nextDailiesUpdate"] =
+        TimeAt(eventsEpoch - goalsRolledBack + std::chrono::minutes(nextDailiesMinutes));
     reply["awardedPrizes"] = std::move(awarded);
     return reply;
 }

@@ -151,8 +151,12 @@ void Navigator::UnloadGame(std::shared_ptr<StateTransitionData> transition) {
 Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionData> transition) {
     using Games::Common::GameExitTransitionData;
     StateData::ActiveGameData.reset();
+    // A match entered from the test scene goes back there, and no further.
     if (prevNavLocation == NavLocations::TestGameScene) {
-        if (co_await LoadSceneAsync(NavLocations::TestGameScene, transition)) TransitionScene();
+        if (co_await LoadSceneAsync(NavLocations::TestGameScene, transition)) {
+            TransitionScene();
+            co_return;
+        }
     }
     // The game scene is left whatever the server does: a failed user fetch
     // or shell load ends on the network error page with its message.

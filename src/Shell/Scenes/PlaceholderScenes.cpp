@@ -52,7 +52,7 @@ void PlaceholderScenes::OpenMatchmaking() {
 }
 
 void PlaceholderScenes::Register() {
-    for (const char* name : {"Shell", "Game", "TestGameScene"}) {
+    for (const char* name : {"Shell", "Game"}) {
         Engine::SceneManager::Register(name, [scene = std::string(name)](Engine::Scene&) {
             auto* canvas = SceneLayout::Canvas(scene + "Canvas", Engine::Color::FromRgba32(24, 28, 48));
             SceneLayout::Label(canvas, "SceneName", {0, 0.45f}, {1, 0.55f}, 96, scene);

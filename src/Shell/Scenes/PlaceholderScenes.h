@@ -1,6 +1,6 @@
 #pragma once
 // The scenes whose contents belong to later parts of the client (shell,
-// game, test scene) show their name for now, so the routing can be seen and
+// game) show their name for now, so the routing can be seen and
 // tested. The shell also has the play entry: "PLAY" opens the matchmaking
 // screen as the home screen will (a live match at level 0).
 

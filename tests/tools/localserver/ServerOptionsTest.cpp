@@ -14,6 +14,11 @@ TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
     EXPECT_FALSE(o->noSession);
     EXPECT_FALSE(o->token);
     EXPECT_TRUE(o->failures.empty());
+    EXPECT_EQ(o->stack, "PRODUCTION");
+    EXPECT_FALSE(o->DeveloperRoutesAnswered());
+    auto local = ServerOptions::Parse({"--stack", "LOCAL"}, error);
+    ASSERT_TRUE(local) << error;
+    EXPECT_TRUE(local->DeveloperRoutesAnswered());
 }
 
 TEST(ServerOptionsTest, ParsesEveryOption) {
@@ -103,6 +108,8 @@ TEST(ServerOptionsTest, RejectsBadOptions) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option"},
+        {{"--stack", "local"}, "--stack"},
+        {{"--stack"}, "needs a value"},
         {{"--port"}, "needs a value"},
         {{"--port", "70000"}, "port number"},
         {{"--port", "80x"}, "port number"},

@@ -1,5 +1,6 @@
 #pragma once
-// Queues for matches at the given levels (used by the developer test scene).
+// Developer endpoint: queues for a match at the given levels, against bots
+// only when asked (the developer test scene's request).
 
 #include "src/Shared/Networking/Records/NWBasicRequestLevel.h"
 #include "src/Shared/Networking/Records/NWUser.h"
@@ -8,7 +9,8 @@
 
 namespace Quorvel::Common::Networking::Requests {
 
-class MatchRequestLevelsRequest : public PostRequest<NWUser, NWBasicRequestLevel> {
+class MatchRequestLevelsRequest : public PostRequest<NWUser, NWBasicRequestLevel>,
+                                  public virtual IDeveloperEndpointRequest {
 public:
     explicit MatchRequestLevelsRequest(const NWBasicRequestLevel& basicRequestLevel) {
         requestData = basicRequestLevel;

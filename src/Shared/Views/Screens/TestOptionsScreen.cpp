@@ -30,7 +30,13 @@ void TestOptionsScreen::RegisterTemplate() {
         text->SetRaycastTarget(false);
         text->SetText(Engine::RichText::Escape("Version " + Engine::Application::Version() + "\nPlatform " +
                                                Engine::Application::Platform()));
+        auto* content = GameObject::Create<RectTransform>("Content", root);
+        auto& contentRect = *content->GetTransformAs<RectTransform>();
+        contentRect.SetAnchors({0, 0}, {1, 1});
+        contentRect.SetOffsetMin({60, 60});
+        contentRect.SetOffsetMax({-60, -440});
         auto* screen = root->AddComponent<TestOptionsScreen>();
+        screen->_content = content;
         screen->TransitionEffect = ViewTransition::FromRight;
         screen->TransitionDuration = 0.3f;
         screen->AllowBackButtonDismissal = true;

@@ -101,7 +101,9 @@ struct AccountFixture : ::testing::Test {
             player(record);
             std::ofstream(data / "player.json", std::ios::trunc) << json::serialize(record);
         }
-        args.insert(args.end(), {"--data", data.string()});
+        // The server stands for the app's stack, so the developer routes
+        // (the balance change of the cash-out tests) answer.
+        args.insert(args.end(), {"--data", data.string(), "--stack", "LOCAL"});
         auto options = Quorvel::LocalServer::ServerOptions::Parse(args, error);
         ASSERT_TRUE(options) << error;
         server = std::make_unique<Quorvel::LocalServer::LocalServer>(

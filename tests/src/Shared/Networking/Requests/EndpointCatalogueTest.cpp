@@ -284,7 +284,7 @@ std::vector<Row> Rows() {
                                                        NWGameAnswer(3, 5)),
          "POST", "/games/Tutorial1/answer", R"({"answer":{"round":3,"data":5}})", Resp<M>(), 2},
         {"REQUEST_LEVELS", Make<MatchRequestLevelsRequest>(levels), "POST", "/games/request_levels",
-         R"({"game_type":"MagnetGame","game_level":[1,2],"only_bots":true})", Resp<NWUser>(), 2},
+         R"({"game_type":"MagnetGame","game_level":[1,2],"only_bots":true})", Resp<NWUser>(), 2, true},
         {"PUSH_NOTE_REGISTRATION", Make<SetDevicePushTokenRequest>(token), "POST", "/push_note/register",
          R"({"deviceToken":"tok"})", Resp<NullNetworkObject>(), 2},
         {"SPECIAL_EVENT",

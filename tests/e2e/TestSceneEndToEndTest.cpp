@@ -1,0 +1,148 @@
+// End to end in a real window under Xvfb: the `quorvel` binary on the LOCAL
+// stack with the real sign-in service, against `quorvel-localserver` as the
+// LOCAL stack and its identity double. The X server's own mouse and keyboard
+// (xdotool) open the test scene from the landing page, sign in, ask for a
+// bots-only magnet match, enter it, come back when the server ends it, set
+// the balance and the XP, and quit, which saves the last frame (with
+// QUORVEL_TESTSCENE_SHOTS set, into that folder).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <boost/json.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/EndToEnd.h"
+#include "support/LocalServerProcess.h"
+
+using namespace Quorvel::TestSupport;
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace {
+
+// Points of the 540 x 960 window (the scene's 1080 x 1920 layout, halved).
+struct Point {
+    int x, y;
+};
+constexpr Point TEST_SCENE_BUTTON{270, 850};
+constexpr Point PHONE_FIELD{185, 355}, LOGIN{435, 355}, CODE_FIELD{185, 425};
+constexpr Point GAME_DROPDOWN{185, 495}, MAGNET_ITEM{185, 595}, BOTS_ONLY{380, 495};
+constexpr Point REQUEST_LEVEL{147, 565}, PLAY{392, 565};
+constexpr Point PENNIES_FIELD{185, 645}, SET_BALANCE{435, 645}, XP_FIELD{185, 715}, SET_XP{435, 715};
+constexpr Point QUIT{435, 790};
+
+void Click(Point p) {
+    ClickClientWindow(p.x, p.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// Types into the focused field with the X server's keyboard.
+void Type(const std::string& text) {
+    CommandOutput("xdotool search --name '^Quorvel$' windowfocus --sync %1 type --delay 30 '" + text + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+class TestSceneEndToEndTest : public RealWindowTest {};
+
+}  // namespace
+
+TEST_F(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow) {
+    LocalServerOptions serverOptions;
+    serverOptions.extraArgs = {"--stack", "LOCAL", "--sms-code", "424242", "--round-timer", "1500,1000"};
+    LocalServerProcess server(serverOptions);
+
+    ScratchDir root("e2e-testscene");
+    const fs::path data = root / "data", assets = root / "assets";
+    fs::create_directories(data);
+    const char* sourceAssets = std::getenv("QUORVEL_ASSETS");
+    fs::copy(sourceAssets ? sourceAssets : "assets", assets, fs::copy_options::recursive);
+    {
+        const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        json::object config = json::parse(text.str()).as_object();
+        config["FakeServer"] = false;
+        config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
+        in.close();
+        std::ofstream(file, std::ios::trunc) << json::serialize(config);
+    }
+    const char* shots = std::getenv("QUORVEL_TESTSCENE_SHOTS");
+    const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-test-scene.png";
+    // The client, in a real window, on the copied settings.
+    const std::string cmd = "QUORVEL_ASSETS='" + assets.string() + "' " +
+                            ClientCommand(data, server.Host(), "--run-for 120 --screenshot '" + shot + "'", true);
+    std::string output;
+    int status = -1, step = 0;
+    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        std::array<char, 4096> line{};
+        while (std::fgets(line.data(), line.size(), p)) {
+            const std::string text(line.data());
+            output += text;
+            auto seen = [&](const char* marker, int times = 1) { return Occurrences(output, marker) >= times; };
+            if (step == 0 && seen("Scene activated: LandingPage")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                Click(TEST_SCENE_BUTTON);
+                step = 1;
+            } else if (step == 1 && seen("Test scene: Waiting Request")) {
+                Click(PHONE_FIELD);
+                Type("+15555550100");
+                Click(LOGIN);
+                step = 2;
+            } else if (step == 2 && seen("Test scene: OTP code sent")) {
+                Click(CODE_FIELD);
+                Type("424242");
+                Click(GAME_DROPDOWN);
+                Click(MAGNET_ITEM);
+                Click(BOTS_ONLY);
+                Click(REQUEST_LEVEL);
+                step = 3;
+            } else if (step == 3 && seen("Test scene: Ready to play Game!")) {
+                Click(PLAY);
+                step = 4;
+            } else if (step == 4 && seen("Scene activated: TestGameScene", 2) && seen("Test scene: Waiting Request", 2)) {
+                Click(PENNIES_FIELD);
+                Type("2500");
+                Click(SET_BALANCE);
+                step = 5;
+            } else if (step == 5 && seen("Test scene: Successfully set balance")) {
+                Click(XP_FIELD);
+                Type("420");
+                Click(SET_XP);
+                step = 6;
+            } else if (step == 6 && seen("Test scene: Successfully set xp")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                Click(QUIT);
+                step = 7;
+            }
+        }
+        const int rc = ::pclose(p);
+        status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    EXPECT_EQ(step, 7) << output;
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("MagnetGame was loaded"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(shot)) << shot;
+    // The server holds what the scene set.
+    const std::string body = CommandOutput("curl -s -H 'Authorization: Bearer " + LocalServerProcess::SeedToken() +
+                                           "' '" + server.Host() + "/v1/users?projection=all'");
+    boost::system::error_code ec;
+    const auto parsed = json::parse(body, ec);
+    ASSERT_FALSE(ec) << body;
+    const auto record = parsed.as_object().at("data").as_object();
+    EXPECT_EQ(record.at("account").as_int64(), 2500);
+    EXPECT_EQ(record.at("xp").as_int64(), 420);
+    EXPECT_EQ(record.at("sessions").as_array().at(0).as_object().at("gameType").as_string(), "MagnetGame");
+    // Neither the number nor the code reaches the client's output.
+    EXPECT_EQ(output.find("5555550100"), std::string::npos);
+    EXPECT_EQ(output.find("424242"), std::string::npos);
+}
