@@ -208,6 +208,10 @@ void Runtime::HurryNextFrame() {
     S().hurry = true;
 }
 
+bool Runtime::NextFrameHurried() {
+    return S().hurry;
+}
+
 void Runtime::Post(std::function<void()> work) {
     S().posted.push_back(std::move(work));
 }

@@ -77,6 +77,9 @@ public:
     // nothing, as a scene load that builds in one frame and activates in the
     // next. Each call covers one frame; the virtual clock ignores it.
     static void HurryNextFrame();
+    // Whether the next frame was asked to hurry: an idle wait that sees it
+    // ends early, so work asked for between frames starts at once.
+    static bool NextFrameHurried();
 
     // Timers fire at the start of the Update phase of the first frame whose
     // clock is at or past the due time (seconds from now on that clock).
@@ -98,7 +101,7 @@ public:
     // On the real clock the frame waits for its start time through this
     // function (the network layer's wait on its sockets); without one it
     // sleeps. The wait may run posted continuations; it must return by the
-    // deadline.
+    // deadline, and returns earlier once NextFrameHurried().
     using IdleWait = std::function<void(std::chrono::steady_clock::time_point deadline)>;
     static void SetIdleWait(IdleWait wait);
 

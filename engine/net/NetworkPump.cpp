@@ -286,6 +286,9 @@ void NetworkPump::IdleUntil(std::chrono::steady_clock::time_point deadline) {
         // Nothing to run until the sockets say so: the time to make the
         // ended transfers' handles ready for the next ones.
         Handles().ResetPending();
+        // A continuation asked for the next frame at once (a scene to build
+        // or activate): the rest of the wait would only delay it.
+        if (Runtime::NextFrameHurried()) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
         if (p.inFlight.empty() || !p.multi) {

@@ -146,6 +146,12 @@ void DrawList::Finish() {
 void DrawList::Prepare(Batch& b) {
     b.native = b.texture ? b.texture->Native() : nullptr;
     b.asRect = false;
+    b.invisible = std::all_of(vertices_.begin() + b.firstVertex, vertices_.begin() + b.firstVertex + b.vertexCount,
+                              [](const SDL_Vertex& v) { return v.color.a == 0; });
+    if (b.invisible && b.native) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        b.invisible = SDL_GetTextureBlendMode(b.native, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
+    }
     if (b.pieces != 1 || b.vertexCount != 4 || b.indexCount != 6) return;
     // Mesh::AddRect's quad: bottom-left, top-left, top-right, bottom-right
     // (SDL's y down), triangles on the top-left to bottom-right diagonal.
@@ -192,12 +198,20 @@ void DrawList::Draw() const {
             clip = b.clip;
         }
         SDL_Texture* t = b.native;
-        if (b.texture && !t) continue;
+        if ((b.texture && !t) || b.invisible) continue;
         if (b.asRect) {
             const SDL_Color& c = b.color;
             if (!t) {
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(r, &b.dst);
+                if (c.a == 255) {
+                    // An opaque fill blends to its own colour: written
+                    // without the blend, a whole screen of it costs a tenth.
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRectF(r, &b.dst);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                } else {
+                    SDL_RenderFillRectF(r, &b.dst);
+                }
             } else {
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);

@@ -13,7 +13,10 @@
 // A batch that is one upright quad of one colour is drawn as SDL's
 // rectangle copy or fill: SDL's software renderer turns such a quad into
 // that call anyway, and skipping the geometry call's own work matters when
-// neighbours do not share a texture.
+// neighbours do not share a texture. An opaque fill is written without
+// blending (the software renderer blends every pixel otherwise, a tenth of
+// the speed for the same result), and a batch whose vertices are all fully
+// transparent over a blending texture (or none) is not drawn at all.
 //
 // The list keeps each batch's SDL texture from when it was built: pixels
 // written into a texture reach the screen after Texture::Apply(), and a list
@@ -83,6 +86,9 @@ private:
         std::uint32_t pieces = 0;
         // One upright quad of one colour, drawn as a rectangle copy or fill.
         bool asRect = false;
+        // Every vertex fully transparent over a blending texture (or none):
+        // the batch leaves every pixel as it was and is not drawn.
+        bool invisible = false;
         SDL_FRect dst{};
         SDL_Rect src{};
         SDL_Color color{};

@@ -20,8 +20,21 @@ struct Hash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+using Entries = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
+
+// New texts take their entry (node, key buffer, empty texture object) from
+// a pool made with the cache and fed by the entries it drops, so a text that
+// changes every frame (a count, a size an animation moves through) makes no
+// new objects while the cache grows or once it is full. Bounded by count
+// (their keys' buffers by length): they hold no pixels, some 50 KB in all.
+constexpr std::size_t kSpareEntries = 256;
+constexpr std::size_t kSpareKeyBytes = 40;
+
 struct State {
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
+    Entries entries;
+    std::vector<Entries::node_type> spares;
+    // Trim's sort buffer, kept between trims.
+    std::vector<std::pair<std::uint64_t, const std::string*>> ages;
     std::uint64_t clock = 0;
     std::uint64_t renders = 0;
     std::size_t bytes = 0;
@@ -30,17 +43,41 @@ struct State {
     std::size_t capacity = 8u << 20;
 };
 
+void MakeSpares(State& s) {
+    s.spares.reserve(kSpareEntries);
+    s.entries.reserve(4 * kSpareEntries);
+    Entries made;
+    while (s.spares.size() < kSpareEntries) {
+        auto node = made.extract(made.emplace(std::string(), Entry{Texture::Empty(), 0, 0}).first);
+        node.key().reserve(kSpareKeyBytes);
+        s.spares.push_back(std::move(node));
+    }
+}
+
 State& S() {
-    static State s;
+    static State s = [] {
+        State made;
+        MakeSpares(made);
+        return made;
+    }();
     return s;
 }
 
 // The bookkeeping of one entry besides its pixels (node, key, texture).
 constexpr std::size_t kEntryOverhead = 160;
 
-void Erase(State& s, std::unordered_map<std::string, Entry, Hash, std::equal_to<>>::iterator it) {
+void Erase(State& s, Entries::iterator it) {
     s.bytes -= it->second.bytes;
-    s.entries.erase(it);
+    auto node = s.entries.extract(it);
+    if (s.spares.size() >= kSpareEntries) return;
+    auto& texture = node.mapped().texture;
+    // A texture a text still draws stays with it; the node serves anyway.
+    if (texture && texture.use_count() == 1) {
+        texture->Release();
+    } else {
+        texture.reset();
+    }
+    s.spares.push_back(std::move(node));
 }
 
 // Whether a text still draws the entry's texture (each text holds its own
@@ -64,7 +101,8 @@ void Trim(State& s, const std::string* keep = nullptr) {
         if (!Drawn(e)) spare += e.bytes;
     if (s.bytes <= s.capacity && spare <= spareBound) return;
     // Oldest first; a key pointer is cleared once its entry is gone.
-    std::vector<std::pair<std::uint64_t, const std::string*>> ages;
+    auto& ages = s.ages;
+    ages.clear();
     ages.reserve(s.entries.size());
     for (auto& [k, e] : s.entries) ages.emplace_back(e.lastUse, &k);
     std::sort(ages.begin(), ages.end());
@@ -84,12 +122,21 @@ void Trim(State& s, const std::string* keep = nullptr) {
     }
 }
 
-std::shared_ptr<Texture> Render(State& s, const Font& font, const std::string& utf8) {
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font.Native(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+// Renders `utf8` (NUL-terminated) into `into` when it is a texture no one
+// else holds, else into a new texture.
+void Render(State& s, const Font& font, const char* utf8, std::shared_ptr<Texture>& into) {
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font.Native(), utf8, SDL_Color{255, 255, 255, 255});
     ++s.renders;
-    auto tex = Texture::FromSurface(surf);
-    if (tex) tex->SetKeepsPixels(false);
-    return tex;
+    if (into && into.use_count() == 1) {
+        if (into->Replace(surf)) {
+            into->SetKeepsPixels(false);
+        } else {
+            into.reset();
+        }
+        return;
+    }
+    into = Texture::FromSurface(surf);
+    if (into) into->SetKeepsPixels(false);
 }
 
 }  // namespace
@@ -104,7 +151,8 @@ std::shared_ptr<Texture> TextTextureCache::Get(const Font& font, std::string_vie
     key.assign(reinterpret_cast<const char*>(&id), sizeof id);
     key.push_back('\x1f');
     key.append(utf8);
-    std::string_view text(key.data() + sizeof id + 1, utf8.size());
+    // The text within the key, which ends it: NUL-terminated as SDL2_ttf wants.
+    const char* text = key.c_str() + sizeof id + 1;
     auto it = s.entries.find(std::string_view(key));
     if (it != s.entries.end()) {
         it->second.lastUse = ++s.clock;
@@ -112,17 +160,31 @@ std::shared_ptr<Texture> TextTextureCache::Get(const Font& font, std::string_vie
         // Its SDL texture died with a renderer and it kept no pixels to make
         // it again from: render the text again.
         if (tex && !tex->HasPixels() && Renderer::Native() && !tex->Native()) {
-            tex = Render(s, font, std::string(text));
+            Render(s, font, text, tex);
         }
         return tex;
     }
-    auto tex = Render(s, font, std::string(text));
-    std::size_t bytes = (tex ? tex->PixelBytes() : 0) + key.size() + kEntryOverhead;
+    Entries::iterator added;
+    if (!s.spares.empty()) {
+        auto node = std::move(s.spares.back());
+        s.spares.pop_back();
+        node.key().assign(key);
+        Entry& e = node.mapped();
+        Render(s, font, node.key().c_str() + sizeof id + 1, e.texture);
+        e.lastUse = ++s.clock;
+        e.bytes = (e.texture ? e.texture->PixelBytes() : 0) + key.size() + kEntryOverhead;
+        added = s.entries.insert(std::move(node)).position;
+    } else {
+        std::shared_ptr<Texture> tex;
+        Render(s, font, text, tex);
+        const std::size_t bytes = (tex ? tex->PixelBytes() : 0) + key.size() + kEntryOverhead;
+        added = s.entries.emplace(key, Entry{std::move(tex), ++s.clock, 0}).first;
+        added->second.bytes = bytes;
+    }
     // Trimmed with only the cache's handle to the new texture, so it counts
     // as spare until a text holds it: the bounds hold after the caller
     // drops it too.
-    auto added = s.entries.emplace(key, Entry{std::move(tex), ++s.clock, bytes}).first;
-    s.bytes += bytes;
+    s.bytes += added->second.bytes;
     Trim(s, &added->first);
     return added->second.texture;
 }
@@ -151,6 +213,8 @@ void TextTextureCache::SetCapacityBytes(std::size_t bytes) {
 }
 void TextTextureCache::Clear() {
     S().entries.clear();
+    S().spares.clear();
+    MakeSpares(S());
     S().bytes = 0;
 }
 

@@ -15,7 +15,10 @@ Uint32* PixelAt(SDL_Surface* s, int x, int y) {
 }
 }  // namespace
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+namespace {
+// `surface` as every texture keeps it (ARGB8888, blending); null, and the
+// surface freed, when it cannot be converted.
+SDL_Surface* Adopted(SDL_Surface* surface) {
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -24,7 +27,37 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         surface = conv;
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return surface;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
+    surface = Adopted(surface);
+    if (!surface) return nullptr;
     return std::shared_ptr<Texture>(new Texture(surface));
+}
+
+std::shared_ptr<Texture> Texture::Empty() {
+    return std::shared_ptr<Texture>(new Texture());
+}
+
+bool Texture::Replace(SDL_Surface* surface) {
+    Release();
+    surface = Adopted(surface);
+    if (!surface) return false;
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+    return true;
+}
+
+void Texture::Release() {
+    if (native_ && generation_ == Renderer::Generation()) SDL_DestroyTexture(native_);
+    native_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    width_ = height_ = 0;
+    dirty_ = false;
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {

@@ -48,6 +48,16 @@ public:
     void Fill(Color32 c);
     void Apply();  // uploads written pixels
 
+    // An empty texture (0 x 0) for Replace to fill later.
+    static std::shared_ptr<Texture> Empty();
+    // Takes `surface`'s pixels in place of this texture's (owning it, as
+    // FromSurface): a cache that hands out many short-lived textures reuses
+    // its retired ones this way instead of making new objects. False, and
+    // the texture empty, when there is no surface or it cannot be converted.
+    bool Replace(SDL_Surface* surface);
+    // Frees the pixels and the SDL texture; the object stays, empty (0 x 0).
+    void Release();
+
     // The SDL texture for the current renderer (null without one).
     SDL_Texture* Native();
     SDL_Surface* Surface() const { return surface_; }  // null once dropped
@@ -60,6 +70,7 @@ public:
 
 private:
     explicit Texture(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
+    Texture() : surface_(nullptr), width_(0), height_(0) {}
     void DropPixels();
     SDL_Surface* surface_;
     int width_, height_;

@@ -264,6 +264,13 @@ bool SceneManager::IsRegistered(const std::string& name) {
     return S().builders.count(name) != 0;
 }
 
+void AsyncOperation::SetAllowSceneActivation(bool allow) {
+    if (!state_) return;
+    const bool release = allow && !state_->allowActivation && !state_->done;
+    state_->allowActivation = allow;
+    if (release) Runtime::HurryNextFrame();  // it is activated in the next frame
+}
+
 AsyncOperation SceneManager::LoadSceneAsync(const std::string& name) {
     Hook();
     auto op = std::make_shared<AsyncOperation::State>();

@@ -51,9 +51,9 @@ public:
     bool Failed() const { return state_ && state_->failed; }
     const std::string& Error() const { return state_->error; }
     bool AllowSceneActivation() const { return state_ && state_->allowActivation; }
-    void SetAllowSceneActivation(bool allow) {
-        if (state_) state_->allowActivation = allow;
-    }
+    // Allowing a load held back from activation lets it activate in the
+    // next frame, which (as the frames of any load) does not wait for its slot.
+    void SetAllowSceneActivation(bool allow);
     const std::string& SceneName() const { return state_->sceneName; }
     // Ends when the operation is done (activated or failed).
     Task<void> Wait() const;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ScratchVector.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Sequencing/TaskLog.h"
 #include "src/Shared/Sequencing/Tasks.h"
@@ -144,10 +145,11 @@ void Future::SetIsComplete(bool value) {
     Slot().complete = value;
     TaskRunner::SetStopped(routineHandle, value);
     if (!value || !isValid) return;
-    std::vector<Listener<Callback>> callbacks = std::move(lists->complete);
-    lists->complete.clear();
+    // The list keeps the scratch's (empty) buffer for the next use's callbacks.
+    Engine::ScratchVector<Listener<Callback>> callbacks;
+    callbacks->swap(lists->complete);
     Kill();
-    for (auto& cb : callbacks) {
+    for (auto& cb : *callbacks) {
         try {
             cb.fn();
         } catch (const std::exception& ex) {
@@ -216,8 +218,9 @@ void Future::MoveNext() {
 
 void Future::RunStartCallbacks() {
     // A copy: a callback may add callbacks or end the task.
-    std::vector<Listener<Callback>> callbacks = lists->start;
-    for (auto& cb : callbacks) {
+    Engine::ScratchVector<Listener<Callback>> callbacks;
+    callbacks->assign(lists->start.begin(), lists->start.end());
+    for (auto& cb : *callbacks) {
         try {
             cb.fn();
         } catch (const std::exception& ex) {
@@ -260,8 +263,9 @@ FutureRef<Future> Future::Resume() {
 }
 
 void Future::RunCancelCallbacks(bool shouldComplete) {
-    std::vector<Listener<CancelCallback>> callbacks = lists->cancel;
-    for (auto& cb : callbacks) cb.fn(shouldComplete);
+    Engine::ScratchVector<Listener<CancelCallback>> callbacks;
+    callbacks->assign(lists->cancel.begin(), lists->cancel.end());
+    for (auto& cb : *callbacks) cb.fn(shouldComplete);
 }
 
 void Future::Cancel(bool shouldComplete, bool shouldNotify) {

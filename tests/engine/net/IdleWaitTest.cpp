@@ -107,4 +107,51 @@ TEST(IdleWait, AHandleReadiedWhileWaitingCarriesNothingOfItsLastRequest) {
     thread.join();
 }
 
+// Work that a reply resumes between frames may ask for the next frame at
+// once (a scene to build): the idle wait ends there instead of at its
+// deadline. Shown by order, not time: a reply the server holds back is still
+// in flight when the wait returns, well before a deadline it would have
+// reached by then.
+TEST(IdleWait, AHurriedNextFrameEndsTheWaitBeforeItsDeadline) {
+    httplib::Server server;
+    server.Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        res.set_content("slow", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    RuntimeOptions options;
+    options.virtualClock = false;
+    options.targetFrameRate = 60;
+    Runtime::Init(options);
+    Runtime::RunFrame();
+    auto send = [](std::string url, bool hurry) -> Task<std::string> {
+        auto request = WebRequest::Get(url);
+        WebResponse reply = co_await request.SendAsync();
+        if (hurry) Runtime::HurryNextFrame();
+        co_return reply.body;
+    };
+    auto slow = Start(send(base + "/slow", false));
+    auto fast = Start(send(base + "/fast", true));
+    NetworkPump::IdleUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20));
+    ASSERT_TRUE(fast.IsCompleted());
+    EXPECT_EQ(fast.Result(), "fast");
+    EXPECT_TRUE(Runtime::NextFrameHurried());
+    EXPECT_FALSE(slow.IsCompleted()) << "the wait went on past the hurried frame";
+    EXPECT_EQ(NetworkPump::InFlightCount(), 1u);
+    // The hurried frame runs; the frames after it wait again and take the slow reply.
+    for (int frames = 0; !slow.IsCompleted() && frames < 600; ++frames) Runtime::RunFrame();
+    ASSERT_TRUE(slow.IsCompleted());
+    EXPECT_EQ(slow.Result(), "slow");
+    EXPECT_FALSE(Runtime::NextFrameHurried());
+    Runtime::Shutdown();
+
+    server.stop();
+    thread.join();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/TestHost.h"
 #include "engine/render/AssetLocator.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -53,6 +54,58 @@ TEST_F(RenderFixture, WrittenPixelsReachTheScreenWithoutANewTexture) {
     Renderer::Init({.headless = true, .width = 64, .height = 32});
     Renderer::DrawFrame();
     EXPECT_EQ(Renderer::ReadPixel(2, 30), (Color32{0, 200, 0, 255}));
+}
+
+// A draw list's fills and copies, one batch each (Mesh puts y up, the
+// screen 32 high), over a cleared black screen; what the pixel at (2, 30)
+// (inside the first quad) shows afterwards. An opaque fill is written
+// without blending and the fills after it still blend; a batch that is
+// wholly transparent draws nothing, unless its texture copies without
+// blending (its transparent pixels then replace what was there).
+TEST_F(RenderFixture, OpaqueAndTransparentBatchesDrawAsTheyBlend) {
+    auto opaqueTexture = Texture::Create(4, 4, {0, 0, 200, 255});
+    ASSERT_TRUE(opaqueTexture && opaqueTexture->Native());
+    SDL_SetTextureBlendMode(opaqueTexture->Native(), SDL_BLENDMODE_NONE);
+    struct Layer {
+        Color32 color;
+        Texture* texture;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Layer> layers;
+        Color32 expected;
+    };
+    const std::vector<Case> cases{
+        {"an opaque fill", {{{10, 200, 30, 255}, nullptr}}, {10, 200, 30, 255}},
+        {"a half fill over an opaque one still blends",
+         {{{200, 0, 0, 255}, nullptr}, {{0, 0, 200, 128}, nullptr}},
+         {99, 0, 100, 255}},
+        {"a transparent fill leaves the opaque one",
+         {{{200, 0, 0, 255}, nullptr}, {{0, 200, 0, 0}, nullptr}},
+         {200, 0, 0, 255}},
+        {"a transparent copy of a texture that does not blend replaces it",
+         {{{200, 0, 0, 255}, nullptr}, {{255, 255, 255, 0}, opaqueTexture.get()}},
+         {0, 0, 200, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<DrawList> lists(c.layers.size());
+        for (std::size_t i = 0; i < c.layers.size(); ++i) {
+            Mesh quad;
+            quad.AddRect({0, 0}, {16, 16}, c.layers[i].color);
+            lists[i].AddMesh(quad, Affine2D::Identity(), c.layers[i].texture, Color::White());
+            lists[i].Finish();
+        }
+        auto draw = Renderer::OnDraw().Add([&] {
+            for (const auto& list : lists) list.Draw();
+        });
+        Renderer::DrawFrame();
+        const Color32 seen = Renderer::ReadPixel(2, 30);
+        EXPECT_NEAR(seen.r, c.expected.r, 1) << c.what;
+        EXPECT_NEAR(seen.g, c.expected.g, 1) << c.what;
+        EXPECT_NEAR(seen.b, c.expected.b, 1) << c.what;
+        EXPECT_NEAR(seen.a, c.expected.a, 1) << c.what;
+        EXPECT_EQ(Renderer::ReadPixel(40, 30), (Color32{0, 0, 0, 255})) << c.what << ": outside the quads";
+    }
 }
 
 TEST_F(RenderFixture, SpritesLoadFromFilesAndFromBytes) {

@@ -258,7 +258,13 @@ TEST(SceneLoadPacing, TheFramesOfALoadDoNotWaitForTheirSlot) {
     waits = 0;
     Runtime::RunFrame();
     EXPECT_TRUE(held.IsDone());
-    EXPECT_EQ(waits, 1) << "allowing activation wakes nothing early: that frame is paced";
+    EXPECT_EQ(waits, 0) << "allowing activation starts the activating frame at once, as a load's frames";
+    Runtime::RunFrame();
+    EXPECT_EQ(waits, 1) << "and the frame after it is paced again";
+    // Allowing what is already allowed (or done) hurries nothing.
+    held.SetAllowSceneActivation(true);
+    Runtime::RunFrame();
+    EXPECT_EQ(waits, 2);
 
     SceneManager::Reset();
     Runtime::SetIdleWait(nullptr);

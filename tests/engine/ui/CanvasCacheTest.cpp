@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "UiFixture.h"
 #include "engine/render/Font.h"
@@ -322,6 +324,56 @@ TEST(TextTextureCacheBound, AChangingCounterStaysUnderTheByteBound) {
     int lit = 0;
     for (auto& p : Renderer::ReadPixels()) lit += p.r > 128;
     EXPECT_GT(lit, 20);
+    TextTextureCache::SetCapacityBytes(bound);
+}
+
+// A counter that shows a value never seen before every frame: while the
+// cache grows each new text takes an entry made with the cache, and once it
+// is full a dropped entry's node, key and texture object, so neither kind of
+// frame allocates, and the bound holds.
+TEST(TextTextureCacheBound, ANewTextEveryFrameAllocatesNothingOnceTheCacheIsWarm) {
+    TestHost host;
+    Renderer::Init({.headless = true, .width = 160, .height = 80});
+    auto* canvasGo = GameObject::Create<RectTransform>("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto* label = GameObject::Create<RectTransform>("counter", canvasGo);
+    label->GetTransformAs<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(20);
+    TextTextureCache::Clear();
+    const std::size_t bound = TextTextureCache::CapacityBytes();
+    std::string value;
+    auto show = [&](int frame) {
+        value.clear();
+        // Three digits from the start, so the text's own buffers are warm.
+        fmt::format_to(std::back_inserter(value), "{} pts", 100 + frame);
+        text->SetText(value);
+        host.RunFrames(1);
+    };
+    int frame = 0;
+    for (; frame < 20; ++frame) show(frame);
+    auto renders = TextTextureCache::RenderCount();
+    AllocationCounter::Start();
+    for (int i = 0; i < 150; ++i, ++frame) show(frame);
+    EXPECT_EQ(AllocationCounter::Stop(), 0) << "while the cache grows";
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders + 150) << "every value was new";
+    EXPECT_EQ(TextTextureCache::Size(), 170u) << "nothing was dropped yet";
+
+    TextTextureCache::SetCapacityBytes(64 * 1024);
+    for (; frame < 2000; ++frame) show(frame);
+    renders = TextTextureCache::RenderCount();
+    AllocationCounter::Start();
+    for (int i = 0; i < 300; ++i, ++frame) show(frame);
+    EXPECT_EQ(AllocationCounter::Stop(), 0) << "once the cache is full";
+    EXPECT_EQ(TextTextureCache::RenderCount(), renders + 300);
+    EXPECT_LE(TextTextureCache::Bytes(), 64u * 1024);
+    // The last value shows, from its reused texture.
+    Renderer::SetClearColor(Color::Black());
+    host.RunFrames(1);
+    int lit = 0;
+    for (auto& p : Renderer::ReadPixels()) lit += p.r > 128;
+    EXPECT_GT(lit, 20);
+    TextTextureCache::Clear();
     TextTextureCache::SetCapacityBytes(bound);
 }
 
