@@ -65,6 +65,8 @@ struct ServerOptions {
     // shows (Matchmaking.h); --match-device-id TEXT|null: its deviceId.
     std::string matchmaking;
     std::optional<std::string> matchDeviceId;
+    // --tower NAME=VALUE: the tower's test settings (TowerSetup.h).
+    std::vector<std::string> towerSettings;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

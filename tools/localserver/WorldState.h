@@ -169,6 +169,14 @@ public:
     void RemovePlaySession(const std::string& id);
     // The names of the games the player has unlocked, in the record's order.
     std::vector<std::string> UnlockedGames() const;
+    // The tower's part of the player (WorldStateTower.cpp): an empty balance
+    // refilled with `refill` once `ms` have passed (ms_to_penny counts down
+    // in each record until then), the spins left today, seeded items and
+    // power-ups ("TowerJump" is a power-up, anything else an item).
+    void SetZeroBalance(int ms, std::int64_t refill);
+    void RollRefill();
+    void SetSpinsRemaining(int spins);
+    void SeedTowerItem(const std::string& type, int quantity);
 
 private:
     WorldState() = default;
@@ -205,6 +213,10 @@ private:
     int week1DaySeconds = 0;
     std::chrono::system_clock::time_point week1Next{};
     int spinRefusal = 0;
+    std::optional<std::chrono::steady_clock::time_point> refillAt;
+    std::int64_t refillAmount = 0;
+    // Spends one power-up of that type; false when the player holds none.
+    bool UsePowerUpLocked(const std::string& type);
 };
 
 }  // namespace Quorvel::LocalServer
