@@ -80,8 +80,10 @@ void TowerSetup::Apply(const std::vector<std::string>& settings, WorldState& wor
     if (auto end = s.find("end"); end != s.end()) games.SetTowerEndStatus(EndStatuses().at(end->second));
     if (auto leaves = s.find("cancel-leaves"); leaves != s.end()) matches.SetCancelLeaves(leaves->second);
     if (auto spins = s.find("spins"); spins != s.end()) world.SetSpinsRemaining(*Number(spins->second, 1000));
-    if (auto items = s.find("items"); items != s.end())
-        for (const auto& [type, n] : *Items(items->second)) world.SeedTowerItem(type, n);
+    if (auto items = s.find("items"); items != s.end()) {
+        if (const auto seeded = Items(items->second))
+            for (const auto& [type, n] : *seeded) world.SeedTowerItem(type, n);
+    }
     if (auto zero = s.find("zero-balance"); zero != s.end()) {
         std::int64_t refill = 100;
         if (auto r = s.find("refill"); r != s.end()) refill = *Number(r->second, 100000000);
