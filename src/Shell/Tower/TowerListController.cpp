@@ -231,9 +231,9 @@ void TowerListController::MatchScaleToZoom(Engine::RectTransform& to) {
 
 void TowerListController::Refresh(std::int64_t amount, bool immediate, bool scrollToMaxAvail) {
     if (amount < 0) amount = StateData::LastUser().Account;
-    if (amount == cachedAmount) return;
-    lowestUnavailableElement = nullptr;
     const int unlocked = StateData::GetMaxLevelUnlocked();
+    if (amount == cachedAmount && unlocked == cachedUnlocked) return;
+    lowestUnavailableElement = nullptr;
     TowerButton* best = nullptr;
     // Lowest level first, so the first closed one found is the lowest.
     for (auto& [level, button] : listButtons) {
@@ -256,6 +256,7 @@ void TowerListController::Refresh(std::int64_t amount, bool immediate, bool scro
             lowestUnavailableElement = &divider->GetRectTransform();
     }
     cachedAmount = amount;
+    cachedUnlocked = unlocked;
     UpdateMappedProps(true);
     if (scrollToMaxAvail) ScrollToLevel(best ? best->Data.Level : 1, immediate);
 }

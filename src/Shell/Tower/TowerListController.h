@@ -159,6 +159,9 @@ private:
     Engine::RectTransform* highestLevelElement = nullptr;
     Engine::RectTransform* cashoutLevelElement = nullptr;
     std::int64_t cachedAmount = -1;
+    // The unlocked level the ladder was laid out for: a refresh for the same
+    // amount still re-locks when it changed.
+    int cachedUnlocked = -1;
     std::vector<std::pair<Engine::RectTransform*, Mapper>> mappedProps;
     std::shared_ptr<Common::Views::DialogManager> dialogManager;
     std::shared_ptr<Common::Views::ScreenManager> screenManager;

@@ -14,6 +14,7 @@
 #include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Components/Wheels/PrizeWheelView.h"
 #include "src/Shell/Goals/AwardTokensScreen.h"
+#include "src/Shell/Tower/TowerBoostButton.h"
 #include "tests/src/Shell/Tower/TowerFixture.h"
 
 namespace TowerTest {
@@ -131,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TowerFixture, ARunningMatchThatNamesNoSessionLoadsNothingAndLeavesTheLadderUsable) {
+    StartTower();
+    auto user = StateData::LastUser();
+    user.Play.Status = PLAYER_STATUS::playing;
+    user.Play.Game = "no-such-match";
+    StateData::SetLastUser(user);
+    screens->ShowWithState<Views::ScreenView<Transition>, Transition>(TowerScreen::TEMPLATE_KEY, nullptr);
+    Seconds(2);
+    EXPECT_FALSE(StateData::ActiveGameData);
+    EXPECT_TRUE(LoggedText("names no play session"));
+    EXPECT_FALSE(screens->CurrentLoadingScreen());
+    ASSERT_TRUE(Tower());
+    EXPECT_TRUE(Tower()->listController->InputEnabled());
+}
+
 // ---- the risk warning
 
 struct RiskCase {
@@ -238,9 +254,20 @@ TEST_P(TowerLocks, OpensWhatRankAndBalanceReachAndPutsTheBannerBelowTheClosedLev
     // A zero balance locks every staked level.
     list->Refresh(0, true, false);
     for (const auto& [level, button] : list->Buttons()) EXPECT_TRUE(button->Locked()) << "level " << level;
-    // The same amount again changes nothing, even after the user changed.
-    list->Refresh(0, true, false);
-    EXPECT_EQ(list->CachedAmount(), 0);
+    // The divider's lookup (stage count + stage index x its level count)
+    // names no built button here: it is drawn unlocked.
+    ASSERT_EQ(list->Dividers().size(), 1u);
+    EXPECT_EQ(list->Dividers().begin()->second, nullptr);
+    EXPECT_FALSE(list->Dividers().begin()->first->Locked());
+    // The same amount after the player's unlocked level changed still re-locks.
+    list->Refresh(500, true, false);
+    auto user = StateData::LastUser();
+    user.MaxLevelUnlocked = 1;
+    StateData::SetLastUser(user);
+    list->Refresh(500, true, false);
+    EXPECT_FALSE(list->GetButton(1)->Locked());
+    EXPECT_TRUE(list->GetButton(2)->Locked());
+    EXPECT_EQ(list->LowestUnavailableElement(), &list->GetButton(2)->GetRectTransform());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,6 +339,28 @@ TEST_F(TowerBalance, AnEmptyBalanceDeactivatesTheLadderAndASpinRefillsIt) {
     Seconds(1.5);
     EXPECT_EQ(tower->balanceController->CurrentBalance(), StateData::LastUser().Account);
     EXPECT_FALSE(tower->listController->GetButton(1)->Locked());
+}
+
+TEST_F(TowerBalance, TheCaptionsNameTheLargestAwardAndNoAmountForAnEmptyList) {
+    StartTower({"--tower", "zero-balance=600000", "--tower", "items=TowerJump:2"});
+    StateData::AppData.BasicSpinAwards = Quorvel::List<std::int64_t>(std::vector<std::int64_t>{5, 40, 12});
+    StateData::AppData.MegaSpinAwards = Quorvel::List<std::int64_t>(std::vector<std::int64_t>{});
+    auto* tower = Open();
+    ASSERT_TRUE(tower);
+    ASSERT_TRUE(host.RunUntil([&] { return tower->balanceController->Panel(); }, 3));
+    Seconds(0.2);
+    auto* panel = tower->balanceController->Panel();
+    auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
+    EXPECT_EQ(panel->startCaption->GetText(), "BOOST BALANCE UP TO " + currency->ToFormattedDefault(40));
+    EXPECT_EQ(panel->boosterCaption->GetText(), "BOOST BALANCE");
+    EXPECT_EQ(panel->boosterButton->CountFormat, "{0} LEFT");
+    // The counter shows the "TowerJump" power-ups, hidden at none.
+    EXPECT_EQ(panel->boosterButton->boosterCountText->GetText(), "2 LEFT");
+    EXPECT_TRUE(panel->boosterButton->boosterCounterContainer->ActiveSelf());
+    auto user = StateData::LastUser();
+    user.Powerups = Quorvel::List<Networking::NWPowerup>::Empty();
+    StateData::SetLastUser(user);
+    EXPECT_FALSE(panel->boosterButton->boosterCounterContainer->ActiveSelf());
 }
 
 TEST_F(TowerBalance, OutOfTriesTheUserIsFetchedWhenTheRefillIsDue) {
