@@ -41,10 +41,12 @@ void AddPlayEntry(Engine::GameObject* canvas) {
 // After a tower match the shell opens the tower with the match's exit data,
 // below the game summary that the navigator has put on top.
 void OpenTowerAfterMatch() {
-    auto data = Common::Navigator::GetStateTransitionData<ShellTransitionData>();
+    // Any other hand-over stays for whoever takes it.
+    auto data = Common::Navigator::PeekStateTransitionData<ShellTransitionData>();
     if (!data || !data->GameExitTransitionData ||
         data->GameExitTransitionData->PlaySessionType != Common::Networking::UserPlaySessionType::tower)
         return;
+    data = Common::Navigator::GetStateTransitionData<ShellTransitionData>();
     auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
     if (!screens || !Engine::Templates::Has("TowerScreen")) return;
     using Transition = std::shared_ptr<ShellTransitionData>;
