@@ -83,6 +83,7 @@ GameService::Reply GameService::Locked(F&& body) {
 }
 
 void GameService::EndMatch(Match& m) {
+    if (m.playSessionType == "tower" && !settings.towerEndStatus.empty()) m.missingAnswer = settings.towerEndStatus;
     m.over = true;
     ended.push_back(EndOf(m));
 }
@@ -97,9 +98,7 @@ MatchEnd GameService::EndOf(const Match& m) const {
     end.botScore = m.bot.score;
     if (!m.missingAnswer.empty()) {
         end.winStatus = m.missingAnswer;
-        end.outcome = m.missingAnswer == "OpponentDidNotSubmit" ? MatchOutcome::Win
-                      : m.missingAnswer == "PlayerDidNotSubmit"  ? MatchOutcome::Loss
-                                                                 : MatchOutcome::Void;
+        end.outcome = OutcomeOfEndStatus(m.missingAnswer);
     } else if (m.player.score == m.bot.score) {
         end.winStatus = "ScoreTie";
         end.outcome = MatchOutcome::Tie;
@@ -222,7 +221,8 @@ void GameService::Resolve(Match& m) {
     m.player.scores.push_back(m.player.score);
     m.bot.scores.push_back(m.bot.score);
     const int winning = m.rules->WinningScore();
-    if (outcome.over || m.player.score >= winning || m.bot.score >= winning) {
+    const bool forcedEnd = m.playSessionType == "tower" && !settings.towerEndStatus.empty();
+    if (outcome.over || forcedEnd || m.player.score >= winning || m.bot.score >= winning) {
         EndMatch(m);
     } else {
         ++m.round;
@@ -315,8 +315,8 @@ boost::json::object GameService::Record(const Match& m) const {
     std::string winStatus;
     if (m.over) winStatus = tie ? "ScoreTie" : won ? "PlayerWonOnScore" : "OpponentWonOnScore";
     if (!m.missingAnswer.empty()) winStatus = m.missingAnswer;
-    const bool isWinner = m.missingAnswer.empty() ? won : m.missingAnswer == "OpponentDidNotSubmit";
-    const bool isTie = tie && m.missingAnswer.empty();
+    const bool isWinner = m.missingAnswer.empty() ? won : OutcomeOfEndStatus(m.missingAnswer) == MatchOutcome::Win;
+    const bool isTie = m.missingAnswer.empty() ? tie : m.missingAnswer == "ScoreTie";
     boost::json::object status{{"PossibleTimer", MainTimerLength(m) + settings.alertTimerMs},
                                {"MainTimer", MainTimer(m)},
                                {"AlertTimer", AlertTimer(m)},

@@ -67,8 +67,15 @@ public:
         std::set<int> botSkipsRounds;
         // The games' own settings (--game-option NAME=VALUE).
         std::map<std::string, std::string> gameOptions;
+        // Set: a tower match ends after its first round with this end status
+        // ("PlayerWonOnScore", "OpponentDidNotSubmit", "PlayerCanceled", ...).
+        std::string towerEndStatus;
     };
     void Configure(const Settings& settings);
+    void SetTowerEndStatus(std::string status) {
+        std::lock_guard lock(mutex);
+        settings.towerEndStatus = std::move(status);
+    }
 
     struct Reply {
         int status = 200;

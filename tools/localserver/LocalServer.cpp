@@ -1,4 +1,5 @@
 #include "tools/localserver/LocalServer.h"
+#include "tools/localserver/TowerSetup.h"
 
 #include "tools/localserver/Matchmaking.h"
 
@@ -81,6 +82,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
         matchmaking.deviceId = *options.matchDeviceId == "null" ? std::nullopt : options.matchDeviceId;
     matchmaking.seed = options.gameSeed;
     routes.Matches().Configure(matchmaking);
+    TowerSetup::Apply(options.towerSettings, this->world, routes.Games(), routes.Matches());
 
     http.set_default_headers(
         {{"X-QV-Client-Version", options.clientMinVersion}, {"X-QV-Server-Version", options.serverVersion}});

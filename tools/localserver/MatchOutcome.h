@@ -10,6 +10,19 @@ namespace Quorvel::LocalServer {
 // won (neither side answered in time).
 enum class MatchOutcome { Win, Loss, Tie, Void };
 
+// The money outcome of an end status that no score decided: a win for the
+// player's forfeit wins and a won score, a loss for the player's forfeits and a
+// lost score, a tie for equal scores, and nobody's match (refunded) for the
+// rest (nobody answered, a cancel, a refusal).
+inline MatchOutcome OutcomeOfEndStatus(const std::string& status) {
+    if (status == "OpponentDidNotSubmit" || status == "OpponentFailureToLoad" || status == "PlayerWonOnScore")
+        return MatchOutcome::Win;
+    if (status == "PlayerDidNotSubmit" || status == "PlayerFailureToLoad" || status == "OpponentWonOnScore")
+        return MatchOutcome::Loss;
+    if (status == "ScoreTie") return MatchOutcome::Tie;
+    return MatchOutcome::Void;
+}
+
 // What the game service tells about a match that has just ended.
 struct MatchEnd {
     std::string matchId;

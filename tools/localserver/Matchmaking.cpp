@@ -195,7 +195,7 @@ void Matchmaking::OnUserRead() {
     auto found = sessions.find(current);
     if (found == sessions.end()) return;
     Session& s = found->second;
-    if (s.status == "completed") return;
+    if (s.status == "completed" || (!settings.cancelLeaves.empty() && s.status == settings.cancelLeaves)) return;
     if (--s.recordsLeft > 0) return;
     if (s.step + 1 < s.schedule.size()) {
         Enter(s, s.step + 1);
@@ -210,6 +210,11 @@ Matchmaking::Reply Matchmaking::Cancel() {
         if (found->second.matched)
             return {400, ERR_ALREADY_MATCHED, "The match has been made already.", nullptr};
         stakes.Refund(found->second.id);
+        if (!settings.cancelLeaves.empty()) {
+            found->second.status = settings.cancelLeaves;
+            world.UpdatePlaySession(found->second.id, Record(found->second));
+            return {200, 0, "", world.User(UserProjection::All)};
+        }
         world.RemovePlaySession(found->second.id);
         sessions.erase(found);
         current.clear();

@@ -57,6 +57,9 @@ public:
         // (nothing inside: null).
         std::optional<std::optional<std::string>> deviceId;
         std::uint32_t seed = 7;
+        // Set: a cancelled search is kept, refunded, showing this status
+        // ("completed", "rejected", "received") instead of being dropped.
+        std::string cancelLeaves;
     };
 
     // "STATUS[:RECORDS],..." as a schedule; nothing (and `error` set) when a
@@ -78,6 +81,10 @@ public:
     static boost::json::object BotRecord();
 
     Stakes& Money() { return stakes; }
+    // A tower session at `level` that shows `status` from the start on and
+    // stays so (MatchmakingTower.cpp).
+    void SeedPending(const std::string& status, int level);
+    void SetCancelLeaves(std::string status);
 
 private:
     struct Session {

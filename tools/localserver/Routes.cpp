@@ -154,6 +154,7 @@ bool Routes::IsAuthorised(const httplib::Request& req) const {
 
 void Routes::ReplyUser(const httplib::Request& req, httplib::Response& res) const {
     world.RollWeek1();
+    world.RollRefill();
     auto projection = ProjectionOf(req, res);
     if (!projection) return;
     if (matchmaking) matchmaking->OnUserRead();

@@ -1,6 +1,7 @@
 #include "tools/localserver/ServerOptions.h"
 
 #include "tools/localserver/Matchmaking.h"
+#include "tools/localserver/TowerSetup.h"
 
 #include <charconv>
 
@@ -211,6 +212,10 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             if (!v) return std::nullopt;
             if (!Matchmaking::ParseSchedule(*v, error)) return std::nullopt;
             o.matchmaking = *v;
+        } else if (a == "--tower") {
+            auto* v = value();
+            if (!v || !TowerSetup::Check(*v, error)) return std::nullopt;
+            o.towerSettings.push_back(*v);
         } else if (a == "--match-device-id") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -349,6 +354,7 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           may be repeated\n"
            "  --week1 S,S,...[:SECONDS] the player's first-week statuses (0..3) and day length\n"
            "  --spin-refusal 45|80     refuse every spin (45) or a mega spin below its rank (80)\n"
+           "  --tower NAME=VALUE         the tower's test settings (TowerSetup.h)\n"
            "  --matchmaking STATUS[:RECORDS],...\n"
            "                           the statuses of a matchmaking session, each shown in that\n"
            "                           many user records (default waiting_opponent:2,confirmed:2,\n"

@@ -70,6 +70,8 @@ struct ServerOptions {
     // PRODUCTION, the default.
     std::string stack = "PRODUCTION";
     bool DeveloperRoutesAnswered() const { return stack != "PRODUCTION"; }
+    // --tower NAME=VALUE: the tower's test settings (TowerSetup.h).
+    std::vector<std::string> towerSettings;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

@@ -346,6 +346,8 @@ std::variant<WorldState::ItemUse, std::string> WorldState::UseItem(const std::st
             if (type && type->is_string() && type->as_string() == itemType) held = &item.as_object();
         }
     const auto* quantity = held ? held->if_contains("quantity") : nullptr;
+    if ((!quantity || !quantity->is_int64() || quantity->as_int64() <= 0) && UsePowerUpLocked(itemType))
+        return ItemUse{player, 0};
     if (!quantity || !quantity->is_int64() || quantity->as_int64() <= 0)
         return fmt::format("The player holds no {}.", itemType);
     (*held)["quantity"] = quantity->as_int64() - 1;

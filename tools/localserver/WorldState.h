@@ -177,6 +177,14 @@ public:
     std::variant<boost::json::object, std::string> SetGoalProgress(std::int64_t id, std::int64_t progress);
     boost::json::object RollbackGoalTimestamps();
     boost::json::object CompleteFtue();
+    // The tower's part of the player (WorldStateTower.cpp): an empty balance
+    // refilled with `refill` once `ms` have passed (ms_to_penny counts down
+    // in each record until then), the spins left today, seeded items and
+    // power-ups ("TowerJump" is a power-up, anything else an item).
+    void SetZeroBalance(int ms, std::int64_t refill);
+    void RollRefill();
+    void SetSpinsRemaining(int spins);
+    void SeedTowerItem(const std::string& type, int quantity);
 
 private:
     WorldState() = default;
@@ -215,6 +223,10 @@ private:
     int spinRefusal = 0;
     // How far the developer has moved the goals' times back.
     std::chrono::minutes goalsRolledBack{0};
+    std::optional<std::chrono::steady_clock::time_point> refillAt;
+    std::int64_t refillAmount = 0;
+    // Spends one power-up of that type; false when the player holds none.
+    bool UsePowerUpLocked(const std::string& type);
 };
 
 }  // namespace Quorvel::LocalServer

@@ -75,6 +75,11 @@ public:
         if (typed) transitionData.reset();
         return typed;
     }
+    // The waiting state when it is a T, left in place for its taker.
+    template <typename T>
+    static std::shared_ptr<T> PeekStateTransitionData() {
+        return std::dynamic_pointer_cast<T>(transitionData);
+    }
 
     static Engine::Task<bool> UnloadApplication(ApplicationError error, bool wasErrorDriven = false,
                                                 std::exception_ptr e = nullptr);

@@ -2,8 +2,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Matchmaking/MatchmakingScreen.h"
+#include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Navigation/ShellTransitionData.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
@@ -35,6 +38,21 @@ void AddPlayEntry(Engine::GameObject* canvas) {
         button->OnClick().Add([] { PlaceholderScenes::OpenMatchmaking(); });
 }
 
+// After a tower match the shell opens the tower with the match's exit data,
+// below the game summary that the navigator has put on top.
+void OpenTowerAfterMatch() {
+    // Any other hand-over stays for whoever takes it.
+    auto data = Common::Navigator::PeekStateTransitionData<ShellTransitionData>();
+    if (!data || !data->GameExitTransitionData ||
+        data->GameExitTransitionData->PlaySessionType != Common::Networking::UserPlaySessionType::tower)
+        return;
+    data = Common::Navigator::GetStateTransitionData<ShellTransitionData>();
+    auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
+    if (!screens || !Engine::Templates::Has("TowerScreen")) return;
+    using Transition = std::shared_ptr<ShellTransitionData>;
+    Engine::Spawn(screens->InsertViewAsync<Common::Views::ScreenView<Transition>, Transition>("TowerScreen", data));
+}
+
 }  // namespace
 
 void PlaceholderScenes::OpenMatchmaking() {
@@ -56,7 +74,10 @@ void PlaceholderScenes::Register() {
         Engine::SceneManager::Register(name, [scene = std::string(name)](Engine::Scene&) {
             auto* canvas = SceneLayout::Canvas(scene + "Canvas", Engine::Color::FromRgba32(24, 28, 48));
             SceneLayout::Label(canvas, "SceneName", {0, 0.45f}, {1, 0.55f}, 96, scene);
-            if (scene == "Shell") AddPlayEntry(canvas);
+            if (scene == "Shell") {
+                AddPlayEntry(canvas);
+                OpenTowerAfterMatch();
+            }
         });
     }
 }
