@@ -406,6 +406,8 @@ GameObject* BuildScreen(GameObject* parent) {
     for (int i = 0; i < 3; ++i) {
         auto* row = TopBox(podium, "Top" + std::to_string(i + 1), 125.0f * static_cast<float>(i), 115);
         auto* cell = PlayerRow<RankedDataCell>(row, 115, true);
+        // The row spans the podium's width (a list row's width would put its texts off screen).
+        Rect(row)->SetSizeDelta({0, 115});
         row->GetComponent<Engine::Image>()->SetColor(Color::FromRgba32(70, 56, 120));
         ranked->topUsers.push_back(Engine::Ref<RankedDataCell>(cell));
     }

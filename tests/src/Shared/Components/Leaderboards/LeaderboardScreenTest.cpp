@@ -259,6 +259,13 @@ TEST_F(LeaderboardScreenTest, NoPartOfABoardCoversAnother) {
         EXPECT_LE(row.YMax(), panel.YMin() + 1) << "the podium stands under the panel";
         EXPECT_FALSE(overlap(row, list));
         EXPECT_FALSE(overlap(row, own));
+        EXPECT_GE(row.XMin(), list.XMin() - 1) << "the row spans the board's width, no more";
+        EXPECT_LE(row.XMax(), list.XMax() + 1);
+        for (auto* text : {Ranked().topUsers[i]->RankField.Get(), Ranked().topUsers[i]->NameField.Get(),
+                           Ranked().topUsers[i]->ValueField.Get()}) {
+            const auto at = rectOf(*text);
+            EXPECT_TRUE(at.XMin() >= row.XMin() - 1 && at.XMax() <= row.XMax() + 1) << "a text outside its row";
+        }
     }
     EXPECT_GT(list.height, 50) << "the list keeps some room";
     EXPECT_FALSE(overlap(list, own));
