@@ -20,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RichText.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Shared/Config/ApplicationConfig.h"
@@ -31,6 +32,7 @@
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -308,6 +310,17 @@ TEST_F(MatchupsRun, TheHubShowsTheServersChallengesSuggestionsAndTotal) {
     EXPECT_TRUE(hub->Row(MatchupsScreen::RowCategory::YOUR_MOVE)->GetGameObject().ActiveSelf());
     EXPECT_FALSE(hub->Row(MatchupsScreen::RowCategory::THEIR_MOVE)->GetGameObject().ActiveSelf());
     EXPECT_EQ(hub->Row(MatchupsScreen::RowCategory::OTHER)->Label->GetText(), "Challenge others");
+    // Each challenge cell writes its status line, though its row filled it before the cell woke.
+    auto matchups = Common::Services::ServiceLocator::Get<Common::Services::MatchupService>();
+    ASSERT_NE(matchups, nullptr);
+    host.RunFor(0.5);
+    std::vector<std::string> lines, expected;
+    for (auto* cell : hub->GetGameObject().GetComponentsInChildren<Common::Views::HubChallengeCell>())
+        lines.push_back(cell->detailText->GetText());
+    for (const auto& s : hub->YourMoveModel())
+        expected.push_back(Engine::RichText::Escape(matchups->GetLocalizedStatus(s).first));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.front(), "Last move 1h ago") << "Marlow's newer challenge, moved an hour ago";
 
     // A search in capitals finds the user; one's own name gives the empty panel.
     hub->OnSearchSubmit("QUILL");
@@ -558,3 +571,4 @@ TEST_F(MatchupsRun, AChallengeFromTheNewChallengeScreenIsAcceptedAndPlayedToItsE
 }
 
 }  // namespace
+
