@@ -10,6 +10,7 @@
 #include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "tests/src/Shared/Components/Leaderboards/LeaderboardFixture.h"
 
 namespace LeaderboardTests {
@@ -208,6 +209,37 @@ TEST_F(LeaderboardScreenTest, WhileAViewLoadsTheScreenAndItsRowsTakeNoInput) {
     EXPECT_TRUE(screen->InputEnabled());
     EXPECT_EQ(Ranked().topUsers[0]->NameField->GetText(), "ada");
     EXPECT_TRUE(Selector().pillController->Data.at(Pill::Surge).Pill->Interactive());
+}
+
+// A board the server fails to serve stays inside the shared-value cache: the
+// reader gets the cache's empty board and no alert. A read the cache itself
+// refuses (no shared value for the type) reaches the view: it is told in an
+// alert with the failure's message, and the alert's OK gives the input back.
+TEST_F(LeaderboardScreenTest, AFetchFailureThatReachesTheViewIsToldAndInputComesBack) {
+    LocalServerOptions options;
+    options.fail.push_back("/users/leaderboard=503");
+    Begin(options);
+    Open(LT::activity);
+    Choose(LT::highestBalance);
+    Seconds(1);
+    EXPECT_EQ(dialogs->Top(), nullptr) << "the server's failure is the cache's";
+    EXPECT_GE(Sent("/users/leaderboard"), 1);
+    EXPECT_EQ(Ranked().topUsers[0]->ValueField->GetText(), "--") << "the empty board";
+    EXPECT_TRUE(screen->InputEnabled());
+
+    Ranked().Add(LT::adHocScore, RankedViewData{RankedViewSetupType::Default,
+                                                &TextScoreExtensions::SetTextFromTokens,
+                                                {{60, 30, 140, 255}, {20, 16, 50, 255}, {90, 50, 170, 255}},
+                                                {}});
+    Ranked().SetState(LT::adHocScore, false);
+    Views::SimpleDialog* alert = nullptr;
+    ASSERT_TRUE(Until([&] { return (alert = dynamic_cast<Views::SimpleDialog*>(dialogs->Top())) != nullptr; }));
+    Seconds(0.5);
+    EXPECT_EQ(alert->titleField->GetText(), LeaderboardScreenRankedView::FETCH_FAILED_TITLE);
+    EXPECT_NE(alert->bodyField->GetText().find("no shared value"), std::string::npos) << alert->bodyField->GetText();
+    EXPECT_FALSE(screen->InputEnabled()) << "until the alert is answered";
+    alert->DismissWithButton(0);
+    ASSERT_TRUE(Until([&] { return screen->InputEnabled(); }));
 }
 
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
