@@ -22,6 +22,8 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAdService.h"
 #include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsLocalization.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Views/Cells/PvpScreenRoute.h"
@@ -98,6 +100,7 @@ Engine::Task<void> GameSummaryScreen::Wait(int milliseconds) {
 
 void GameSummaryScreen::OnStart() {
     EnableCancelScreenScope = false;
+    if (specialEventContainer) specialEventContainer->SetActive(false);
     ScreenView::OnStart();
     if (!stateSet)
         throw std::invalid_argument(
@@ -110,6 +113,23 @@ Components::GradientButton* GameSummaryScreen::GetButton(int index) const {
     if (index == 0) return button.Get();
     if (index == 1) return pvpStatsButton.Get();
     return nullptr;
+}
+
+bool GameSummaryScreen::ShownAsTie(const Games::Common::GameExitTransitionData& data) {
+    return data.GameStatus.IsTie ||
+           (!data.GameStatus.IsWinner && data.EndGameStatus == EndGameStatus::NoPlayerSubmission);
+}
+
+void GameSummaryScreen::SetupAdhocEventContainer(const std::string& header, const std::string& subheader,
+                                                 const std::string& roundNumber, const std::string& playersLeft,
+                                                 const std::vector<Engine::Ref<Engine::GameObject>>& toBeActivated) {
+    if (specialEventHeader) specialEventHeader->SetText(header);
+    if (specialEventSubHeader) specialEventSubHeader->SetText(subheader);
+    if (specialEventRoundNumber) specialEventRoundNumber->SetText(roundNumber);
+    if (specialEventPlayerCount) specialEventPlayerCount->SetText(playersLeft);
+    for (const auto& go : toBeActivated)
+        if (go) go->SetActive(true);
+    if (specialEventContainer) specialEventContainer->SetActive(true);
 }
 
 void GameSummaryScreen::SetVisuals(const std::string& header, const std::string& buttonText, Engine::Color color,
@@ -152,6 +172,8 @@ Engine::Task<void> GameSummaryScreen::Init() {
     auto api = ServiceLocator::Get<Net::INetworkApi>();
     std::optional<Engine::TaskCompletionSource<Net::NWUser>> userTask;
     std::optional<Engine::TaskCompletionSource<Net::NWSearchUsersResult>> opponentTask;
+    std::optional<Engine::TaskCompletionSource<Net::NWSpecialEvent>> eventTask;
+    auto events = ServiceLocator::Get<Services::SpecialEventsService>();
     std::exception_ptr startFailure;
     try {
         if (!api) throw std::logic_error("no request pipeline is bound");
@@ -159,6 +181,10 @@ Engine::Task<void> GameSummaryScreen::Init() {
             api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::all))));
         opponentTask.emplace(Engine::Start(api->ExecuteRequest(std::make_shared<Net::Requests::FindUserRequest>(
             data.OpponentName, true, true, Net::NWUserProjection::brief))));
+        if (wasAdhocGame) {
+            if (!events) throw std::logic_error("no special events service is bound");
+            eventTask.emplace(Engine::Start(events->GetSpecialEvent(data.SpecialEventId, true)));
+        }
     } catch (const std::exception& e) {
         logger.Warn("Error requesting api data: $", e);
         startFailure = std::current_exception();
@@ -220,7 +246,7 @@ Engine::Task<void> GameSummaryScreen::Init() {
             break;
     }
     noReport = false;
-    if (data.GameStatus.IsTie) {
+    if (ShownAsTie(data)) {
         std::string header = wasNoRiskGame ? L::HEADER_TIE : Fill(L::HEADER_TIE_REFUND, Currency()->ToFormattedDefault(data.LevelValue));
         if (wasAdhocGame) header.clear();
         SetVisuals(header, buttonText, tieColor, {});
@@ -262,6 +288,13 @@ Engine::Task<void> GameSummaryScreen::Init() {
             opponentPayload = found.Users[0];
             if (opponentAvatar) opponentAvatar->SetRank(opponentPayload.Rank);
         }
+        if (eventTask) {
+            auto specialEvent = co_await eventTask->Wait(token);
+            if (!self) co_return;
+            auto board = co_await events->TryGetPastUserScoreAndWinner(specialEvent);
+            if (!self) co_return;
+            ShowSpecialEventLines(specialEvent, board);
+        }
     } catch (const Engine::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& e) {
@@ -297,6 +330,32 @@ Engine::Task<void> GameSummaryScreen::Init() {
     StateData::ClearRecordedExceptions();
     SetInputEnabled(true);
     initialised = true;
+}
+
+void GameSummaryScreen::ShowSpecialEventLines(const Net::NWSpecialEvent& specialEvent,
+                                              const Net::NWLeaderboard& board) {
+    using Events = Services::SpecialEventsService;
+    using Texts = Services::SpecialEventsLocalization;
+    const auto status = State.EndGameStatus;
+    auto events = ServiceLocator::Get<Services::SpecialEventsService>();
+    const bool past = events ? events->IsPastEvent(specialEvent) : false;
+    const int round = past ? board.UserScore : specialEvent.UserScore;
+    const std::string roundText = Events::GetLastRoundNumberForPostGame(status, round);
+    const int remaining = std::max(1, static_cast<int>(specialEvent.ActiveCount));
+    const int eliminated = static_cast<int>(specialEvent.PlayerCount) - remaining;
+    const std::string players = fmt::format(fmt::runtime(Texts::POSTGAME_PLAYER_COUNT_FORMAT), eliminated, remaining);
+    if (Events::IsWin(status)) {
+        SetupAdhocEventContainer(L::HEADER_WIN_SHORT, Fill(Texts::WON_SUBHEADER_FORMAT, Events::GetRoundNumberText(round)),
+                                 roundText, players, {playerBanner, opponentEliminatedBanner});
+        noReport = true;
+    } else if (Events::IsTie(status, specialEvent)) {
+        SetupAdhocEventContainer(L::HEADER_TIE, Fill(Texts::TIE_SUBHEADER_FORMAT, roundText), roundText, players, {});
+        noReport = false;
+    } else {
+        SetupAdhocEventContainer(L::HEADER_LOSE_SHORT, Fill(Texts::LOST_SUBHEADER_FORMAT, roundText), roundText,
+                                 players, {opponentBanner, playerEliminatedBanner});
+        noReport = false;
+    }
 }
 
 Engine::Task<void> GameSummaryScreen::AnimatePlayerXp() {

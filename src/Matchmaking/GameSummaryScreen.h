@@ -20,7 +20,9 @@
 #include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Navigation/GameExitTransitionData.h"
+#include "src/Shared/Networking/Records/NWLeaderboard.h"
 #include "src/Shared/Networking/Records/NWPublicUser.h"
+#include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/ScreenView.h"
 
@@ -42,6 +44,11 @@ public:
     Engine::Ref<Engine::Text> playerNameText, opponentNameText;
     Engine::Ref<Components::ProfilePictureAvatar> playerAvatar, opponentAvatar;
     Engine::Ref<Engine::GameObject> playerBanner, opponentBanner;
+    Engine::Ref<Engine::GameObject> playerEliminatedBanner, opponentEliminatedBanner;
+    // The special-event lines, hidden but for a special-event match.
+    Engine::Ref<Engine::GameObject> specialEventContainer;
+    Engine::Ref<Engine::Text> specialEventHeader, specialEventSubHeader, specialEventRoundNumber,
+        specialEventPlayerCount;
 
     // ---- tunables
     float fadeOutDuration = 0.1f;
@@ -63,6 +70,10 @@ public:
     bool AdLoadStarted() const { return adLoadStarted; }
     const Networking::NWPublicUser& OpponentPayload() const { return opponentPayload; }
     bool IsDismissed() const { return dismissed; }
+    // Whether the match is shown as a tie: the server's tie, or a match that
+    // ended with neither side's move and no winner (the game shows it so and
+    // the stake comes back).
+    static bool ShownAsTie(const Games::Common::GameExitTransitionData& data);
     // Completes when the main button's leaving has ended.
     Engine::Task<void> OnButtonClickAsync();
 
@@ -80,6 +91,11 @@ private:
     void SetVisuals(const std::string& header, const std::string& buttonText, Engine::Color color,
                     const std::vector<Engine::Ref<Engine::GameObject>>& toBeActivated);
     void OpenPvPScreen();
+    void ShowSpecialEventLines(const Networking::NWSpecialEvent& specialEvent,
+                               const Networking::NWLeaderboard& board);
+    void SetupAdhocEventContainer(const std::string& header, const std::string& subheader,
+                                  const std::string& roundNumber, const std::string& playersLeft,
+                                  const std::vector<Engine::Ref<Engine::GameObject>>& toBeActivated);
 
     bool stateSet = false;
     bool wasNoRiskGame = false;

@@ -151,16 +151,31 @@ GameObject* BuildSummary(GameObject* parent) {
     s->opponentAmountContainer = Box("Amount", opponent, {0, -150}, {440, 100});
     s->opponentAmountText = Label(s->opponentAmountContainer.Get(), "Text", {0, 0}, {440, 100}, 60, ACCENT, true);
 
-    s->descriptionContainer = Box("Description", root, {0, -200}, {960, 160});
-    s->descriptionText = Label(s->descriptionContainer.Get(), "Text", {0, 0}, {960, 160}, 38);
+    s->descriptionContainer = Box("Description", root, {0, -135}, {960, 100});
+    s->descriptionText = Label(s->descriptionContainer.Get(), "Text", {0, 0}, {960, 100}, 34);
     s->descriptionText->SetWrapping(true);
+    // A special-event match's round lines, between the description and the buttons.
+    auto* eventLines = Box("SpecialEvent", root, {0, -277}, {960, 156});
+    s->specialEventContainer = eventLines;
+    s->specialEventHeader = Label(eventLines, "Header", {0, 58}, {960, 40}, 36, ACCENT);
+    s->specialEventSubHeader = Label(eventLines, "SubHeader", {0, 19}, {960, 38}, 30);
+    s->specialEventRoundNumber = Label(eventLines, "Round", {0, -19}, {960, 38}, 30, Color{1, 1, 1, 0.8f});
+    s->specialEventPlayerCount = Label(eventLines, "Players", {0, -58}, {960, 38}, 28, Color{1, 1, 1, 0.8f}, true);
+    auto eliminated = [&](GameObject* side) {
+        auto* banner = Label(side, "EliminatedBanner", {0, 240}, {300, 50}, 34, Color::FromRgba32(255, 120, 140));
+        banner->SetText("ELIMINATED");
+        return &banner->GetGameObject();
+    };
+    s->playerEliminatedBanner = eliminated(player);
+    s->opponentEliminatedBanner = eliminated(opponent);
 
     s->pvpStatsButton = MakeButton(root, "MatchupButton", {0, -420}, {860, 120}, false);
     s->button = MakeButton(root, "MainButton", {0, -580}, {860, 140}, true);
     auto* trust = Layout::TextButtonAt(root, "Fairness", {0, -760}, {700, 80}, 34, Color{1, 1, 1, 0.8f});
     s->trustButton = trust;
     for (auto& hidden : {s->playerBanner, s->opponentBanner, s->amountContainer, s->opponentAmountContainer,
-                         s->descriptionContainer})
+                         s->descriptionContainer, s->specialEventContainer, s->playerEliminatedBanner,
+                         s->opponentEliminatedBanner})
         hidden->SetActive(false);
     return root;
 }

@@ -42,7 +42,7 @@ const char* StatusName(int state) {
 }  // namespace
 
 ChallengeService::ChallengeService(WorldState& world, std::shared_ptr<GameService> gameService)
-    : world(world), games(std::move(gameService)) {
+    : world(world), games(std::move(gameService)), stakes(world) {
     opponents = {{"Kestrel", 6, 1200, true}, {"Marlow", 4, 640, true}, {"Tamsin", 8, 3100, false},
                  {"Quill", 2, 90, true},    {"Ossian", 5, 400, true}, {"Pell", 3, 75, true},
                  {"Rook", 7, 2200, true}};
@@ -94,6 +94,8 @@ void ChallengeService::Seed() {
         }
         extra["statusTs"] = Timestamp(ago);
         extra["gameUpdatedTs"] = Timestamp(ago);
+        // A seeded running challenge's stake left the account before this server started.
+        if (state == State::Playing) stakes.Hold(sessionId, c.stake);
         AddSession(c, std::move(extra));
         challenges[sessionId] = c;
     };
@@ -218,10 +220,6 @@ int ChallengeService::AnswerDelayMs() const {
     return DelayOption("challenge-answer-ms", DEFAULT_ANSWER_MS);
 }
 
-bool ChallengeService::MoveStake(std::int64_t tokens) {
-    return world.MoveTokens(tokens);
-}
-
 std::string ChallengeService::SessionIdOf(const boost::json::object& body) {
     const auto* id = body.if_contains("sessionId");
     return id && id->is_string() ? std::string(id->as_string()) : "";
@@ -240,11 +238,17 @@ ChallengeService::Reply ChallengeService::Request(const boost::json::object& bod
     const int level = levelValue && levelValue->is_int64() ? static_cast<int>(levelValue->as_int64()) : 0;
     const auto stake = StakeOf(level);
     if (!stake) return {400, ERR_ERROR, fmt::format("There is no level {}.", level), nullptr};
-    if (!MoveStake(-*stake)) return {400, ERR_ERROR, "Not enough tokens for this stake.", nullptr};
+    std::string sessionId;
+    {
+        std::lock_guard lock(mutex);
+        sessionId = fmt::format("challenge-sent-{}", ++nextSent);
+        if (!stakes.TakeCovered(sessionId, *stake))
+            return {400, ERR_ERROR, "Not enough tokens for this stake.", nullptr};
+    }
     const auto* asked = body.if_contains("gameType");
     std::string gameType = asked && asked->is_string() ? std::string(asked->as_string()) : "";
     if (gameType.empty()) gameType = games->GameOption("challenge-game");
-    const auto match = games->CreateChallengeMatch("challenge", gameType);
+    const auto match = games->CreateChallengeMatch("challenge", gameType, sessionId);
     Challenge c;
     c.sessionId = match[1];
     c.matchId = match[0];
@@ -274,7 +278,7 @@ ChallengeService::Reply ChallengeService::Accept(const boost::json::object& body
         if (found == challenges.end()) return {400, ERR_GAME_NOT_FOUND, "No such challenge.", nullptr};
         if (found->second.state != State::Received)
             return {400, ERR_ERROR, "This challenge is not waiting for an answer.", nullptr};
-        if (!MoveStake(-found->second.stake))
+        if (!stakes.TakeCovered(id, found->second.stake))
             return {400, ERR_ERROR, "Not enough tokens to accept this challenge.", nullptr};
         // Taken now, so a second accept finds the challenge answered.
         found->second.state = State::Playing;
@@ -319,7 +323,7 @@ ChallengeService::Reply ChallengeService::Cancel(const boost::json::object& body
     if (found == challenges.end()) return {400, ERR_GAME_NOT_FOUND, "No such challenge.", nullptr};
     if (found->second.state != State::Sent)
         return {400, ERR_ERROR, "Only a challenge not yet answered can be cancelled.", nullptr};
-    MoveStake(found->second.stake);
+    stakes.Refund(id);
     challenges.erase(found);
     ended.insert(id);
     world.RemovePlaySession(id);
@@ -376,8 +380,12 @@ void ChallengeService::OnMatchChanged(const GameService::MatchView& m) {
     }
     c.botTurnAt.reset();
     c.state = State::Completed;
-    if (m.playerWon) MoveStake(2 * c.stake);
-    if (m.tie) MoveStake(c.stake);
+    // As a matched session's: twice the stake for a win, the stake back for a
+    // tie or a match nobody moved in.
+    stakes.Settle(c.sessionId, m.playerWon ? MatchOutcome::Win
+                               : m.tie     ? MatchOutcome::Tie
+                               : m.voided  ? MatchOutcome::Void
+                                           : MatchOutcome::Loss);
     Result r;
     r.gameId = c.matchId;
     r.gameType = c.gameType;
@@ -445,7 +453,7 @@ void ChallengeService::AnswerDue() {
         const Opponent* opponent = FindOpponent(c.opponent);
         if (opponent && !opponent->accepts) {
             c.state = State::Rejected;
-            MoveStake(c.stake);
+            stakes.Refund(id);
             world.ChangePlaySession(id, [&](boost::json::object& s) {
                 s["status"] = "rejected";
                 s["requiresAction"] = true;

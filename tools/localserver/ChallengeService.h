@@ -23,7 +23,13 @@
 // Statuses of a challenge's play session: "received" (theirs, waiting for
 // the player's answer), "playing" (sent ones too, from the start), "rejected"
 // (the opponent declined: the stake is back), "completed" (the winner has
-// twice the stake, a tie gives each side its stake back).
+// twice the stake, a tie or a match nobody moved in gives each side its stake
+// back). A challenge never shows matchmaking's "confirmed": a sent one is
+// matched and its stake taken when it is sent, and the player moves first in
+// it at once; the client lists a challenge only while it is "received",
+// "playing" (round 1 without the player's move: waiting for the answer),
+// "rejected" or "completed". The stakes are held in Stakes, taken only when
+// the account covers them.
 //
 // An opponent answers a sent challenge after the game option
 // challenge-answer-ms (default 2000 ms of this process's clock): it accepts,
@@ -51,6 +57,7 @@
 #include <vector>
 
 #include "tools/localserver/GameService.h"
+#include "tools/localserver/Stakes.h"
 
 namespace Quorvel::LocalServer {
 
@@ -112,8 +119,6 @@ private:
     bool BotMayPlay(const std::string& sessionId);
     void AnswerLoop();
     void AnswerDue();
-    // The stake's moves, all through here (the account's side of a challenge).
-    bool MoveStake(std::int64_t tokens);
     std::optional<std::int64_t> StakeOf(int level) const;
     const Opponent* FindOpponent(const std::string& username) const;
     std::string PlayerName() const;
@@ -133,6 +138,9 @@ private:
     std::vector<Result> history;                 // oldest first
     std::set<std::string> ended;                 // challenges dropped (no longer the player's)
     int turnDelayMs = 3000;  // challenge-turn-ms, read by the answering thread
+    int nextSent = 0;        // numbers the sessions of sent challenges
+    // The stakes held by the challenges, by session id (its lock after this service's).
+    Stakes stakes;
     std::thread answering;
 };
 

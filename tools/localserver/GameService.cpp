@@ -140,7 +140,8 @@ void GameService::Touch(Match& m) {
                           playerToMove,
                           m.over && m.player.score == m.bot.score && m.missingAnswer.empty(),
                           m.over && (m.missingAnswer.empty() ? m.player.score > m.bot.score
-                                                             : m.missingAnswer == "OpponentDidNotSubmit")});
+                                                             : m.missingAnswer == "OpponentDidNotSubmit"),
+                          m.over && m.missingAnswer == "NoPlayerSubmission"});
     }
 }
 

@@ -115,6 +115,8 @@ public:
         std::string id, sessionId;
         int round = 1, playerScore = 0, botScore = 0;
         bool over = false, acknowledged = false, playerToMove = false, tie = false, playerWon = false;
+        // Over with neither side's move: nobody won.
+        bool voided = false;
     };
     std::vector<std::string> CreateChallengeMatch(const std::string& type, const std::string& gameType,
                                          const std::string& sessionId = "");

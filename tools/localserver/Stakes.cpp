@@ -12,6 +12,19 @@ bool Stakes::Take(const std::string& sessionId, std::int64_t amount) {
     return true;
 }
 
+bool Stakes::Hold(const std::string& sessionId, std::int64_t amount) {
+    std::lock_guard lock(mutex);
+    return entries.emplace(sessionId, Entry{amount, false}).second;
+}
+
+bool Stakes::TakeCovered(const std::string& sessionId, std::int64_t amount) {
+    std::lock_guard lock(mutex);
+    if (entries.count(sessionId)) return false;
+    if (amount != 0 && !world.MoveTokens(-amount)) return false;
+    entries[sessionId] = Entry{amount, false};
+    return true;
+}
+
 std::int64_t Stakes::Close(const std::string& sessionId, int multiplier) {
     std::lock_guard lock(mutex);
     auto found = entries.find(sessionId);

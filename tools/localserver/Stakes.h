@@ -9,8 +9,9 @@
 // event more than once. A session with no stake taken settles to nothing.
 //
 // Matchmaking (Matchmaking.h) takes the stake when a session is matched and
-// settles it when its match ends; challenges and tournaments can hold their
-// entry fees here the same way.
+// settles it when its match ends; challenges (ChallengeService.h) take it,
+// covered, when one is sent or accepted; tournaments can hold their entry
+// fees here the same way.
 //
 // Thread-safe: one lock, taken before the world's own (never the other way).
 
@@ -32,11 +33,17 @@ public:
     // Takes `amount` from the account for `sessionId`; false (nothing moved)
     // when that session's stake was taken before.
     bool Take(const std::string& sessionId, std::int64_t amount);
+    // Take, refused (false, nothing moved) also when the account holds less
+    // than `amount`: a stake the player chose never takes the balance below 0.
+    bool TakeCovered(const std::string& sessionId, std::int64_t amount);
     // Pays out the session's stake by `outcome` and closes it; returns what
     // was paid into the account.
     std::int64_t Settle(const std::string& sessionId, MatchOutcome outcome);
     // Gives back what the session holds and closes it; returns the amount.
     std::int64_t Refund(const std::string& sessionId);
+    // Records a stake taken before this process started (a seeded session's),
+    // moving nothing; false when the session has a stake already.
+    bool Hold(const std::string& sessionId, std::int64_t amount);
     // What the session holds now (0 once settled).
     std::int64_t Held(const std::string& sessionId) const;
 

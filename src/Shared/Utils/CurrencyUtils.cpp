@@ -21,11 +21,28 @@ std::string CurrencyUtils::ToFormattedPrimary(std::int64_t primary, const std::o
 std::string CurrencyUtils::ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format) {
     const UsdFormat f = format.value_or(DefaultUsdFormat);
     std::int64_t cents = std::max<std::int64_t>(pennies, 0);
-    std::string prefix = f.ShowPrimaryIcon ? TOKEN_SPRITE : std::string();
-    if (cents <= 99 && f.UseCentsIcon) return Format("{0}{1}\u00a2", prefix, cents);
-    DecimalValue dollars{cents, 2};
-    bool whole = cents % 100 == 0;
-    return prefix + Format(whole && f.TruncateCentsOnWholeDollar ? "{0:$#,#0}" : "{0:$#,##0.00}", dollars);
+    if (cents <= 99 && f.UseCentsIcon)
+        return Format("{0}{1}\u00a2", f.ShowPrimaryIcon ? TOKEN_SPRITE : std::string(), cents);
+    // "$1,234.56", or "$1,234" for a whole amount when cents are cut, written
+    // straight into one string: a list fills many of these a frame.
+    const bool whole = cents % 100 == 0;
+    char digits[24];
+    int n = 0;
+    for (std::int64_t d = cents / 100; n == 0 || d > 0; d /= 10) digits[n++] = static_cast<char>('0' + d % 10);
+    std::string out;
+    out.reserve((f.ShowPrimaryIcon ? TOKEN_SPRITE.size() : 0) + static_cast<std::size_t>(n + n / 3) + 5);
+    if (f.ShowPrimaryIcon) out += TOKEN_SPRITE;
+    out += '$';
+    for (int i = n - 1; i >= 0; --i) {
+        out += digits[i];
+        if (i > 0 && i % 3 == 0) out += ',';
+    }
+    if (!(whole && f.TruncateCentsOnWholeDollar)) {
+        out += '.';
+        out += static_cast<char>('0' + cents % 100 / 10);
+        out += static_cast<char>('0' + cents % 10);
+    }
+    return out;
 }
 
 std::string CurrencyUtils::ToFormattedSecondary(std::int64_t secondary, const std::optional<SecondaryFormat>& format) {

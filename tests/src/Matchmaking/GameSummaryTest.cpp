@@ -33,6 +33,8 @@ struct SummaryCase {
     std::int64_t accountBefore;
     int gamesBeforeAd;
     std::function<void(GameSummaryScreen&)> check;
+    // A special event of the local server's seeds: the match was one of its rounds.
+    const char* specialEventId = "";
 };
 
 class Summary : public MatchmakingRun, public ::testing::WithParamInterface<SummaryCase> {};
@@ -62,6 +64,7 @@ TEST_P(Summary, ShowsTheResultOfTheExitData) {
     exit.IsBotOpponent = true;
     exit.EndGameStatus = row.end;
     exit.PlaySessionType = Net::UserPlaySessionType::live;
+    exit.SpecialEventId = row.specialEventId;
     Screens()->ShowWithState<GameSummaryScreen, GameExitTransitionData>(GameSummaryScreen::TEMPLATE_KEY, exit);
     GameSummaryScreen* screen = nullptr;
     ASSERT_TRUE(host.RunUntil(
@@ -117,6 +120,56 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(s.opponentAmountContainer->ActiveSelf());
                         EXPECT_TRUE(s.trustButton->GetGameObject().ActiveSelf());
                     }},
+        // The game shows a match that ended with neither side's move as a tie, and the stake comes back.
+        SummaryCase{"NobodyMovedWithStake50", false, false, 3, 50, EndGameStatus::NoPlayerSubmission, 500, 0,
+                    [](GameSummaryScreen& s) {
+                        EXPECT_EQ(s.headerText->GetText(), "TIE GAME, " + Money(50) + " REFUNDED");
+                        EXPECT_FALSE(s.opponentBanner->ActiveSelf());
+                        EXPECT_TRUE(s.descriptionContainer->ActiveSelf());
+                        EXPECT_EQ(s.descriptionText->GetText(),
+                                  "It looks like we didn't receive a move from you or your opponent in time.");
+                        EXPECT_FALSE(s.specialEventContainer->ActiveSelf()) << "no special event";
+                    }},
+        // Rounds of special events: a running one where the player is still in (round 0 of 3
+        // players), and a finished one that eliminated him (round 2, 16 players, none left).
+        SummaryCase{"SpecialEventRoundWon", true, false, 0, 0, EndGameStatus::PlayerWonOnScore, 500, 0,
+                    [](GameSummaryScreen& s) {
+                        EXPECT_EQ(s.headerText->GetText(), "") << "a special-event match without stake";
+                        EXPECT_TRUE(s.specialEventContainer->ActiveSelf());
+                        EXPECT_EQ(s.specialEventHeader->GetText(), "YOU WON");
+                        EXPECT_EQ(s.specialEventSubHeader->GetText(), "AND YOU ADVANCE TO ROUND 1");
+                        EXPECT_EQ(s.specialEventRoundNumber->GetText(), "ROUND 0");
+                        EXPECT_EQ(s.specialEventPlayerCount->GetText(),
+                                  "<sprite tint=1 name=\"1f603\"/> 0 ELIMINATED, 3 REMAIN");
+                        EXPECT_TRUE(s.playerBanner->ActiveSelf());
+                        EXPECT_TRUE(s.opponentEliminatedBanner->ActiveSelf());
+                        EXPECT_FALSE(s.playerEliminatedBanner->ActiveSelf());
+                        EXPECT_TRUE(s.NoReport()) << "a won round reports nothing";
+                    },
+                    "cup-selfserve"},
+        SummaryCase{"SpecialEventRoundLostButStillIn", false, false, 0, 0, EndGameStatus::OpponentWonOnScore,
+                    500, 0,
+                    [](GameSummaryScreen& s) {
+                        EXPECT_EQ(s.specialEventHeader->GetText(), "TIE GAME") << "still active: a rematch follows";
+                        EXPECT_EQ(s.specialEventSubHeader->GetText(), "BOTH PLAYERS STAY AT ROUND 1");
+                        EXPECT_EQ(s.specialEventRoundNumber->GetText(), "ROUND 1");
+                        EXPECT_FALSE(s.playerEliminatedBanner->ActiveSelf());
+                        EXPECT_FALSE(s.NoReport());
+                    },
+                    "cup-selfserve"},
+        SummaryCase{"PastSpecialEventEliminated", false, false, 2, 50, EndGameStatus::OpponentWonOnScore, 500, 0,
+                    [](GameSummaryScreen& s) {
+                        EXPECT_EQ(s.headerText->GetText(), "THEY WON. YOU'LL GET 'EM NEXT TIME!")
+                            << "with stake the full header stays";
+                        EXPECT_EQ(s.specialEventHeader->GetText(), "THEY WON");
+                        EXPECT_EQ(s.specialEventSubHeader->GetText(), "AND ELIMINATED YOU IN ROUND 3")
+                            << "the round of the finished event's board";
+                        EXPECT_EQ(s.specialEventPlayerCount->GetText(),
+                                  "<sprite tint=1 name=\"1f603\"/> 15 ELIMINATED, 1 REMAIN");
+                        EXPECT_TRUE(s.playerEliminatedBanner->ActiveSelf());
+                        EXPECT_TRUE(s.opponentBanner->ActiveSelf());
+                    },
+                    "cup-past"},
         SummaryCase{"GamesBeforeAdAtTwo", false, false, 0, 0, EndGameStatus::OpponentWonOnScore, 500, 2,
                     [](GameSummaryScreen& s) {
                         EXPECT_FALSE(s.AdLoadStarted());

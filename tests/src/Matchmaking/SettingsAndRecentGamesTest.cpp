@@ -5,6 +5,7 @@
 // watch button plays the game back, and the help mail's subject is
 // URL-escaped.
 
+#include <functional>
 #include <vector>
 
 #include "engine/net/WebRequest.h"
@@ -16,9 +17,11 @@
 #include "src/Matchmaking/RecentGamesScreen.h"
 #include "src/Matchmaking/SupportMail.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/Requests/IApiRequest.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "tests/src/Matchmaking/MatchmakingFixture.h"
 
 using namespace MatchmakingTests;
@@ -40,8 +43,15 @@ public:
         const std::string* body = www->RawBodyBytes();
         sent.push_back(www->Method() + " " + www->Url().substr(std::string("http://recorder").size()) + " " +
                        (body ? *body : ""));
+        if (failPosts > 0 && www->Method() == "POST") {
+            --failPosts;
+            throw Net::NetworkException("Service Unavailable", www->Url(), member, call->Request(), 503,
+                                        Net::ErrCode::None);
+        }
         co_await inner->ExecuteCall(std::move(call), std::move(member), std::move(file), line);
     }
+    // The next this many POSTs fail as an unreachable server would, unsent.
+    int failPosts = 0;
     std::vector<std::string> Posts(const std::string& path) const {
         std::vector<std::string> bodies;
         for (const auto& s : sent)
@@ -95,6 +105,78 @@ TEST_F(Settings, EachSwitchSendsOnlyItsOwnKey) {
     EXPECT_TRUE(power->powerPlayMaxWinText->GetGameObject().ActiveSelf());
     EXPECT_EQ(power->powerPlayMaxWinText->GetText(), "You could win up to $0.20 per game!")
         << "twice the default level 1's stake of 10, in dollars with cents";
+}
+
+// A switch whose profile update fails goes back to what the server holds,
+// says so, and can be used again; the player's record is unchanged.
+TEST_F(Settings, EachSwitchWhoseUpdateFailsGoesBackAndSaysSo) {
+    StartClient();
+    Record();
+    Common::StateData::AppData.FtueGraduationRank = 1;
+    auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    struct Row {
+        const char* name;
+        std::string screen;
+        std::function<Common::Components::ToggleButton*()> toggle;
+    };
+    const std::vector<Row> rows{
+        {"bots", MatchmakingSettingsScreen::TEMPLATE_KEY,
+         [] { auto* s = Active<MatchmakingSettingsScreen>(); return s ? s->includeBotsToggle.Get() : nullptr; }},
+        {"power play", PowerPlaySettingsScreen::TEMPLATE_KEY,
+         [] { auto* s = Active<PowerPlaySettingsScreen>(); return s ? s->powerPlayToggle.Get() : nullptr; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Screens()->Show(row.screen);
+        Common::Components::ToggleButton* toggle = nullptr;
+        ASSERT_TRUE(host.RunUntil([&] { return (toggle = row.toggle()) != nullptr; }, 5));
+        host.RunFor(0.5);
+        const bool before = toggle->Selected;
+        const auto profile = Common::StateData::LastUser().Profile;
+        recorder->failPosts = 1;
+        ClickOn(toggle->GetGameObject());
+        ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() != nullptr; }, 10)) << "the failure is told";
+        host.RunFor(0.5);
+        EXPECT_EQ(toggle->Selected, before) << "the switch is put back";
+        EXPECT_TRUE(toggle->Interactive());
+        EXPECT_EQ(Common::StateData::LastUser().Profile.ExcludeBots, profile.ExcludeBots);
+        EXPECT_EQ(Common::StateData::LastUser().Profile.UseDefaultMatchmakingLevel,
+                  profile.UseDefaultMatchmakingLevel);
+        auto* dialog = dynamic_cast<Common::Views::SimpleDialog*>(dialogs->Top());
+        ASSERT_NE(dialog, nullptr);
+        dialog->DismissWithButton(0);
+        ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() == nullptr; }, 5));
+        host.RunFor(1);
+        // Then it works.
+        ClickOn(toggle->GetGameObject());
+        ASSERT_TRUE(host.RunUntil([&] { return toggle->Interactive() && toggle->Selected != before; }, 10));
+        EXPECT_EQ(dialogs->Top(), nullptr);
+    }
+}
+
+// The settings pause cancels the search on the server; when that fails the
+// player is told, no settings screen opens and the search goes on to its match.
+TEST_F(Settings, AFailedPauseForTheSettingsIsToldAndTheSearchGoesOn) {
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.extraArgs = {"--matchmaking", "waiting_opponent:4,playing"};
+    options.fail = {"/games/cancel_request_level=400,1"};
+    StartClient(options);
+    auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+    Open(Live(0, 0, "MagnetGame"));
+    Engine::Ref<MatchmakingScreen> screen;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (auto* s = Active<MatchmakingScreen>()) screen = s;
+            return screen && screen->MatchingStatus() == Net::PLAYER_STATUS::waiting_opponent;
+        },
+        20));
+    host.RunFor(0.5);
+    ClickOn(screen->settingsButton->GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() != nullptr; }, 10)) << "the failure is told";
+    EXPECT_EQ(Active<MatchmakingSettingsScreen>(), nullptr) << "no settings over a search that goes on";
+    EXPECT_FALSE(screen->IsDismissed());
+    EXPECT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 40)) << "the search went on to its match";
 }
 
 TEST_F(Settings, BelowTheGraduationRankPowerPlayIsLocked) {

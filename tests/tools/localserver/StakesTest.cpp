@@ -36,3 +36,26 @@ TEST(Stakes, EachSessionIsTakenOnceAndSettledOnceByItsOutcome) {
     EXPECT_EQ(stakes.Refund("cancelled"), 10);
     EXPECT_EQ(world.Account(), before);
 }
+
+// A stake the player chose (a challenge's) is refused rather than taking the
+// balance below 0; a seeded session's stake, taken before, settles like any.
+TEST(Stakes, ACoveredTakeRefusesWhatTheAccountCannotPayAndAHeldStakeSettles) {
+    auto world = WorldState::Load(ServerOptions::DefaultDataDir());
+    Stakes stakes(world);
+    const std::int64_t balance = world.Account();
+    EXPECT_FALSE(stakes.TakeCovered("too-much", balance + 1));
+    EXPECT_EQ(world.Account(), balance) << "nothing moved";
+    EXPECT_EQ(stakes.Held("too-much"), 0);
+    EXPECT_TRUE(stakes.TakeCovered("too-much", balance)) << "refused, it may be asked again";
+    EXPECT_EQ(world.Account(), 0) << "the whole balance may be staked";
+    EXPECT_FALSE(stakes.TakeCovered("too-much", 0)) << "taken once";
+    EXPECT_TRUE(stakes.TakeCovered("free", 0)) << "no stake needs no money";
+    EXPECT_EQ(stakes.Settle("too-much", MatchOutcome::Void), balance);
+    EXPECT_EQ(world.Account(), balance);
+
+    EXPECT_TRUE(stakes.Hold("seeded", 40));
+    EXPECT_EQ(world.Account(), balance) << "holding moves nothing";
+    EXPECT_FALSE(stakes.Hold("seeded", 40));
+    EXPECT_EQ(stakes.Settle("seeded", MatchOutcome::Win), 80);
+    EXPECT_EQ(world.Account(), balance + 80);
+}

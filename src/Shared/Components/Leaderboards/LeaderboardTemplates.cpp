@@ -6,9 +6,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIGradient.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "src/Shared/Components/Buttons/ButtonParts.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Leaderboards/AdhocEventFeedDataCell.h"
@@ -25,6 +27,7 @@ namespace Quorvel::Common::Components {
 namespace {
 
 using Engine::Color;
+using Engine::Color32;
 using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::Vector2;
@@ -145,6 +148,9 @@ void FeedParts(GameObject* go, TCell* cell) {
     auto* wr = Rect(&watch->GetGameObject());
     wr->SetAnchors({1, 0.5f}, {1, 0.5f});
     wr->SetAnchoredPosition({-80, 0});
+    watch->DefaultColors = {{8, 207, 180, 255}, {18, 0, 55, 255}};
+    watch->ColorIndex = 1;
+    watch->SetColors(watch->DefaultColors);
     watch->SetLabel("WATCH");
     if (watch->TextField) watch->TextField->SetFontSize(26);
     cell->WatchGameButton = watch;
@@ -204,7 +210,8 @@ Views::VirtualScroll* List(GameObject* area, const char* rowKey) {
 }
 
 SpecialEventPanel* BuildPanelInto(GameObject* go, int rows) {
-    go->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 196, 40));
+    const Color32 gold{255, 196, 40, 255};
+    go->AddComponent<Engine::Image>()->SetColor(gold.ToColor());
     auto* group = go->AddComponent<Engine::CanvasGroup>();
     group->SetAlpha(0);
     auto* panel = go->AddComponent<SpecialEventPanel>();
@@ -243,6 +250,9 @@ SpecialEventPanel* BuildPanelInto(GameObject* go, int rows) {
     }
     auto* hit = go->AddComponent<GraphicButton>();
     hit->Target = go->GetComponent<Engine::Image>();
+    // The tap target is the panel's own background: it keeps the panel's colour.
+    hit->DefaultColors = {gold};
+    hit->SetColors(hit->DefaultColors);
     panel->hitArea = hit;
     return panel;
 }
@@ -315,7 +325,41 @@ GameObject* BuildScreen(GameObject* parent) {
     auto* ranked = rankedObject->AddComponent<LeaderboardScreenRankedView>();
     ranked->TopGradient = Gradient(rankedObject, "TopGradient", {0, 0.5f}, {1, 1});
     ranked->BottomGradient = Gradient(rankedObject, "BottomGradient", {0, 0}, {1, 0.5f});
-    auto* heroes = TopBox(rankedObject, "Heroes", 10, 470, 40);
+    // The board's parts stand in one column above the player's own row: the
+    // mode strip, the heroes (the surge panel or the gems' text), the podium
+    // and the list. A part that is hidden takes no room, so the podium moves
+    // down under the surge panel instead of covering it.
+    auto* column = GameObject::Create<RectTransform>("Column", rankedObject);
+    Rect(column)->SetAnchors({0, 0}, {1, 1});
+    Rect(column)->SetOffsetMin({0, 150});
+    Rect(column)->SetOffsetMax({0, 0});
+    auto* stack = column->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetPadding({40, 40, 0, 0});
+    stack->SetSpacing(10);
+    stack->SetChildControlWidth(true);
+    stack->SetChildControlHeight(true);
+    stack->SetChildForceExpandWidth(true);
+    stack->SetChildForceExpandHeight(false);
+    auto height = [](GameObject* go, float preferred, float flexible = 0) {
+        auto* element = go->AddComponent<Engine::LayoutElement>();
+        element->SetMinHeight(flexible > 0 ? 0 : preferred);
+        element->SetPreferredHeight(preferred);
+        element->SetFlexibleHeight(flexible);
+        return go;
+    };
+    auto strip = [&](const char* name, const char* text) {
+        auto* go = height(TopBox(column, name, 0, 60), 60);
+        Label(go, "Text", {0, 0}, {1, 1}, 30, Engine::TextAnchor::MiddleCenter,
+              Color::FromRgba32(255, 255, 255, 170))
+            ->SetText(text);
+        go->SetActive(false);
+        return go;
+    };
+    screen->winningsContainer = strip("WinningsContainer", "Money won at the tables");
+    screen->balanceContainer = strip("BalanceContainer", "Token balances");
+    screen->mostCashoutContainer = strip("CashoutContainer", "Cashed out");
+    screen->donorContainer = strip("DonorContainer", "Donated to charity");
+    auto* heroes = height(TopBox(column, "Heroes", 0, 470), 470);
     ranked->heroesContainer = heroes;
     heroes->SetActive(false);
     ranked->heroTitle = Label(heroes, "HeroTitle", {0, 0.8f}, {1, 1}, 40);
@@ -343,34 +387,19 @@ GameObject* BuildScreen(GameObject* parent) {
     ranked->loyaltyPointsDescriptionText->SetWrapping(true);
     auto* loyaltyButton = loyalty->AddComponent<GraphicButton>();
     ranked->loyaltyPointsDescription = loyaltyButton;
-    // The mode containers: a strip naming the board (the surge's and the gems' in the heroes).
-    auto strip = [&](const char* name, const char* text) {
-        auto* go = TopBox(rankedObject, name, 0, 60, 40);
-        Label(go, "Text", {0, 0}, {1, 1}, 30, Engine::TextAnchor::MiddleCenter,
-              Color::FromRgba32(255, 255, 255, 170))
-            ->SetText(text);
-        go->SetActive(false);
-        return go;
-    };
-    screen->winningsContainer = strip("WinningsContainer", "Money won at the tables");
-    screen->balanceContainer = strip("BalanceContainer", "Token balances");
-    screen->mostCashoutContainer = strip("CashoutContainer", "Cashed out");
-    screen->donorContainer = strip("DonorContainer", "Donated to charity");
     screen->surgeContainer = surge;
     screen->loyaltyPointsContainer = loyalty;
     // The podium, the list below it and the player's own row at the bottom.
-    auto* podium = TopBox(rankedObject, "Podium", 70, 3 * 125.0f, 40);
+    auto* podium = height(TopBox(column, "Podium", 0, 3 * 125.0f), 3 * 125.0f);
     for (int i = 0; i < 3; ++i) {
         auto* row = TopBox(podium, "Top" + std::to_string(i + 1), 125.0f * static_cast<float>(i), 115);
         auto* cell = PlayerRow<RankedDataCell>(row, 115, true);
+        // The row spans the podium's width (a list row's width would put its texts off screen).
+        Rect(row)->SetSizeDelta({0, 115});
         row->GetComponent<Engine::Image>()->SetColor(Color::FromRgba32(70, 56, 120));
         ranked->topUsers.push_back(Engine::Ref<RankedDataCell>(cell));
     }
-    auto* listArea = GameObject::Create<RectTransform>("List", rankedObject);
-    auto* lar = Rect(listArea);
-    lar->SetAnchors({0, 0}, {1, 1});
-    lar->SetOffsetMin({40, 150});
-    lar->SetOffsetMax({-40, -460});
+    auto* listArea = height(TopBox(column, "List", 0, 0), 0, 1);
     ranked->ScrollList = List(listArea, LeaderboardTemplates::RANKED_CELL);
     auto* own = GameObject::Create<RectTransform>("OwnRow", rankedObject);
     auto* orr = Rect(own);
@@ -423,6 +452,11 @@ GameObject* BuildScreen(GameObject* parent) {
     Rect(&no->GetGameObject())->SetAnchors({0.05f, 0.1f}, {0.45f, 0.4f});
     Rect(&no->GetGameObject())->SetOffsetMin({0, 0});
     Rect(&no->GetGameObject())->SetOffsetMax({0, 0});
+    // Entry 0 paints the button, entry 1 its label (one colour for both hid the label).
+    no->DefaultColors = {{60, 54, 110, 255}, {255, 255, 255, 255}};
+    no->ColorIndex = 1;
+    no->SetColors(no->DefaultColors);
+    if (no->TextField) no->TextField->SetFontSize(40);
     no->SetLabel("NOT NOW");
     screen->pushNoteNoButton = no;
     screen->pushNoteWidget = push;

@@ -11,10 +11,31 @@ std::string RankedDataCell::NameText(const std::optional<std::string>& username)
     return Engine::RichText::Escape(Utils::TextBounds::PlayerName(username.value_or(std::string())));
 }
 
+const Services::TextFormatterDelegate* RankedDataCell::Formatter(bool forceUSD) {
+    auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
+    if (!currency) return nullptr;
+    // Kept while the currency it was made for stays: a row is filled each
+    // time it scrolls into view.
+    const auto chosen = forceUSD ? Networking::CurrencyType::Usd : currency->Currency;
+    if (!formatter || formatterCurrency != chosen || formatterService != currency) {
+        formatter = currency->TextFormatterDelegateFactory(false, chosen);
+        formatterCurrency = chosen;
+        formatterService = currency;
+    }
+    return formatter.get();
+}
+
 Engine::Task<void> RankedDataCell::Populate(User user, int rank, ValueSetDelegate scoreRendererMethod,
                                             OnClickDelegate onClick, bool interactive,
                                             std::shared_ptr<Engine::Sprite> defaultAvatar, bool forceUSD) {
-    if (NameField) NameField->SetText(NameText(user.Username));
+    if (NameField) {
+        // Most names need no escaping: those are shown without a new string.
+        const std::string name = Utils::TextBounds::PlayerName(user.Username.value_or(std::string()));
+        if (name.find('<') == std::string::npos)
+            NameField->SetText(name);
+        else
+            NameField->SetText(Engine::RichText::Escape(name));
+    }
     if (rank < 1) {
         if (RankField) RankField->SetText(EmptyValue);
         if (ValueField) {
@@ -24,12 +45,7 @@ Engine::Task<void> RankedDataCell::Populate(User user, int rank, ValueSetDelegat
     } else {
         if (RankField) RankField->SetText(std::to_string(rank));
         if (ValueField && scoreRendererMethod) {
-            auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
-            std::shared_ptr<const Services::TextFormatterDelegate> formatter;
-            if (currency)
-                formatter = currency->TextFormatterDelegateFactory(
-                    false, forceUSD ? std::optional(Networking::CurrencyType::Usd) : std::nullopt);
-            scoreRendererMethod(*ValueField, user.Score, formatter.get(), &Theme, "--", false);
+            scoreRendererMethod(*ValueField, user.Score, Formatter(forceUSD), &Theme, "--", false);
         }
     }
     auto populate = Views::DataCell<User>::Populate(std::move(user), std::move(onClick), interactive,

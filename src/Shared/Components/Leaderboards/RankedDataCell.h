@@ -27,6 +27,13 @@ public:
 
     // The name as a row shows it: cut and escaped.
     static std::string NameText(const std::optional<std::string>& username);
+
+private:
+    // The currency service's formatter for the row's amounts, looked up once.
+    const Services::TextFormatterDelegate* Formatter(bool forceUSD);
+    std::shared_ptr<const Services::TextFormatterDelegate> formatter;
+    Networking::CurrencyType formatterCurrency = Networking::CurrencyType::Usd;
+    std::shared_ptr<Services::CurrencyService> formatterService;
 };
 
 }  // namespace Quorvel::Common::Components

@@ -76,6 +76,9 @@ public:
     // The post-game summary of a tournament game.
     static constexpr const char* POSTGAME_PLAYER_COUNT_FORMAT =
         "<sprite tint=1 name=\"1f603\"/> {0} ELIMINATED, {1} REMAIN";
+    static constexpr const char* WON_SUBHEADER_FORMAT = "AND YOU ADVANCE TO {0}";
+    static constexpr const char* TIE_SUBHEADER_FORMAT = "BOTH PLAYERS STAY AT {0}";
+    static constexpr const char* LOST_SUBHEADER_FORMAT = "AND ELIMINATED YOU IN {0}";
     // The tournament screen's invitation and options.
     static constexpr const char* FTUE_TOURNAMENT_WAITING_POPUP_VIEWED_KEY =
         "ftue-tournament-waiting-popup-viewed";

@@ -75,6 +75,9 @@ void ActiveChallengeCell::SetData(const Networking::NWUser::PlaySession& data) {
 
 void ActiveChallengeCell::SetDetails(CardState cardState,
                                      const Networking::NWUser::PlaySession& userSession) {
+    // A list may fill a cell before the cell has woken (its row still hidden):
+    // the service is looked up here too, or the status line stays empty.
+    if (!matchupService) matchupService = Services::ServiceLocator::Get<Services::MatchupService>();
     auto [text, expired] = matchupService ? matchupService->GetLocalizedStatus(userSession)
                                           : std::pair<std::string, bool>{std::string(), false};
     auto it = detailTextOptionsMap.find(cardState);

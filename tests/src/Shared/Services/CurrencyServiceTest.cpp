@@ -46,6 +46,10 @@ TEST_F(CurrencyFixture, AmountTexts) {
         {currency.ToFormattedUsd(250), T + "$2.50"},
         {currency.ToFormattedUsd(-250), T + "$0.00"},
         {currency.ToFormattedUsd(0, Usd{false, false, false}), "$0.00"},
+        {currency.ToFormattedUsd(123456789), T + "$1,234,567.89"},
+        {currency.ToFormattedUsd(100000, Usd{true, false, false}), "$1,000"},
+        {currency.ToFormattedUsd(99999, Usd{false, false, false}), "$999.99"},
+        {currency.ToFormattedUsd(1005), T + "$10.05"},
         // 2^24 + 1 cents: exact (single precision would show $167,772.16).
         {currency.ToFormattedUsd(16777217, Usd{false, false, false}), "$167,772.17"},
         {currency.ToFormattedUsd(MAX, Usd{false, false, false}), "$92,233,720,368,547,758.07"},

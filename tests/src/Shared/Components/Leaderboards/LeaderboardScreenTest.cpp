@@ -2,6 +2,7 @@
 // their tabs with the view and score renderer of each type, the podium and
 // the player's own row, input while a view loads, and the surge push offer.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "tests/src/Shared/Components/Leaderboards/LeaderboardFixture.h"
 
 namespace LeaderboardTests {
@@ -209,6 +211,37 @@ TEST_F(LeaderboardScreenTest, WhileAViewLoadsTheScreenAndItsRowsTakeNoInput) {
     EXPECT_TRUE(Selector().pillController->Data.at(Pill::Surge).Pill->Interactive());
 }
 
+// A board the server fails to serve stays inside the shared-value cache: the
+// reader gets the cache's empty board and no alert. A read the cache itself
+// refuses (no shared value for the type) reaches the view: it is told in an
+// alert with the failure's message, and the alert's OK gives the input back.
+TEST_F(LeaderboardScreenTest, AFetchFailureThatReachesTheViewIsToldAndInputComesBack) {
+    LocalServerOptions options;
+    options.fail.push_back("/users/leaderboard=503");
+    Begin(options);
+    Open(LT::activity);
+    Choose(LT::highestBalance);
+    Seconds(1);
+    EXPECT_EQ(dialogs->Top(), nullptr) << "the server's failure is the cache's";
+    EXPECT_GE(Sent("/users/leaderboard"), 1);
+    EXPECT_EQ(Ranked().topUsers[0]->ValueField->GetText(), "--") << "the empty board";
+    EXPECT_TRUE(screen->InputEnabled());
+
+    Ranked().Add(LT::adHocScore, RankedViewData{RankedViewSetupType::Default,
+                                                &TextScoreExtensions::SetTextFromTokens,
+                                                {{60, 30, 140, 255}, {20, 16, 50, 255}, {90, 50, 170, 255}},
+                                                {}});
+    Ranked().SetState(LT::adHocScore, false);
+    Views::SimpleDialog* alert = nullptr;
+    ASSERT_TRUE(Until([&] { return (alert = dynamic_cast<Views::SimpleDialog*>(dialogs->Top())) != nullptr; }));
+    Seconds(0.5);
+    EXPECT_EQ(alert->titleField->GetText(), LeaderboardScreenRankedView::FETCH_FAILED_TITLE);
+    EXPECT_NE(alert->bodyField->GetText().find("no shared value"), std::string::npos) << alert->bodyField->GetText();
+    EXPECT_FALSE(screen->InputEnabled()) << "until the alert is answered";
+    alert->DismissWithButton(0);
+    ASSERT_TRUE(Until([&] { return screen->InputEnabled(); }));
+}
+
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
     Begin();
     Open(LT::surgeScore);
@@ -223,6 +256,66 @@ TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
     Choose(LT::surgeScore);
     Seconds(1);
     EXPECT_FALSE(screen->pushNoteWidget->ActiveSelf()) << "never again in this run";
+}
+
+// Where the ranked view's parts land: on the surge board the panel stands
+// above the podium, which stands above the list, all above the player's own
+// row; on a board without heroes the podium moves up under the mode strip.
+// The push offer's two buttons show their labels in a colour of their own.
+TEST_F(LeaderboardScreenTest, NoPartOfABoardCoversAnother) {
+    auto rectOf = [](const Engine::Component& c) {
+        return c.GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    };
+    // Two rectangles that share more than a line (a touching edge is fine).
+    auto overlap = [](Engine::Rect a, Engine::Rect b) {
+        const float w = std::min(a.XMax(), b.XMax()) - std::max(a.XMin(), b.XMin());
+        const float h = std::min(a.YMax(), b.YMax()) - std::max(a.YMin(), b.YMin());
+        return w > 1 && h > 1;
+    };
+    Begin();
+    Open(LT::surgeScore);
+    ASSERT_TRUE(Until([&] {
+        return Ranked().specialEventPanel->CurrentState() == SpecialEventPanel::State::ACTIVE_EVENT;
+    }));
+    ASSERT_TRUE(Until([&] { return screen->pushNoteWidget->ActiveSelf(); }));
+    Seconds(1);
+    Engine::Canvas::ForceUpdateCanvases();
+    const auto panel = rectOf(*Ranked().specialEventPanel.Get());
+    const auto list = Ranked().ScrollList->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto own = rectOf(*Ranked().currentUserCell.Get());
+    ASSERT_GT(panel.height, 100);
+    for (std::size_t i = 0; i < Ranked().topUsers.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto row = rectOf(*Ranked().topUsers[i].Get());
+        EXPECT_FALSE(overlap(row, panel)) << "a podium row covers the surge panel";
+        EXPECT_LE(row.YMax(), panel.YMin() + 1) << "the podium stands under the panel";
+        EXPECT_FALSE(overlap(row, list));
+        EXPECT_FALSE(overlap(row, own));
+        EXPECT_GE(row.XMin(), list.XMin() - 1) << "the row spans the board's width, no more";
+        EXPECT_LE(row.XMax(), list.XMax() + 1);
+        for (auto* text : {Ranked().topUsers[i]->RankField.Get(), Ranked().topUsers[i]->NameField.Get(),
+                           Ranked().topUsers[i]->ValueField.Get()}) {
+            const auto at = rectOf(*text);
+            EXPECT_TRUE(at.XMin() >= row.XMin() - 1 && at.XMax() <= row.XMax() + 1) << "a text outside its row";
+        }
+    }
+    EXPECT_GT(list.height, 50) << "the list keeps some room";
+    EXPECT_FALSE(overlap(list, own));
+    auto& no = *screen->pushNoteNoButton.Get();
+    ASSERT_NE(no.TextField, nullptr);
+    ASSERT_NE(no.Target, nullptr);
+    const auto ink = no.TextField->GetColor(), paint = no.Target->GetColor();
+    EXPECT_FALSE(ink.r == paint.r && ink.g == paint.g && ink.b == paint.b)
+        << "a label painted in its button's colour is not seen";
+    EXPECT_EQ(screen->pushNoteNoButton->Label(), "NOT NOW");
+
+    Choose(LT::highestBalance);
+    Frames(2);
+    Engine::Canvas::ForceUpdateCanvases();
+    const auto strip = rectOf(*screen->balanceContainer->GetTransformAs<Engine::RectTransform>());
+    const auto first = rectOf(*Ranked().topUsers[0].Get());
+    EXPECT_FALSE(overlap(first, strip));
+    EXPECT_LT(strip.YMin() - first.YMax(), 20) << "without heroes the podium sits under the strip";
 }
 
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferIsNotShownOnceTheSystemPromptHasAppeared) {

@@ -20,6 +20,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RichText.h"
+#include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Shared/Config/ApplicationConfig.h"
@@ -31,6 +33,7 @@
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -308,6 +311,17 @@ TEST_F(MatchupsRun, TheHubShowsTheServersChallengesSuggestionsAndTotal) {
     EXPECT_TRUE(hub->Row(MatchupsScreen::RowCategory::YOUR_MOVE)->GetGameObject().ActiveSelf());
     EXPECT_FALSE(hub->Row(MatchupsScreen::RowCategory::THEIR_MOVE)->GetGameObject().ActiveSelf());
     EXPECT_EQ(hub->Row(MatchupsScreen::RowCategory::OTHER)->Label->GetText(), "Challenge others");
+    // Each challenge cell writes its status line, though its row filled it before the cell woke.
+    auto matchups = Common::Services::ServiceLocator::Get<Common::Services::MatchupService>();
+    ASSERT_NE(matchups, nullptr);
+    host.RunFor(0.5);
+    std::vector<std::string> lines, expected;
+    for (auto* cell : hub->GetGameObject().GetComponentsInChildren<Common::Views::HubChallengeCell>())
+        lines.push_back(cell->detailText->GetText());
+    for (const auto& s : hub->YourMoveModel())
+        expected.push_back(Engine::RichText::Escape(matchups->GetLocalizedStatus(s).first));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.front(), "Last move 1h ago") << "Marlow's newer challenge, moved an hour ago";
 
     // A search in capitals finds the user; one's own name gives the empty panel.
     hub->OnSearchSubmit("QUILL");
@@ -557,4 +571,92 @@ TEST_F(MatchupsRun, AChallengeFromTheNewChallengeScreenIsAcceptedAndPlayedToItsE
         << "a win pays twice the stake, a tie gives it back";
 }
 
+// Turn by turn: the player takes the first turn of a sent challenge, leaves
+// the match through its options, finds it under "Your move" in the hub once
+// the bot has answered and moved, and takes it up again from the hub's cell
+// to its end.
+TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished) {
+    LocalServerOptions options;
+    options.extraArgs = {"--game-option", "challenge-turn-ms=0"};
+    StartClient(options);
+    MatchupsScreen* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    Net::NWPublicUserBrief pell;
+    pell.Username = "Pell";
+    hub->OnNewChallengeClick(pell);
+    MatchupSetupScreen* setup = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Pell"; }, 10));
+    host.RunFor(0.6);
+    setup->startGameButton->OnClick().Invoke();
+
+    // The first turn, then out through the match's options.
+    using Games::TemplateGame::TemplateGameManager;
+    TemplateGameManager* match = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (match = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) && match->CanInteract; },
+        30));
+    host.RunFor(0.5);
+    const Engine::Vector3 at = match->buttons.front()->GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({at.x, at.y});
+    ASSERT_TRUE(host.RunUntil([&] { return Occurrences(ServerLog(), "/answer -> 200") == 1; }, 10));
+    host.RunFor(1);
+    const Engine::Vector3 options_at = match->gameHud->gameOptions->GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({options_at.x, options_at.y});
+    Games::Common::InGameOptionsDialog* dialog = nullptr;
+    auto dialogs = ServiceLocator::Get<DialogManager>();
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (dialog = dynamic_cast<Games::Common::InGameOptionsDialog*>(dialogs->Top())) != nullptr; }, 5));
+    host.RunFor(0.5);
+    const Engine::Vector3 exit_at = dialog->Buttons().front()->GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({exit_at.x, exit_at.y});
+    ASSERT_TRUE(host.RunUntil(
+        [] { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }, 15))
+        << "the match is left for the shell";
+    EXPECT_EQ(Occurrences(ServerLog(), ": completed ("), 0) << "left, not ended";
+
+    // Back in the hub: once the bot has moved, the challenge is the player's move.
+    const Net::NWUser::PlaySession* waiting = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            hub = OpenHub();
+            waiting = nullptr;
+            if (hub)
+                for (const auto& s : hub->YourMoveModel())
+                    if (s.OpponentUsername == "Pell" && s.ActionRequired) waiting = &s;
+            return waiting != nullptr;
+        },
+        60))
+        << "the bot's turn makes it the player's move";
+    EXPECT_GT(waiting->RoundNumber, 1);
+    HubChallengeCell* cell = nullptr;
+    for (auto* c : hub->GetGameObject().GetComponentsInChildren<HubChallengeCell>())
+        if (c->UsernameField->GetText() == "Pell") cell = c;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->ButtonLabel->GetText(), "TAKE TURN");
+    Shot("hub-pell-your-move");
+    cell->Button->OnClick().Invoke();
+    // Back in the match, the round played last is shown first: its panel leads on.
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            match = Engine::GameObject::FindObjectOfType<TemplateGameManager>();
+            return match && match->optionsPopupPanel && match->optionsPopupPanel->IsActive &&
+                   match->optionsPopupPanel->button;
+        },
+        30))
+        << "the previous round's results are offered";
+    host.RunFor(1);
+    const Engine::Vector3 see_at = match->optionsPopupPanel->button->GetGameObject().GetTransform().Position();
+    Engine::EventSystem::Click({see_at.x, see_at.y});
+    int taps = 0;
+    ASSERT_TRUE(PlayToTheEnd(host, taps)) << "the match goes on from its round and ends";
+    const std::string served = ServerLog();
+    EXPECT_EQ(Occurrences(served, "POST /v1/games/request_match"), 1) << "the same challenge, not a new one";
+    EXPECT_EQ(Occurrences(served, ": completed ("), 1);
+    EXPECT_EQ(Occurrences(served, ": acknowledged"), 1);
+    EXPECT_GE(taps, 1);
+    EXPECT_EQ(Occurrences(served, "/answer -> 200"), 1 + taps) << "each turn answered once";
+}
+
 }  // namespace
+
