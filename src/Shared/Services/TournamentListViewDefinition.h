@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/enum.hpp>
+
 #include "src/Shared/Services/SpecialEventCardState.h"
 
 namespace Quorvel::Common::Services {
@@ -26,6 +28,8 @@ enum class SpecialEventCardBucket {
     InviteCode = 10,
     NoHeaderTop = 11,
 };
+BOOST_DESCRIBE_ENUM(SpecialEventCardBucket, None, Claimable, ActiveActionRequired, ActiveNoActionRequired, Joinable,
+                    Ended, Upcoming, Eliminated, Closed, Featured, InviteCode, NoHeaderTop)
 
 struct TournamentListViewDefinition {
     SpecialEventCardBucket Bucket = SpecialEventCardBucket::None;

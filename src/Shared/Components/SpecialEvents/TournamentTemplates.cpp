@@ -13,7 +13,17 @@
 #include "src/Shared/Components/Buttons/ButtonParts.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
+#include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
+#include "src/Shared/Components/SpecialEvents/MultipleChoiceQuestion.h"
 #include "src/Shared/Components/SpecialEvents/TournamentListView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "engine/ui/InputField.h"
+#include "src/Shared/Views/Screens/SingleInputFormScreen.h"
 
 namespace Quorvel::Common::Components {
 
@@ -237,12 +247,100 @@ GameObject* BuildListView(GameObject* parent) {
     layout->SetChildControlWidth(true);
     layout->SetChildControlHeight(true);
     layout->SetChildForceExpandHeight(false);
+    go->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
     auto* view = go->AddComponent<TournamentListView>();
     auto* headerBox = GameObject::Create<RectTransform>("Header", go);
     auto* headerElement = headerBox->AddComponent<Engine::LayoutElement>();
     headerElement->SetPreferredHeight(70);
     view->header = Label(headerBox, "Text", {0, 0}, {1, 1}, 40, TextAnchor::MiddleLeft);
     view->content = go;
+    return go;
+}
+
+const Color PAGE = Color::FromRgba32(20, 16, 44);
+
+// A one-field form: header, body, the field with its placeholder, the
+// feedback line and the submit button.
+template <typename TScreen>
+GameObject* BuildFormScreen(GameObject* parent, const char* key) {
+    auto* root = GameObject::Create<RectTransform>(key, parent);
+    Rect(root)->Stretch();
+    root->AddComponent<Engine::Image>()->SetColor(PAGE);
+    auto* screen = root->AddComponent<TScreen>();
+    screen->TransitionEffect = Views::ViewTransition::Fade;
+    screen->TransitionDuration = 0.2f;
+    screen->ShowTopBar = false;
+    screen->ShowBottomBar = false;
+    screen->header = Label(root, "Header", {0.05f, 0.78f}, {0.95f, 0.86f}, 56);
+    screen->bodyText = Label(root, "Body", {0.07f, 0.56f}, {0.93f, 0.77f}, 34, TextAnchor::UpperCenter, INK_SOFT);
+    screen->bodyText->SetWrapping(true);
+    auto* field = Area(root, "Field", {0.07f, 0.46f}, {0.93f, 0.53f});
+    field->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
+    auto* text = Label(field, "Text", {0.03f, 0}, {0.97f, 1}, 46);
+    text->SetRichTextEnabled(false);
+    auto* hint = Label(field, "Placeholder", {0.03f, 0}, {0.97f, 1}, 42, TextAnchor::MiddleCenter,
+                       Color{1, 1, 1, 0.4f});
+    auto* input = field->AddComponent<Engine::InputField>();
+    input->SetTextComponent(text);
+    input->SetPlaceholder(hint);
+    screen->inputText = input;
+    screen->inputFeedbackText =
+        Label(root, "Feedback", {0.05f, 0.40f}, {0.95f, 0.45f}, 32, TextAnchor::MiddleCenter, INK_SOFT);
+    auto* buttonObject = Area(root, "Submit", {0.2f, 0.28f}, {0.8f, 0.36f});
+    auto* face = buttonObject->AddComponent<Engine::Image>();
+    face->SetColor(Color::FromRgba32(32, 192, 96));
+    auto* button = buttonObject->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(face);
+    screen->button = button;
+    screen->buttonLabel = Label(buttonObject, "Label", {0, 0}, {1, 1}, 44);
+    return root;
+}
+
+// The events screen: a title and the scrolling column its card lists go into.
+GameObject* BuildEventsScreen(GameObject* parent) {
+    auto* root = GameObject::Create<RectTransform>(EventsScreen::TEMPLATE_KEY, parent);
+    Rect(root)->Stretch();
+    root->AddComponent<Engine::Image>()->SetColor(PAGE);
+    auto* screen = root->AddComponent<EventsScreen>();
+    screen->TransitionEffect = Views::ViewTransition::Fade;
+    screen->TransitionDuration = 0.2f;
+    screen->ShowTopBar = true;
+    screen->ShowBottomBar = true;
+    auto* viewport = Area(root, "Viewport", {0, 0}, {1, 1});
+    Rect(viewport)->SetOffsetMin({0, 170});
+    Rect(viewport)->SetOffsetMax({0, -160});
+    viewport->AddComponent<Engine::RectMask>();
+    auto* content = GameObject::Create<RectTransform>("Content", viewport);
+    auto* cr = Rect(content);
+    cr->SetAnchors({0, 1}, {1, 1});
+    cr->SetPivot({0.5f, 1});
+    cr->SetSizeDelta({0, 0});
+    auto* column = content->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(24);
+    column->SetPadding({40, 40, 16, 40});
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+    content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(cr);
+    scroll->SetViewport(Rect(viewport));
+    scroll->SetHorizontal(false);
+    screen->scrollRect = scroll;
+    screen->scrollRaycaster = root->AddComponent<Engine::GraphicRaycaster>();
+    return root;
+}
+
+// A round badge with a glyph, the picture of a dialog.
+GameObject* BuildBadge(GameObject* parent, const char* key, Color color, const char* glyph) {
+    auto* go = ButtonParts::Box(parent, key, {220, 220});
+    auto* element = go->AddComponent<Engine::LayoutElement>();
+    element->SetPreferredHeight(220);
+    element->SetPreferredWidth(220);
+    auto* disc = ButtonParts::Box(go, "Disc", {200, 200});
+    disc->AddComponent<Engine::Image>()->SetColor(color);
+    Label(disc, "Glyph", {0, 0}, {1, 1}, 120, TextAnchor::MiddleCenter, Color::FromRgba32(18, 0, 55))->SetText(glyph);
     return go;
 }
 
@@ -258,6 +356,22 @@ void TournamentTemplates::Register() {
     Engine::Templates::Register(CARD_DETAILS, BuildDetailsCardObject);
     Engine::Templates::Register(CARD_HIDDEN, BuildHiddenCard);
     Engine::Templates::Register(LIST_VIEW, BuildListView);
+    Engine::Templates::Register(EventInviteCodeEntryScreen::TEMPLATE_KEY, [](GameObject* parent) {
+        return BuildFormScreen<EventInviteCodeEntryScreen>(parent, EventInviteCodeEntryScreen::TEMPLATE_KEY);
+    });
+    Engine::Templates::Register(EventsScreen::TEMPLATE_KEY, BuildEventsScreen);
+    Engine::Templates::Register(EMAIL_FORM, [](GameObject* parent) {
+        return BuildFormScreen<Views::SingleInputFormScreen>(parent, EMAIL_FORM);
+    });
+    Engine::Templates::Register(MultipleChoiceQuestion::CORRECT_ASSET, [](GameObject* parent) {
+        return BuildBadge(parent, MultipleChoiceQuestion::CORRECT_ASSET, Color::FromRgba32(32, 192, 96), "?");
+    });
+    Engine::Templates::Register(MultipleChoiceQuestion::INCORRECT_ASSET, [](GameObject* parent) {
+        return BuildBadge(parent, MultipleChoiceQuestion::INCORRECT_ASSET, Color::FromRgba32(230, 70, 80), "X");
+    });
+    Engine::Templates::Register(FINISH_TRAINING, [](GameObject* parent) {
+        return BuildBadge(parent, FINISH_TRAINING, Color::FromRgba32(255, 196, 40), "!");
+    });
 }
 
 }  // namespace Quorvel::Common::Components

@@ -18,6 +18,9 @@ public:
     static constexpr const char* CARD_DETAILS = "TournamentCardDetails";
     static constexpr const char* CARD_HIDDEN = "TournamentCardHidden";
     static constexpr const char* LIST_VIEW = "TournamentListView";
+    // The e-mail form of a prize claim and the picture of the rank dialog.
+    static constexpr const char* EMAIL_FORM = "SingleInputRequestScreen";
+    static constexpr const char* FINISH_TRAINING = "IllustrationFinishTraining";
     static constexpr float CARD_WIDTH = 1000, CARD_HEIGHT = 300, LARGE_CARD_HEIGHT = 520;
 
     static void Register();
