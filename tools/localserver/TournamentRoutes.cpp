@@ -153,7 +153,6 @@ public:
             {"joinCost", 0},
             {"joinCurrency", "Primary"},
             {"userNextRejoinCost", -1},
-            {"prizes", boost::json::array{}},
             {"hasInviteCode", true},
             {"inviteCode", code},
             {"isCreator", true},
@@ -161,7 +160,8 @@ public:
             {"host", Text(world.User(UserProjection::Brief), "username")},
             {"joinLink", "https://quorvel.example/join/" + code},
         };
-        if (!prize.empty()) event["tournamentTagline"] = prize;
+        // The host's prize is a text of the host's own.
+        event["prizes"] = boost::json::array{boost::json::object{{"name", "Custom"}, {"amount", 0}, {"overrideText", prize}}};
         world.AddSpecialEvent(std::move(event));
         ApiReply::Data(res, *world.SpecialEvent(id));
     }

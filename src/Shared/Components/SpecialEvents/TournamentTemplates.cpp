@@ -22,6 +22,13 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
+#include "src/Shared/Components/Buttons/ImageLabelButton.h"
+#include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
+#include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/Lists/VirtualScroll.h"
 #include "engine/ui/InputField.h"
 #include "src/Shared/Views/Screens/SingleInputFormScreen.h"
 
@@ -76,7 +83,7 @@ Engine::UIGradient* Gradient(GameObject* go) {
 // The parts of the list card, on `go`, sized by its parent: the logo on
 // the left, the prize in the middle, the call to action along the bottom.
 void ListCardParts(GameObject* go, TournamentCard* card, float ctaHeight) {
-    go->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
+    // The glow is a rim just outside the face, drawn before it.
     auto* glowObject = Area(go, "Glow", {0, 0}, {1, 1});
     auto* glow = glowObject->AddComponent<GlowEffect>();
     auto* rim = glowObject->AddComponent<Engine::Image>();
@@ -84,10 +91,10 @@ void ListCardParts(GameObject* go, TournamentCard* card, float ctaHeight) {
     rim->SetColor(Color::FromRgba32(255, 255, 255, 60));
     Rect(glowObject)->SetOffsetMin({-6, -6});
     Rect(glowObject)->SetOffsetMax({6, 6});
-    glowObject->GetTransform().SetSiblingIndex(0);
     glow->rim = rim;
     glowObject->SetActive(false);
     card->glow = glow;
+    Area(go, "Face", {0, 0}, {1, 1})->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
 
     auto* logoBg = Area(go, "LogoBackground", {0, 0}, {0.3f, 1});
     Rect(logoBg)->SetOffsetMin({12, ctaHeight + 12});
@@ -231,6 +238,7 @@ GameObject* BuildHiddenCard(GameObject* parent) {
         r->SetOffsetMin({0, 0});
         r->SetOffsetMax({0, 0});
         b->SetLabel(text);
+        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>()) label->SetFontSize(30);
         return b;
     };
     card->joinEventButton = button("JoinEventButton", "ENTER ACCESS CODE", 0.04f, 0.49f);
@@ -332,6 +340,326 @@ GameObject* BuildEventsScreen(GameObject* parent) {
     return root;
 }
 
+// Keeps a row template's prototype loaded while its list lives.
+class FeedRowKeeper : public Engine::Component {
+public:
+    std::shared_ptr<Services::TemplateAsset> asset;
+
+protected:
+    bool WantsUpdate() const override { return false; }
+};
+
+ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {
+    auto* b = ImageLabelButton::Create(parent, name, {10, 10});
+    auto* r = Rect(&b->GetGameObject());
+    r->SetAnchors(anchorMin, anchorMax);
+    r->SetOffsetMin({0, 0});
+    r->SetOffsetMax({0, 0});
+    b->ColorIndex = 1;
+    if (b->TextField) b->TextField->SetFontSize(40);
+    return b;
+}
+
+// The action panels: the button, the current match and the final standing.
+void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
+    screen->actionGradientBackground = Gradient(panel);
+    auto parts = [&](GameObject* go, ActionPanelParts& p) {
+        p.knockoutCountDown = Label(go, "Knockout", {0.03f, 0.82f}, {0.97f, 0.98f}, 28, TextAnchor::MiddleCenter);
+        p.knockoutCountDown->GetGameObject().SetActive(false);
+        p.infoText = Label(go, "Info", {0.03f, 0.62f}, {0.97f, 0.82f}, 32, TextAnchor::MiddleCenter);
+        p.button = ActionButton(go, "ActionButton", {0.15f, 0.3f}, {0.85f, 0.6f});
+        p.noActionText = Label(go, "NoAction", {0.05f, 0.3f}, {0.95f, 0.6f}, 36, TextAnchor::MiddleCenter);
+    };
+    auto* buttonObject = Area(panel, "ButtonAction", {0, 0}, {1, 1});
+    auto* bv = buttonObject->AddComponent<TournamentButtonActionView>();
+    parts(buttonObject, *bv);
+    bv->waitingMatchButton = buttonObject->AddComponent<NoTargetButton>();
+    auto* share = GradientButton::Create(buttonObject, "ShareButton");
+    auto* sr = Rect(&share->GetGameObject());
+    sr->SetAnchors({0.05f, 0.04f}, {0.48f, 0.26f});
+    sr->SetOffsetMin({0, 0});
+    sr->SetOffsetMax({0, 0});
+    bv->shareButton = share;
+    auto* code = Area(buttonObject, "InviteCode", {0.52f, 0.04f}, {0.95f, 0.26f});
+    bv->inviteCodeObject = code;
+    bv->inviteCodeText = Label(code, "Text", {0, 0}, {1, 1}, 28, TextAnchor::MiddleCenter);
+    bv->inviteCodeCopyButton = code->AddComponent<NoTargetButton>();
+    auto* banner = Area(buttonObject, "Banner", {0.05f, 0.04f}, {0.95f, 0.26f});
+    banner->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 196, 40));
+    bv->bannerPanel = banner;
+    bv->bannerText = Label(banner, "Text", {0.02f, 0}, {0.98f, 1}, 28, TextAnchor::MiddleCenter, Color::FromRgba32(18, 0, 55));
+    auto* bannerTap = Area(banner, "Tap", {0, 0}, {1, 1});
+    bv->bannerButtonPanel = bannerTap;
+    bv->bannerButton = bannerTap->AddComponent<NoTargetButton>();
+    bannerTap->AddComponent<Engine::Image>()->SetColor(Color{1, 1, 1, 0});
+    buttonObject->SetActive(false);
+    screen->buttonActionView = bv;
+
+    auto* roundObject = Area(panel, "ActiveRound", {0, 0}, {1, 1});
+    auto* rv = roundObject->AddComponent<TournamentActiveRoundActionView>();
+    parts(roundObject, *rv);
+    Rect(&rv->infoText->GetGameObject())->SetAnchors({0.03f, 0.3f}, {0.97f, 0.42f});
+    Rect(&rv->button->GetGameObject())->SetAnchors({0.2f, 0.04f}, {0.8f, 0.28f});
+    Rect(&rv->noActionText->GetGameObject())->SetAnchors({0.05f, 0.04f}, {0.95f, 0.28f});
+    auto side = [&](const char* name, float x0, float x1, Engine::Ref<Engine::GameObject>& container,
+                    Engine::Ref<ProfilePictureAvatar>& avatar, Engine::Ref<Engine::Text>& label) {
+        auto* box = Area(roundObject, name, {x0, 0.44f}, {x1, 0.82f});
+        container = box;
+        auto* a = ProfilePictureAvatar::Create(box, "Avatar", 110);
+        Rect(&a->GetGameObject())->SetAnchors({0.5f, 0.6f}, {0.5f, 0.6f});
+        avatar = a;
+        label = Label(box, "Name", {0, 0}, {1, 0.25f}, 30, TextAnchor::MiddleCenter);
+    };
+    side("Player", 0.05f, 0.45f, rv->playerContainer, rv->player, rv->playerName);
+    side("Opponent", 0.55f, 0.95f, rv->opponentContainer, rv->opponent, rv->opponentName);
+    rv->opponent->SetAvatarColor(Color::FromRgba32(200, 80, 90));
+    Label(roundObject, "Versus", {0.45f, 0.55f}, {0.55f, 0.75f}, 40, TextAnchor::MiddleCenter)->SetText("VS");
+    rv->waitingOpponentButton = roundObject->AddComponent<NoTargetButton>();
+    roundObject->SetActive(false);
+    screen->activeRoundActionView = rv;
+
+    auto* rankObject = Area(panel, "Rank", {0, 0}, {1, 1});
+    auto* kv = rankObject->AddComponent<TournamentRankActionView>();
+    auto* row = Area(rankObject, "Row", {0.04f, 0.4f}, {0.96f, 0.85f});
+    auto* cellObject = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_CELL, row);
+    if (cellObject) {
+        Rect(cellObject)->Stretch();
+        kv->dataCell = cellObject->GetComponent<TournamentRankedDataCell>();
+    }
+    kv->infoText = Label(rankObject, "Info", {0.03f, 0.25f}, {0.97f, 0.4f}, 30, TextAnchor::MiddleCenter);
+    auto* claim = GradientButton::Create(rankObject, "ClaimCode");
+    auto* cr = Rect(&claim->GetGameObject());
+    cr->SetAnchors({0.25f, 0.04f}, {0.75f, 0.22f});
+    cr->SetOffsetMin({0, 0});
+    cr->SetOffsetMax({0, 0});
+    kv->claimCodeButton = claim;
+    rankObject->SetActive(false);
+    screen->rankActionView = kv;
+}
+
+GameObject* BuildFeedView(GameObject* parent) {
+    auto* go = Area(parent, "FeedView", {0, 0}, {1, 1});
+    auto* view = go->AddComponent<LeaderboardAdhocFeedView>();
+    auto* listArea = Area(go, "List", {0, 0}, {1, 1});
+    Rect(listArea)->SetOffsetMin({40, 20});
+    Rect(listArea)->SetOffsetMax({-40, -20});
+    listArea->AddComponent<Engine::RectMask>();
+    auto* content = GameObject::Create<RectTransform>("Content", listArea);
+    auto* cr = Rect(content);
+    cr->SetAnchors({0, 1}, {1, 1});
+    cr->SetPivot({0.5f, 1});
+    cr->SetSizeDelta({0, 0});
+    auto* scroll = listArea->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(cr);
+    scroll->SetViewport(Rect(listArea));
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(Engine::MovementType::Clamped);
+    auto* keeper = listArea->AddComponent<FeedRowKeeper>();
+    keeper->asset = Services::TemplateAsset::Load(LeaderboardTemplates::ADHOC_FEED_CELL);
+    auto* list = listArea->AddComponent<Views::VirtualScroll>();
+    list->ScrollRect = scroll;
+    list->Spacing = 10;
+    if (keeper->asset) list->ItemTemplate = keeper->asset->Component<Views::VirtualItem>();
+    view->scrollList = list;
+    auto* loading = Area(go, "Loading", {0, 0}, {1, 1});
+    loading->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(0, 0, 0, 140));
+    Label(loading, "Text", {0, 0.45f}, {1, 0.55f}, 48)->SetText("Loading...");
+    loading->SetActive(false);
+    view->loading = loading;
+    return go;
+}
+
+GameObject* BuildTournamentScreen(GameObject* parent) {
+    auto* root = GameObject::Create<RectTransform>(TournamentScreen::TEMPLATE_KEY, parent);
+    Rect(root)->Stretch();
+    root->AddComponent<Engine::Image>()->SetColor(PAGE);
+    // The parts first, the screen last: it takes them when it is made.
+    auto* cardArea = Area(root, "Details", {0, 0.74f}, {1, 0.9f});
+    Rect(cardArea)->SetOffsetMin({30, 0});
+    Rect(cardArea)->SetOffsetMax({-30, 0});
+    auto* card = TournamentTemplates::BuildDetailsCard(cardArea);
+    auto* header = GradientButton::Create(root, "HeaderAction");
+    if (auto* label = header->GetGameObject().GetComponentInChildren<Engine::Text>()) label->SetFontSize(34);
+    auto* hr = Rect(&header->GetGameObject());
+    hr->SetAnchors({0.87f, 0.85f}, {0.97f, 0.895f});
+    hr->SetOffsetMin({0, 0});
+    hr->SetOffsetMax({0, 0});
+    auto* panel = Area(root, "ActionPanel", {0, 0.5f}, {1, 0.735f});
+    Rect(panel)->SetOffsetMin({30, 0});
+    Rect(panel)->SetOffsetMax({-30, 0});
+    auto* pillArea = Area(root, "Pills", {0, 0.44f}, {1, 0.495f});
+    pillArea->AddComponent<Engine::RectMask>();
+    auto* pillContent = GameObject::Create<RectTransform>("Content", pillArea);
+    auto* pcr = Rect(pillContent);
+    pcr->SetAnchors({0, 0}, {0, 1});
+    pcr->SetPivot({0, 0.5f});
+    pcr->SetSizeDelta({3 * 330 + 40, 0});
+    auto* pillScroll = pillArea->AddComponent<Engine::ScrollRect>();
+    pillScroll->SetContent(pcr);
+    pillScroll->SetViewport(Rect(pillArea));
+    pillScroll->SetHorizontal(true);
+    pillScroll->SetVertical(false);
+    auto* pills = pillArea->AddComponent<TournamentDynamicContentSelector>();
+    pills->Container = pcr;
+    pills->ScrollRect = pillScroll;
+    pills->OtherBackgroundColor = {255, 255, 255, 40};
+    Engine::Ref<TournamentDynamicContentSelector> pillRef(pills);
+    pills->Template = [pillRef](GameObject& container) {
+        const std::size_t i = pillRef ? pillRef->Data.size() : 0;
+        auto* b = ImageLabelButton::Create(&container, "Pill", {310, 70});
+        b->ColorIndex = 1;
+        b->DisabledColorsOnNoninteractive = false;
+        auto* r = Rect(&b->GetGameObject());
+        r->SetAnchors({0, 0.5f}, {0, 0.5f});
+        r->SetAnchoredPosition({190.0f + 330.0f * static_cast<float>(i), 0});
+        if (b->TextField) b->TextField->SetFontSize(32);
+        return b;
+    };
+    auto* contentArea = Area(root, "Content", {0, 0}, {1, 0.435f});
+    Rect(contentArea)->SetOffsetMin({0, 160});
+    auto* board = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_BOARD, contentArea);
+    auto* feed = BuildFeedView(contentArea);
+    auto* details = Area(contentArea, "EventDetails", {0, 0}, {1, 1});
+    auto* dv = details->AddComponent<TournamentEventDetailsView>();
+    dv->rules = Label(details, "Rules", {0.05f, 0.45f}, {0.95f, 1}, 24, TextAnchor::UpperLeft, INK_SOFT);
+    dv->rules->SetWrapping(true);
+    dv->rules->SetAutoSize(false);
+    auto* prizes = Area(details, "Prizes", {0.05f, 0}, {0.95f, 0.43f});
+    auto* stack = prizes->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetSpacing(4);
+    stack->SetChildControlWidth(true);
+    stack->SetChildControlHeight(true);
+    stack->SetChildForceExpandHeight(false);
+    dv->prizesContainer = prizes;
+    details->SetActive(false);
+    auto* ack = Area(contentArea, "Results", {0, 0}, {1, 1});
+    ack->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
+    Label(ack, "Text", {0.05f, 0.3f}, {0.95f, 0.7f}, 40)->SetText("SEE THE RESULTS OF YOUR ROUND ABOVE");
+    ack->SetActive(false);
+
+    auto* screen = root->AddComponent<TournamentScreen>();
+    screen->TransitionEffect = Views::ViewTransition::Fade;
+    screen->TransitionDuration = 0.2f;
+    screen->ShowTopBar = true;
+    screen->ShowBottomBar = true;
+    screen->tournamentCardDetails = card;
+    screen->headerActionButton = header;
+    BuildActionPanels(panel, screen);
+    screen->contentSelector = pills;
+    screen->rankedViewController = board ? board->GetComponent<AdhocLeaderboardRankedView>() : nullptr;
+    screen->feedViewController = feed->GetComponent<LeaderboardAdhocFeedView>();
+    screen->eventDetailsView = dv;
+    screen->ackResultsView = ack;
+    screen->topUsersColors = {{70, 56, 120, 255}, {44, 38, 84, 255}, {90, 70, 150, 255}};
+    screen->feedColors = {{44, 38, 84, 255}, {30, 26, 60, 255}, {60, 50, 110, 255}};
+    screen->raycasters.push_back(root->AddComponent<Engine::GraphicRaycaster>());
+    return root;
+}
+
+GameObject* BuildPrizeRow(GameObject* parent) {
+    auto* go = GameObject::Create<RectTransform>(TournamentEventDetailsView::PRIZE_ROW_TEMPLATE, parent);
+    Rect(go)->SetSizeDelta({0, 50});
+    go->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(50);
+    auto* row = go->AddComponent<EventPrizeRow>();
+    row->RoundText = Label(go, "Round", {0, 0}, {0.6f, 1}, 30, TextAnchor::MiddleLeft);
+    row->PrizeText = Label(go, "Prize", {0.6f, 0}, {1, 1}, 30, TextAnchor::MiddleRight);
+    return go;
+}
+
+GameObject* BuildDivider(GameObject* parent) {
+    auto* go = GameObject::Create<RectTransform>(TournamentEventDetailsView::DIVIDER_TEMPLATE, parent);
+    Rect(go)->SetSizeDelta({0, 2});
+    go->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(2);
+    go->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 255, 255, 60));
+    return go;
+}
+
+GameObject* BuildCreateScreen(GameObject* parent) {
+    auto* root = GameObject::Create<RectTransform>(CreateTournamentScreen::TEMPLATE_KEY, parent);
+    Rect(root)->Stretch();
+    root->AddComponent<Engine::Image>()->SetColor(PAGE);
+    auto* screen = root->AddComponent<CreateTournamentScreen>();
+    screen->TransitionEffect = Views::ViewTransition::Fade;
+    screen->TransitionDuration = 0.2f;
+    screen->ShowTopBar = false;
+    screen->ShowBottomBar = false;
+    screen->header = Label(root, "Header", {0.05f, 0.86f}, {0.95f, 0.93f}, 56);
+    screen->header->SetText("CREATE A PRIVATE TOURNEY");
+    screen->description = Label(root, "Description", {0.06f, 0.72f}, {0.94f, 0.85f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->description->SetWrapping(true);
+    screen->prizeHeader = Label(root, "PrizeHeader", {0.06f, 0.64f}, {0.94f, 0.69f}, 38, TextAnchor::MiddleLeft);
+    screen->prizeHeader->SetText("PRIZE");
+    screen->prizeDescription = Label(root, "PrizeDescription", {0.06f, 0.6f}, {0.94f, 0.64f}, 26, TextAnchor::MiddleLeft, INK_SOFT);
+    screen->prizeDescription->SetText("What does the winner get?");
+    auto* field = Area(root, "PrizeInput", {0.06f, 0.52f}, {0.94f, 0.59f});
+    field->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
+    auto* text = Label(field, "Text", {0.03f, 0}, {0.97f, 1}, 40);
+    text->SetRichTextEnabled(false);
+    auto* hint = Label(field, "Placeholder", {0.03f, 0}, {0.97f, 1}, 36, TextAnchor::MiddleCenter, Color{1, 1, 1, 0.4f});
+    auto* input = field->AddComponent<Engine::InputField>();
+    input->SetTextComponent(text);
+    input->SetPlaceholder(hint);
+    input->SetPlaceholderText(CreateTournamentScreen::DEFAULT_PRIZE);
+    screen->prizeInput = input;
+    screen->timerHeader = Label(root, "TimerHeader", {0.06f, 0.44f}, {0.94f, 0.49f}, 38, TextAnchor::MiddleLeft);
+    screen->timerHeader->SetText("TIMER");
+    auto tab = [&](const char* key, float x0, float x1) {
+        auto* b = ImageLabelButton::Create(root, key, {10, 10});
+        auto* r = Rect(&b->GetGameObject());
+        r->SetAnchors({x0, 0.36f}, {x1, 0.43f});
+        r->SetOffsetMin({0, 0});
+        r->SetOffsetMax({0, 0});
+        b->ColorIndex = 1;
+        b->SetLabel(key);
+        if (b->TextField) b->TextField->SetFontSize(36);
+        screen->timerTabs.emplace_back(key, Engine::Ref<ColorButtonBase>(b));
+    };
+    tab(CreateTournamentScreen::CASUAL, 0.06f, 0.48f);
+    tab(CreateTournamentScreen::REAL_TIME, 0.52f, 0.94f);
+    screen->timerDescription = Label(root, "TimerDescription", {0.06f, 0.28f}, {0.94f, 0.35f}, 26, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->timerDescription->SetWrapping(true);
+    auto* confirm = GradientButton::Create(root, "Confirm");
+    auto* cr = Rect(&confirm->GetGameObject());
+    cr->SetAnchors({0.2f, 0.14f}, {0.8f, 0.22f});
+    cr->SetOffsetMin({0, 0});
+    cr->SetOffsetMax({0, 0});
+    confirm->SetLabel("CREATE");
+    screen->confirmButton = confirm;
+    return root;
+}
+
+GameObject* BuildCelebration(GameObject* parent) {
+    auto* root = GameObject::Create<RectTransform>(WinnerCelebrationScreen::TEMPLATE_KEY, parent);
+    Rect(root)->Stretch();
+    root->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(10, 6, 30, 235));
+    auto* screen = root->AddComponent<WinnerCelebrationScreen>();
+    screen->TransitionEffect = Views::ViewTransition::Fade;
+    screen->TransitionDuration = 1.0f;
+    auto picture = [&](const char* name, Vector2 a0, Vector2 a1) {
+        auto* go = Area(root, name, a0, a1);
+        auto* image = go->AddComponent<Engine::Image>();
+        image->SetPreserveAspect(true);
+        image->SetColor(Color::FromRgba32(240, 180, 60));
+        return image;
+    };
+    screen->HostImage = picture("HostImage", {0.4f, 0.8f}, {0.6f, 0.9f});
+    screen->HostText = Label(root, "HostText", {0.05f, 0.74f}, {0.95f, 0.79f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->PlayerImage = picture("PlayerImage", {0.3f, 0.5f}, {0.7f, 0.72f});
+    screen->PlayerText = Label(root, "PlayerText", {0.05f, 0.43f}, {0.95f, 0.5f}, 60);
+    screen->EventStatsText = Label(root, "Stats", {0.05f, 0.38f}, {0.95f, 0.43f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->WinnerGetsText = Label(root, "WinnerGets", {0.05f, 0.32f}, {0.95f, 0.37f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->PrizeText = Label(root, "Prize", {0.05f, 0.25f}, {0.95f, 0.32f}, 52);
+    screen->DisclaimerText = Label(root, "Disclaimer", {0.05f, 0.2f}, {0.95f, 0.25f}, 26, TextAnchor::MiddleCenter, INK_SOFT);
+    auto* next = GradientButton::Create(root, "Continue");
+    auto* nr = Rect(&next->GetGameObject());
+    nr->SetAnchors({0.25f, 0.08f}, {0.75f, 0.16f});
+    nr->SetOffsetMin({0, 0});
+    nr->SetOffsetMax({0, 0});
+    next->SetLabel("CONTINUE");
+    screen->ContinueButton = next;
+    return root;
+}
+
 // A round badge with a glyph, the picture of a dialog.
 GameObject* BuildBadge(GameObject* parent, const char* key, Color color, const char* glyph) {
     auto* go = ButtonParts::Box(parent, key, {220, 220});
@@ -360,6 +688,11 @@ void TournamentTemplates::Register() {
         return BuildFormScreen<EventInviteCodeEntryScreen>(parent, EventInviteCodeEntryScreen::TEMPLATE_KEY);
     });
     Engine::Templates::Register(EventsScreen::TEMPLATE_KEY, BuildEventsScreen);
+    Engine::Templates::Register(TournamentScreen::TEMPLATE_KEY, BuildTournamentScreen);
+    Engine::Templates::Register(TournamentEventDetailsView::PRIZE_ROW_TEMPLATE, BuildPrizeRow);
+    Engine::Templates::Register(TournamentEventDetailsView::DIVIDER_TEMPLATE, BuildDivider);
+    Engine::Templates::Register(CreateTournamentScreen::TEMPLATE_KEY, BuildCreateScreen);
+    Engine::Templates::Register(WinnerCelebrationScreen::TEMPLATE_KEY, BuildCelebration);
     Engine::Templates::Register(EMAIL_FORM, [](GameObject* parent) {
         return BuildFormScreen<Views::SingleInputFormScreen>(parent, EMAIL_FORM);
     });
