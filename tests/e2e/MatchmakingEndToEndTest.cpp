@@ -16,11 +16,18 @@
 #include <string>
 #include <thread>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClickClientWindow;
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ScratchDir;
+
+// Skipped without an X display or xdotool; on an X display of its own.
+using MatchmakingEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
 namespace {
 
@@ -29,33 +36,14 @@ namespace {
 constexpr int PLAY_X = 270, PLAY_Y = 672;
 constexpr int CONTINUE_X = 270, CONTINUE_Y = 770;
 
-void ClickAt(int x, int y) {
-    std::system(("xdotool search --name '^Quorvel$' mousemove --window %1 " + std::to_string(x) + " " +
-                 std::to_string(y) + " click 1 >/dev/null 2>&1")
-                    .c_str());
-}
-
-int Count(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
-TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack) {
     LocalServerOptions o;
     o.extraArgs = {"--round-timer", "1500,500", "--matchmaking", "waiting_opponent:1,confirmed:1,playing"};
     LocalServerProcess server(o);
-    auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-matchmaking-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    const std::string cmd = "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() +
-                            "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --stack LOCAL --run-for 90 2>&1";
+    const ScratchDir data("e2e-matchmaking");
+    const std::string cmd = ClientCommand(data.Path(), server.Host(), "--run-for 90 2>&1", true);
     FILE* client = ::popen(cmd.c_str(), "r");
     ASSERT_NE(client, nullptr);
     std::string output;
@@ -72,7 +60,7 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
         if (shells == 1) {
             clicker = std::thread([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                ClickAt(PLAY_X, PLAY_Y);
+                ClickClientWindow(PLAY_X, PLAY_Y);
             });
         } else if (shells == 2 && !left) {
             left = true;
@@ -81,19 +69,18 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
             clicker = std::thread([] {
                 for (int i = 0; i < 4; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                    ClickAt(CONTINUE_X, CONTINUE_Y);
+                    ClickClientWindow(CONTINUE_X, CONTINUE_Y);
                 }
             });
         }
     }
     const int rc = ::pclose(client);
     if (clicker.joinable()) clicker.join();
-    std::filesystem::remove_all(data);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output;
-    EXPECT_GE(Count(output, "Starting matchmaking."), 1) << output;
-    EXPECT_GE(Count(output, "Scene activated: Game"), 1) << "the search leads into the match\n" << output;
+    EXPECT_GE(Occurrences(output, "Starting matchmaking."), 1) << output;
+    EXPECT_GE(Occurrences(output, "Scene activated: Game"), 1) << "the search leads into the match\n" << output;
     EXPECT_EQ(shells, 2) << "the match ends back in the shell\n" << output;
-    EXPECT_EQ(Count(output, "Leaving the game summary."), 1) << "the summary's CONTINUE leaves it\n" << output;
-    EXPECT_EQ(Count(output, "Exception during matchmaking"), 0) << output;
-    EXPECT_EQ(Count(output, "Exception in game"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Leaving the game summary."), 1) << "the summary's CONTINUE leaves it\n" << output;
+    EXPECT_EQ(Occurrences(output, "Exception during matchmaking"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Exception in game"), 0) << output;
 }
