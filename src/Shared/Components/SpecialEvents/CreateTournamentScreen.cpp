@@ -73,12 +73,7 @@ Engine::Task<void> CreateTournamentScreen::ShowConfirmationDialog() {
     }
     Services::TournamentState state;
     state.SpecialEvent = created;
-    state.Session.ResetState();
-    for (const auto& s : StateData::LastUser().Sessions)
-        if (s.SpecialEventData.Id == created.Id) {
-            state.Session = s;
-            break;
-        }
+    state.Session = SpecialEventActions::SessionFor(created.Id);
     auto screens = Services::ServiceLocator::Get<Views::ScreenManager>();
     Dismiss();
     if (screens)

@@ -1,4 +1,5 @@
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 
 #include <limits>
 
@@ -32,11 +33,7 @@ using State = Services::SpecialEventCardState;
 using Utils::TaskExtensions;
 
 Net::NWUser::PlaySession SessionFor(const Net::NWSpecialEvent& event) {
-    for (const auto& s : StateData::LastUser().Sessions)
-        if (s.SpecialEventData.Id == event.Id) return s;
-    Net::NWUser::PlaySession none{};
-    none.ResetState();
-    return none;
+    return SpecialEventActions::SessionFor(event.Id);
 }
 
 bool CommunityState(State s) {
@@ -88,14 +85,8 @@ Engine::Task<void> EventsScreen::StartRoutine() {
         failure = std::current_exception();
     }
     if (failure && self) {
-        std::string message = "Unable to set up the events";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            message = e.what();
-        } catch (...) {
-        }
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, message, logger);
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure),
+                                                                       logger);
     }
 }
 
@@ -220,14 +211,8 @@ Engine::Task<void> EventsScreen::LoadEvents() {
     }
     if (!self) co_return;
     if (failure) {
-        std::string message = "Unable to load the events";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            message = e.what();
-        } catch (...) {
-        }
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, message, logger, true, true,
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure),
+                                                                       logger, true, true,
                                                                        Utils::Logger::Level::Warn);
         if (!self) co_return;
     }

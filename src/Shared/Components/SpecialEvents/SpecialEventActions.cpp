@@ -95,16 +95,6 @@ std::optional<ErrCode> NetworkCode(std::exception_ptr failure) {
         return std::nullopt;
     }
 }
-std::string Message(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 }  // namespace
 
 // ---- Stock dialogs
@@ -529,20 +519,14 @@ Engine::Task<bool> SpecialEventActions::StartTournament(NWSpecialEvent specialEv
         "event, make sure all players are online and ready to make their first move.",
         {"Start Event", "CANCEL"});
     if (answer != 0) co_return false;
-    std::exception_ptr failure;
-    try {
-        auto updated = co_await Api()->ExecuteRequest(std::make_shared<Req::StartSpecialEventRequest>(specialEvent.Id),
-                                                      "StartTournament", __FILE__, __LINE__);
-        if (auto events = Events()) events->AddSpecialEvent(updated);
-        co_await RefreshUser();
-        co_return true;
-    } catch (const Engine::OperationCanceledException&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, "Unable to start", logger);
-    co_return false;
+    co_return co_await HostCall(
+        [specialEvent, this]() -> Engine::Task<void> {
+            auto updated = co_await Api()->ExecuteRequest(
+                std::make_shared<Req::StartSpecialEventRequest>(specialEvent.Id), "StartTournament", __FILE__, __LINE__);
+            if (auto events = Events()) events->AddSpecialEvent(updated);
+            co_await RefreshUser();
+        },
+        "Unable to start");
 }
 
 Engine::Task<bool> SpecialEventActions::CancelTournament(NWSpecialEvent specialEvent) {
@@ -551,20 +535,47 @@ Engine::Task<bool> SpecialEventActions::CancelTournament(NWSpecialEvent specialE
                                         std::vector<ButtonData>{ButtonData::WithLabel(" Yes, Delete")});
     const int answer = dialog ? co_await dialog->SelectionTask() : -1;
     if (answer != 0) co_return false;
+    co_return co_await HostCall(
+        [specialEvent, this]() -> Engine::Task<void> {
+            (void)co_await Api()->ExecuteRequest(std::make_shared<Req::CancelSpecialEventRequest>(specialEvent.Id),
+                                                 "CancelTournament", __FILE__, __LINE__);
+            if (auto events = Events()) events->RemoveSpecialEvent(specialEvent);
+            co_await RefreshUser();
+        },
+        "Unable to cancel");
+}
+
+Engine::Task<bool> SpecialEventActions::HostCall(std::function<Engine::Task<void>()> call, std::string failureText) {
     std::exception_ptr failure;
     try {
-        (void)co_await Api()->ExecuteRequest(std::make_shared<Req::CancelSpecialEventRequest>(specialEvent.Id),
-                                             "CancelTournament", __FILE__, __LINE__);
-        if (auto events = Events()) events->RemoveSpecialEvent(specialEvent);
-        co_await RefreshUser();
+        co_await call();
         co_return true;
     } catch (const Engine::OperationCanceledException&) {
         throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, "Unable to cancel", logger);
+    logger.Error("{0}", Message(failure));
+    co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, failureText, logger);
     co_return false;
+}
+
+Net::NWUser::PlaySession SpecialEventActions::SessionFor(const std::optional<std::string>& eventId) {
+    for (const auto& s : StateData::LastUser().Sessions)
+        if (s.SpecialEventData.Id == eventId) return s;
+    Net::NWUser::PlaySession none{};
+    none.ResetState();
+    return none;
+}
+
+std::string SpecialEventActions::Message(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
 }
 
 Engine::Task<void> SpecialEventActions::ShowJoinLinkShare(NWSpecialEvent specialEvent) {

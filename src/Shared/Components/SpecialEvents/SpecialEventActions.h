@@ -18,13 +18,16 @@
 // twice at once: their callers switch input off meanwhile. Main thread only.
 
 #include <functional>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Task.h"
 #include "platform/media/IShareSheet.h"
 #include "src/Shared/Networking/Records/CreateTournamentData.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
+#include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/TournamentState.h"
 #include "src/Shared/Utils/Logger.h"
 
@@ -51,6 +54,11 @@ public:
     Engine::Task<bool> CancelTournament(Networking::NWSpecialEvent specialEvent);
     Engine::Task<void> ShowJoinLinkShare(Networking::NWSpecialEvent specialEvent);
 
+    // The player's play session in the event; an empty one when there is none.
+    static Networking::NWUser::PlaySession SessionFor(const std::optional<std::string>& eventId);
+    // The failure's message.
+    static std::string Message(std::exception_ptr failure);
+
     Engine::Task<void> ShowInsufficientAmountDialog();
     Engine::Task<void> ShowInvalidInviteCodeDialog();
     Engine::Task<void> ShowInsufficientSecondaryAmountDialog();
@@ -64,6 +72,8 @@ private:
     Engine::Task<std::pair<bool, std::string>> CheckInviteCode(Networking::NWSpecialEvent specialEvent);
     Engine::Task<bool> CheckLearnAndEarn(Networking::NWSpecialEvent specialEvent);
     Engine::Task<void> RefreshUser();
+    // Runs a host's server call; a failure is logged and shown with `failureText`, and gives false.
+    Engine::Task<bool> HostCall(std::function<Engine::Task<void>()> call, std::string failureText);
     // Asks "YES"/"NO"; true for "YES".
     Engine::Task<bool> Confirm(const std::string& title);
 

@@ -1,4 +1,5 @@
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
+#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 
 #include <algorithm>
 #include <exception>
@@ -371,13 +372,7 @@ Engine::Task<void> TournamentCardHidden::OnJoinEvent() {
         if (!form->InputConfirmed || !form->EventData.Id || form->EventData.Id->empty()) co_return;
         Services::TournamentState state;
         state.SpecialEvent = form->EventData;
-        state.Session.ResetState();
-        for (const auto& s : StateData::LastUser().Sessions) {
-            if (s.SpecialEventData.Id == form->EventData.Id) {
-                state.Session = s;
-                break;
-            }
-        }
+        state.Session = SpecialEventActions::SessionFor(form->EventData.Id);
         state.InviteCode = form->InputValue.value_or("");
         if (auto now = Services::ServiceLocator::Get<Views::ScreenManager>())
             now->ShowWithState<Views::ScreenView<Services::TournamentState>, Services::TournamentState>(

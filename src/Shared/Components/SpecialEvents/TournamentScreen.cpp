@@ -37,25 +37,9 @@ using Services::TaskScope;
 using CardState = Services::SpecialEventCardState;
 using Utils::TaskExtensions;
 
-Net::NWUser::PlaySession SessionFor(const std::optional<std::string>& id) {
-    for (const auto& s : StateData::LastUser().Sessions)
-        if (s.SpecialEventData.Id == id) return s;
-    Net::NWUser::PlaySession none{};
-    none.ResetState();
-    return none;
-}
 Engine::DateTime UtcNow() {
     auto time = ServiceLocator::Get<Services::ITimeService>();
     return time ? time->UTCNow() : Engine::DateTime::UtcNow();
-}
-std::string MessageOf(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
 }
 
 }  // namespace
@@ -223,7 +207,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
         if (!self) co_return;
         StateData::SetLastUser(user);
         const auto id = State.SpecialEvent.Id;
-        auto session = SessionFor(id);
+        auto session = SpecialEventActions::SessionFor(id);
         auto fetched = co_await TaskExtensions::RunInScope(events->GetSpecialEvent(id.value_or(""), force),
                                                            TaskScope::Instance, instance);
         if (!self) co_return;
@@ -243,7 +227,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (failure) co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, MessageOf(failure), logger);
+    if (failure) co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure), logger);
     if (!self) co_return;
     busy = false;
     ++refreshesEnded;
