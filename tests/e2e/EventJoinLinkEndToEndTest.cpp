@@ -78,6 +78,8 @@ TEST(EventJoinLinkEndToEndTest, AnAccessCodeInTheShellOpensItsEventThroughTheSer
         << known.client;
     EXPECT_NE(known.server.find("GET /v1/special_events/invite_only/CLUB-2026 -> 200"), std::string::npos)
         << known.server;
+    EXPECT_NE(known.client.find("Presenting Quorvel.Common.Components.TournamentScreen"), std::string::npos)
+        << "the link opens its tournament screen\n" << known.client;
     EXPECT_EQ(known.client.find("CLUB-2026"), std::string::npos) << "the access code never reaches the log";
     EXPECT_FALSE(known.codeKept) << "a code whose event was found is forgotten";
 

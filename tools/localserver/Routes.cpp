@@ -112,6 +112,7 @@ Routes::Routes(WorldState& world) : world(world) {
     AddMatchmakingRoutes();
     AddChallengeRoutes();
     AddSpecialEventRoutes();
+    AddTournamentRoutes();
     AddCashoutRoutes();
     AddGoalRoutes();
 }

@@ -73,6 +73,8 @@ private:
     void AddChallengeRoutes();
     // The special events the player can see (SpecialEventRoutes.cpp).
     void AddSpecialEventRoutes();
+    // The special events' actions (TournamentRoutes.cpp).
+    void AddTournamentRoutes();
     // The cash-out and the profile picture (CashoutRoutes.cpp).
     void AddCashoutRoutes();
     // The goals and the first-week prize (GoalRoutes.cpp).

@@ -167,6 +167,19 @@ public:
     // Changes the fields of the session with that id; false when none has it.
     bool UpdatePlaySession(const std::string& id, const boost::json::object& fields);
     void RemovePlaySession(const std::string& id);
+    // The tournaments' part (WorldStateTournaments.cpp): changes the seeded
+    // event `id` in place (false when there is none); files a new event
+    // among the invite-only ones; drops one; moves the secondary currency
+    // (refused, false, below 0); a number field of the player's record; the
+    // whole minutes since the seeded events' times began.
+    bool ChangeSpecialEvent(std::string_view id, const std::function<void(boost::json::object&)>& change);
+    void AddSpecialEvent(boost::json::object event);
+    bool RemoveSpecialEvent(std::string_view id);
+    bool MoveSecondary(std::int64_t delta);
+    std::int64_t PlayerNumber(const char* field) const;
+    std::int64_t MinutesSinceEventsEpoch() const;
+    // Pays a prize by name into the record, as a goal's prize is paid.
+    void PayPrize(const std::string& name, std::int64_t amount);
     // The names of the games the player has unlocked, in the record's order.
     std::vector<std::string> UnlockedGames() const;
     // The developer routes' changes and the first-time guide's completion

@@ -162,6 +162,22 @@ std::string CostText(std::int64_t cost, Networking::CurrencyType currency) {
                                                          : currencies->ToFormattedSecondary(cost);
 }
 
+// A card list of the events screen: {"bucket", "states": [...], "header",
+// "listTemplate", "cardTemplate", "preferredHeight", "preferredWidth"}.
+TournamentListViewDefinition ReadListView(const boost::json::object& o) {
+    TournamentListViewDefinition d;
+    if (auto bucket = ParseName<SpecialEventCardBucket>(o.if_contains("bucket"))) d.Bucket = *bucket;
+    if (const auto* states = o.if_contains("states"); states && states->is_array())
+        for (const auto& s : states->as_array())
+            if (auto state = ParseName<State>(&s)) d.States.push_back(*state);
+    if (const auto* v = o.if_contains("header"); v && v->is_string()) d.Header = std::string(v->as_string());
+    if (const auto* v = o.if_contains("listTemplate"); v && v->is_string()) d.ListTemplate = std::string(v->as_string());
+    if (const auto* v = o.if_contains("cardTemplate"); v && v->is_string()) d.CardTemplate = std::string(v->as_string());
+    d.PreferredHeight = ReadFloat(o, "preferredHeight", 0);
+    d.PreferredWidth = ReadFloat(o, "preferredWidth", 0);
+    return d;
+}
+
 }  // namespace
 
 void SpecialEventsDataProvider::Init() {
@@ -215,6 +231,9 @@ std::unique_ptr<SpecialEventsDataProvider> SpecialEventsDataProvider::FromJson(c
             provider->tournamentStateDefinitions.push_back(ReadDefinition(d.as_object(), *state));
         }
     }
+    if (const auto* lists = root.if_contains("tournamentCardListViewDefinitions"); lists && lists->is_array())
+        for (const auto& l : lists->as_array())
+            if (l.is_object()) provider->TournamentCardListViewDefinitions.push_back(ReadListView(l.as_object()));
     return provider;
 }
 

@@ -37,6 +37,7 @@
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/SpecialEventCardState.h"
 #include "src/Shared/Services/SpecialEventsData.h"
+#include "src/Shared/Services/TournamentListViewDefinition.h"
 #include "src/Shared/Services/TournamentStateDefinition.h"
 #include "src/Shared/Utils/Logger.h"
 
@@ -74,6 +75,8 @@ public:
     // Files the event's theme and loads its logo; never fails.
     Engine::Task<void> CacheThemeFor(Networking::NWSpecialEvent specialEvent);
 
+    // The card lists of the events screen, in their order.
+    std::vector<TournamentListViewDefinition> TournamentCardListViewDefinitions;
     std::vector<TournamentStateDefinition> tournamentStateDefinitions;
     SpecialEventsData defaultSpecialEventData;
     std::vector<SpecialEventsData> specialEventsData;

@@ -174,4 +174,12 @@ Engine::Task<Networking::NWLeaderboard> SpecialEventsService::TryGetPastUserScor
     co_return co_await specialEventsCache->GetSpecialEventTopLeaderboard(*specialEvent.Id);
 }
 
+void SpecialEventsService::AddSpecialEvent(const NWSpecialEvent& specialEvent) {
+    specialEventsCache->AddSpecialEvent(specialEvent);
+}
+
+void SpecialEventsService::RemoveSpecialEvent(const NWSpecialEvent& specialEvent) {
+    specialEventsCache->RemoveSpecialEvent(specialEvent);
+}
+
 }  // namespace Quorvel::Common::Services

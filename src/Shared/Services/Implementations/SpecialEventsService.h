@@ -108,6 +108,11 @@ public:
     Engine::Task<Networking::NWLeaderboard> TryGetPastUserScoreAndWinner(
         Networking::NWSpecialEvent specialEvent);
 
+    // Files an event the server answered with in the cache (and announces
+    // it); drops one.
+    void AddSpecialEvent(const Networking::NWSpecialEvent& specialEvent);
+    void RemoveSpecialEvent(const Networking::NWSpecialEvent& specialEvent);
+
 private:
     void PublishGroups(const Networking::NWSpecialEventsData& groups);
     Engine::DateTime UtcNow() const;

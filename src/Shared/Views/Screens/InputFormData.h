@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/InputField.h"
+#include "src/Shared/Networking/Records/NWSpecialEvent.h"
 
 namespace Quorvel::Common::Views {
 
@@ -42,7 +43,11 @@ struct EmailFormData : InputFormData {
 };
 
 struct EventCodeFormData : InputFormData {
+    // The event the code names, once the screen has checked it.
+    Networking::NWSpecialEvent EventData;
     std::string PlaceHolderText() const override { return "Enter Access Code..."; }
+    // Access codes carry hyphens ("CLUB-2026"), which an alphanumeric field drops.
+    Engine::ContentType ContentType() const override { return Engine::ContentType::Standard; }
 };
 
 }  // namespace Quorvel::Common::Views

@@ -1,0 +1,170 @@
+// The events screen and the tournament screen in the headless app against
+// the local server: the card lists of each kind of event, the hidden entry
+// card, the idle refreshes of both screens, the action button's join with
+// its forced refresh, the refresh rule of the leaderboard, and a private
+// tournament created from its screen.
+
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Services/TournamentState.h"
+#include "tests/src/Shared/Components/SpecialEvents/TournamentRun.h"
+
+namespace TournamentTests {
+namespace {
+
+using Common::Components::CreateTournamentScreen;
+using Common::Components::EventsScreen;
+using Common::Components::TournamentScreen;
+using Common::Services::SpecialEventCardBucket;
+using Common::Services::SpecialEventCardState;
+
+struct TournamentScreensTest : TournamentRun {
+    bool Logged(std::string_view needle) const {
+        for (const auto& l : log.lines)
+            if (l.text.find(needle) != std::string::npos) return true;
+        return false;
+    }
+    EventsScreen* OpenEvents() {
+        Screens()->Show<ScreenView<>>(EventsScreen::TEMPLATE_KEY);
+        EventsScreen* screen = nullptr;
+        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<EventsScreen>()) && screen->LoadsEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        return screen;
+    }
+    TournamentScreen* OpenTournament(const std::string& id) {
+        Common::Services::TournamentState state;
+        state.SpecialEvent = Event(id);
+        state.Session.ResetState();
+        Screens()->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
+            TournamentScreen::TEMPLATE_KEY, state);
+        TournamentScreen* screen = nullptr;
+        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<TournamentScreen>()) && screen->RefreshesEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        return screen;
+    }
+};
+
+}  // namespace
+
+TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesWhenIdle) {
+    StartClient();
+    auto* screen = OpenEvents();
+    ASSERT_TRUE(screen);
+    Shot("events-screen");
+    struct Case {
+        const char* id;
+        const char* why;
+        std::function<Common::Components::TournamentListView*()> list;
+    };
+    const std::vector<Case> cases{
+        {"cup-public", "featured and open to join: the featured list", [&] { return screen->FeaturedEvents(); }},
+        {"cup-selfserve", "a private event for its host to start",
+         [&] { return screen->ListFor(SpecialEventCardState::StartEvent); }},
+        {"quickfire-next", "not started yet", [&] { return screen->ListFor(SpecialEventCardState::Upcoming); }},
+        {"cup-past", "ended", [&] { return screen->ListFor(SpecialEventCardState::Ended); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto* expected = c.list();
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(screen->ListShowing(c.id), expected);
+    }
+    EXPECT_FALSE(screen->ListShowing("surge-live")) << "a surge is no tournament";
+    ASSERT_TRUE(screen->NoHeaderListView());
+    EXPECT_TRUE(screen->NoHeaderListView()->IsShowingSpecialCard());
+
+    // The idle refresh: the next load falls 15 to 45 s after the last; the hidden card stays one.
+    const int loads = screen->LoadsEnded();
+    const double now = Engine::Time::GameTime();
+    EXPECT_GE(screen->NextIdleRefreshTime(), now - 1 + 15);
+    EXPECT_LE(screen->NextIdleRefreshTime(), now + 45);
+    host.RunFor(46);
+    EXPECT_GT(screen->LoadsEnded(), loads);
+    EXPECT_TRUE(Logged("Idle refresh, time="));
+    int hidden = 0;
+    auto* top = &screen->NoHeaderListView()->GetGameObject();
+    for (int i = 0; i < top->GetTransform().ChildCount(); ++i)
+        hidden += top->GetTransform().GetChild(i)->GetGameObject().GetComponent<Common::Components::TournamentCardHidden>() != nullptr;
+    EXPECT_EQ(hidden, 1) << "the hidden entry card is added once";
+
+    // A tap on a card opens its tournament; a tap on an unknown id does nothing.
+    Common::Services::Events::SpecialEventActionSelected unknown;
+    unknown.Id = "no-such-event";
+    screen->EventCardSelected(unknown);
+    host.RunFor(1);
+    EXPECT_EQ(Top<EventsScreen>(), screen);
+    Common::Services::Events::SpecialEventActionSelected tap;
+    tap.Id = "cup-public";
+    screen->EventCardSelected(tap);
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) != nullptr; }, 10));
+    EXPECT_EQ(tournament->State.SpecialEvent.Id, "cup-public");
+}
+
+TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
+    StartClient();
+    auto* screen = OpenTournament("cup-fee");
+    ASSERT_TRUE(screen);
+    Shot("tournament-join");
+    EXPECT_EQ(screen->StateDefinition().State, SpecialEventCardState::Join);
+    EXPECT_EQ(screen->ActionPanelShown(), 1);
+    ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
+    EXPECT_EQ(screen->buttonActionView->button->Label(), "JOIN NOW FOR " + Common::Services::CurrencyService().ToFormattedDefault(100));
+    const int forced = screen->ForcedBoardRefreshes();
+    const int refreshes = screen->RefreshesEnded();
+    screen->buttonActionView->button->OnClick().Invoke();
+    Answer("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?", 0);
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && screen->RefreshesEnded() > refreshes; }, 20));
+    host.RunFor(0.5);
+    Shot("tournament-joined");
+    EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined (fee 100 Primary)"), 1);
+    EXPECT_EQ(screen->StateDefinition().State, SpecialEventCardState::Waiting);
+    EXPECT_GT(screen->ForcedBoardRefreshes(), forced) << "the player count changed: the board is read again";
+    EXPECT_EQ(screen->buttonActionView->noActionText->GetText(), "WAITING FOR ROUND TO START");
+
+    // An idle refresh with nothing changed reads the board unforced.
+    const int before = screen->ForcedBoardRefreshes();
+    const int ended = screen->RefreshesEnded();
+    EXPECT_LE(screen->NextIdleRefreshTime(), Engine::Time::GameTime() + 35);
+    host.RunFor(36);
+    EXPECT_GT(screen->RefreshesEnded(), ended);
+    EXPECT_EQ(screen->ForcedBoardRefreshes(), before) << "unchanged counts do not force the board";
+
+    // A refresh asked for while one runs runs after it.
+    const int now = screen->RefreshesEnded();
+    Engine::Spawn(screen->RefreshData(false));
+    Engine::Spawn(screen->RefreshData(true));
+    ASSERT_TRUE(host.RunUntil([&] { return screen->RefreshesEnded() >= now + 2 && !screen->Busy(); }, 20));
+    EXPECT_EQ(screen->ForcedBoardRefreshes(), before + 1) << "the one asked forced ran after the first";
+}
+
+TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTournament) {
+    StartClient();
+    Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);
+    CreateTournamentScreen* create = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (create = Top<CreateTournamentScreen>()) != nullptr; }, 10));
+    host.RunFor(0.6);
+    Shot("create-tournament");
+    create->confirmButton->OnClick().Invoke();
+    auto* review = AwaitDialog("Review Details");
+    ASSERT_TRUE(review);
+    EXPECT_NE(Body(review).find("Bragging Rights!"), std::string::npos) << Body(review);
+    Shot("create-review");
+    review->DismissWithButton(0);
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+    host.RunFor(0.6);
+    Shot("tournament-private");
+    EXPECT_TRUE(tournament->State.SpecialEvent.IsCreator);
+    EXPECT_EQ(tournament->StateDefinition().State, SpecialEventCardState::StartEvent);
+    ASSERT_EQ(tournament->State.SpecialEvent.Prizes.Count(), 1u);
+    EXPECT_EQ(tournament->State.SpecialEvent.Prizes[0].OverrideText, "Bragging Rights!");
+}
+
+}  // namespace TournamentTests
