@@ -32,6 +32,7 @@
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
+#include "src/Shell/Tower/TowerTemplates.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
@@ -56,6 +57,7 @@ void ClientHost::RegisterScenes() {
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
     Shell::Goals::GoalTemplates::RegisterAll();
+    Shell::Tower::TowerTemplates::RegisterAll();
     // A goal's play button opens the matchmaking screen for an arcade match of its game.
     Shell::Goals::ArcadeScreen::OpenMatchmaking = [](Common::Views::ScreenManager& screens,
                                                      const Shell::Goals::MatchmakingRequest& request,
