@@ -25,6 +25,7 @@
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
+#include "src/Shared/Components/SpecialEvents/TournamentTemplates.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -69,6 +70,7 @@ void ClientHost::RegisterScenes() {
             request.ScreenKey, std::move(config), std::move(onDismissed));
     };
     Common::Components::LeaderboardTemplates::Register();
+    Common::Components::TournamentTemplates::Register();
 }
 
 void ClientHost::RegisterGameScene() {

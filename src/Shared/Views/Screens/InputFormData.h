@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/InputField.h"
+#include "src/Shared/Networking/Records/NWSpecialEvent.h"
 
 namespace Quorvel::Common::Views {
 
@@ -42,6 +43,8 @@ struct EmailFormData : InputFormData {
 };
 
 struct EventCodeFormData : InputFormData {
+    // The event the code names, once the screen has checked it.
+    Networking::NWSpecialEvent EventData;
     std::string PlaceHolderText() const override { return "Enter Access Code..."; }
 };
 
