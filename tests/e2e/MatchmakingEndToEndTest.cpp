@@ -1,20 +1,27 @@
 // End to end: the real `quorvel` binary in a real window (under xvfb-run in
 // CI) against the real `quorvel-localserver`, driven by the X server's own
-// mouse (xdotool): the shell's PLAY opens the matchmaking screen, the search
-// finds the bot, the match (left unanswered, so its first round's timer ends
-// it) leads to the game summary, and its CONTINUE goes back to the shell.
+// mouse (xdotool): the home screen's PLAY opens the matchmaking screen, the
+// search finds the bot, the match (left unanswered, so its first round's
+// timer ends it) leads to the game summary, and its CONTINUE goes back to the
+// home screen. The player has no onboarding game, so no tutorial cards come
+// before the search. QUORVEL_HOME_SHOT=FILE.png keeps the last frame.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <boost/json.hpp>
 
 #include "support/LocalServerProcess.h"
 #include "support/PrivateDisplay.h"
@@ -24,9 +31,9 @@ using Quorvel::TestSupport::LocalServerProcess;
 
 namespace {
 
-// In the client's 540 x 960 window, from its top-left corner: the shell's
-// PLAY (at 30 % of the height from the bottom) and the summary's CONTINUE.
-constexpr int PLAY_X = 270, PLAY_Y = 672;
+// In the client's 540 x 960 window, from its top-left corner: the home
+// screen's PLAY and the summary's CONTINUE.
+constexpr int PLAY_X = 270, PLAY_Y = 757;
 constexpr int CONTINUE_X = 270, CONTINUE_Y = 770;
 
 void ClickAt(int x, int y) {
@@ -43,19 +50,34 @@ int Count(const std::string& text, const std::string& needle) {
 
 }  // namespace
 
-TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack) {
+TEST(MatchmakingEndToEndTest, FromTheHomeScreensPlayThroughAMatchToTheSummaryAndBackHome) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
     TestSupport::PrivateDisplay display;
     ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+    // The seeded player without an onboarding game.
+    const auto seeds =
+        std::filesystem::temp_directory_path() / ("quorvel-e2e-seeds-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(seeds);
+    std::filesystem::copy(LocalServerProcess::DataDir(), seeds, std::filesystem::copy_options::recursive);
+    {
+        std::stringstream text;
+        text << std::ifstream(seeds / "player.json").rdbuf();
+        auto player = boost::json::parse(text.str());
+        player.as_object()["onboard_game"] = nullptr;
+        std::ofstream(seeds / "player.json") << boost::json::serialize(player);
+    }
     LocalServerOptions o;
+    o.dataDir = seeds.string();
     o.extraArgs = {"--round-timer", "1500,500", "--matchmaking", "waiting_opponent:1,confirmed:1,playing"};
     LocalServerProcess server(o);
     auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-matchmaking-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
+    const char* shot = std::getenv("QUORVEL_HOME_SHOT");
     const std::string cmd = "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() +
                             "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --stack LOCAL --run-for 90 2>&1";
+                            "' --stack LOCAL --run-for 40" + (shot ? std::string(" --screenshot '") + shot + "'" : std::string()) +
+                            " 2>&1";
     FILE* client = ::popen(cmd.c_str(), "r");
     ASSERT_NE(client, nullptr);
     std::string output;
@@ -63,9 +85,13 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
     int shells = 0;
     std::thread clicker;
     bool left = false;
+    // Set once the summary has been left: its button's place is the home
+    // screen's PLAY after that.
+    std::atomic<bool> summaryLeft{false};
     while (std::fgets(line.data(), line.size(), client)) {
         const std::string text(line.data());
         output += text;
+        if (text.find("Leaving the game summary.") != std::string::npos) summaryLeft = true;
         if (text.find("Scene activated: Shell") == std::string::npos) continue;
         ++shells;
         if (clicker.joinable()) clicker.join();
@@ -78,10 +104,10 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
             left = true;
             // The summary over the shell: its button turns interactive once
             // its requests are in and the ring has filled.
-            clicker = std::thread([] {
-                for (int i = 0; i < 4; ++i) {
+            clicker = std::thread([&summaryLeft] {
+                for (int i = 0; i < 4 && !summaryLeft; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                    ClickAt(CONTINUE_X, CONTINUE_Y);
+                    if (!summaryLeft) ClickAt(CONTINUE_X, CONTINUE_Y);
                 }
             });
         }
@@ -89,6 +115,7 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
     const int rc = ::pclose(client);
     if (clicker.joinable()) clicker.join();
     std::filesystem::remove_all(data);
+    std::filesystem::remove_all(seeds);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output;
     EXPECT_GE(Count(output, "Starting matchmaking."), 1) << output;
     EXPECT_GE(Count(output, "Scene activated: Game"), 1) << "the search leads into the match\n" << output;
@@ -96,4 +123,8 @@ TEST(MatchmakingEndToEndTest, FromTheShellsPlayThroughAMatchToTheSummaryAndBack)
     EXPECT_EQ(Count(output, "Leaving the game summary."), 1) << "the summary's CONTINUE leaves it\n" << output;
     EXPECT_EQ(Count(output, "Exception during matchmaking"), 0) << output;
     EXPECT_EQ(Count(output, "Exception in game"), 0) << output;
+    // Back on the home screen, which the shell opened again after the match.
+    EXPECT_EQ(Count(output, "Shell loaded Bottom Bar Screen 'HomeScreen' with data"), 2) << output;
+    EXPECT_EQ(Count(output, "Starting matchmaking."), 1) << "no second search\n" << output;
+    EXPECT_EQ(Count(output, "There is no active screen on the shell"), 0) << output;
 }

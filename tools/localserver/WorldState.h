@@ -170,7 +170,16 @@ public:
     // The names of the games the player has unlocked, in the record's order.
     std::vector<std::string> UnlockedGames() const;
 
+    // The home screen's settings (WorldStateHome.cpp): the active-player
+    // count, and which events the home list keeps ("seeded": all of its
+    // own; "surge" or "tournament": only those; "none": nothing).
+    void SetActiveUserCount(std::int64_t count);
+    void SetHomeEvents(std::string kinds);
+
 private:
+    // Whether the home list keeps `event` under the --home-events setting.
+    static bool KeptOnHome(const boost::json::object& event, const std::string& kinds);
+
     WorldState() = default;
     void LoadAppServices(const std::filesystem::path& dir);
     void LoadGoals(const std::filesystem::path& dir);
@@ -205,6 +214,9 @@ private:
     int week1DaySeconds = 0;
     std::chrono::system_clock::time_point week1Next{};
     int spinRefusal = 0;
+    // The home screen's settings (WorldStateHome.cpp).
+    std::optional<std::int64_t> activeUsers;
+    std::string homeEvents = "seeded";
 };
 
 }  // namespace Quorvel::LocalServer
