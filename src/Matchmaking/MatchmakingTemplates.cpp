@@ -20,6 +20,7 @@
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Common::Views {
 
@@ -33,63 +34,31 @@ const Color PAGE = Color::FromRgba32(24, 28, 48);
 const Color PANEL = Color::FromRgba32(44, 48, 72);
 const Color ACCENT = Color::FromRgba32(8, 207, 180);
 
-GameObject* Box(const std::string& name, GameObject* parent, Engine::Vector2 at, Engine::Vector2 size) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition(at);
-    rt->SetSizeDelta(size);
-    return go;
-}
+using Layout::Box;
 
 // A label; rich text only for our own texts (names from the server stay plain).
 Engine::Text* Label(GameObject* parent, const std::string& name, Engine::Vector2 at, Engine::Vector2 size, float fontSize,
                     Color color = Color::White(), bool rich = false) {
-    auto* text = Box(name, parent, at, size)->AddComponent<Engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
+    auto* text = Layout::Label(parent, name, at, size, fontSize, color);
     text->SetRichTextEnabled(rich);
     return text;
 }
 
 GameObject* Page(const std::string& key, GameObject* parent) {
-    auto* root = GameObject::Create<RectTransform>(key, parent);
-    root->GetTransformAs<RectTransform>()->Stretch();
-    root->AddComponent<Engine::Image>()->SetColor(PAGE);
-    return root;
+    return Layout::Page(key, parent, PAGE);
 }
 
 void AddNavigationBar(ScreenView<>& screen) {
-    auto* root = &screen.GetGameObject();
-    auto* bar = Components::NavigationBar::Create(root, root->GetComponentInParent<Engine::Canvas>(), {1080, 160});
-    auto* rect = bar->GetGameObject().GetTransformAs<RectTransform>();
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({0, 160});
-    if (bar->actionRoot) bar->actionRoot->SetActive(false);
-    screen.SetNavigationBar(bar);
+    screen.SetNavigationBar(Layout::BackBar(&screen.GetGameObject()));
 }
 
 Components::GradientButton* MakeButton(GameObject* parent, const std::string& name, Engine::Vector2 at,
                                        Engine::Vector2 size, bool primary) {
-    auto* button = Components::GradientButton::Create(parent, name);
-    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition(at);
-    rt->SetSizeDelta(size);
-    if (primary)
-        button->SetColors({{8, 207, 180, 255}, {4, 160, 150, 255}, {255, 255, 255, 255}});
-    else
-        button->SetColors({{70, 74, 96, 255}, {56, 60, 82, 255}, {255, 255, 255, 255}});
-    button->ApplyColors(button->DefaultColors);
-    if (button->label) {
-        button->label->SetFontSize(size.y * 0.34f);
-        button->label->SetRichTextEnabled(false);
-    }
-    return button;
+    return Layout::GradientButtonAt(
+        parent, name, at, size,
+        primary ? Layout::PRIMARY_GRADIENT
+                : Components::ButtonColors{{70, 74, 96, 255}, {56, 60, 82, 255}, {255, 255, 255, 255}},
+        size.y * 0.34f);
 }
 
 PowerPlaySettingsContainer* MakePowerPlayLine(GameObject* parent, const std::string& name, float y) {
@@ -144,15 +113,7 @@ GameObject* BuildMatchmaking(GameObject* parent) {
     ring->GetGameObject().GetTransformAs<RectTransform>()->SetAnchoredPosition({0, -420});
     s->gameSelector = ring;
 
-    auto* settings = Components::LabelButton::Create(root, "Settings", {420, 90});
-    auto* rt = settings->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, -820});
-    if (auto* label = settings->Target) {
-        label->SetFontSize(40);
-        label->SetColor(ACCENT);
-        label->SetRaycastTarget(true);
-    }
+    auto* settings = Layout::TextButtonAt(root, "Settings", {0, -820}, {420, 90}, 40, ACCENT);
     settings->SetLabel("MATCH SETTINGS");
     s->settingsButton = settings;
     return root;
@@ -196,15 +157,7 @@ GameObject* BuildSummary(GameObject* parent) {
 
     s->pvpStatsButton = MakeButton(root, "MatchupButton", {0, -420}, {860, 120}, false);
     s->button = MakeButton(root, "MainButton", {0, -580}, {860, 140}, true);
-    auto* trust = Components::LabelButton::Create(root, "Fairness", {700, 80});
-    auto* rt = trust->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, -760});
-    if (auto* label = trust->Target) {
-        label->SetFontSize(34);
-        label->SetColor(Color{1, 1, 1, 0.8f});
-        label->SetRaycastTarget(true);
-    }
+    auto* trust = Layout::TextButtonAt(root, "Fairness", {0, -760}, {700, 80}, 34, Color{1, 1, 1, 0.8f});
     s->trustButton = trust;
     for (auto& hidden : {s->playerBanner, s->opponentBanner, s->amountContainer, s->opponentAmountContainer,
                          s->descriptionContainer})
@@ -214,36 +167,12 @@ GameObject* BuildSummary(GameObject* parent) {
 
 // A switch: a track the knob slides along, tapped anywhere.
 Components::ToggleButton* MakeToggle(GameObject* parent, const std::string& name, Engine::Vector2 at) {
-    auto* track = Box(name, parent, at, {200, 90});
-    auto* trackImage = track->AddComponent<Engine::Image>();
-    trackImage->SetColor(Color{0, 0, 0, 0.25f});
-    auto* knob = GameObject::Create<RectTransform>("Knob", track);
-    auto* krt = knob->GetTransformAs<RectTransform>();
-    krt->SetAnchors({0, 0.5f}, {0, 0.5f});
-    krt->SetAnchoredPosition({6, 0});
-    krt->SetSizeDelta({78, 78});
-    auto* knobImage = knob->AddComponent<Engine::Image>();
-    knobImage->SetColor(Color::White());
-    knobImage->SetRaycastTarget(false);
-    auto* toggle = track->AddComponent<Components::ToggleButton>();
-    toggle->Target = knobImage;
-    toggle->BackgroundElement = trackImage;
-    toggle->Padding = 6;
-    toggle->DefaultColors = {Engine::Color32{255, 255, 255, 255}};
-    return toggle;
+    return Layout::Switch(parent, name, at, {200, 90}, {78, 78}, {0.5f, 0.5f});
 }
 
 Components::LabelButton* MakeTextButton(GameObject* parent, const std::string& name, Engine::Vector2 at,
                                         Engine::Vector2 size, const std::string& text, Color color = ACCENT) {
-    auto* button = Components::LabelButton::Create(parent, name, size);
-    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition(at);
-    if (auto* label = button->Target) {
-        label->SetFontSize(size.y * 0.45f);
-        label->SetColor(color);
-        label->SetRaycastTarget(true);
-    }
+    auto* button = Layout::TextButtonAt(parent, name, at, size, size.y * 0.45f, color);
     button->SetLabel(text);
     return button;
 }
@@ -334,15 +263,7 @@ GameObject* BuildRecentGamesRow(GameObject* parent) {
     auto* icon = Box("GameIcon", backing, {0, 0}, {70, 70})->AddComponent<Engine::Image>();
     icon->SetRaycastTarget(false);
     cell->GameIcon = icon;
-    auto* watch = Components::LabelButton::Create(go, "Watch", {160, 60});
-    auto* wrt = watch->GetGameObject().GetTransformAs<RectTransform>();
-    wrt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    wrt->SetAnchoredPosition({440, -50});
-    if (auto* label = watch->Target) {
-        label->SetFontSize(30);
-        label->SetColor(ACCENT);
-        label->SetRaycastTarget(true);
-    }
+    auto* watch = Layout::TextButtonAt(go, "Watch", {440, -50}, {160, 60}, 30, ACCENT);
     watch->SetLabel("WATCH");
     cell->WatchGameButton = watch;
     return go;

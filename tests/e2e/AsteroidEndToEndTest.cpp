@@ -20,11 +20,19 @@
 #include <thread>
 #include <vector>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClickClientWindow;
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandOutput;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ScratchDir;
+
+// Skipped without an X display or xdotool; on an X display of its own.
+using AsteroidEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
 namespace {
 
@@ -32,38 +40,16 @@ namespace {
 // client's 540 x 960 window, from its top-left corner.
 constexpr int BOOST_ZERO_X = 165, BOOST_ZERO_Y = 885;
 
-std::string Output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-int Count(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
-TEST(AsteroidEndToEndTest, AMatchStartedOnTheDeveloperRoadIsPlayedInARealWindowToTheShell) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    // A display of this test's own: the clicks go to this client's window only.
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(AsteroidEndToEndTest, AMatchStartedOnTheDeveloperRoadIsPlayedInARealWindowToTheShell) {
     LocalServerOptions o;
     o.extraArgs = {"--game-option", "asteroid-rounds=2"};
     LocalServerProcess server(o);
-    auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-asteroid-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    const std::string cmd = "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
-                            server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --stack LOCAL --run-for 60 --template-match live --match-game AsteroidGame 2>&1";
+    const ScratchDir data("e2e-asteroid");
+    const std::string cmd = ClientCommand(data.Path(), server.Host(),
+                                               "--run-for 60 --template-match live --match-game AsteroidGame 2>&1",
+                                               true);
     FILE* client = ::popen(cmd.c_str(), "r");
     ASSERT_NE(client, nullptr);
     std::string output;
@@ -80,9 +66,7 @@ TEST(AsteroidEndToEndTest, AMatchStartedOnTheDeveloperRoadIsPlayedInARealWindowT
             tappers.emplace_back([&backInShell] {
                 for (int i = 0; i < 6 && !backInShell; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-                    std::system(("xdotool search --name '^Quorvel$' mousemove --window %1 " + std::to_string(BOOST_ZERO_X) +
-                                 " " + std::to_string(BOOST_ZERO_Y) + " click 1 >/dev/null 2>&1")
-                                    .c_str());
+                    ClickClientWindow(BOOST_ZERO_X, BOOST_ZERO_Y);
                 }
             });
         }
@@ -90,14 +74,13 @@ TEST(AsteroidEndToEndTest, AMatchStartedOnTheDeveloperRoadIsPlayedInARealWindowT
     }
     const int rc = ::pclose(client);
     for (auto& t : tappers) t.join();
-    std::filesystem::remove_all(data);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output;
-    EXPECT_EQ(Count(output, "Entering: StateAwaitInteractionStandardGame"), 2) << output;
+    EXPECT_EQ(Occurrences(output, "Entering: StateAwaitInteractionStandardGame"), 2) << output;
     EXPECT_TRUE(backInShell) << "the match ends and the client goes back to the shell\n" << output;
-    EXPECT_EQ(Count(output, "Exception in game"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Exception in game"), 0) << output;
 
     // The server's record: both rounds answered by the player with boost 0.
-    const std::string record = Output("curl -s -H 'Authorization: Bearer " + LocalServerProcess::SeedToken() + "' " +
+    const std::string record = CommandOutput("curl -s -H 'Authorization: Bearer " + LocalServerProcess::SeedToken() + "' " +
                                       server.Host() + LocalServerProcess::ApiVersion() + "/games/match-1");
     boost::system::error_code ec;
     auto parsed = boost::json::parse(record, ec);

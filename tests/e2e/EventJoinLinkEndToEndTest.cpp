@@ -19,31 +19,24 @@
 #include <string>
 #include <thread>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 #include "support/PercentEncode.h"
 
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
 using Quorvel::TestSupport::PercentEncode;
+using Quorvel::TestSupport::ReadFile;
+using Quorvel::TestSupport::ScratchDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Waits (real time, bounded) until `file` holds `needle`.
 bool WaitFor(const fs::path& file, const std::string& needle, int seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-        if (ReadAll(file).find(needle) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return Quorvel::TestSupport::WaitFor([&] { return ReadFile(file).find(needle) != std::string::npos; },
+                                         std::chrono::seconds(seconds), std::chrono::milliseconds(100));
 }
 
 struct Road {
@@ -53,31 +46,27 @@ struct Road {
 };
 
 Road OpenCodeInRunningClient(const std::string& code, LocalServerOptions options = {}) {
-    const fs::path dir = fs::temp_directory_path() / ("quorvel-eventlink-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const ScratchDir dir("eventlink");
     fs::create_directories(dir / "data");
     options.logFile = (dir / "server.log").string();
     Road road;
     {
         LocalServerProcess server(options);
-        const std::string env = "QUORVEL_DATA_DIR='" + (dir / "data").string() +
-                                "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                                "' --headless --stack LOCAL";
+        const std::string start = ClientCommand(dir / "data", server.Host(), "");
         const fs::path out = dir / "client.log";
-        EXPECT_EQ(std::system((env + " --run-for 8 > '" + out.string() + "' 2>&1 &").c_str()), 0);
-        EXPECT_TRUE(WaitFor(out, "Scene activated: Shell", 30)) << ReadAll(out);
+        EXPECT_EQ(std::system((start + "--run-for 8 > '" + out.string() + "' 2>&1 &").c_str()), 0);
+        EXPECT_TRUE(WaitFor(out, "Scene activated: Shell", 30)) << ReadFile(out);
         const std::string link =
             "quorvel://join?passthrough=" +
             PercentEncode(boost::json::serialize(boost::json::object{{"accessCode", code}}));
-        EXPECT_EQ(std::system((env + " --run-for 5 --deeplink '" + link + "' > /dev/null 2>&1").c_str()), 0);
-        EXPECT_TRUE(WaitFor(out, "quorvel: ran", 30)) << ReadAll(out);
-        road.client = ReadAll(out);
+        EXPECT_EQ(std::system((start + "--run-for 5 --deeplink '" + link + "' > /dev/null 2>&1").c_str()), 0);
+        EXPECT_TRUE(WaitFor(out, "quorvel: ran", 30)) << ReadFile(out);
+        road.client = ReadFile(out);
     }
-    road.server = ReadAll(dir / "server.log");
+    road.server = ReadFile(dir / "server.log");
     boost::system::error_code ec;
-    const auto prefs = boost::json::parse(ReadAll(dir / "data" / "prefs.json"), ec);
+    const auto prefs = boost::json::parse(ReadFile(dir / "data" / "prefs.json"), ec);
     road.codeKept = !ec && prefs.is_object() && prefs.as_object().contains("accessCode");
-    fs::remove_all(dir);
     return road;
 }
 

@@ -8,44 +8,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 
 using Quorvel::TestSupport::LocalServerProcess;
 
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandRun;
+using Quorvel::TestSupport::RunCommand;
+using Quorvel::TestSupport::ScratchDir;
+
 namespace {
 
-struct ClientRun {
-    int status = -1;
-    std::string output;
-    bool Logged(const std::string& text) const { return output.find(text) != std::string::npos; }
-    // Where `text` first appears (npos when never).
-    std::size_t At(const std::string& text) const { return output.find(text); }
-    std::size_t LastAt(const std::string& text) const { return output.rfind(text); }
-};
-
-ClientRun RunClient(const std::string& host, double seconds, const std::string& extra) {
-    auto data = std::filesystem::temp_directory_path() /
-                ("quorvel-e2e-home-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(data);
-    const std::string cmd = "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + host +
-                            "' '" + QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " +
-                            std::to_string(seconds) + " " + extra + " 2>&1";
-    ClientRun run;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) run.output.append(buf.data(), n);
-    const int rc = ::pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::filesystem::remove_all(data);
-    return run;
+// The client headless for `seconds` against `host`, in a fresh data folder.
+CommandRun RunClient(const std::string& host, double seconds, const std::string& extra) {
+    const ScratchDir data("e2e-home");
+    return RunCommand(ClientCommand(data.Path(), host, "--run-for " + std::to_string(seconds) + " " + extra + " 2>&1"));
 }
 
 constexpr const char* HOME = "Presenting Quorvel.Shell.Home.HomeScreen";
@@ -76,7 +59,7 @@ TEST(HomeEndToEndTest, AReceivedChallengesNoteAtStartUpShowsTheHeadToHeadOverThe
     std::filesystem::remove(file);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Logged("Shell received SessionToLoad: type 3 status 4 opponent Kestrel")) << run.output;
-    const auto home = run.At(HOME), pvp = run.At("Presenting Quorvel.Common.Views.PvPScreen");
+    const auto home = run.output.find(HOME), pvp = run.output.find("Presenting Quorvel.Common.Views.PvPScreen");
     ASSERT_NE(home, std::string::npos) << run.output;
     ASSERT_NE(pvp, std::string::npos) << run.output;
     EXPECT_LT(home, pvp) << "the head-to-head goes over the home screen\n" << run.output;
@@ -87,9 +70,9 @@ TEST(HomeEndToEndTest, OpenTabOpensABottomBarScreenInPlaceOfTheHomeScreen) {
     LocalServerProcess server;
     auto run = RunClient(server.Host(), 6, "--open-tab LeaderboardScreen");
     EXPECT_EQ(run.status, 0) << run.output;
-    const auto board = run.LastAt("Presenting Quorvel.Common.Components.LeaderboardScreen");
+    const auto board = run.output.rfind("Presenting Quorvel.Common.Components.LeaderboardScreen");
     ASSERT_NE(board, std::string::npos) << run.output;
-    const auto home = run.LastAt(HOME);
+    const auto home = run.output.rfind(HOME);
     EXPECT_TRUE(home == std::string::npos || home < board) << "the tab stays on top\n" << run.output;
     EXPECT_FALSE(run.Logged("There is no active screen on the shell")) << run.output;
 }

@@ -13,49 +13,29 @@
 #include <filesystem>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ReadFile;
+using Quorvel::TestSupport::ScratchDir;
 
-namespace {
+// Skipped without an X display or xdotool; on an X display of its own.
+using LeaderboardEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), f)) text.append(buf.data(), n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-int Occurrences(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
-}  // namespace
-
-TEST(LeaderboardEndToEndTest, ClickedPillsSwitchTheLeaderboardScreensBoards) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
-    auto data =
-        std::filesystem::temp_directory_path() / ("quorvel-e2e-leaderboards-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+TEST_F(LeaderboardEndToEndTest, ClickedPillsSwitchTheLeaderboardScreensBoards) {
+    const ScratchDir data("e2e-leaderboards");
     LocalServerOptions options;
     options.logFile = (data / "server.txt").string();
     LocalServerProcess server(options);
     // The pills stand 149 pixels down the 540 x 960 window: "GEMS" at x 185, then "MONEY WON" at 300
     // (each selected pill scrolls to the strip's middle, so the next is clicked after it settles).
-    const std::string client = "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() +
-                               "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                               "' --stack LOCAL --run-for 40 --open-tab LeaderboardScreen --screenshot '" +
-                               (data / "last.png").string() + "'";
+    const std::string client = ClientCommand(
+        data.Path(), server.Host(),
+        "--run-for 40 --open-tab LeaderboardScreen --screenshot '" + (data / "last.png").string() + "'", true);
     const std::string out = (data / "out.txt").string();
     const std::string script = "(" + client + ") > '" + out +
                                "' 2>&1 & pid=$!; "
@@ -68,12 +48,11 @@ TEST(LeaderboardEndToEndTest, ClickedPillsSwitchTheLeaderboardScreensBoards) {
                                "kill $pid; wait $pid";
     const int status = std::system(script.c_str());
     (void)status;
-    const std::string output = ReadAll(out);
-    const std::string served = ReadAll(data / "server.txt");
+    const std::string output = ReadFile(out);
+    const std::string served = ReadFile(data / "server.txt");
     if (const char* keep = std::getenv("QUORVEL_LEADERBOARD_PNG"))
         std::filesystem::copy_file(data / "last.png", std::filesystem::path(keep) / "leaderboard-e2e.png",
                                    std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove_all(data);
     EXPECT_NE(output.find("Scene activated: Shell"), std::string::npos) << output;
     EXPECT_GE(Occurrences(served, "GET /v1/feeds/activity"), 1) << "the feed first\n" << served;
     EXPECT_GE(Occurrences(served, "GET /v1/users/leaderboard"), 2) << "a board for each clicked pill\n"

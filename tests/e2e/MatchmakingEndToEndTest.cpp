@@ -16,18 +16,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <boost/json.hpp>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClickClientWindow;
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ScratchDir;
+
+// Skipped without an X display or xdotool; on an X display of its own.
+using MatchmakingEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
 namespace {
 
@@ -36,48 +43,30 @@ namespace {
 constexpr int PLAY_X = 270, PLAY_Y = 757;
 constexpr int CONTINUE_X = 270, CONTINUE_Y = 770;
 
-void ClickAt(int x, int y) {
-    std::system(("xdotool search --name '^Quorvel$' mousemove --window %1 " + std::to_string(x) + " " +
-                 std::to_string(y) + " click 1 >/dev/null 2>&1")
-                    .c_str());
-}
-
-int Count(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
-TEST(MatchmakingEndToEndTest, FromTheHomeScreensPlayThroughAMatchToTheSummaryAndBackHome) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(MatchmakingEndToEndTest, FromTheHomeScreensPlayThroughAMatchToTheSummaryAndBackHome) {
     // The seeded player without an onboarding game.
-    const auto seeds =
-        std::filesystem::temp_directory_path() / ("quorvel-e2e-seeds-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(seeds);
-    std::filesystem::copy(LocalServerProcess::DataDir(), seeds, std::filesystem::copy_options::recursive);
+    const ScratchDir seeds("e2e-matchmaking-seeds");
+    std::filesystem::remove_all(seeds.Path());
+    std::filesystem::copy(LocalServerProcess::DataDir(), seeds.Path(), std::filesystem::copy_options::recursive);
     {
         std::stringstream text;
-        text << std::ifstream(seeds / "player.json").rdbuf();
+        text << std::ifstream(std::filesystem::path(seeds.Path()) / "player.json").rdbuf();
         auto player = boost::json::parse(text.str());
         player.as_object()["onboard_game"] = nullptr;
-        std::ofstream(seeds / "player.json") << boost::json::serialize(player);
+        std::ofstream(std::filesystem::path(seeds.Path()) / "player.json", std::ios::trunc)
+            << boost::json::serialize(player);
     }
     LocalServerOptions o;
-    o.dataDir = seeds.string();
+    o.dataDir = seeds.Path().string();
     o.extraArgs = {"--round-timer", "1500,500", "--matchmaking", "waiting_opponent:1,confirmed:1,playing"};
     LocalServerProcess server(o);
-    auto data = std::filesystem::temp_directory_path() / ("quorvel-e2e-matchmaking-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const ScratchDir data("e2e-matchmaking");
     const char* shot = std::getenv("QUORVEL_HOME_SHOT");
-    const std::string cmd = "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() +
-                            "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --stack LOCAL --run-for 40" + (shot ? std::string(" --screenshot '") + shot + "'" : std::string()) +
-                            " 2>&1";
+    const std::string cmd = ClientCommand(
+        data.Path(), server.Host(),
+        "--run-for 40" + (shot ? std::string(" --screenshot '") + shot + "'" : std::string()) + " 2>&1", true);
     FILE* client = ::popen(cmd.c_str(), "r");
     ASSERT_NE(client, nullptr);
     std::string output;
@@ -98,7 +87,7 @@ TEST(MatchmakingEndToEndTest, FromTheHomeScreensPlayThroughAMatchToTheSummaryAnd
         if (shells == 1) {
             clicker = std::thread([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                ClickAt(PLAY_X, PLAY_Y);
+                ClickClientWindow(PLAY_X, PLAY_Y);
             });
         } else if (shells == 2 && !left) {
             left = true;
@@ -107,24 +96,22 @@ TEST(MatchmakingEndToEndTest, FromTheHomeScreensPlayThroughAMatchToTheSummaryAnd
             clicker = std::thread([&summaryLeft] {
                 for (int i = 0; i < 4 && !summaryLeft; ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                    if (!summaryLeft) ClickAt(CONTINUE_X, CONTINUE_Y);
+                    if (!summaryLeft) ClickClientWindow(CONTINUE_X, CONTINUE_Y);
                 }
             });
         }
     }
     const int rc = ::pclose(client);
     if (clicker.joinable()) clicker.join();
-    std::filesystem::remove_all(data);
-    std::filesystem::remove_all(seeds);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << output;
-    EXPECT_GE(Count(output, "Starting matchmaking."), 1) << output;
-    EXPECT_GE(Count(output, "Scene activated: Game"), 1) << "the search leads into the match\n" << output;
+    EXPECT_GE(Occurrences(output, "Starting matchmaking."), 1) << output;
+    EXPECT_GE(Occurrences(output, "Scene activated: Game"), 1) << "the search leads into the match\n" << output;
     EXPECT_EQ(shells, 2) << "the match ends back in the shell\n" << output;
-    EXPECT_EQ(Count(output, "Leaving the game summary."), 1) << "the summary's CONTINUE leaves it\n" << output;
-    EXPECT_EQ(Count(output, "Exception during matchmaking"), 0) << output;
-    EXPECT_EQ(Count(output, "Exception in game"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Leaving the game summary."), 1) << "the summary's CONTINUE leaves it\n" << output;
+    EXPECT_EQ(Occurrences(output, "Exception during matchmaking"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Exception in game"), 0) << output;
     // Back on the home screen, which the shell opened again after the match.
-    EXPECT_EQ(Count(output, "Shell loaded Bottom Bar Screen 'HomeScreen' with data"), 2) << output;
-    EXPECT_EQ(Count(output, "Starting matchmaking."), 1) << "no second search\n" << output;
-    EXPECT_EQ(Count(output, "There is no active screen on the shell"), 0) << output;
+    EXPECT_EQ(Occurrences(output, "Shell loaded Bottom Bar Screen 'HomeScreen' with data"), 2) << output;
+    EXPECT_EQ(Occurrences(output, "Starting matchmaking."), 1) << "no second search\n" << output;
+    EXPECT_EQ(Occurrences(output, "There is no active screen on the shell"), 0) << output;
 }

@@ -19,10 +19,17 @@
 #include <string>
 #include <thread>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandOutput;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ScratchDir;
+
+// Skipped without an X display or xdotool; on an X display of its own.
+using OmbrithEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
 namespace {
 
@@ -30,30 +37,17 @@ bool Runs(const std::string& cmd) {
     return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& needle) {
-    std::size_t n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
-TEST(OmbrithEndToEndTest, AMiningMatchIsPlayedInTheRealWindowWithClicks) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (!Runs("command -v xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    // A display of this test's own: the clicks go to this client's window only.
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(OmbrithEndToEndTest, AMiningMatchIsPlayedInTheRealWindowWithClicks) {
     LocalServerProcess server;
-    auto data =
-        std::filesystem::temp_directory_path() / ("quorvel-e2e-ombrith-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const ScratchDir data("e2e-ombrith");
     // SDL's dummy video driver (set for the tests) would give no window. The
     // shell says its pid first, so the client can be stopped once it is back.
     const std::string cmd =
-        "sh -c 'echo pid $$; exec env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR=\"" + data.string() +
-        "\" QUORVEL_SERVER_HOST_URL=\"" + server.Host() + "\" \"" + QUORVEL_CLIENT_EXE +
-        "\" --stack LOCAL --run-for 150 --template-match live --match-game OmbritGame' 2>&1";
+        "echo pid $$; exec " +
+        ClientCommand(data.Path(), server.Host(), "--run-for 150 --template-match live --match-game OmbritGame 2>&1",
+                      true);
     std::atomic<bool> running{true};
     // Window points of the lanes' rings: the attack row over the piles and
     // the defence row below them, on the 540 x 960 window.
@@ -64,13 +58,7 @@ TEST(OmbrithEndToEndTest, AMiningMatchIsPlayedInTheRealWindowWithClicks) {
         while (running) {
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             if (window.empty()) {
-                FILE* p =
-                    ::popen("xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1", "r");
-                if (!p) continue;
-                std::array<char, 64> id{};
-                if (std::fgets(id.data(), id.size(), p)) window = std::string(id.data());
-                ::pclose(p);
-                while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+                window = CommandOutput("xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -1");
                 continue;
             }
             const int x = xs[(k / 2) % 4];
@@ -105,11 +93,10 @@ TEST(OmbrithEndToEndTest, AMiningMatchIsPlayedInTheRealWindowWithClicks) {
     }
     running = false;
     clicker.join();
-    std::filesystem::remove_all(data);
     if (!stopped) EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("OmbritGame was loaded"), std::string::npos) << output;
     EXPECT_NE(output.find("Exiting OmbritGame"), std::string::npos) << "the match ends\n" << output;
-    EXPECT_GE(Occurrences(output, "Scene activated: Shell"), 2u) << "and the player is back in the shell\n"
+    EXPECT_GE(Occurrences(output, "Scene activated: Shell"), 2) << "and the player is back in the shell\n"
                                                                  << output;
     EXPECT_EQ(output.find("Exception in game"), std::string::npos) << output;
     EXPECT_EQ(output.find("DidNotSubmit"), std::string::npos) << "every round was answered by a click\n"

@@ -12,33 +12,22 @@
 #include <fstream>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandRun;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::RunCommand;
+using Quorvel::TestSupport::ScratchDir;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-Run RunWithPush(const std::string& host, const std::string& pushFile, const std::string& env = "",
-                double seconds = 4) {
-    auto data = std::filesystem::temp_directory_path() / ("quorvel-push-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    const std::string cmd = env + "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
-                            host + "' '" + QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " +
-                            std::to_string(seconds) + " --push '" + pushFile + "' 2>&1";
-    Run run;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) run.output.append(buf.data(), n);
-    const int rc = ::pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::filesystem::remove_all(data);
-    return run;
+CommandRun RunWithPush(const std::string& host, const std::string& pushFile, const std::string& env = "",
+                       double seconds = 4) {
+    const ScratchDir data("push");
+    return RunCommand(env + ClientCommand(data.Path(), host,
+                                          "--run-for " + std::to_string(seconds) + " --push '" + pushFile + "'"));
 }
 
 }  // namespace
@@ -226,15 +215,10 @@ TEST(PushOptionEndToEndTest, TheLogHoldsNoSecretOfTheServersTextsAndTheDataFolde
         }
         out << "]";
     }
-    const std::string cmd = "umask 022; QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
-                            server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --headless --stack LOCAL --run-for 4 --push '" + file.string() + "' 2>&1";
-    std::string output;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
-    ASSERT_EQ(::pclose(p), 0) << output;
+    const CommandRun run =
+        RunCommand("umask 022; " + ClientCommand(data, server.Host(), "--run-for 4 --push '" + file.string() + "'"));
+    const std::string& output = run.output;
+    ASSERT_EQ(run.status, 0) << output;
     std::ifstream in(data / "quorvel.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("Sign in with code=***"), std::string::npos) << log;

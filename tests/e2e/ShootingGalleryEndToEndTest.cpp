@@ -13,38 +13,26 @@
 #include <filesystem>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
-#include "support/PrivateDisplay.h"
 
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::Occurrences;
+using Quorvel::TestSupport::ReadFile;
+using Quorvel::TestSupport::ScratchDir;
 
-namespace {
+// Skipped without an X display or xdotool; on an X display of its own.
+using ShootingGalleryEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
-int Occurrences(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
-
-}  // namespace
-
-TEST(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInTheWindowToTheShell) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the CI runs the tests under xvfb-run)";
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    // A display of this test's own: the clicks go to this client's window only.
-    TestSupport::PrivateDisplay display;
-    ASSERT_TRUE(display.Display()) << "Xvfb could not be started";
+TEST_F(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInTheWindowToTheShell) {
     LocalServerProcess server;
-    auto data =
-        std::filesystem::temp_directory_path() / ("quorvel-e2e-gallery-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const ScratchDir data("e2e-gallery");
     // The fire button stands at (0, -860) of the 1080 x 1920 match canvas: (270, 910) of the 540 x 960
     // window.
     // The window needs the X display, whatever video driver the tests run with.
-    const std::string client =
-        "env -u SDL_VIDEODRIVER QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + server.Host() + "' '" +
-        QUORVEL_CLIENT_EXE +
-        "' --stack LOCAL --run-for 150 --template-match live --match-game ShootingGalleryGame";
+    const std::string client = ClientCommand(
+        data.Path(), server.Host(), "--run-for 150 --template-match live --match-game ShootingGalleryGame", true);
     const std::string script =
         "(" + client + ") > '" + (data / "out.txt").string() +
         "' 2>&1 & pid=$!; "
@@ -58,13 +46,7 @@ TEST(ShootingGalleryEndToEndTest, AMatchStartedByTheDeveloperOptionIsPlayedInThe
         "done; wait $pid";
     const int status = std::system(script.c_str());
     (void)status;
-    std::string output;
-    if (FILE* f = std::fopen((data / "out.txt").c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), f)) output.append(buf.data(), n);
-        std::fclose(f);
-    }
-    std::filesystem::remove_all(data);
+    const std::string output = ReadFile(data / "out.txt");
     EXPECT_NE(output.find("Scene activated: Game"), std::string::npos) << output;
     EXPECT_GE(Occurrences(output, "Entering: StateEndStandardGame"), 1) << output;
     const auto end = output.rfind("Entering: StateEndStandardGame");

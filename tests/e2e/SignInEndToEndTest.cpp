@@ -19,10 +19,14 @@
 #include <string>
 
 #include "platform/protectedstorage/OwnerOnlyFileStorage.h"
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandRun;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::RunCommand;
 namespace fs = std::filesystem;
 namespace json = boost::json;
 
@@ -98,25 +102,9 @@ protected:
         return json::parse(*text).as_object();
     }
 
-    struct Run {
-        int status = -1;
-        std::string output;
-        bool Logged(const std::string& text) const { return output.find(text) != std::string::npos; }
-    };
-
-    Run RunClient(const LocalServerProcess& server, double seconds) const {
-        std::string cmd = "env -u DBUS_SESSION_BUS_ADDRESS QUORVEL_DATA_DIR='" + data.string() +
-                          "' QUORVEL_ASSETS='" + assets.string() + "' QUORVEL_SERVER_HOST_URL='" +
-                          server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                          "' --headless --stack LOCAL --run-for " + std::to_string(seconds) + " 2>&1";
-        Run run;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return run;
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) run.output.append(buf.data(), n);
-        const int rc = ::pclose(p);
-        run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        return run;
+    CommandRun RunClient(const LocalServerProcess& server, double seconds) const {
+        return RunCommand("env -u DBUS_SESSION_BUS_ADDRESS QUORVEL_ASSETS='" + assets.string() + "' " +
+                          ClientCommand(data, server.Host(), "--run-for " + std::to_string(seconds)));
     }
 
     fs::path root, data, assets;

@@ -8,36 +8,22 @@
 #include <filesystem>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 
+using Quorvel::TestSupport::ClientCommand;
+using Quorvel::TestSupport::CommandRun;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::RunCommand;
+using Quorvel::TestSupport::ScratchDir;
 
 namespace {
 
-struct ClientRun {
-    int status = -1;
-    std::string output;  // stdout and stderr (the engine log)
-    bool Logged(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
-
 // Runs the client headless for `seconds` against `host`, in a fresh data folder.
-ClientRun RunClient(const std::string& host, double seconds, const std::string& extra = {}) {
-    auto data = std::filesystem::temp_directory_path() /
-                ("quorvel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(data);
-    std::string cmd = "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" + host + "' '" +
-                      QUORVEL_CLIENT_EXE + "' --headless --stack LOCAL --run-for " + std::to_string(seconds) +
-                      " " + extra + " 2>&1";
-    ClientRun run;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) run.output.append(buf.data(), n);
-    int rc = ::pclose(p);
-    run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::filesystem::remove_all(data);
-    return run;
+CommandRun RunClient(const std::string& host, double seconds, const std::string& extra = {}) {
+    const ScratchDir data("e2e-startup");
+    return RunCommand(ClientCommand(data.Path(), host, "--run-for " + std::to_string(seconds) + " " + extra));
 }
 
 }  // namespace

@@ -15,12 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 #include "support/PercentEncode.h"
 
+using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::LocalServerProcess;
 using Quorvel::TestSupport::PercentEncode;
-namespace fs = std::filesystem;
+using Quorvel::TestSupport::ReadFile;
+using Quorvel::TestSupport::RunCommand;
+using Quorvel::TestSupport::ScratchDir;
 
 namespace {
 
@@ -35,23 +39,11 @@ struct Kept {
 };
 
 Kept StartWithLink(const LocalServerProcess& server, const std::string& link) {
-    const fs::path data = fs::temp_directory_path() / ("quorvel-startlink-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    const std::string cmd = "QUORVEL_DATA_DIR='" + data.string() + "' QUORVEL_SERVER_HOST_URL='" +
-                            server.Host() + "' '" + QUORVEL_CLIENT_EXE +
-                            "' --headless --stack LOCAL --run-for 2 --deeplink '" + link + "' 2>&1";
+    const ScratchDir data("startlink");
     Kept kept;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) kept.output.append(buf.data(), n);
-        ::pclose(p);
-    }
-    std::ifstream in(data / "prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
+    kept.output = RunCommand(ClientCommand(data.Path(), server.Host(), "--run-for 2 --deeplink '" + link + "'")).output;
     boost::system::error_code ec;
-    auto prefs = boost::json::parse(text.str(), ec);
+    auto prefs = boost::json::parse(ReadFile(data / "prefs.json"), ec);
     if (!ec && prefs.is_object()) {
         auto read = [&](const char* key, std::string& into) {
             if (const auto* v = prefs.as_object().if_contains(key)) {
@@ -61,7 +53,6 @@ Kept StartWithLink(const LocalServerProcess& server, const std::string& link) {
         read("referrerUsername", kept.referrer);
         read("accessCode", kept.code);
     }
-    fs::remove_all(data);
     return kept;
 }
 

@@ -24,6 +24,7 @@
 #include "src/Shared/Views/Screens/ServerAssetScreen.h"
 #include "src/Shared/Views/Screens/TestOptionsScreen.h"
 #include "src/Shared/Views/Spinner.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Common::Views {
 
@@ -32,34 +33,12 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::RectTransform;
 
-GameObject* Node(const std::string& name, GameObject* parent) {
-    return GameObject::Create<RectTransform>(name, parent);
-}
-RectTransform& RectOf(GameObject* go) {
-    return *go->GetTransformAs<RectTransform>();
-}
-// Pinned by its centre at `at` from the parent's centre.
-GameObject* Box(const std::string& name, GameObject* parent, Engine::Vector2 at, Engine::Vector2 size) {
-    auto* go = Node(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetAnchoredPosition(at);
-    rt.SetSizeDelta(size);
-    return go;
-}
-Engine::Text* Label(GameObject* go, float size, Color color, Engine::TextAnchor alignment) {
-    auto* text = go->AddComponent<Engine::Text>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(alignment);
-    text->SetRaycastTarget(false);
-    return text;
-}
-Engine::Image* Fill(GameObject* go, Color color) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
-}
+using Layout::Box;
+using Layout::Fill;
+using Layout::Node;
+using Layout::Pinned;
+using Layout::RectOf;
+using Layout::TextOn;
 
 GameObject* BuildButton(GameObject* parent, const std::string& name, bool primary) {
     auto* root = Box(name, parent, {0, 0}, {380, 130});
@@ -68,27 +47,13 @@ GameObject* BuildButton(GameObject* parent, const std::string& name, bool primar
     button->SetTargetGraphic(background);
     auto* textObject = Node("Label", root);
     RectOf(textObject).Stretch();
-    auto* text = Label(textObject, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* text = TextOn(textObject, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
     auto* dialogButton = root->AddComponent<DialogButton>();
     dialogButton->PrimaryStyle = primary;
     dialogButton->button = button;
     dialogButton->background = background;
     dialogButton->label = text;
     return root;
-}
-
-// Pinned to a corner or edge of the parent (anchor and pivot at `corner`),
-// left out of the parent's layout group.
-GameObject* Pinned(const std::string& name, GameObject* parent, Engine::Vector2 corner, Engine::Vector2 at,
-                   Engine::Vector2 size) {
-    auto* go = Node(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors(corner, corner);
-    rt.SetPivot(corner);
-    rt.SetAnchoredPosition(at);
-    rt.SetSizeDelta(size);
-    go->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
-    return go;
 }
 
 }  // namespace
@@ -115,7 +80,7 @@ GameObject* ViewTemplates::BuildDialogLayout(GameObject* parent, const std::stri
     panel->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
 
     auto* title = Box("Title", panel, {0, 0}, {820, 110});
-    auto* titleText = Label(title, 60, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* titleText = TextOn(title, 60, Color::White(), Engine::TextAnchor::MiddleCenter);
     // The body's viewport clips a text that does not fit even at its
     // smallest size; the text shrinks (auto-size) before that.
     auto* body = Box("Body", panel, {0, 0}, {820, 250});
@@ -124,11 +89,11 @@ GameObject* ViewTemplates::BuildDialogLayout(GameObject* parent, const std::stri
     auto* bodyTextObject = Node("Text", body);
     RectOf(bodyTextObject).Stretch();
     auto* bodyText =
-        Label(bodyTextObject, 42, Color::FromRgba32(210, 214, 230), Engine::TextAnchor::MiddleCenter);
+        TextOn(bodyTextObject, 42, Color::FromRgba32(210, 214, 230), Engine::TextAnchor::MiddleCenter);
     bodyText->SetAutoSize(true);
     bodyText->SetFontSizeRange(26, 42);
     auto* extra = Box("Extra", panel, {0, 0}, {820, 60});
-    auto* extraText = Label(extra, 36, Color::FromRgba32(255, 210, 90), Engine::TextAnchor::MiddleCenter);
+    auto* extraText = TextOn(extra, 36, Color::FromRgba32(255, 210, 90), Engine::TextAnchor::MiddleCenter);
     auto* child = Box("Child", panel, {0, 0}, {820, 0});
     child->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(0);
     child->SetActive(false);
@@ -146,7 +111,7 @@ GameObject* ViewTemplates::BuildDialogLayout(GameObject* parent, const std::stri
 
     // Over the button row (the last of the column).
     auto* waiting = Pinned("Waiting", panel, {0.5f, 0}, {0, 50}, {840, 140});
-    auto* waitingText = Label(waiting, 42, Color{1, 1, 1, 0}, Engine::TextAnchor::MiddleCenter);
+    auto* waitingText = TextOn(waiting, 42, Color{1, 1, 1, 0}, Engine::TextAnchor::MiddleCenter);
     waitingText->SetAutoSize(true);
     waitingText->SetFontSizeRange(24, 42);
     waiting->SetActive(false);
@@ -157,7 +122,7 @@ GameObject* ViewTemplates::BuildDialogLayout(GameObject* parent, const std::stri
     closeButton->SetTargetGraphic(closeBackground);
     auto* cross = Node("X", close);
     RectOf(cross).Stretch();
-    auto* crossText = Label(cross, 52, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* crossText = TextOn(cross, 52, Color::White(), Engine::TextAnchor::MiddleCenter);
     crossText->SetText("X");
     auto* closeDialogButton = close->AddComponent<DialogButton>();
     closeDialogButton->PrimaryStyle = false;
@@ -198,7 +163,7 @@ GameObject* BuildLoadingScreen(GameObject* parent) {
     }
     spinner->AddComponent<Spinner>();
     auto* text = Box("Text", root, {0, -100}, {900, 120});
-    auto* label = Label(text, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
+    auto* label = TextOn(text, 48, Color::White(), Engine::TextAnchor::MiddleCenter);
     auto* screen = root->AddComponent<LoadingScreen>();
     screen->TransitionEffect = ViewTransition::Fade;
     screen->TransitionDuration = 0.3f;

@@ -28,6 +28,7 @@
 #include "src/Shell/Account/NotificationsScreen.h"
 #include "src/Shell/Account/SettingsScreen.h"
 #include "src/Shell/Account/WalletScreen.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Shell::Account {
 
@@ -43,65 +44,37 @@ const Color PANEL = Color::FromRgba32(36, 40, 64);
 const Color MUTED = Color::FromRgba32(170, 176, 204);
 const Color ACCENT = Color::FromRgba32(8, 207, 180);
 
+namespace Layout = Common::Views::Layout;
+
+// The account screens stand in a centred column: a box's place is mostly its height.
 GameObject* Box(const std::string& name, GameObject* parent, float y, Engine::Vector2 size, float x = 0) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({x, y});
-    rt->SetSizeDelta(size);
-    return go;
+    return Layout::Box(name, parent, {x, y}, size);
 }
 
 Engine::Text* Label(GameObject* parent, const std::string& name, float y, float height, float size,
                     Color color = Color::White(), float width = 960, float x = 0) {
-    auto* text = Box(name, parent, y, {width, height}, x)->AddComponent<Engine::Text>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
+    return Layout::Label(parent, name, {x, y}, {width, height}, size, color);
 }
 
 GradientButton* MakeButton(GameObject* parent, const std::string& name, float y, const std::string& text,
                            bool primary = true, Engine::Vector2 size = {860, 130}) {
-    auto* button = GradientButton::Create(parent, name);
-    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, y});
-    rt->SetSizeDelta(size);
-    if (primary) {
-        button->SetColors({{8, 207, 180, 255}, {4, 160, 150, 255}, {255, 255, 255, 255}});
-    } else {
-        button->SetColors({{52, 58, 90, 255}, {44, 48, 76, 255}, {255, 255, 255, 255}});
-    }
-    button->ApplyColors(button->DefaultColors);
-    if (button->label) {
-        button->label->SetFontSize(size.y * 0.36f);
-        button->label->SetRichTextEnabled(false);
-    }
+    auto* button = Layout::GradientButtonAt(
+        parent, name, {0, y}, size,
+        primary ? Layout::PRIMARY_GRADIENT
+                : Common::Components::ButtonColors{{52, 58, 90, 255}, {44, 48, 76, 255}, {255, 255, 255, 255}},
+        size.y * 0.36f);
     button->SetLabel(text);
     return button;
 }
 
 GameObject* Page(const std::string& key, GameObject* parent) {
-    auto* root = GameObject::Create<RectTransform>(key, parent);
-    root->GetTransformAs<RectTransform>()->Stretch();
-    root->AddComponent<Engine::Image>()->SetColor(PAGE);
-    return root;
+    return Layout::Page(key, parent, PAGE);
 }
 
 template <typename TScreen>
 TScreen* Screen(GameObject* root, bool fromRight = true) {
     auto* screen = root->AddComponent<TScreen>();
-    auto* bar = Common::Components::NavigationBar::Create(root, root->GetComponentInParent<Engine::Canvas>(),
-                                                          {1080, 160});
-    auto* rect = bar->GetGameObject().GetTransformAs<RectTransform>();
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({0, 160});
-    if (bar->actionRoot) bar->actionRoot->SetActive(false);
-    screen->SetNavigationBar(bar);
+    screen->SetNavigationBar(Layout::BackBar(root));
     screen->TransitionEffect =
         fromRight ? Common::Views::ViewTransition::FromRight : Common::Views::ViewTransition::Fade;
     screen->TransitionDuration = 0.25f;
@@ -110,23 +83,7 @@ TScreen* Screen(GameObject* root, bool fromRight = true) {
 }
 
 Common::Components::ToggleButton* MakeToggle(GameObject* parent, const std::string& name, float y, float x) {
-    auto* track = Box(name, parent, y, {180, 84}, x);
-    auto* trackImage = track->AddComponent<Engine::Image>();
-    trackImage->SetColor(Color{0, 0, 0, 0.25f});
-    auto* knob = Box("Knob", track, 0, {72, 72});
-    auto* knobRect = knob->GetTransformAs<RectTransform>();
-    knobRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    knobRect->SetPivot({0, 0.5f});
-    knobRect->SetAnchoredPosition({6, 0});
-    auto* knobImage = knob->AddComponent<Engine::Image>();
-    knobImage->SetColor(Color::White());
-    knobImage->SetRaycastTarget(false);
-    auto* toggle = track->AddComponent<Common::Components::ToggleButton>();
-    toggle->Target = knobImage;
-    toggle->BackgroundElement = trackImage;
-    toggle->Padding = 6;
-    toggle->DefaultColors = {Engine::Color32{255, 255, 255, 255}};
-    return toggle;
+    return Layout::Switch(parent, name, {x, y}, {180, 84}, {72, 72});
 }
 
 // ---- settings and its two screens
@@ -313,13 +270,7 @@ GameObject* BuildDonation(GameObject* parent) {
     logo->SetPreserveAspect(true);
     logo->GetGameObject().SetActive(false);
     step->logoImage = logo;
-    auto* learnMore = Common::Components::LabelButton::Create(root, "LearnMore", {960, 150});
-    learnMore->GetGameObject().GetTransformAs<RectTransform>()->SetAnchoredPosition({0, 140});
-    if (auto* text = learnMore->Target) {
-        text->SetFontSize(36);
-        text->SetColor(MUTED);
-        text->SetRaycastTarget(true);
-    }
+    auto* learnMore = Layout::TextButtonAt(root, "LearnMore", {0, 140}, {960, 150}, 36, MUTED);
     learnMore->DefaultColors = {Engine::Color32{170, 176, 204, 255}};
     step->learnMoreButton = learnMore;
     step->descriptionText = learnMore->Target;

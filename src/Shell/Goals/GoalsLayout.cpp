@@ -3,58 +3,37 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Shell::Goals::Layout {
 
+namespace Shared = Common::Views::Layout;
+
 Engine::RectTransform* Child(Engine::GameObject* parent, const std::string& name, Engine::Vector2 position,
                              Engine::Vector2 size) {
-    auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<Engine::RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
+    return &Shared::RectOf(Shared::Box(name, parent, position, size));
 }
 
 Engine::RectTransform* Fill(Engine::GameObject* parent, const std::string& name, float inset) {
-    auto* go = Engine::GameObject::Create<Engine::RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<Engine::RectTransform>();
-    rt->Stretch();
-    rt->SetOffsetMin({inset, inset});
-    rt->SetOffsetMax({-inset, -inset});
-    return rt;
+    return &Shared::RectOf(Shared::Span(name, parent, {0, 0}, {1, 1}, inset));
 }
 
 Engine::Text* Label(Engine::GameObject* parent, const std::string& name, Engine::Vector2 position,
                     Engine::Vector2 size, float fontSize, Engine::Color color) {
-    auto* text = Child(parent, name, position, size)->GetGameObject().AddComponent<Engine::Text>();
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
+    return Shared::Label(parent, name, position, size, fontSize, color);
 }
 
 Engine::Image* Panel(Engine::GameObject* parent, const std::string& name, Engine::Vector2 position,
                      Engine::Vector2 size, Engine::Color color) {
-    auto* image = Child(parent, name, position, size)->GetGameObject().AddComponent<Engine::Image>();
-    image->SetColor(color);
+    auto* image = Shared::Fill(Shared::Box(name, parent, position, size), color);
     image->SetRaycastTarget(false);
     return image;
 }
 
-Engine::Component* BackBar(Engine::GameObject* root, Engine::GameObject* parent) {
-    auto* canvas = parent ? parent->GetComponentInParent<Engine::Canvas>() : nullptr;
-    auto* bar = Common::Components::NavigationBar::Create(root, canvas, {1080, 160});
-    auto& rect = *bar->GetGameObject().GetTransformAs<Engine::RectTransform>();
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetAnchoredPosition({0, 0});
-    rect.SetSizeDelta({0, 160});
-    if (bar->actionRoot) bar->actionRoot->SetActive(false);
-    return bar;
+Engine::Component* BackBar(Engine::GameObject* root, Engine::GameObject* /*parent*/) {
+    return Shared::BackBar(root);
 }
 
 void LogException(const Common::Utils::Logger& logger, Common::Utils::Logger::Level level,

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Shell::Scenes {
 
@@ -30,13 +31,9 @@ Engine::Text* SceneLayout::Label(Engine::GameObject* parent, const std::string& 
     auto* rt = go->GetTransformAs<Engine::RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
     rt->SetSizeDelta({-80, 0});
-    auto* label = go->AddComponent<Engine::Text>();
+    auto* label = Common::Views::Layout::TextOn(go, fontSize);
     label->SetRichTextEnabled(false);
     label->SetWrapping(true);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetFontSize(fontSize);
-    label->SetColor(Engine::Color::White());
-    label->SetRaycastTarget(false);
     label->SetText(text);
     return label;
 }

@@ -15,6 +15,7 @@
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shell/SignIn/SignInScreens.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Shell::SignIn {
 
@@ -29,21 +30,15 @@ const Color PRIMARY = Color::FromRgba32(8, 207, 180);
 const Color SECONDARY = Color::FromRgba32(70, 74, 96);
 const Color FIELD = Color::FromRgba32(44, 48, 72);
 
+namespace Layout = Common::Views::Layout;
+
+// The sign-in screens stand in a centred column: a box's place is its height.
 GameObject* Box(const std::string& name, GameObject* parent, float y, Engine::Vector2 size) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = go->GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, y});
-    rt->SetSizeDelta(size);
-    return go;
+    return Layout::Box(name, parent, {0, y}, size);
 }
 
 Engine::Text* TextIn(GameObject* go, float size, Color color = Color::White()) {
-    auto* text = go->AddComponent<Engine::Text>();
-    text->SetFontSize(size);
-    text->SetColor(color);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
+    auto* text = Layout::TextOn(go, size, color);
     // Server and player texts reach these labels: tags stay plain text.
     text->SetRichTextEnabled(false);
     return text;
@@ -76,34 +71,22 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, float y, boo
 // A text button: the label is the button.
 Common::Components::LabelButton* MakeLabelButton(GameObject* parent, const std::string& name, float y,
                                                  Engine::Vector2 size, Color color) {
-    auto* button = Common::Components::LabelButton::Create(parent, name, size);
-    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, y});
-    if (auto* label = button->Target) {
-        label->SetFontSize(size.y * 0.5f);
-        label->SetColor(color);
-        label->SetRaycastTarget(true);
-    }
-    return button;
+    return Layout::TextButtonAt(parent, name, {0, y}, size, size.y * 0.5f, color);
 }
 
 // The form's call to action.
 Common::Components::GradientButton* MakeSubmit(GameObject* parent, float y, const std::string& text = {}) {
-    auto* button = Common::Components::GradientButton::Create(parent, "Submit");
-    auto* rt = button->GetGameObject().GetTransformAs<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition({0, y});
-    rt->SetSizeDelta({860, 140});
-    button->SetColors({{8, 207, 180, 255}, {4, 160, 150, 255}, {255, 255, 255, 255}});
-    button->ApplyColors(button->DefaultColors);
-    if (button->label) {
-        button->label->SetFontSize(46);
-        // Server and player texts reach these labels: tags stay plain text.
-        button->label->SetRichTextEnabled(false);
-    }
+    auto* button = Layout::GradientButtonAt(parent, "Submit", {0, y}, {860, 140}, Layout::PRIMARY_GRADIENT, 46);
     button->SetLabel(text);
     return button;
+}
+
+// The form's call to action, wired to the form.
+template <typename TForm>
+void AddSubmit(TForm& form, GameObject* root, float y, const std::string& text = {}) {
+    auto* submit = MakeSubmit(root, y, text);
+    form.SubmitButton = submit;
+    form.SubmitLabel = submit->label;
 }
 
 Engine::InputField* MakeField(GameObject* parent, const std::string& name, float y,
@@ -125,25 +108,13 @@ Engine::InputField* MakeField(GameObject* parent, const std::string& name, float
 }
 
 GameObject* Page(const std::string& key, GameObject* parent) {
-    auto* root = GameObject::Create<RectTransform>(key, parent);
-    root->GetTransformAs<RectTransform>()->Stretch();
-    root->AddComponent<Engine::Image>()->SetColor(PAGE);
-    return root;
+    return Layout::Page(key, parent, PAGE);
 }
 
 // Gives each sign-in screen the back arrow the player can see; the form
 // dims it while it is busy.
 void AddBackControl(Common::Views::ScreenView<>& screen) {
-    auto* root = &screen.GetGameObject();
-    auto* bar = Common::Components::NavigationBar::Create(root, root->GetComponentInParent<Engine::Canvas>(),
-                                                          {1080, 160});
-    auto* rect = bar->GetGameObject().GetTransformAs<Engine::RectTransform>();
-    rect->SetAnchors({0, 1}, {1, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({0, 160});
-    if (bar->actionRoot) bar->actionRoot->SetActive(false);
-    screen.SetNavigationBar(bar);
+    screen.SetNavigationBar(Layout::BackBar(&screen.GetGameObject()));
 }
 
 template <typename TScreen>
@@ -164,9 +135,7 @@ GameObject* BuildInstructions(GameObject* parent) {
     s->secondStepTextfield = Label(root, "StepTwo", 150, 200, 52);
     s->thirdStepTextfield = Label(root, "StepThree", -100, 200, 52);
     s->watchVideoButton = MakeLabelButton(root, "WatchVideo", -340, {860, 90}, PRIMARY);
-    auto* submit = MakeSubmit(root, -600, "CONTINUE");
-    s->SubmitButton = submit;
-    s->SubmitLabel = submit->label;
+    AddSubmit(*s, root, -600, "CONTINUE");
 
     // The video over the whole page, on a dark backdrop that takes the touches.
     auto* group = GameObject::Create<RectTransform>("VideoGroup", root);
@@ -214,9 +183,7 @@ GameObject* BuildSignUp(GameObject* parent) {
     s->PrimaryInputField = MakeField(root, "PhoneNumber", 200, "", Engine::ContentType::IntegerNumber);
     s->MinRequiredCharacters = Common::Views::NAPhoneNumberFilter::DIGITS;
     s->messageRatesText = Label(root, "MessageRates", 40, 80, 40, Color{1, 1, 1, 0.7f});
-    auto* submit = MakeSubmit(root, -200);
-    s->SubmitButton = submit;
-    s->SubmitLabel = submit->label;
+    AddSubmit(*s, root, -200);
     return root;
 }
 
@@ -230,9 +197,7 @@ GameObject* BuildConfirm(GameObject* parent) {
     s->pasteButton = paste.button;
     auto resend = MakeButton(root, "Resend", -100, false, "RESEND CODE");
     s->resendCodeButton = resend.button;
-    auto* submit = MakeSubmit(root, -300);
-    s->SubmitButton = submit;
-    s->SubmitLabel = submit->label;
+    AddSubmit(*s, root, -300);
     auto tos = MakeButton(root, "Terms", -520, false, {}, 960);
     tos.label->SetRichTextEnabled(true);  // our own fixed text with an underline
     tos.label->SetFontSize(38);
@@ -277,9 +242,7 @@ GameObject* BuildActivate(GameObject* parent) {
     s->inviterMessagingContainer = Box("InviterMessaging", root, -150, {960, 260});
     s->inviterMessagingText = TextIn(s->inviterMessagingContainer, 40);
     s->inviterMessagingContainer->SetActive(false);
-    auto* submit = MakeSubmit(root, -450);
-    s->SubmitButton = submit;
-    s->SubmitLabel = submit->label;
+    AddSubmit(*s, root, -450);
     return root;
 }
 
@@ -290,9 +253,7 @@ GameObject* BuildReferral(GameObject* parent) {
     s->referralExplanationText = Label(root, "Explanation", 470, 200, 46);
     s->PrimaryInputField = MakeField(root, "Inviter", 250, "Username", Engine::ContentType::Standard);
     s->pasteButton = MakeButton(root, "Paste", 70, false, "PASTE", 400).button;
-    auto* submit = MakeSubmit(root, -200);
-    s->SubmitButton = submit;
-    s->SubmitLabel = submit->label;
+    AddSubmit(*s, root, -200);
     return root;
 }
 

@@ -18,6 +18,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Common::Components {
 
@@ -59,27 +60,14 @@ GameObject* TopBox(GameObject* parent, const std::string& name, float top, float
 Engine::Text* Label(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
                     float size, Engine::TextAnchor align = Engine::TextAnchor::MiddleLeft,
                     Color color = Color::White()) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = Rect(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
-    auto* text = go->AddComponent<Engine::Text>();
-    text->SetFontSize(size);
-    text->SetAlignment(align);
-    text->SetColor(color);
+    auto* text = Views::Layout::TextOn(Views::Layout::Span(name, parent, anchorMin, anchorMax), size, color, align);
     text->SetWrapping(false);
-    text->SetRaycastTarget(false);
     return text;
 }
 
 Engine::UIGradient* Gradient(GameObject* parent, const std::string& name, Vector2 anchorMin,
                              Vector2 anchorMax) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto* rt = Rect(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetOffsetMin({0, 0});
-    rt->SetOffsetMax({0, 0});
+    auto* go = Views::Layout::Span(name, parent, anchorMin, anchorMax);
     go->AddComponent<Engine::Image>()->SetRaycastTarget(false);
     auto* gradient = go->AddComponent<Engine::UIGradient>();
     gradient->SetAngle(90);

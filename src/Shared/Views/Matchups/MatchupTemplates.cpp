@@ -31,6 +31,7 @@
 #include "src/Shared/Views/Matchups/MatchupSetupScreen.h"
 #include "src/Shared/Views/Matchups/MatchupsScreen.h"
 #include "src/Shared/Views/Matchups/PvPScreen.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Common::Views {
 
@@ -48,43 +49,15 @@ const Color PANEL = Color::FromRgba32(34, 38, 64);
 const Color ACCENT = Color::FromRgba32(8, 207, 180);
 const Color MUTED = Color::FromRgba32(170, 176, 200);
 
-RectTransform& RectOf(GameObject* go) {
-    return *go->GetTransformAs<RectTransform>();
-}
-
-// A box pinned by its centre at `at` from the parent's anchor point `anchor`.
-GameObject* Box(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 at, Vector2 size) {
-    auto* go = GameObject::Create<RectTransform>(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetAnchoredPosition(at);
-    rt.SetSizeDelta(size);
-    return go;
-}
-
-Engine::Text* Label(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                    float fontSize, Color color = Color::White(),
-                    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter) {
-    auto* text = Box(name, parent, anchor, at, size)->AddComponent<Engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetColor(color);
-    text->SetAlignment(alignment);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-Engine::Image* Fill(GameObject* go, Color color) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->SetColor(color);
-    return image;
-}
+using Layout::Box;
+using Layout::Fill;
+using Layout::Label;
+using Layout::RectOf;
 
 ImageLabelButton* Button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
                          const std::string& caption, Color color = ACCENT) {
     auto* button = ImageLabelButton::Create(parent, name, size);
-    auto& rt = RectOf(&button->GetGameObject());
-    rt.SetAnchors(anchor, anchor);
-    rt.SetAnchoredPosition(at);
+    Layout::Place(&button->GetGameObject(), at, anchor);
     button->DefaultColors = {Engine::Color32::From(color), {255, 255, 255, 255}};
     button->ColorIndex = 1;
     button->ApplyColors(button->DefaultColors);
@@ -96,23 +69,8 @@ ImageLabelButton* Button(GameObject* parent, const std::string& name, Vector2 an
     return button;
 }
 
-Components::NavigationBar* NavBar(GameObject* root, GameObject* parent) {
-    auto* canvas = parent ? parent->GetComponentInParent<Engine::Canvas>() : nullptr;
-    auto* bar = Components::NavigationBar::Create(root, canvas, {1080, 160});
-    auto& barRect = RectOf(&bar->GetGameObject());
-    barRect.SetAnchors({0, 1}, {1, 1});
-    barRect.SetPivot({0.5f, 1});
-    barRect.SetAnchoredPosition({0, 0});
-    barRect.SetSizeDelta({0, 160});
-    if (bar->actionRoot) bar->actionRoot->SetActive(false);
-    return bar;
-}
-
 GameObject* ScreenRoot(const std::string& key, GameObject* parent) {
-    auto* root = GameObject::Create<RectTransform>(key, parent);
-    RectOf(root).Stretch();
-    Fill(root, BACKGROUND);
-    return root;
+    return Layout::Page(key, parent, BACKGROUND);
 }
 
 // A vertical scroll area between `top` and `bottom` pixels from the screen's
@@ -296,7 +254,7 @@ GameObject* BuildHub(GameObject* parent) {
     screen->ShowBottomBar = true;
     screen->TransitionEffect = ViewTransition::Fade;
     screen->TransitionDuration = 0.3f;
-    screen->SetNavigationBar(NavBar(root, parent));
+    screen->SetNavigationBar(Layout::BackBar(root));
 
     // The search bar under the title.
     auto* barRoot = Box("SearchBar", root, {0.5f, 1}, {0, -220}, {1032, 90});
@@ -353,7 +311,7 @@ GameObject* BuildPvP(GameObject* parent) {
     screen->TransitionEffect = ViewTransition::FromRight;
     screen->TransitionDuration = 0.3f;
     screen->AllowBackButtonDismissal = true;
-    screen->SetNavigationBar(NavBar(root, parent));
+    screen->SetNavigationBar(Layout::BackBar(root));
 
     auto* header = Box("Header", root, {0.5f, 1}, {0, -390}, {1032, 440});
     Fill(header, PANEL);
@@ -407,7 +365,7 @@ GameObject* BuildSetup(GameObject* parent) {
     screen->TransitionEffect = ViewTransition::FromRight;
     screen->TransitionDuration = 0.3f;
     screen->AllowBackButtonDismissal = true;
-    screen->SetNavigationBar(NavBar(root, parent));
+    screen->SetNavigationBar(Layout::BackBar(root));
     auto* players = Box("Players", root, {0.5f, 1}, {0, -380}, {1032, 360});
     Fill(players, PANEL);
     screen->playerAvatar = ProfilePictureAvatar::Create(Box("PlayerAvatar", players, {0, 1}, {160, -110}, {160, 160}),
