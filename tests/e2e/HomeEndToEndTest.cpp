@@ -5,8 +5,6 @@
 // bottom-bar screen in place of it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
