@@ -163,14 +163,7 @@ bool MeasureFrames(int wanted, Frames& out) {
     Engine::Ref<Shell::Home::HomeScreen> home(TopHome());
     home->minIdleRefreshTime = home->maxIdleRefreshTime = 1;
     std::vector<Quad> quads;
-    const double limit = Engine::Time::RealtimeSinceStartup() + 600;
-    int loadsSeen = home->FeaturedEventLoads();
-    bool inRefresh = false;
-    while (home && Engine::Time::RealtimeSinceStartup() < limit &&
-           (static_cast<int>(out.idle.size()) < wanted || out.refreshes < wanted / 10)) {
-        // A refresh starts in this frame when its time has passed.
-        const bool starts = Engine::Time::GameTime() > home->NextIdleRefreshTime() && !inRefresh;
-        const bool refreshing = starts || inRefresh;
+    auto measure = [&](std::vector<double>& into) {
         quads.clear();
         for (auto* canvas : Engine::Canvas::ActiveCanvases()) Collect(canvas->GetGameObject(), quads);
         const double t0 = ThreadSeconds();
@@ -178,21 +171,32 @@ bool MeasureFrames(int wanted, Frames& out) {
         const double t1 = ThreadSeconds();
         Engine::Runtime::RunFrame();
         const double t2 = ThreadSeconds();
-        if (!home) break;
-        if (t1 > t0) (refreshing ? out.refresh : out.idle).push_back((t2 - t1) / (t1 - t0));
+        if (t1 > t0) into.push_back((t2 - t1) / (t1 - t0));
         out.quads = std::max(out.quads, static_cast<int>(quads.size()));
-        if (starts) {
-            inRefresh = true;
-            ++out.refreshes;
+        ::usleep(2000);  // real time for the loopback answers, as a frame's sleep would give
+    };
+    const double limit = Engine::Time::RealtimeSinceStartup() + 3600;
+    const int refreshes = std::max(5, wanted / 20);
+    while (home && out.refreshes < refreshes && Engine::Time::RealtimeSinceStartup() < limit) {
+        // Idle frames until the refresh is due, up to `wanted / refreshes` of them measured.
+        int idle = 0;
+        while (home && Engine::Time::GameTime() <= home->NextIdleRefreshTime() &&
+               Engine::Time::RealtimeSinceStartup() < limit) {
+            if (idle++ < wanted / refreshes) {
+                measure(out.idle);
+            } else {
+                Engine::Runtime::RunFrame();
+            }
         }
-        // The refresh ends with the frame in which its answers were shown.
-        if (inRefresh && home->FeaturedEventLoads() > loadsSeen && !home->InputDisabledCallers().size() &&
-            Engine::Time::GameTime() < home->NextIdleRefreshTime()) {
-            loadsSeen = home->FeaturedEventLoads();
-            inRefresh = false;
-        }
-        // Real time for the loopback answers, as a frame's sleep would give.
-        ::usleep(2000);
+        if (!home) break;
+        // The refresh: from the frame that starts it to the one after its
+        // loads, when the next refresh time has moved on.
+        const int loads = home->FeaturedEventLoads();
+        while (home && (home->FeaturedEventLoads() == loads || Engine::Time::GameTime() > home->NextIdleRefreshTime()) &&
+               Engine::Time::RealtimeSinceStartup() < limit)
+            measure(out.refresh);
+        if (home) measure(out.refresh);  // the frame that shows the answers
+        ++out.refreshes;
     }
     Engine::SceneManager::Reset();
     Common::Services::ServiceLocator::Clear();
