@@ -34,6 +34,7 @@
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
+#include "src/Shell/Home/HomeTemplates.h"
 #include "src/Shell/Tower/TowerTemplates.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shell/AppSetupContext.h"
@@ -63,6 +64,7 @@ void ClientHost::RegisterScenes() {
     Shell::SignIn::SignInScenes::Register();
     Common::Components::WidgetGallery::RegisterScene();
     Shell::Goals::GoalTemplates::RegisterAll();
+    Shell::Home::HomeTemplates::Register();
     Shell::Tower::TowerTemplates::RegisterAll();
     // A goal's play button opens the matchmaking screen for an arcade match of its game.
     Shell::Goals::ArcadeScreen::OpenMatchmaking = [](Common::Views::ScreenManager& screens,

@@ -77,7 +77,14 @@ void Routes::AddChallengeRoutes() {
             Send(res, challenges->Decline(body));
         });
     Add("POST", "/games/cancel_match", Access::Player,
-        [challenges](const auto&, const boost::json::object& body, auto& res) {
+        [this, challenges](const auto&, const boost::json::object& body, auto& res) {
+            // A live search's session is the matchmaking's to cancel.
+            const auto* id = body.if_contains("sessionId");
+            if (this->matchmaking && id && id->is_string())
+                if (auto reply = this->matchmaking->CancelMatch(std::string(id->as_string()))) {
+                    Send(res, *reply);
+                    return;
+                }
             Send(res, challenges->Cancel(body));
         });
     Add("GET", "/users/find_challengees", Access::Player, [challenges](const auto& req, const auto&, auto& res) {

@@ -81,6 +81,9 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     if (options.matchDeviceId)
         matchmaking.deviceId = *options.matchDeviceId == "null" ? std::nullopt : options.matchDeviceId;
     matchmaking.seed = options.gameSeed;
+    matchmaking.cancelAlreadyMatched = options.cancelAlreadyMatched;
+    if (options.activeUsers) this->world.SetActiveUserCount(*options.activeUsers);
+    this->world.SetHomeEvents(options.homeEvents);
     routes.Matches().Configure(matchmaking);
     TowerSetup::Apply(options.towerSettings, this->world, routes.Games(), routes.Matches());
 

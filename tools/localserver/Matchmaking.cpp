@@ -222,6 +222,21 @@ Matchmaking::Reply Matchmaking::Cancel() {
     return {200, 0, "", world.User(UserProjection::All)};
 }
 
+std::optional<Matchmaking::Reply> Matchmaking::CancelMatch(const std::string& id) {
+    std::lock_guard lock(mutex);
+    auto found = sessions.find(id);
+    if (found == sessions.end()) return std::nullopt;
+    if (found->second.status != "completed") {
+        if (found->second.matched || settings.cancelAlreadyMatched)
+            return Reply{400, ERR_ALREADY_MATCHED, "The match has been made already.", nullptr};
+        stakes.Refund(found->second.id);
+        world.RemovePlaySession(found->second.id);
+        if (current == id) current.clear();
+        sessions.erase(found);
+    }
+    return Reply{200, 0, "", world.User(UserProjection::All)};
+}
+
 void Matchmaking::OnMatchOver(const MatchEnd& end) {
     std::lock_guard lock(mutex);
     auto found = sessions.find(end.sessionId);

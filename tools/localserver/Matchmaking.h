@@ -60,6 +60,9 @@ public:
         // Set: a cancelled search is kept, refunded, showing this status
         // ("completed", "rejected", "received") instead of being dropped.
         std::string cancelLeaves;
+        // POST /games/cancel_match of a session here answers AlreadyMatched
+        // (73) while the session has not ended, and the session goes on.
+        bool cancelAlreadyMatched = false;
     };
 
     // "STATUS[:RECORDS],..." as a schedule; nothing (and `error` set) when a
@@ -75,6 +78,9 @@ public:
     // One user record is about to be read: the waiting session moves on.
     void OnUserRead();
     Reply Cancel();
+    // POST /games/cancel_match of session `id`: nothing when the session is
+    // not one of these; else as Cancel, of that session.
+    std::optional<Reply> CancelMatch(const std::string& id);
     void OnMatchOver(const MatchEnd& end);
     boost::json::object Stats() const;
     // The public record of the bot, as the user search shows it.

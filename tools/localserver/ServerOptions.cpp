@@ -269,6 +269,23 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 return std::nullopt;
             }
             o.stack = *v;
+        } else if (a == "--active-users") {
+            auto* v = value();
+            auto n = v ? ParseInt(*v, 0, 1000000000) : std::nullopt;
+            if (!n) {
+                error = "--active-users takes a count from 0 to 1000000000";
+                return std::nullopt;
+            }
+            o.activeUsers = *n;
+        } else if (a == "--home-events") {
+            auto* v = value();
+            if (!v || (*v != "seeded" && *v != "surge" && *v != "tournament" && *v != "none")) {
+                error = "--home-events takes seeded, surge, tournament or none";
+                return std::nullopt;
+            }
+            o.homeEvents = *v;
+        } else if (a == "--cancel-already-matched") {
+            o.cancelAlreadyMatched = true;
         } else if (a == "--game-option") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -355,6 +372,9 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --week1 S,S,...[:SECONDS] the player's first-week statuses (0..3) and day length\n"
            "  --spin-refusal 45|80     refuse every spin (45) or a mega spin below its rank (80)\n"
            "  --tower NAME=VALUE         the tower's test settings (TowerSetup.h)\n"
+           "  --active-users N         the active-player count (default: appservices.json's)\n"
+           "  --home-events seeded|surge|tournament|none  the home list's events\n"
+           "  --cancel-already-matched a matchmaking session's cancel_match answers 73\n"
            "  --matchmaking STATUS[:RECORDS],...\n"
            "                           the statuses of a matchmaking session, each shown in that\n"
            "                           many user records (default waiting_opponent:2,confirmed:2,\n"

@@ -4,6 +4,7 @@
 // Paths in --fail and --delay are endpoint paths as the client names them
 // ("/startup", "/users/session_start"); the API prefix may be given or left out.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,14 @@ struct ServerOptions {
     bool DeveloperRoutesAnswered() const { return stack != "PRODUCTION"; }
     // --tower NAME=VALUE: the tower's test settings (TowerSetup.h).
     std::vector<std::string> towerSettings;
+    // The home screen's settings (HomeRoutes.cpp): --active-users N (the
+    // count GET /users/active_count answers), --home-events
+    // seeded|surge|tournament|none (what GET /special_events/home lists),
+    // --cancel-already-matched (POST /games/cancel_match of a matchmaking
+    // session answers AlreadyMatched, 73, and the session goes on).
+    std::optional<std::int64_t> activeUsers;
+    std::string homeEvents = "seeded";
+    bool cancelAlreadyMatched = false;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

@@ -199,7 +199,16 @@ public:
     void SetSpinsRemaining(int spins);
     void SeedTowerItem(const std::string& type, int quantity);
 
+    // The home screen's settings (WorldStateHome.cpp): the active-player
+    // count, and which events the home list keeps ("seeded": all of its
+    // own; "surge" or "tournament": only those; "none": nothing).
+    void SetActiveUserCount(std::int64_t count);
+    void SetHomeEvents(std::string kinds);
+
 private:
+    // Whether the home list keeps `event` under the --home-events setting.
+    static bool KeptOnHome(const boost::json::object& event, const std::string& kinds);
+
     WorldState() = default;
     void LoadAppServices(const std::filesystem::path& dir);
     void LoadGoals(const std::filesystem::path& dir);
@@ -240,6 +249,9 @@ private:
     std::int64_t refillAmount = 0;
     // Spends one power-up of that type; false when the player holds none.
     bool UsePowerUpLocked(const std::string& type);
+    // The home screen's settings (WorldStateHome.cpp).
+    std::optional<std::int64_t> activeUsers;
+    std::string homeEvents = "seeded";
 };
 
 }  // namespace Quorvel::LocalServer

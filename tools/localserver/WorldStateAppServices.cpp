@@ -76,6 +76,7 @@ std::optional<boost::json::array> WorldState::ActivityFeed(std::string_view type
 
 std::int64_t WorldState::ActiveUserCount() const {
     std::lock_guard lock(mutex);
+    if (activeUsers) return *activeUsers;
     const auto* n = appServices.if_contains("activeUsers");
     return n && n->is_int64() ? n->as_int64() : 0;
 }

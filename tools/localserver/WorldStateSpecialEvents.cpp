@@ -90,7 +90,7 @@ boost::json::array WorldState::HomeSpecialEvents() const {
         for (const auto& e : *list) {
             if (!e.is_object()) continue;
             const auto* home = e.as_object().if_contains("home");
-            if (home && home->is_bool() && home->as_bool())
+            if (home && home->is_bool() && home->as_bool() && KeptOnHome(e.as_object(), homeEvents))
                 events.push_back(Materialise(e.as_object(), eventsEpoch));
         }
     }

@@ -1,17 +1,16 @@
 #pragma once
-// The scenes whose contents belong to later parts of the client (shell,
-// game) show their name for now, so the routing can be seen and
-// tested. The shell also has the play entry: "PLAY" opens the matchmaking
-// screen as the home screen will (a live match at level 0).
+// The scenes of the client after the sign-in: the real "Shell" scene (the
+// shell's controller, ShellContext, over the persistent screen stack and
+// bars) and the placeholders of the scenes whose contents belong to other
+// parts of the client ("Game", until the game scene replaces it), which
+// show their name so the routing can be seen.
 
 namespace Quorvel::Shell::Scenes {
 
 class PlaceholderScenes {
 public:
-    static constexpr const char* PLAY_BUTTON = "PlayButton";
+    static constexpr const char* SHELL_SCENE = "Shell";
     static void Register();
-    // What the play entry does.
-    static void OpenMatchmaking();
 };
 
 }  // namespace Quorvel::Shell::Scenes

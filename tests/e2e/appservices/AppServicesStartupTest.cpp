@@ -38,6 +38,7 @@
 #include "src/Shared/Views/Bars/NotificationBadge.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
+#include "src/Shell/ShellContext.h"
 #include "support/LocalServerProcess.h"
 
 using namespace Quorvel;
@@ -227,7 +228,10 @@ TEST_F(LocalServerStartup, AMatchupLinkDuringStartUpOpensTheShellOnItsSession) {
     links->SendDeeplink(MatchupDeepLink{"c1", NotificationType::ChallengeReceived});
     host.RunUntil([] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }, 60);
     ASSERT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Shell");
-    auto data = Common::Navigator::GetStateTransitionData<Shell::ShellTransitionData>();
+    // The shell takes the record when it starts.
+    auto shell = [] { return Engine::GameObject::FindObjectOfType<Shell::ShellContext>(); };
+    ASSERT_TRUE(host.RunUntil([&] { return shell() && shell()->WatchdogRunning(); }, 5));
+    auto data = shell()->TransitionData();
     ASSERT_TRUE(data);
     ASSERT_TRUE(data->SessionToLoad);
     EXPECT_EQ(data->SessionToLoad->Id, "c1");

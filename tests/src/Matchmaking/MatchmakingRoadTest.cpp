@@ -8,7 +8,9 @@
 
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Shared/Services/CurrencyService.h"
-#include "src/Shell/Scenes/PlaceholderScenes.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shell/Home/HomeScreen.h"
 #include "tests/src/Matchmaking/MatchmakingFixture.h"
 
 using namespace MatchmakingTests;
@@ -123,13 +125,13 @@ TEST_P(MatchmakingRoad, FromTheSearchThroughTheMatchToTheSummaryAndBackToTheShel
     }
     EXPECT_EQ(shown->button->Label(), "CONTINUE");
 
-    // The main button leaves the summary for the shell with its play entry.
+    // The main button leaves the summary for the shell's home screen.
     ClickOn(shown->button->GetGameObject());
     ASSERT_TRUE(host.RunUntil([&] { return !shown || shown->IsDismissed(); }, 10));
     host.RunFor(1);
     EXPECT_EQ(Active<GameSummaryScreen>(), nullptr);
     EXPECT_TRUE(SceneIs("Shell"));
-    EXPECT_NE(Engine::GameObject::FindByName(Shell::Scenes::PlaceholderScenes::PLAY_BUTTON), nullptr);
+    EXPECT_NE(Active<Shell::Home::HomeScreen>(), nullptr);
     EXPECT_EQ(Logged("Exception during matchmaking"), 0);
 }
 
@@ -139,13 +141,19 @@ INSTANTIATE_TEST_SUITE_P(EachBuiltGame, MatchmakingRoad,
                                            RoadCase{"ShootingGalleryGame", false}),
                          [](const auto& info) { return std::string(info.param.game); });
 
-// The shell's play entry opens the matchmaking screen for a live match
-// without stake, of the player's onboarding game.
-TEST_F(MatchmakingRun, TheShellsPlayEntryOpensALiveSearchWithoutStake) {
+// The home screen's play button opens the matchmaking screen for a live
+// match without stake (the player is below the graduation rank), of the
+// player's onboarding game, after that game's tutorial cards.
+TEST_F(MatchmakingRun, TheHomeScreensPlayButtonOpensALiveSearchWithoutStake) {
     StartClient();
-    auto* play = Engine::GameObject::FindByName(Shell::Scenes::PlaceholderScenes::PLAY_BUTTON);
+    ASSERT_TRUE(host.RunUntil([&] { return Active<Shell::Home::HomeScreen>() != nullptr; }, 10));
+    auto* play = Active<Shell::Home::HomeScreen>()->PlayButton();
     ASSERT_NE(play, nullptr);
-    ClickOn(*play);
+    ClickOn(play->GetGameObject());
+    auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+    ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() != nullptr; }, 5)) << "the tutorial cards come first";
+    host.RunFor(1);
+    dialogs->Top()->Dismiss();
     ASSERT_TRUE(host.RunUntil([&] { return Active<MatchmakingScreen>() != nullptr; }, 5));
     auto* screen = Active<MatchmakingScreen>();
     EXPECT_EQ(screen->State.MatchType, Net::UserPlaySessionType::live);

@@ -267,8 +267,10 @@ TEST_F(StartupFixture, FirstSceneFollowsTheServersAnswers) {
         {"no queue status", {200, UserJson("none")}, {idle}, idle, "LandingPage", 0, 0},
         {"playing, idle", idle, {idle}, idle, "Shell", 1, 0},
         {"playing, in a running game", idle, {inGame}, idle, "Game", 1, 0},
-        {"waiting for an opponent, the queue is left", idle, {waiting}, idle, "Shell", 1, 1},
-        {"confirmed match, the queue is left", idle, {confirmed}, idle, "Shell", 1, 1},
+        // Once the queue is left the server reports no play: the home screen
+        // has nothing pending to resolve.
+        {"waiting for an opponent, the queue is left", idle, {waiting, idle}, idle, "Shell", 1, 1},
+        {"confirmed match, the queue is left", idle, {confirmed, idle}, idle, "Shell", 1, 1},
         {"confirmed match, the queue cannot be left: retried until idle",
          idle,
          {confirmed, idle},

@@ -86,7 +86,7 @@ TEST_F(Settings, EachEntryOpensItsScreenByKey) {
     auto* invite = WaitFor<InviteScreen>();
     ASSERT_TRUE(invite);
     EXPECT_EQ(invite->State, StateData::AppData.ReferralLink.value_or(""));
-    EXPECT_EQ(Screens()->Count(), 1);
+    EXPECT_EQ(Screens()->Count(), 2) << "the invitation over the shell's home screen";
 }
 
 TEST_F(Settings, ServerLinksOpenOnlyAsWebAddresses) {

@@ -24,6 +24,8 @@
 #include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
+#include "src/Matchmaking/GameSummaryScreen.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -553,7 +555,21 @@ TEST_F(MatchupsRun, AChallengeFromTheNewChallengeScreenIsAcceptedAndPlayedToItsE
     // The end of the game acknowledged the result: the challenge is over and
     // Quill is suggested again.
     EXPECT_EQ(Occurrences(served, ": acknowledged"), 1);
-    hub = OpenHub();
+    // Leaving a challenge's game, the shell opens the challenge hub below the
+    // game summary; the summary's button uncovers it.
+    Engine::Ref<MatchupsScreen> routed;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (auto* summary = Top<GameSummaryScreen>(); summary && summary->button) {
+                const Engine::Vector3 at = summary->button->GetGameObject().GetTransform().Position();
+                Engine::EventSystem::Click({at.x, at.y});
+            }
+            if (auto* top = Top<MatchupsScreen>()) routed = Engine::Ref<MatchupsScreen>(top);
+            return routed && !routed->Busy();
+        },
+        30));
+    host.RunFor(1);
+    hub = Top<MatchupsScreen>();
     ASSERT_NE(hub, nullptr);
     Shot("hub-after");
     EXPECT_TRUE(std::none_of(hub->YourMoveModel().begin(), hub->YourMoveModel().end(),

@@ -1,0 +1,365 @@
+// The home screen in the app, headless on the virtual clock against the
+// local server over real HTTP: the idle refresh, the active players, the
+// forced featured-event load, the power-play label, the pending play
+// sessions it finds on arrival and the top bar after a won live match.
+
+#include "engine/ui/Text.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
+#include "src/Matchmaking/GameSummaryScreen.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Buttons/LabelButton.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/Networking/Requests/RequestMatchRequest.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/SharedValueService.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
+#include "src/Shared/Views/Bars/TopBar.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "tests/src/Shell/Home/HomeFixture.h"
+
+using namespace HomeTests;
+using Common::Services::ServiceLocator;
+using Net::PLAYER_STATUS;
+
+namespace {
+
+std::shared_ptr<Net::INetworkApi> Api() {
+    return ServiceLocator::Get<Net::INetworkApi>();
+}
+std::shared_ptr<Common::Views::DialogManager> Dialogs() {
+    return ServiceLocator::Get<Common::Views::DialogManager>();
+}
+
+std::string Money(std::int64_t amount) {
+    auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
+    return currency ? currency->ToFormattedDefault(amount) : std::to_string(amount);
+}
+
+// ---- idle refresh
+
+class HomeIdleRefresh : public HomeRun {};
+
+TEST_F(HomeIdleRefresh, ReloadsTheFeaturedEventAndReadsThePlayersOnceEachRefresh) {
+    StartClient();
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home);
+    Engine::Ref<HomeScreen> screen(home);
+    host.RunFor(1);
+    EXPECT_EQ(screen->FeaturedEventLoads(), 1);
+    EXPECT_EQ(screen->ActiveUserReads(), 1);
+    const double next = screen->NextIdleRefreshTime();
+    const double now = Engine::Time::GameTime();
+    EXPECT_GE(next - now, 15 - 1.5);
+    EXPECT_LE(next - now, 45);
+    // Until the next refresh time nothing is read again.
+    host.RunFor(next - Engine::Time::GameTime() - 0.5);
+    EXPECT_EQ(screen->FeaturedEventLoads(), 1);
+    EXPECT_EQ(screen->ActiveUserReads(), 1);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->FeaturedEventLoads() == 2; }, 2));
+    host.RunFor(2);
+    EXPECT_EQ(screen->ActiveUserReads(), 2);
+    EXPECT_GT(screen->NextIdleRefreshTime(), next + 14);
+}
+
+// ---- active players
+
+struct CountCase {
+    const char* count;
+    const char* shown;
+};
+
+class HomeActivePlayers : public HomeRun, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(HomeActivePlayers, ShowsTheServersCountInThousandsFromAThousand) {
+    StartClient({"--active-users", GetParam().count});
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->activeUsersText);
+    ASSERT_TRUE(host.RunUntil([&] { return !home->activeUsersText->GetText().empty(); }, 5));
+    EXPECT_EQ(home->activeUsersText->GetText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HomeActivePlayers,
+                         ::testing::Values(CountCase{"999", "999"}, CountCase{"1000", "1k"},
+                                           CountCase{"0", "1"}),
+                         [](const auto& info) { return std::string("Count") + info.param.count; });
+
+// ---- featured event
+
+class HomeFeaturedEvent : public HomeRun {};
+
+TEST_F(HomeFeaturedEvent, ANewSetOfEventsForcesOneFeaturedLoadPastTheCacheAndOnlyOne) {
+    StartClient();
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home);
+    Engine::Ref<HomeScreen> screen(home);
+    host.RunFor(0.5);
+    // A load that takes any force the start-up left (the surge panel's first state).
+    host.Run(screen->LoadFeaturedEvent());
+    ::usleep(200000);  // the server logs a request after answering it
+    const int served = ServerSaw("GET /v1/special_events/home");
+    const int forced = screen->ForcedFeaturedEventLoads();
+    ASSERT_GE(served, 1);
+    EXPECT_FALSE(screen->ForceEventUpdatePending());
+    // The special events service has the shared-value service publish
+    // SpecialEventsDataUpdated when a grouped read brings other groups.
+    auto shared = ServiceLocator::Get<Common::Services::SharedValueService>();
+    ASSERT_TRUE(shared);
+    shared->EventsDataModified(Net::NWSpecialEventsData{});
+    EXPECT_TRUE(screen->ForceEventUpdatePending());
+    // Within the home list's cache lifetime, the forced load asks the server ...
+    host.Run(screen->LoadFeaturedEvent());
+    EXPECT_EQ(ServerSawAtLeast("GET /v1/special_events/home", served + 1), served + 1);
+    EXPECT_EQ(screen->ForcedFeaturedEventLoads(), forced + 1);
+    EXPECT_FALSE(screen->ForceEventUpdatePending());
+    // ... and the load after it is served from the cache again.
+    host.Run(screen->LoadFeaturedEvent());
+    EXPECT_EQ(ServerSawAtLeast("GET /v1/special_events/home", served + 2), served + 1);
+    EXPECT_EQ(screen->ForcedFeaturedEventLoads(), forced + 1);
+}
+
+struct FeaturedCase {
+    const char* homeEvents;
+    bool surge;
+};
+
+class HomeFeaturedLook : public HomeRun, public ::testing::WithParamInterface<FeaturedCase> {};
+
+TEST_P(HomeFeaturedLook, ShowsTheSurgePanelOrTheTournamentCard) {
+    StartClient({"--home-events", GetParam().homeEvents});
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home);
+    host.RunFor(1);
+    EXPECT_EQ(home->IsSurgeLive(), GetParam().surge);
+    EXPECT_EQ(home->surgeContainer->ActiveSelf(), GetParam().surge);
+    EXPECT_EQ(home->surgeBackground->ActiveSelf(), GetParam().surge);
+    EXPECT_EQ(home->defaultBackground->ActiveSelf(), !GetParam().surge);
+    EXPECT_EQ(home->eventContainerRoot->ActiveSelf(), !GetParam().surge);
+    if (!GetParam().surge) {
+        EXPECT_EQ(home->SpecialEventId().value_or(""), "cup-public");
+        EXPECT_EQ(home->prizeTitle->GetText(), "Weekend Cup");
+        EXPECT_TRUE(home->ctaContainer->ActiveSelf());
+        // A tap on the card opens the event's tournament screen.
+        home->ShowEventsScreen();
+        ASSERT_TRUE(host.RunUntil([] { return TopName() == "TournamentScreen"; }, 5)) << TopName();
+    }
+    Shot(std::string("home-") + GetParam().homeEvents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HomeFeaturedLook,
+                         ::testing::Values(FeaturedCase{"surge", true}, FeaturedCase{"tournament", false}),
+                         [](const auto& info) { return std::string(info.param.homeEvents); });
+
+// ---- power play
+
+struct PowerPlayCase {
+    const char* name;
+    int rank;
+    bool on;
+    int defaultLevel, lowestLevel;
+    std::int64_t account;
+    const char* label;  // with {0} for the container's colour and {1}, {2} for amounts of levels
+    int level1, level2;
+};
+
+class HomePowerPlay : public HomeRun {};
+
+TEST_F(HomePowerPlay, TheLabelFollowsRankSettingAndBalance) {
+    StartClient();
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->powerPlayButton);
+    const std::string colour = "#FFD640FF";
+    const PowerPlayCase rows[] = {
+        {"below graduation", 3, true, 2, 1, 500, "POWER PLAY LOCKED", 0, 0},
+        {"off", 5, false, 2, 1, 500, "POWER PLAY OFF", 0, 0},
+        {"no balance", 5, true, 2, 1, 0, "POWER PLAY ON:  <color={0}>NO BALANCE TO BET</color>", 0, 0},
+        {"no lowest", 5, true, 2, 0, 500, "POWER PLAY ON:  <color={0}>MAX BET  {2}</color>", 0, 2},
+        {"one level", 5, true, 2, 2, 500, "POWER PLAY ON:  <color={0}>BET  {2}</color>", 0, 2},
+        {"a range", 5, true, 3, 1, 500, "POWER PLAY ON:  <color={0}>BET  {1} - {2}</color>", 1, 3},
+    };
+    const auto& flat = Common::StateData::FlattendLevelData();
+    for (const auto& row : rows) {
+        Net::NWUser user = Common::StateData::LastUser();
+        user.Rank = row.rank;
+        user.Profile.UseDefaultMatchmakingLevel = row.on;
+        user.Profile.DefaultMatchmakingLevel = row.defaultLevel;
+        user.Profile.LowestMatchmakingLevel = row.lowestLevel;
+        user.Account = row.account;
+        Common::StateData::SetLastUser(user);
+        home->SetPowerPlayContent();
+        std::string expected = row.label;
+        auto put = [&](const std::string& key, const std::string& value) {
+            if (auto at = expected.find(key); at != std::string::npos)
+                expected.replace(at, key.size(), value);
+        };
+        put("{0}", colour);
+        if (row.level1) put("{1}", Money(flat[row.level1 - 1].Amount));
+        if (row.level2) put("{2}", Money(flat[row.level2 - 1].Amount));
+        EXPECT_EQ(home->powerPlayButton->Label(), expected) << row.name;
+        EXPECT_EQ(home->PowerPlaySettingsText(), expected) << row.name;
+        EXPECT_EQ(home->lowRankTag->ActiveSelf(), row.rank < 5) << row.name;
+    }
+    // A new default level is shown whether or not the power-play switch moved with it.
+    Net::NWUser user = Common::StateData::LastUser();
+    user.Profile.DefaultMatchmakingLevel = 1;
+    Common::StateData::SetLastUser(user);
+    EXPECT_EQ(home->MatchLevel().Level, 1);
+    user.Profile.DefaultMatchmakingLevel = 2;
+    Common::StateData::SetLastUser(user);
+    EXPECT_EQ(home->MatchLevel().Level, 2);
+    EXPECT_EQ(home->MatchLevel().Amount, flat[1].Amount);
+}
+
+// ---- pending play sessions on arrival
+
+struct PendingCase {
+    const char* name;
+    std::vector<std::string> server;
+    Net::UserPlaySessionType type;  // of the pending request
+    PLAYER_STATUS arrivesWith;
+    int cancels;     // cancel_match requests sent
+    bool playsGame;  // the pending match is entered
+};
+
+class HomePendingSession : public HomeRun, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(HomePendingSession, ResolvesWhatThePlayerLeftPending) {
+    const PendingCase row = GetParam();
+    StartClient(row.server);
+    ASSERT_TRUE(AwaitHome());
+    // A live match requested outside this screen (another device, a client
+    // that went away) is still pending on the server.
+    Net::NWMatchRequest request;
+    request.PlaySessionType = row.type;
+    request.GameType = "TemplateGame";
+    (void)host.Run(Api()->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(request)));
+    Common::StateData::SetLastUser(host.Run(Api()->ExecuteRequest(
+        std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard))));
+    ASSERT_EQ(Common::StateData::LastUser().Play.Status, row.arrivesWith);
+    // The player comes back to the home screen.
+    Bar()->ShowScreen("TowerScreen");
+    ASSERT_TRUE(host.RunUntil([] { return TopName() == "TowerScreen"; }, 5));
+    Bar()->ShowScreen("HomeScreen");
+    bool loadingShown = false;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (auto* loading = Screens()->CurrentLoadingScreen())
+                loadingShown |= loading->GetGameObject().ActiveInHierarchy();
+            return row.playsGame ? SceneIs("Game") : (TopHome() && !Screens()->CurrentLoadingScreen());
+        },
+        30));
+    EXPECT_TRUE(loadingShown);
+    EXPECT_EQ(ServerSaw("POST /v1/games/cancel_match"), row.cancels);
+    if (row.playsGame) {
+        ASSERT_TRUE(Common::StateData::ActiveGameData);
+        EXPECT_EQ(Common::StateData::ActiveGameData->PlaySessionType, row.type)
+            << "the match goes on as what it is";
+        EXPECT_EQ(Logged("Loading into game."), 1);
+    } else {
+        host.RunFor(1);
+        EXPECT_EQ(Common::StateData::LastUser().Play.Status, PLAYER_STATUS::unknown);
+        EXPECT_TRUE(SceneIs("Shell"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HomePendingSession,
+                         ::testing::Values(PendingCase{"Playing",
+                                                       {"--matchmaking", "playing"},
+                                                       Net::UserPlaySessionType::live,
+                                                       PLAYER_STATUS::playing,
+                                                       0,
+                                                       true},
+                                           PendingCase{"PlayingATowerMatch",
+                                                       {"--matchmaking", "playing"},
+                                                       Net::UserPlaySessionType::tower,
+                                                       PLAYER_STATUS::playing,
+                                                       0,
+                                                       true},
+                                           PendingCase{
+                                               "WaitingButAlreadyMatched",
+                                               {"--matchmaking", "waiting_opponent:3,confirmed:2,playing",
+                                                "--cancel-already-matched"},
+                                               Net::UserPlaySessionType::live,
+                                               PLAYER_STATUS::waiting_opponent,
+                                               1,
+                                               true},
+                                           PendingCase{"WaitingAndCancelled",
+                                                       {"--matchmaking", "waiting_opponent:50"},
+                                                       Net::UserPlaySessionType::live,
+                                                       PLAYER_STATUS::waiting_opponent,
+                                                       1,
+                                                       false},
+                                           PendingCase{"Confirmed",
+                                                       {"--matchmaking", "confirmed:3,playing"},
+                                                       Net::UserPlaySessionType::live,
+                                                       PLAYER_STATUS::confirmed,
+                                                       0,
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a won live match
+
+class HomeAfterAWin : public HomeRun {};
+
+TEST_F(HomeAfterAWin, TheTopBarHoldsTheOldBalanceUntilTheSummaryClosesThenCountsUp) {
+    ServerData data;
+    data.Edit("player.json", [](boost::json::value& v) {
+        auto& p = v.as_object();
+        p["rank"] = 5;
+        p["profile"].as_object()["useDefaultMatchmakingLevel"] = true;
+        p["profile"].as_object()["defaultMatchmakingLevel"] = 2;  // a stake of 25
+        p["onboard_game"] = "TemplateGame";
+    });
+    // The bot leaves the first round unanswered: the player's answer wins.
+    StartClient({"--matchmaking", "waiting_opponent:1,confirmed:1,playing", "--bot-skips", "1",
+                 "--round-timer", "1500,500"},
+                &data);
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->PlayButton());
+    const std::int64_t before = Common::StateData::LastUser().Account;
+    ClickOn(home->PlayButton()->GetGameObject());
+    // The onboarding game's tutorial cards come first.
+    ASSERT_TRUE(host.RunUntil([] { return Dialogs()->Top() != nullptr; }, 5));
+    host.RunFor(1);
+    Dialogs()->Top()->Dismiss();
+    // The match: the player answers each round.
+    ASSERT_TRUE(host.RunUntil(
+        [] {
+            if (auto* manager =
+                    Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>())
+                if (manager->CanInteract)
+                    for (auto& b : manager->buttons)
+                        if (b && b->IsButtonEnabled()) {
+                            ClickOn(b->GetGameObject());
+                            break;
+                        }
+            return SceneIs("Shell") && TopName() == "GameSummaryScreen";
+        },
+        120));
+    ASSERT_TRUE(host.RunUntil([] { return AnyHome() && AnyHome()->State; }, 10));
+    host.RunFor(2);
+    auto* bar = Common::Views::Bars::ShellBars::TopBarOf(*Screens());
+    ASSERT_TRUE(bar && bar->userAccountTokensValue);
+    const std::int64_t after = Common::StateData::LastUser().Account;
+    ASSERT_GT(after, before) << "the match was won";
+    EXPECT_FALSE(bar->AutoUpdate);
+    auto shown = [bar](std::int64_t amount) {
+        auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
+        return currency->ToFormattedUsd(amount, bar->usdFormat);
+    };
+    EXPECT_EQ(bar->userAccountTokensValue->GetText(), shown(Common::StateData::PreGameAccount));
+    EXPECT_NE(shown(Common::StateData::PreGameAccount), shown(after));
+    EXPECT_EQ(AnyHome()->CurrentTowerState(), HomeScreen::TowerState::POST_GAME);
+    // The summary closes: the balance counts up to the new one.
+    ASSERT_TRUE(CloseSummary());
+    ASSERT_TRUE(host.RunUntil([] { return TopHome() != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return bar->userAccountTokensValue->GetText() == shown(after); }, 10));
+    ASSERT_TRUE(
+        host.RunUntil([] { return TopHome()->CurrentTowerState() == HomeScreen::TowerState::DEFAULT; }, 10));
+    EXPECT_TRUE(bar->AutoUpdate);
+    EXPECT_TRUE(TopHome()->InputDisabledCallers().empty());
+    EXPECT_TRUE(TopHome()->InputEnabled());
+}
+
+}  // namespace
