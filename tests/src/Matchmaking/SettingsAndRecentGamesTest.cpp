@@ -5,6 +5,7 @@
 // watch button plays the game back, and the help mail's subject is
 // URL-escaped.
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/net/WebRequest.h"
@@ -40,6 +41,10 @@ public:
         const std::string* body = www->RawBodyBytes();
         sent.push_back(www->Method() + " " + www->Url().substr(std::string("http://recorder").size()) + " " +
                        (body ? *body : ""));
+        if (refuseUserUpdates > 0 && www->Method() == "POST" && www->Url().ends_with("/users")) {
+            --refuseUserUpdates;
+            throw std::runtime_error("the update was refused");
+        }
         co_await inner->ExecuteCall(std::move(call), std::move(member), std::move(file), line);
     }
     std::vector<std::string> Posts(const std::string& path) const {
@@ -50,6 +55,7 @@ public:
     }
     std::shared_ptr<Net::INetworkApi> inner;
     std::vector<std::string> sent;
+    int refuseUserUpdates = 0;  // the next updates of the user fail before they are sent
 };
 
 struct Settings : MatchmakingRun {
@@ -95,6 +101,43 @@ TEST_F(Settings, EachSwitchSendsOnlyItsOwnKey) {
     EXPECT_TRUE(power->powerPlayMaxWinText->GetGameObject().ActiveSelf());
     EXPECT_EQ(power->powerPlayMaxWinText->GetText(), "You could win up to $0.20 per game!")
         << "twice the default level 1's stake of 10, in dollars with cents";
+}
+
+// A refused change puts each switch back to what the server holds, frees the
+// controls and tells the player.
+TEST_F(Settings, ARefusedSwitchChangeGoesBackAndSaysSo) {
+    StartClient();
+    Record();
+    Common::StateData::AppData.FtueGraduationRank = 1;
+    auto refused = [&](Common::Components::ToggleButton& toggle, const char* logged) {
+        SCOPED_TRACE(logged);
+        const bool before = toggle.Selected;
+        const auto userBefore = Common::StateData::LastUser().Profile;
+        recorder->refuseUserUpdates = 1;
+        ClickOn(toggle.GetGameObject());
+        auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+        ASSERT_TRUE(host.RunUntil([&] { return dialogs && dialogs->Top() != nullptr; }, 10)) << "the player is told";
+        EXPECT_EQ(toggle.Selected, before) << "the switch shows what the server holds";
+        EXPECT_TRUE(toggle.Interactive());
+        EXPECT_EQ(Common::StateData::LastUser().Profile.ExcludeBots, userBefore.ExcludeBots);
+        EXPECT_EQ(Common::StateData::LastUser().Profile.UseDefaultMatchmakingLevel,
+                  userBefore.UseDefaultMatchmakingLevel);
+        EXPECT_EQ(Logged(logged), 1);
+        dialogs->Top()->Dismiss();
+        host.RunFor(0.6);
+    };
+    Screens()->Show(std::string(MatchmakingSettingsScreen::TEMPLATE_KEY));
+    MatchmakingSettingsScreen* bots = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (bots = Active<MatchmakingSettingsScreen>()) != nullptr; }, 5));
+    host.RunFor(0.5);
+    refused(*bots->includeBotsToggle, "Could not update user's include bots setting due to: the update was refused");
+    ClickOn(bots->powerPlaySettingsButton->GetGameObject());
+    PowerPlaySettingsScreen* power = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (power = Active<PowerPlaySettingsScreen>()) != nullptr; }, 5));
+    host.RunFor(0.5);
+    refused(*power->powerPlayToggle, "Could not update user's power play setting due to: the update was refused");
+    EXPECT_TRUE(power->powerPlayInactiveContainer->ActiveSelf()) << "power play still shows as off";
+    EXPECT_EQ(recorder->Posts("/users").size(), 2u) << "each click tried once";
 }
 
 TEST_F(Settings, BelowTheGraduationRankPowerPlayIsLocked) {
