@@ -130,12 +130,7 @@ Engine::Task<void> PvPScreen::Rebuild(bool forceUpdateUser, bool forceUpdateOppo
     }
     if (!self) co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            logger.Error("Could not get data from server: ", e);
-        }
-        if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+        co_await ShowFailure(failure, "Could not get data from server: ");
         if (self) Dismiss();
         co_return;
     }
@@ -391,9 +386,7 @@ Engine::Task<void> PvPScreen::AcceptChallenge(std::string sessionId) {
     if (self) co_await FailAndRebuild(failure, "Could not accept: ", true, false);
 }
 
-Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user,
-                                             bool opponent) {
-    Engine::Ref<PvPScreen> self(this);
+Engine::Task<void> PvPScreen::ShowFailure(std::exception_ptr failure, const char* prefix) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
@@ -401,6 +394,12 @@ Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const c
     } catch (...) {
     }
     if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+}
+
+Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user,
+                                             bool opponent) {
+    Engine::Ref<PvPScreen> self(this);
+    co_await ShowFailure(failure, prefix);
     if (!self) co_return;
     co_await Rebuild(user, opponent);
     if (self) EndAction();
@@ -461,13 +460,8 @@ Engine::Task<void> PvPScreen::AcknowledgeChallenge(std::string sessionId) {
     }
     if (!self) co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            logger.Error("Could not ack: ", e);
-        }
-        if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
-        if (!self) co_return;
+        co_await FailAndRebuild(failure, "Could not ack: ", true, false);
+        co_return;
     }
     co_await Rebuild(true, false);
     if (self) EndAction();

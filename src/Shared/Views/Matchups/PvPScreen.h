@@ -90,6 +90,8 @@ private:
     // Runs one action with the input locked; false when one runs already.
     bool BeginAction();
     void EndAction();
+    // Logs `failure` after `prefix` and shows the player the error.
+    Engine::Task<void> ShowFailure(std::exception_ptr failure, const char* prefix);
     Engine::Task<void> FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user, bool opponent);
     // How the player ends a challenge: the question asked first, its
     // confirming button, and what a failure logs and rebuilds.
