@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/DeepLinkInbox.h"
+#include "app/TestControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
@@ -150,6 +151,11 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::SceneManager::LoadSceneAsync(options.gallery ? Common::Components::WidgetGallery::SCENE_NAME
                                                          : "AppEntry");
 
+    std::optional<TestControl> control;
+    if (!options.testControl.empty()) {
+        control.emplace(options.testControl);
+        if (!control->Open()) return 1;
+    }
     long frames = 0;
     const auto matchType = options.templateMatch == "challenge"
                                ? Common::Networking::UserPlaySessionType::challenge
@@ -170,6 +176,7 @@ int ClientHost::Run(const CommandLineOptions& options) {
                 bar->ShowScreen(options.openTab);
         }
         if (autoPlayer) autoPlayer->Tick();
+        if (control) control->Poll(frames);
         Engine::Runtime::RunFrame();
         ++frames;
         if (options.frames && frames >= *options.frames) break;

@@ -65,6 +65,10 @@ std::optional<CommandLineOptions> CommandLineOptions::Parse(const std::vector<st
             auto* v = value("--open-tab");
             if (!v) return std::nullopt;
             o.openTab = *v;
+        } else if (a == "--test-control") {
+            auto* v = value("--test-control");
+            if (!v) return std::nullopt;
+            o.testControl = *v;
         } else if (a == "--template-match") {
             auto* v = value("--template-match");
             if (!v) return std::nullopt;
@@ -129,6 +133,8 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "                       AsteroidGame, OmbritGame, ShootingGalleryGame; default TemplateGame)\n"
            "  --autoplay SECONDS   with --template-match: tap for the player and play matches back to\n"
            "                       back for that long, then stay idle (a developer's soak)\n"
+           "  --test-control PATH  answer a scripted player's requests on the Unix socket PATH\n"
+           "                       (tests only: what is on screen, taps, keys, typing, screenshots)\n"
            "  --help               show this text\n";
 }
 

@@ -25,6 +25,8 @@ struct CommandLineOptions {
     std::optional<double> autoplaySeconds;
     // Once in the shell, open this bottom-bar screen (the shell has no bottom bar yet).
     std::string openTab;
+    // A test's control socket (TestControl.h); empty: none.
+    std::string testControl;
     bool help = false;
 
     // Parses argv (without the program name). Returns nothing and sets

@@ -257,6 +257,32 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     }
 }
 
+void Canvas::ForEachDrawn(const std::function<void(Graphic&, const Rect&)>& visit) {
+    RefreshRecord();
+    for (const Element& e : elements_) {
+        if (!e.drawn) continue;
+        const Vector2 corners[4] = {e.toScreen.Apply(e.rect.Min()),
+                                    e.toScreen.Apply({e.rect.XMax(), e.rect.YMin()}),
+                                    e.toScreen.Apply({e.rect.XMin(), e.rect.YMax()}),
+                                    e.toScreen.Apply({e.rect.XMax(), e.rect.YMax()})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vector2& c : corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        if (e.clip) {
+            x0 = std::max(x0, e.clip->XMin());
+            y0 = std::max(y0, e.clip->YMin());
+            x1 = std::min(x1, e.clip->XMax());
+            y1 = std::min(y1, e.clip->YMax());
+        }
+        if (x1 <= x0 || y1 <= y0) continue;
+        visit(*e.graphic, Rect(x0, y0, x1 - x0, y1 - y0));
+    }
+}
+
 void Canvas::RefreshRecord() {
     auto& r = R();
     Vector2 parentSize;

@@ -29,6 +29,7 @@
 // canvas came or went, the renderer keeps the last picture (see Renderer).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     void Refresh();
     // Graphics under a screen point that take raycasts, topmost last.
     void Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits);
+    // Each graphic drawn at the last refresh, in draw order, with the box it
+    // covers in screen pixels (y up) as far as its clip lets it show: what a
+    // player sees, for tools that drive the client from outside.
+    void ForEachDrawn(const std::function<void(Graphic&, const Rect&)>& visit);
     void Draw();
     // Brings the draw list up to date with the tree without drawing; returns
     // the list's stamp (equal stamps draw the same pixels).

@@ -1,12 +1,14 @@
 // The challenges' endpoints (see ChallengeService.h). A match request or an
 // acknowledgement that is not about one of the challenges goes on to the
 // game service's handler as before; "/users/find" finds the seeded
-// opponents beside the world's users.
+// opponents beside the world's users, and the matchmaking bot when bots
+// are allowed.
 
 #include <memory>
 
 #include "tools/localserver/ApiReply.h"
 #include "tools/localserver/ChallengeService.h"
+#include "tools/localserver/Matchmaking.h"
 #include "tools/localserver/Routes.h"
 
 namespace Quorvel::LocalServer {
@@ -19,6 +21,10 @@ void Send(httplib::Response& res, const GameService::Reply& reply) {
         return;
     }
     ApiReply::Failure(res, reply.status, static_cast<ErrCode>(reply.errCode), reply.message);
+}
+
+bool IsTrue(const std::string& text) {
+    return text == "True" || text == "true" || text == "1";
 }
 
 int IntParam(const httplib::Request& req, const char* name) {
@@ -52,15 +58,16 @@ void Routes::AddChallengeRoutes() {
                     inner(req, body, res);
                 }
             };
-        } else if (r.method == "GET" && r.path == "/users/find") {
-            r.handler = [this, challenges](const auto& req, const auto&, auto& res) {
-                const std::string name = req.get_param_value("username");
-                auto found = world.FindUsers(name);
-                for (auto& user : challenges->FindUsers(name)) found.push_back(std::move(user));
-                ApiReply::Data(res, found);
-            };
         }
     }
+    Add("GET", "/users/find", Access::Player, [this, challenges](const httplib::Request& req, const auto&, auto& res) {
+        const std::string name = req.get_param_value("username");
+        auto found = world.FindUsers(name);
+        for (auto& user : challenges->FindUsers(name)) found.push_back(std::move(user));
+        if (IsTrue(req.get_param_value("allowBots")) && name == GameService::BOT_NAME)
+            found.push_back(Matchmaking::BotRecord());
+        ApiReply::Data(res, found);
+    });
     Add("POST", "/games/accept_match", Access::Player,
         [challenges](const auto&, const boost::json::object& body, auto& res) {
             Send(res, challenges->Accept(body));

@@ -22,10 +22,6 @@ void Send(httplib::Response& res, const GameService::Reply& reply) {
     ApiReply::Failure(res, reply.status, static_cast<ErrCode>(reply.errCode), reply.message);
 }
 
-bool IsTrue(const std::string& text) {
-    return text == "True" || text == "true" || text == "1";
-}
-
 }  // namespace
 
 void Routes::AddMatchmakingRoutes() {
@@ -39,13 +35,6 @@ void Routes::AddMatchmakingRoutes() {
         });
     Add("POST", "/games/cancel_request_level", Access::Player,
         [matches](const auto&, const auto&, auto& res) { Send(res, matches->Cancel()); });
-    Add("GET", "/users/find", Access::Player, [this](const httplib::Request& req, const auto&, auto& res) {
-        const std::string name = req.get_param_value("username");
-        auto found = this->world.FindUsers(name);
-        if (IsTrue(req.get_param_value("allowBots")) && name == GameService::BOT_NAME)
-            found.push_back(Matchmaking::BotRecord());
-        ApiReply::Data(res, found);
-    });
     Add("GET", "/users/stats", Access::Player,
         [matches](const auto&, const auto&, auto& res) { ApiReply::Data(res, matches->Stats()); });
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/LocalServerProcess.h"
 
@@ -126,6 +127,22 @@ TEST_F(ChallengeServer, TheHeadToHeadRecordHasATotalAndTheLastTenGamesNewestFirs
     EXPECT_EQ(games[0].at("level").as_int64(), 5) << "the newest, at the top level";
     EXPECT_TRUE(Get("/users/find_stats?username=Quill").at("stats").as_object().empty());
     EXPECT_EQ(Get("/users/find_challengees?limit=2").at("users").as_array().size(), 2u);
+}
+
+TEST_F(ChallengeServer, FindTakesTheSeededOpponentsAndTheMatchmakingBotOnlyWhenBotsAreAllowed) {
+    auto names = [&](const std::string& query) {
+        std::vector<std::string> out;
+        const auto data = Get("/users/find?" + query);
+        const auto& users = data.is_array() ? data.as_array() : data.at("users").as_array();
+        for (const auto& u : users) out.emplace_back(u.at("username").as_string());
+        return out;
+    };
+    EXPECT_EQ(names("username=Ossian"), std::vector<std::string>{"Ossian"});
+    EXPECT_TRUE(names("username=Botley&allowBots=False").empty());
+    ASSERT_EQ(names("username=Botley&allowBots=True"), std::vector<std::string>{"Botley"});
+    const auto data = Get("/users/find?username=Botley&allowBots=True");
+    const auto& bot = (data.is_array() ? data.as_array() : data.at("users").as_array()).at(0);
+    EXPECT_GT(bot.at("rank").as_int64(), 0) << "the summary shows the bot's rank badge from this record";
 }
 
 }  // namespace
