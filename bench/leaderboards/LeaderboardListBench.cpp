@@ -19,14 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "bench/ScrollBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
@@ -44,44 +43,23 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Services/TimeService.h"
-#include "tests/support/AllocationCounter.h"
 
 using namespace Engine;
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Components;
+using BenchSupport::MedianOf;
+using BenchSupport::ScrollCase;
+using BenchSupport::StepClock;
 
 namespace {
 
 constexpr float kStep = 37;
 constexpr float kRange = 7500;
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-struct StepClock {
-    double started = 0;
-    double total = 0;
-    double last = 0;
-    Subscription begin, end;
-    StepClock() {
-        begin = Runtime::OnPhase(Phase::Network).Add([this] { started = ThreadSeconds(); });
-        end = Runtime::OnPhase(Phase::LateUpdateRoutines).Add([this] {
-            last = ThreadSeconds() - started;
-            total += last;
-        });
-    }
-};
-
 struct BoardCase {
     GameObject* screen = nullptr;
     LeaderboardScreenRankedView* view = nullptr;
-    RectTransform* content = nullptr;
-    float base = 0;
-    float offset = 0;
-    float direction = 1;
+    ScrollCase scroll;
 };
 
 struct Scene {
@@ -144,7 +122,7 @@ struct Scene {
         auto* content = scroll->Content();
         content->SetAnchoredPosition({0, base});
         go->SetActive(false);
-        return {go, view, content, base};
+        return {go, view, {content, base}};
     }
 };
 
@@ -154,13 +132,7 @@ Scene& TheScene() {
 }
 
 void Frame(BoardCase& c) {
-    c.offset += kStep * c.direction;
-    if (c.offset > kRange || c.offset < 0) {
-        c.direction = -c.direction;
-        c.offset += 2 * kStep * c.direction;
-    }
-    c.content->SetAnchoredPosition({0, c.base + c.offset});
-    TheScene().host->RunFrames(1);
+    c.scroll.Frame(*TheScene().host, kStep, kRange);
 }
 
 void Activate(BoardCase& on, BoardCase& off) {
@@ -168,22 +140,10 @@ void Activate(BoardCase& on, BoardCase& off) {
     on.screen->SetActive(true);
 }
 
-void Warm(BoardCase& c) {
-    for (int i = 0; i < static_cast<int>(2 * kRange / kStep) + 4; ++i) Frame(c);
-}
-
 void RunCase(benchmark::State& state, BoardCase& on, BoardCase& off) {
     Activate(on, off);
-    Warm(on);
-    auto& steps = *TheScene().steps;
-    steps.total = 0;
-    for (auto _ : state) Frame(on);
-    state.counters["step_us"] = steps.total * 1e6 / static_cast<double>(state.iterations());
-    long before = AllocationCounter::Now();
-    constexpr int kCounted = 200;
-    for (int i = 0; i < kCounted; ++i) Frame(on);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
+    on.scroll.Warm(*TheScene().host, kStep, kRange);
+    BenchSupport::TimeFrames(state, *TheScene().steps, [&] { Frame(on); });
     state.counters["active_rows"] = on.view->ScrollList->ActiveCount();
     state.counters["made_rows"] = on.view->ScrollList->MadeCount();
 }
@@ -198,12 +158,6 @@ void BM_LeaderboardStep10000(benchmark::State& state) {
 }
 BENCHMARK(BM_LeaderboardStep100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeaderboardStep10000)->Unit(benchmark::kMicrosecond);
-
-double MedianOf(std::vector<double>& v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 // The median over `rounds` of (a long-board step / the short board's step
 // just before it), in this thread's CPU time.
@@ -229,15 +183,8 @@ class RatioReporter : public BenchSupport::MedianReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (counters_.count("BM_LeaderboardStep100") && counters_.count("BM_LeaderboardStep10000")) {
-            double a = counters_["BM_LeaderboardStep100"]["step_us"],
-                   b = counters_["BM_LeaderboardStep10000"]["step_us"];
-            if (a > 0)
-                std::printf(
-                    "leaderboard list step (update and late update, no draw): 100 rows %.2f us, 10,000 rows "
-                    "%.2f us, ratio %.2fx (goal: at most 1.2x)\n",
-                    a, b, b / a);
-        }
+        BenchSupport::PrintStepRatio(counters_, "leaderboard list step", "BM_LeaderboardStep100", "100 rows",
+                                     "BM_LeaderboardStep10000", "10,000 rows");
         for (const char* name : {"BM_LeaderboardStep100", "BM_LeaderboardStep10000"})
             if (counters_.count(name))
                 std::printf("%s: %.2f allocations a warm scrolling frame (goal: 0), %.0f rows made\n", name,
@@ -248,10 +195,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocationCounter::Start();
-    BenchSupport::InitializeWithRepeats(argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    BenchSupport::RunCases(argc, argv, reporter);
     constexpr int kRounds = 300;
     std::printf(
         "paired, median of %d rounds, thread CPU time: leaderboard list step (10,000 rows / 100 rows) %.2fx "

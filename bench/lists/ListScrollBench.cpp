@@ -23,14 +23,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/MedianReporter.h"
+#include "bench/ScrollBench.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -44,9 +43,12 @@
 #include "engine/ui/Text.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
-#include "tests/support/AllocationCounter.h"
 
 using namespace Engine;
+using BenchSupport::MedianOf;
+using BenchSupport::ScrollCase;
+using BenchSupport::StepClock;
+using BenchSupport::ThreadSeconds;
 using Quorvel::Common::Services::TemplateAsset;
 using Quorvel::Common::Views::VirtualItem;
 using Quorvel::Common::Views::VirtualScroll;
@@ -90,36 +92,9 @@ private:
     bool modified_ = true;
 };
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Sums the thread CPU time of the frames' update and late update: from the
-// end of the network phase (just before the update) to the end of the
-// late-update routines (just before the slow update and the draw). Made
-// after the scene, so its handlers run last in their phases.
-struct StepClock {
-    double started = 0;
-    double total = 0;
-    double last = 0;  // the last frame's step
-    Subscription begin, end;
-    StepClock() {
-        begin = Runtime::OnPhase(Phase::Network).Add([this] { started = ThreadSeconds(); });
-        end = Runtime::OnPhase(Phase::LateUpdateRoutines).Add([this] {
-            last = ThreadSeconds() - started;
-            total += last;
-        });
-    }
-};
-
 struct ListCase {
     VirtualScroll* list = nullptr;
-    RectTransform* content = nullptr;
-    float base = 0;
-    float offset = 0;
-    float direction = 1;
+    ScrollCase scroll;
 };
 
 struct Scene {
@@ -182,7 +157,7 @@ struct Scene {
         list->SetDataProvider(std::make_shared<RowProvider>(rows));
         content->SetAnchoredPosition({0, base});
         go->SetActive(false);
-        return {list, content, base};
+        return {list, {content, base}};
     }
 };
 
@@ -194,13 +169,7 @@ Scene& TheScene() {
 // One frame of the list: move the content one step (back and forth over
 // the range) and run the product's frame.
 void Frame(ListCase& c) {
-    c.offset += kStep * c.direction;
-    if (c.offset > kRange || c.offset < 0) {
-        c.direction = -c.direction;
-        c.offset += 2 * kStep * c.direction;
-    }
-    c.content->SetAnchoredPosition({0, c.base + c.offset});
-    TheScene().host->RunFrames(1);
+    c.scroll.Frame(*TheScene().host, kStep, kRange);
 }
 
 void Activate(ListCase& on, ListCase& off) {
@@ -208,28 +177,17 @@ void Activate(ListCase& on, ListCase& off) {
     on.list->GetGameObject().SetActive(true);
 }
 
-// Warms the list up: one full pass over its range (every label it will
-// show rendered once, its pool filled).
-void Warm(ListCase& c) {
-    for (int i = 0; i < static_cast<int>(2 * kRange / kStep) + 4; ++i) Frame(c);
-}
-
 void RunCase(benchmark::State& state, ListCase& on, ListCase& off) {
     Activate(on, off);
-    Warm(on);
-    auto& steps = *TheScene().steps;
-    steps.total = 0;
-    for (auto _ : state) Frame(on);
-    state.counters["step_us"] = steps.total * 1e6 / static_cast<double>(state.iterations());
-    long before = AllocationCounter::Now();
+    // Warms the list up: one full pass over its range (every label it will
+    // show rendered once, its pool filled).
+    on.scroll.Warm(*TheScene().host, kStep, kRange);
     constexpr int kCounted = 200;
-    for (int i = 0; i < kCounted; ++i) Frame(on);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
+    BenchSupport::TimeFrames(state, *TheScene().steps, [&] { Frame(on); }, kCounted);
     // The same frames with rows that only recolour: what the list and the
     // frame cost apart from laying out a label's new text.
     RowProvider::labels = false;
-    before = AllocationCounter::Now();
+    const long before = AllocationCounter::Now();
     for (int i = 0; i < kCounted; ++i) Frame(on);
     state.counters["allocs_recolour_only"] =
         static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(kCounted);
@@ -253,12 +211,6 @@ struct Paired {
     double frame = 0;
     double step = 0;
 };
-
-double MedianOf(std::vector<double>& v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
 
 // The medians over `rounds` of (a long-list frame / a short-list frame just
 // before it) and of (its step / the short list's step), all in this thread's
@@ -295,15 +247,8 @@ class RatioReporter : public BenchSupport::MedianReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (counters_.count("BM_ScrollFrame100") && counters_.count("BM_ScrollFrame100000")) {
-            double a = counters_["BM_ScrollFrame100"]["step_us"],
-                   b = counters_["BM_ScrollFrame100000"]["step_us"];
-            if (a > 0)
-                std::printf(
-                    "list step (update and late update, no draw): 100 rows %.2f us, 100,000 rows %.2f us, "
-                    "ratio %.2fx (goal: at most 1.2x)\n",
-                    a, b, b / a);
-        }
+        BenchSupport::PrintStepRatio(counters_, "list step", "BM_ScrollFrame100", "100 rows",
+                                     "BM_ScrollFrame100000", "100,000 rows");
         double base = times_["BM_ScrollFrame100"];
         if (base > 0 && times_.count("BM_ScrollFrame100000"))
             std::printf("whole frame with the draw, BM_ScrollFrame100000 / BM_ScrollFrame100 = %.2fx\n",
@@ -321,10 +266,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    AllocationCounter::Start();
-    BenchSupport::InitializeWithRepeats(argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    BenchSupport::RunCases(argc, argv, reporter);
     constexpr int kRounds = 300;
     const Paired paired = PairedRatios(kRounds);
     std::printf(

@@ -1,5 +1,6 @@
 #include "src/Matchmaking/MatchmakingSettingsScreen.h"
 
+#include "src/Matchmaking/ProfileSwitch.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Requests/UpdateUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
@@ -40,32 +41,11 @@ void MatchmakingSettingsScreen::SetControlsEnabled(bool enabled) {
 }
 
 Engine::Task<void> MatchmakingSettingsScreen::CallUpdateUser() {
-    Engine::Ref<MatchmakingSettingsScreen> self(this);
-    if (!includeBotsToggle || !includeBotsToggle->Interactive()) co_return;
-    const bool selected = includeBotsToggle->Selected;
-    includeBotsToggle->SetSelected(!selected, false);
-    SetControlsEnabled(false);
-    std::exception_ptr failure;
-    try {
-        auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
-        if (!api) throw std::logic_error("no request pipeline is bound");
-        auto newUser = StateData::LastUser();
-        newUser.Profile.ExcludeBots = selected;
-        auto user = co_await api->ExecuteRequest(
-            std::make_shared<Networking::Requests::UpdateUserRequest>(StateData::LastUser(), newUser));
-        StateData::SetLastUser(user);
-        if (!self) co_return;
-        SetControlsEnabled(true);
-        includeBotsToggle->SetSelected(!user.Profile.ExcludeBots, false);
-    } catch (const std::exception& e) {
-        logger.Warn("Could not update user's include bots setting due to: {0}", e.what());
-        failure = std::current_exception();
-    }
-    if (!failure || !self) co_return;
-    // The switch goes back to what the server holds, and the player is told.
-    SetControlsEnabled(true);
-    if (includeBotsToggle) includeBotsToggle->SetSelected(!StateData::LastUser().Profile.ExcludeBots, false);
-    if (auto dialogs = Services::ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+    static constexpr ProfileSwitch includeBots{
+        [](const Networking::NWUser& user) { return !user.Profile.ExcludeBots; },
+        [](Networking::NWUser& user, bool on) { user.Profile.ExcludeBots = !on; }, "include bots"};
+    co_await ChangeProfileSwitch(Engine::Ref<MatchmakingSettingsScreen>(this), includeBotsToggle, includeBots,
+                                 [this](bool enabled) { SetControlsEnabled(enabled); }, logger);
 }
 
 void MatchmakingSettingsScreen::OnDestroy() {

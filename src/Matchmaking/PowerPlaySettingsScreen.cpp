@@ -1,6 +1,7 @@
 #include "src/Matchmaking/PowerPlaySettingsScreen.h"
 
 #include "engine/system/Application.h"
+#include "src/Matchmaking/ProfileSwitch.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Requests/UpdateUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
@@ -128,33 +129,13 @@ void PowerPlaySettingsScreen::SetControlsEnabled(bool enabled) {
 }
 
 Engine::Task<void> PowerPlaySettingsScreen::OnPowerPlayToggleClicked() {
+    static constexpr ProfileSwitch powerPlay{
+        [](const Networking::NWUser& user) { return user.Profile.UseDefaultMatchmakingLevel; },
+        [](Networking::NWUser& user, bool on) { user.Profile.UseDefaultMatchmakingLevel = on; }, "power play"};
     Engine::Ref<PowerPlaySettingsScreen> self(this);
-    if (!powerPlayToggle || !powerPlayToggle->Interactive()) co_return;
-    const bool selected = powerPlayToggle->Selected;
-    powerPlayToggle->SetSelected(!selected, false);
-    SetControlsEnabled(false);
-    std::exception_ptr failure;
-    try {
-        auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
-        if (!api) throw std::logic_error("no request pipeline is bound");
-        auto newUser = StateData::LastUser();
-        newUser.Profile.UseDefaultMatchmakingLevel = !selected;
-        auto user = co_await api->ExecuteRequest(
-            std::make_shared<Networking::Requests::UpdateUserRequest>(StateData::LastUser(), newUser));
-        StateData::SetLastUser(user);
-        if (!self) co_return;
-        const bool on = user.Profile.UseDefaultMatchmakingLevel;
-        ShowOn(on);
-        SetControlsEnabled(true);
-        powerPlayToggle->SetSelected(on, false);
-    } catch (const std::exception& e) {
-        logger.Warn("Could not update user's power play setting due to: {0}", e.what());
-        failure = std::current_exception();
-    }
-    if (!failure || !self) co_return;
-    SetControlsEnabled(true);
-    if (powerPlayToggle) powerPlayToggle->SetSelected(StateData::LastUser().Profile.UseDefaultMatchmakingLevel, false);
-    if (auto dialogs = Services::ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+    const auto user = co_await ChangeProfileSwitch(self, powerPlayToggle, powerPlay,
+                                                   [this](bool enabled) { SetControlsEnabled(enabled); }, logger);
+    if (user && self) ShowOn(powerPlay.shown(*user));
 }
 
 void PowerPlaySettingsScreen::OnDestroy() {

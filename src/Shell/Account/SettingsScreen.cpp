@@ -325,17 +325,7 @@ Engine::Task<void> SettingsScreen::UploadCropped(std::shared_ptr<Engine::Texture
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self) co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Engine::OperationCanceledException&) {
-        co_return;
-    } catch (const std::exception& e) {
-        logger.Error("Could not crop profile picture and post to server: ", e);
-    } catch (...) {
-        logger.Error("Could not crop profile picture and post to server: an unknown failure");
-    }
-    co_await ShowPictureError();
+    if (failure && self) co_await ReportPictureFailure(failure, "Could not crop profile picture and post to server: ");
 }
 
 Engine::Task<void> SettingsScreen::RemovePicture() {
@@ -354,15 +344,18 @@ Engine::Task<void> SettingsScreen::RemovePicture() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self) co_return;
+    if (failure && self) co_await ReportPictureFailure(failure, "Could not update user when removing profile picture: ");
+}
+
+Engine::Task<void> SettingsScreen::ReportPictureFailure(std::exception_ptr failure, const char* what) {
     try {
         std::rethrow_exception(failure);
     } catch (const Engine::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& e) {
-        logger.Error("Could not update user when removing profile picture: ", e);
+        logger.Error(what, e);
     } catch (...) {
-        logger.Error("Could not update user when removing profile picture: an unknown failure");
+        logger.Error(std::string(what) + "an unknown failure");
     }
     co_await ShowPictureError();
 }

@@ -12,6 +12,7 @@
 // profilePictureMaxFileSize bytes.
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,9 @@ public:
     Engine::Task<void> UploadCropped(std::shared_ptr<Engine::Texture> cropped);
     Engine::Task<void> RemovePicture();
     Engine::Task<void> ShowPictureError();
+    // Logs a failed picture change (`what` leads the message) and tells the
+    // player; a cancelled one says nothing.
+    Engine::Task<void> ReportPictureFailure(std::exception_ptr failure, const char* what);
 
 protected:
     void OnStart() override;

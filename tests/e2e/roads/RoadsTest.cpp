@@ -149,6 +149,7 @@ TEST(RoadsTest, AFailingStepNamesTheStepWhatItWaitedForAndWhatWasOnScreen) {
     player.Step("reach the shell");
     player.WaitForScene("Shell", 60s);
     player.Shot("shell");
+    player.WaitForText("PLAY", 30s);
     player.Step("find a button that is not there");
     try {
         player.TapText("NO SUCH BUTTON", 1s);
@@ -160,7 +161,11 @@ TEST(RoadsTest, AFailingStepNamesTheStepWhatItWaitedForAndWhatWasOnScreen) {
         EXPECT_NE(message.find("\"scene\":\"Shell\""), std::string::npos) << message;
         EXPECT_NE(message.find("[PLAY]"), std::string::npos) << "the texts on screen: " << message;
         EXPECT_NE(message.find("01-shell.png"), std::string::npos) << "the last screenshots: " << message;
-        EXPECT_NE(message.find("Scene activated: Shell"), std::string::npos) << "the log's end: " << message;
+        std::string log = player.Log();
+        while (!log.empty() && log.back() == '\n') log.pop_back();
+        const std::string lastLine = log.substr(log.rfind('\n') + 1);
+        EXPECT_NE(message.find("end of the client's log"), std::string::npos) << message;
+        EXPECT_NE(message.find(lastLine), std::string::npos) << "the log's last line: " << message;
     }
 }
 

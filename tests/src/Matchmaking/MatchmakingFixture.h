@@ -29,9 +29,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
-#include "support/AppState.h"
-#include "support/LocalServerProcess.h"
-#include "support/LogCapture.h"
+#include "support/ClientAgainstServer.h"
 
 namespace MatchmakingTests {
 
@@ -40,43 +38,10 @@ namespace Net = Quorvel::Common::Networking;
 using Common::Views::GameSummaryScreen;
 using Common::Views::MatchmakingScreen;
 
-struct MatchmakingRun : ::testing::Test {
-    Engine::TestHost host;
-    ::TestSupport::LogCapture log;
-    std::unique_ptr<Quorvel::TestSupport::LocalServerProcess> server;
+struct MatchmakingRun : ::TestSupport::ClientAgainstServer {
+    // Every game can be played.
+    void BeforeAppStart() override { App::ClientHost::RegisterGameScene(); }
 
-    ~MatchmakingRun() override {
-        Engine::SceneManager::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::Config::ApplicationConfig::ResetForTests();
-        Engine::EventSystem::Reset();
-        Games::Common::EventManager::ResetForTests();
-        Games::Common::GameState::ResetStaticsForTests();
-        ::unsetenv("QUORVEL_SERVER_HOST_URL");
-        ::TestSupport::ResetAppState();
-    }
-
-    void StartClient(const Quorvel::TestSupport::LocalServerOptions& options = {}) {
-        server = std::make_unique<Quorvel::TestSupport::LocalServerProcess>(options);
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        ::TestSupport::ResetAppState();
-        Games::Common::EventManager::ResetForTests();
-        Games::Common::GameState::ResetStaticsForTests();
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        ::setenv("QUORVEL_SERVER_HOST_URL", server->Host().c_str(), 1);
-        App::ClientHost::RegisterScenes();
-        App::ClientHost::RegisterGameScene();
-        Common::Config::ApplicationConfig::Init();
-        Shell::AppSetupContext::RuntimeInitialization();
-        Engine::SceneManager::LoadSceneAsync("AppEntry");
-        ASSERT_TRUE(host.RunUntil([] { return SceneIs("Shell"); }, 60));
-        host.RunFrames(3);
-    }
-
-    static bool SceneIs(const char* name) {
-        auto* scene = Engine::SceneManager::ActiveScene();
-        return scene && scene->Name() == name;
-    }
     static std::shared_ptr<Common::Views::ScreenManager> Screens() {
         return Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
     }
@@ -96,11 +61,6 @@ struct MatchmakingRun : ::testing::Test {
         c.LevelData.Amount = amount;
         c.OverrideGameType = game;
         return c;
-    }
-    int Logged(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : log.lines) n += l.text.find(text) != std::string::npos;
-        return n;
     }
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))

@@ -6,6 +6,7 @@
 // URL-escaped.
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/net/WebRequest.h"
@@ -48,6 +49,10 @@ public:
             throw Net::NetworkException("Service Unavailable", www->Url(), member, call->Request(), 503,
                                         Net::ErrCode::None);
         }
+        if (refuseUserUpdates > 0 && www->Method() == "POST" && www->Url().ends_with("/users")) {
+            --refuseUserUpdates;
+            throw std::runtime_error("the update was refused");
+        }
         co_await inner->ExecuteCall(std::move(call), std::move(member), std::move(file), line);
     }
     // The next this many POSTs fail as an unreachable server would, unsent.
@@ -60,6 +65,7 @@ public:
     }
     std::shared_ptr<Net::INetworkApi> inner;
     std::vector<std::string> sent;
+    int refuseUserUpdates = 0;  // the next updates of the user fail before they are sent
 };
 
 struct Settings : MatchmakingRun {
@@ -177,6 +183,43 @@ TEST_F(Settings, AFailedPauseForTheSettingsIsToldAndTheSearchGoesOn) {
     EXPECT_EQ(Active<MatchmakingSettingsScreen>(), nullptr) << "no settings over a search that goes on";
     EXPECT_FALSE(screen->IsDismissed());
     EXPECT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 40)) << "the search went on to its match";
+}
+
+// A refused change puts each switch back to what the server holds, frees the
+// controls and tells the player.
+TEST_F(Settings, ARefusedSwitchChangeGoesBackAndSaysSo) {
+    StartClient();
+    Record();
+    Common::StateData::AppData.FtueGraduationRank = 1;
+    auto refused = [&](Common::Components::ToggleButton& toggle, const char* logged) {
+        SCOPED_TRACE(logged);
+        const bool before = toggle.Selected;
+        const auto userBefore = Common::StateData::LastUser().Profile;
+        recorder->refuseUserUpdates = 1;
+        ClickOn(toggle.GetGameObject());
+        auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+        ASSERT_TRUE(host.RunUntil([&] { return dialogs && dialogs->Top() != nullptr; }, 10)) << "the player is told";
+        EXPECT_EQ(toggle.Selected, before) << "the switch shows what the server holds";
+        EXPECT_TRUE(toggle.Interactive());
+        EXPECT_EQ(Common::StateData::LastUser().Profile.ExcludeBots, userBefore.ExcludeBots);
+        EXPECT_EQ(Common::StateData::LastUser().Profile.UseDefaultMatchmakingLevel,
+                  userBefore.UseDefaultMatchmakingLevel);
+        EXPECT_EQ(Logged(logged), 1);
+        dialogs->Top()->Dismiss();
+        host.RunFor(0.6);
+    };
+    Screens()->Show(std::string(MatchmakingSettingsScreen::TEMPLATE_KEY));
+    MatchmakingSettingsScreen* bots = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (bots = Active<MatchmakingSettingsScreen>()) != nullptr; }, 5));
+    host.RunFor(0.5);
+    refused(*bots->includeBotsToggle, "Could not update user's include bots setting due to: the update was refused");
+    ClickOn(bots->powerPlaySettingsButton->GetGameObject());
+    PowerPlaySettingsScreen* power = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (power = Active<PowerPlaySettingsScreen>()) != nullptr; }, 5));
+    host.RunFor(0.5);
+    refused(*power->powerPlayToggle, "Could not update user's power play setting due to: the update was refused");
+    EXPECT_TRUE(power->powerPlayInactiveContainer->ActiveSelf()) << "power play still shows as off";
+    EXPECT_EQ(recorder->Posts("/users").size(), 2u) << "each click tried once";
 }
 
 TEST_F(Settings, BelowTheGraduationRankPowerPlayIsLocked) {

@@ -130,12 +130,7 @@ Engine::Task<void> PvPScreen::Rebuild(bool forceUpdateUser, bool forceUpdateOppo
     }
     if (!self) co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            logger.Error("Could not get data from server: ", e);
-        }
-        if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+        co_await ShowFailure(failure, "Could not get data from server: ");
         if (self) Dismiss();
         co_return;
     }
@@ -391,9 +386,7 @@ Engine::Task<void> PvPScreen::AcceptChallenge(std::string sessionId) {
     if (self) co_await FailAndRebuild(failure, "Could not accept: ", true, false);
 }
 
-Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user,
-                                             bool opponent) {
-    Engine::Ref<PvPScreen> self(this);
+Engine::Task<void> PvPScreen::ShowFailure(std::exception_ptr failure, const char* prefix) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
@@ -401,58 +394,44 @@ Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const c
     } catch (...) {
     }
     if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
+}
+
+Engine::Task<void> PvPScreen::FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user,
+                                             bool opponent) {
+    Engine::Ref<PvPScreen> self(this);
+    co_await ShowFailure(failure, prefix);
     if (!self) co_return;
     co_await Rebuild(user, opponent);
     if (self) EndAction();
 }
 
 Engine::Task<void> PvPScreen::DeclineChallenge(std::string sessionId) {
-    if (!BeginAction()) co_return;
-    Engine::Ref<PvPScreen> self(this);
-    std::exception_ptr failure;
-    try {
-        auto dialogs = ServiceLocator::Get<DialogManager>();
-        const int choice = dialogs ? co_await dialogs->ShowAlertAsync("Decline Game?",
-                                                                      "Are you sure you want to decline this game?",
-                                                                      {"CLOSE", "DECLINE"})
-                                   : -1;
-        if (!self) co_return;
-        if (choice != 1) {
-            EndAction();
-            co_return;
-        }
-        auto user =
-            co_await Api()->ExecuteRequest(std::make_shared<Net::Requests::DeclineMatchRequest>(sessionId));
-        StateData::SetLastUser(user);
-        StateData::UpdateUserSessions();
-        if (!self) co_return;
-        co_await Rebuild(false, false);
-        if (self) EndAction();
-        co_return;
-    } catch (const Engine::OperationCanceledException&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) co_await FailAndRebuild(failure, "Could not decline: ", true, false);
+    return EndChallengeIfConfirmed(std::make_shared<Net::Requests::DeclineMatchRequest>(sessionId),
+                                   {"Decline Game?", "Are you sure you want to decline this game?", "DECLINE",
+                                    "Could not decline: ", false});
 }
 
 Engine::Task<void> PvPScreen::CancelChallenge(std::string sessionId) {
+    return EndChallengeIfConfirmed(std::make_shared<Net::Requests::CancelMatchRequest>(sessionId),
+                                   {"Cancel Game?", "Are you sure you want to cancel this game?", "YES",
+                                    "Could not cancel: ", true});
+}
+
+Engine::Task<void> PvPScreen::EndChallengeIfConfirmed(std::shared_ptr<Net::Requests::IApiRequest<Net::NWUser>> request,
+                                                      ChallengeEnding ending) {
     if (!BeginAction()) co_return;
     Engine::Ref<PvPScreen> self(this);
     std::exception_ptr failure;
     try {
         auto dialogs = ServiceLocator::Get<DialogManager>();
-        const int choice = dialogs ? co_await dialogs->ShowAlertAsync("Cancel Game?",
-                                                                      "Are you sure you want to cancel this game?",
-                                                                      {"CLOSE", "YES"})
-                                   : -1;
+        const int choice =
+            dialogs ? co_await dialogs->ShowAlertAsync(ending.title, ending.question, {"CLOSE", ending.confirm}) : -1;
         if (!self) co_return;
         if (choice != 1) {
             EndAction();
             co_return;
         }
-        auto user = co_await Api()->ExecuteRequest(std::make_shared<Net::Requests::CancelMatchRequest>(sessionId));
+        auto user = co_await Api()->ExecuteRequest(std::move(request));
         StateData::SetLastUser(user);
         StateData::UpdateUserSessions();
         if (!self) co_return;
@@ -464,7 +443,7 @@ Engine::Task<void> PvPScreen::CancelChallenge(std::string sessionId) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self) co_await FailAndRebuild(failure, "Could not cancel: ", true, true);
+    if (self) co_await FailAndRebuild(failure, ending.failurePrefix, true, ending.rebuildOpponentOnFailure);
 }
 
 Engine::Task<void> PvPScreen::AcknowledgeChallenge(std::string sessionId) {
@@ -481,13 +460,8 @@ Engine::Task<void> PvPScreen::AcknowledgeChallenge(std::string sessionId) {
     }
     if (!self) co_return;
     if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            logger.Error("Could not ack: ", e);
-        }
-        if (auto dialogs = ServiceLocator::Get<DialogManager>()) co_await dialogs->ShowError(failure);
-        if (!self) co_return;
+        co_await FailAndRebuild(failure, "Could not ack: ", true, false);
+        co_return;
     }
     co_await Rebuild(true, false);
     if (self) EndAction();

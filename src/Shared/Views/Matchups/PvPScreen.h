@@ -21,6 +21,7 @@
 #include "src/Shared/Components/Buttons/ColorButtonBase.h"
 #include "src/Shared/Networking/Records/NWMatchup.h"
 #include "src/Shared/Networking/Records/NWUser.h"
+#include "src/Shared/Networking/Requests/IApiRequest.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Cells/PvpScreenRoute.h"
@@ -89,7 +90,22 @@ private:
     // Runs one action with the input locked; false when one runs already.
     bool BeginAction();
     void EndAction();
+    // Logs `failure` after `prefix` and shows the player the error.
+    Engine::Task<void> ShowFailure(std::exception_ptr failure, const char* prefix);
     Engine::Task<void> FailAndRebuild(std::exception_ptr failure, const char* prefix, bool user, bool opponent);
+    // How the player ends a challenge: the question asked first, its
+    // confirming button, and what a failure logs and rebuilds.
+    struct ChallengeEnding {
+        const char* title;
+        const char* question;
+        const char* confirm;
+        const char* failurePrefix;
+        bool rebuildOpponentOnFailure;
+    };
+    // Asks first; on a yes sends `request` once, keeps the user it returns
+    // and rebuilds the screen.
+    Engine::Task<void> EndChallengeIfConfirmed(
+        std::shared_ptr<Networking::Requests::IApiRequest<Networking::NWUser>> request, ChallengeEnding ending);
 
     std::vector<Engine::Ref<Engine::GameObject>> cells;
     int inactiveCellCount = 0;

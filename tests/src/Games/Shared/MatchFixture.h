@@ -44,9 +44,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shell/AppSetupContext.h"
-#include "support/AppState.h"
-#include "support/LocalServerProcess.h"
-#include "support/LogCapture.h"
+#include "support/ClientAgainstServer.h"
 
 namespace MatchTests {
 
@@ -130,10 +128,7 @@ public:
     int resolved = 0, winnersShown = 0, interactions = 0, pauses = 0, previousRoundsShown = 0;
 };
 
-struct MatchRun : ::testing::Test {
-    Engine::TestHost host;
-    ::TestSupport::LogCapture log;
-    std::unique_ptr<Quorvel::TestSupport::LocalServerProcess> server;
+struct MatchRun : ::TestSupport::ClientAgainstServer {
     Engine::Ref<TestTemplateManager> manager;
     // The await run the player last pressed in.
     // The run of the await state last pressed in; held weakly, so a later run
@@ -145,38 +140,10 @@ struct MatchRun : ::testing::Test {
     bool matchFlagSeen = false;
     std::shared_ptr<Games::Common::GameExitTransitionData> exitSeen;
 
-    ~MatchRun() override {
-        Engine::SceneManager::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::Config::ApplicationConfig::ResetForTests();
-        Engine::EventSystem::Reset();
-        Games::Common::EventManager::ResetForTests();
-        Games::Common::GameState::ResetStaticsForTests();
-        Games::Common::StateRecoverGame::SetMaxJitterForTests(std::nullopt);
-        ::unsetenv("QUORVEL_SERVER_HOST_URL");
-    }
+    ~MatchRun() override { Games::Common::StateRecoverGame::SetMaxJitterForTests(std::nullopt); }
 
-    void StartClient(const Quorvel::TestSupport::LocalServerOptions& options = {}) {
-        server = std::make_unique<Quorvel::TestSupport::LocalServerProcess>(options);
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        ::TestSupport::ResetAppState();
-        Games::Common::EventManager::ResetForTests();
-        Games::Common::GameState::ResetStaticsForTests();
-        Games::Common::StateRecoverGame::SetMaxJitterForTests(0);
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        ::setenv("QUORVEL_SERVER_HOST_URL", server->Host().c_str(), 1);
-        App::ClientHost::RegisterScenes();
-        Common::Config::ApplicationConfig::Init();
-        Shell::AppSetupContext::RuntimeInitialization();
-        Engine::SceneManager::LoadSceneAsync("AppEntry");
-        ASSERT_TRUE(host.RunUntil([] { return SceneIs("Shell"); }, 60));
-        host.RunFrames(3);
-    }
-
-    static bool SceneIs(const char* name) {
-        auto* scene = Engine::SceneManager::ActiveScene();
-        return scene && scene->Name() == name;
-    }
+    // A recovery retries at once.
+    void BeforeAppStart() override { Games::Common::StateRecoverGame::SetMaxJitterForTests(0); }
 
     std::shared_ptr<Net::INetworkApi> Api() const {
         return Common::Services::ServiceLocator::Get<Net::INetworkApi>();
@@ -255,12 +222,6 @@ struct MatchRun : ::testing::Test {
             limitSeconds);
     }
 
-    // How many log lines contain the text.
-    int Logged(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : log.lines) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
     void DumpLog() const {
         for (const auto& l : log.lines) std::fprintf(stderr, "%s\n", l.text.c_str());
     }

@@ -10,6 +10,7 @@
 #include "src/Shared/Networking/UserAuthData.h"
 #include "src/Shared/PresentingServices/CognitoAPI.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
+#include "support/MemoryStorage.h"
 
 using namespace Quorvel::Common::Services;
 using Engine::DateTime;
@@ -17,21 +18,7 @@ using Engine::TimeSpan;
 
 namespace {
 
-class MemoryStorage final : public Platform::IProtectedStorage {
-public:
-    std::map<std::string, std::string> items;
-    std::optional<std::string> Get(const std::string& key) override {
-        auto it = items.find(key);
-        if (it == items.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(const std::string& key, const std::string& value) override {
-        items[key] = value;
-        return true;
-    }
-    bool Delete(const std::string& key) override { return items.erase(key) > 0; }
-    std::string Describe() const override { return "memory"; }
-};
+using TestSupport::MemoryStorage;
 
 struct AuthFixture : ::testing::Test {
     Engine::TestHost host;

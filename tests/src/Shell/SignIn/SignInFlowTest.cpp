@@ -51,9 +51,11 @@
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/AppState.h"
+#include "support/LocalStackApp.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
+#include "support/MemoryStorage.h"
 
 using namespace Quorvel;
 using namespace Quorvel::Shell::SignIn;
@@ -66,94 +68,29 @@ namespace {
 
 constexpr const char* SMS_CODE = "424242";
 
-class MemoryStorage final : public Platform::IProtectedStorage {
-public:
-    std::map<std::string, std::string> items;
-    std::optional<std::string> Get(const std::string& key) override {
-        auto it = items.find(key);
-        if (it == items.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(const std::string& key, const std::string& value) override {
-        items[key] = value;
-        return true;
-    }
-    bool Delete(const std::string& key) override { return items.erase(key) > 0; }
-    std::string Describe() const override { return "memory"; }
-};
+using TestSupport::MemoryStorage;
 
-json::object ReadObject(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str()).as_object();
-}
-void WriteObject(const fs::path& file, const json::object& o) {
-    std::ofstream(file, std::ios::trunc) << json::serialize(o);
-}
-
-struct SignInFlow : ::testing::Test {
-    TestSupport::AppStateGuard appState;
-    Engine::TestHost host;
-    fs::path root;
-    std::unique_ptr<LocalServer::LocalServer> server;
-    std::thread listener;
-    int port = 0;
+struct SignInFlow : TestSupport::LocalStackApp {
     MemoryStorage* storage = nullptr;
-    std::vector<std::string> lines;
-    Engine::LogListenerHandle sub;
-    std::vector<std::string> opened;
 
-    SignInFlow() {
-        root = fs::temp_directory_path() /
-               ("quorvel-signin-flow-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-        fs::create_directories(root);
-        Engine::Log::SetEchoToStderr(false);
-        sub = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
+    SignInFlow() : LocalStackApp("signin-flow") {
+        screenWait = 30;
         auto s = std::make_unique<MemoryStorage>();
         storage = s.get();
         Platform::ProtectedStorage::Override(std::move(s));
-        Engine::Application::SetUrlOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    ~SignInFlow() override {
-        Engine::Application::SetUrlOpener(nullptr);
-        Common::Config::ApplicationConfig::ResetForTests();
-        Games::Common::GameRunner::ActiveGameRunner().reset();
-        ServiceLocator::Clear();
-        Engine::EventSystem::Reset();
-        if (server) {
-            server->Stop();
-            listener.join();
-        }
-        Platform::ProtectedStorage::Override(nullptr);
-        ::unsetenv("QUORVEL_SERVER_HOST_URL");
-        ::setenv("QUORVEL_ASSETS", previousAssets.c_str(), 1);
-        Engine::Log::SetEchoToStderr(true);
-        fs::remove_all(root);
+        atTeardown.push_back([] { Platform::ProtectedStorage::Override(nullptr); });
     }
 
-    // The local server on a copy of its data, with the player's queue status.
+    // The local server on a copy of its data, with the player's queue status;
+    // the app's settings: the LOCAL stack with the real sign-in service.
     void StartServer(const std::string& queueStatus, std::vector<std::string> args = {}) {
-        const fs::path data = root / "world";
-        fs::copy(LocalServer::ServerOptions::Parse({}, error)->dataDir, data, fs::copy_options::recursive);
-        json::object player = ReadObject(data / "player.json");
-        player["inviteData"].as_object()["status"] = queueStatus;
-        WriteObject(data / "player.json", player);
-        args.insert(args.end(), {"--sms-code", SMS_CODE, "--data", data.string()});
-        auto options = LocalServer::ServerOptions::Parse(args, error);
-        ASSERT_TRUE(options) << error;
-        server = std::make_unique<LocalServer::LocalServer>(*options,
-                                                            LocalServer::WorldState::Load(options->dataDir));
-        port = server->Bind();
-        ASSERT_GT(port, 0);
-        listener = std::thread([this] { server->Listen(); });
-        while (!server->IsListening()) std::this_thread::yield();
-        // The app's settings: the LOCAL stack with the real sign-in service.
+        args.insert(args.end(), {"--sms-code", SMS_CODE});
+        LocalStackApp::StartServer(
+            std::move(args), [&](json::object& player) { player["inviteData"].as_object()["status"] = queueStatus; });
+        if (HasFatalFailure()) return;
         const char* assets = std::getenv("QUORVEL_ASSETS");
-        previousAssets = assets ? assets : "";
+        const std::string previousAssets = assets ? assets : "";
+        atTeardown.push_back([previousAssets] { ::setenv("QUORVEL_ASSETS", previousAssets.c_str(), 1); });
         fs::copy(previousAssets, root / "assets", fs::copy_options::recursive);
         const fs::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
         json::object c = ReadObject(config);
@@ -161,77 +98,15 @@ struct SignInFlow : ::testing::Test {
         c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
         WriteObject(config, c);
         ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
-        ::setenv("QUORVEL_SERVER_HOST_URL", Origin().c_str(), 1);
     }
-    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
 
     // Starts the app and runs until the landing page or the sign-in scene.
     std::string Start() {
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        TestSupport::ResetAppState();
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        std::mt19937 seeded(7);
-        Shell::AppSetupContext::RandomJitter = [seeded](int max) mutable {
-            return std::uniform_int_distribution<int>(0, max - 1)(seeded);
-        };
-        App::ClientHost::RegisterScenes();
-        Common::Config::ApplicationConfig::Init();
-        Shell::AppSetupContext::RuntimeInitialization();
-        Engine::SceneManager::LoadSceneAsync("AppEntry");
+        LaunchApp();
         WaitForScene({"LandingPage", "SignUpOrLogIn", "Shell", "ErrorPage"});
         return Scene();
     }
 
-    static std::string Scene() {
-        auto* s = Engine::SceneManager::ActiveScene();
-        return s ? s->Name() : std::string();
-    }
-    bool WaitForScene(std::initializer_list<const char*> names, double limit = 60) {
-        return host.RunUntil(
-            [&] {
-                for (const char* n : names)
-                    if (Scene() == n) return true;
-                return false;
-            },
-            limit);
-    }
-    static Common::Views::ScreenView<>* Top() {
-        auto screens = ServiceLocator::Get<Common::Views::ScreenManager>();
-        return screens ? screens->ActiveScreen() : nullptr;
-    }
-    // Runs until the screen on top is a TScreen that takes input.
-    template <typename TScreen>
-    TScreen* WaitFor(double limit = 30) {
-        TScreen* found = nullptr;
-        host.RunUntil(
-            [&] {
-                found = dynamic_cast<TScreen*>(Top());
-                return found && found->InputEnabled();
-            },
-            limit);
-        host.RunFrames(2);
-        return found;
-    }
-    // A tap on a button the player can see and press.
-    static bool Tap(Engine::Button* button) {
-        if (!button || !button->GetGameObject().ActiveInHierarchy() || !button->IsInteractable())
-            return false;
-        button->OnClick().Invoke();
-        return true;
-    }
-    static bool Tap(Common::Components::ColorButtonBase* button) {
-        if (!button || !button->GetGameObject().ActiveInHierarchy() || !button->Interactive()) return false;
-        button->OnClick().Invoke();
-        return true;
-    }
-    static Common::Views::SimpleDialog* Dialog() {
-        return Engine::GameObject::FindObjectOfType<Common::Views::SimpleDialog>();
-    }
-    bool Logged(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("QUORVEL_SIGNIN_SHOTS")) {
             host.RunFrames(20);
@@ -292,16 +167,6 @@ struct SignInFlow : ::testing::Test {
         }
         return true;
     }
-    // Closes the alert on top with its button `index`; its title and body.
-    std::pair<std::string, std::string> CloseAlert(int index) {
-        if (!host.RunUntil([&] { return Dialog() != nullptr; }, 30)) return {"(no alert)", ""};
-        host.RunFrames(30);
-        auto texts = std::make_pair(Dialog()->titleField->GetText(), Dialog()->bodyField->GetText());
-        Dialog()->DismissWithButton(index);
-        host.RunFrames(60);
-        return texts;
-    }
-
     // The road back ends on a landing page whose buttons take a press, with
     // no one signed in.
     void ExpectAWorkingLandingPage() {
@@ -314,8 +179,6 @@ struct SignInFlow : ::testing::Test {
         EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
 
-    std::string error;
-    std::string previousAssets;
 };
 
 TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {

@@ -29,6 +29,7 @@
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
+#include "support/MemoryStorage.h"
 
 namespace SignInTests {
 
@@ -37,21 +38,7 @@ using namespace Quorvel::Common::Services;
 using Engine::DateTime;
 using Engine::TimeSpan;
 
-class MemoryStorage final : public Platform::IProtectedStorage {
-public:
-    std::map<std::string, std::string> items;
-    std::optional<std::string> Get(const std::string& key) override {
-        auto it = items.find(key);
-        if (it == items.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(const std::string& key, const std::string& value) override {
-        items[key] = value;
-        return true;
-    }
-    bool Delete(const std::string& key) override { return items.erase(key) > 0; }
-    std::string Describe() const override { return "memory"; }
-};
+using TestSupport::MemoryStorage;
 
 // The seeded player of the double's data folder.
 inline const std::string SEED_PHONE = "+15555550100";
