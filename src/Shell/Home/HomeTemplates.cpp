@@ -40,7 +40,6 @@ namespace {
 
 const Color PAGE = Color::FromRgba32(20, 22, 40);
 const Color SURGE_PAGE = Color::FromRgba32(70, 24, 64);
-const Color CARD = Color::FromRgba32(44, 48, 86);
 const Color TEXT = Color::FromRgba32(240, 242, 250);
 const Color DIM = Color::FromRgba32(170, 176, 200);
 const Color ACCENT = Color::FromRgba32(8, 207, 180);

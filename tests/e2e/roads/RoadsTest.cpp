@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -161,11 +162,12 @@ TEST(RoadsTest, AFailingStepNamesTheStepWhatItWaitedForAndWhatWasOnScreen) {
         EXPECT_NE(message.find("\"scene\":\"Shell\""), std::string::npos) << message;
         EXPECT_NE(message.find("[PLAY]"), std::string::npos) << "the texts on screen: " << message;
         EXPECT_NE(message.find("01-shell.png"), std::string::npos) << "the last screenshots: " << message;
-        std::string log = player.Log();
-        while (!log.empty() && log.back() == '\n') log.pop_back();
-        const std::string lastLine = log.substr(log.rfind('\n') + 1);
-        EXPECT_NE(message.find("end of the client's log"), std::string::npos) << message;
-        EXPECT_NE(message.find(lastLine), std::string::npos) << "the log's last line: " << message;
+        // The quoted end of the log is the log as it was (it only grows since).
+        const auto quoted = message.find("):\n", message.find("end of the client's log"));
+        ASSERT_NE(quoted, std::string::npos) << message;
+        const std::string tail = message.substr(quoted + 3);
+        EXPECT_GT(std::count(tail.begin(), tail.end(), '\n'), 5) << message;
+        EXPECT_NE(player.Log().find(tail), std::string::npos) << "the log's end: " << message;
     }
 }
 

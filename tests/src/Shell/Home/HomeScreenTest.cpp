@@ -237,9 +237,10 @@ TEST_P(HomePendingSession, ResolvesWhatThePlayerLeftPending) {
     Common::StateData::SetLastUser(host.Run(Api()->ExecuteRequest(
         std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard))));
     ASSERT_EQ(Common::StateData::LastUser().Play.Status, row.arrivesWith);
-    // The player comes back to the home screen.
-    Bar()->ShowScreen("TowerScreen");
-    ASSERT_TRUE(host.RunUntil([] { return TopName() == "TowerScreen"; }, 5));
+    // The player comes back to the home screen (from a tab that leaves a
+    // pending session alone: the tower would resolve it itself).
+    Bar()->ShowScreen("EventsScreen");
+    ASSERT_TRUE(host.RunUntil([] { return TopName() == "EventsScreen"; }, 5));
     Bar()->ShowScreen("HomeScreen");
     bool loadingShown = false;
     ASSERT_TRUE(host.RunUntil(
@@ -336,7 +337,9 @@ TEST_F(HomeAfterAWin, TheTopBarHoldsTheOldBalanceUntilTheSummaryClosesThenCounts
                         }
             return SceneIs("Shell") && TopName() == "GameSummaryScreen";
         },
-        120));
+        // The server's round timers run on its real clock: the virtual
+        // bound is wide enough for them however fast the frames run.
+        600));
     ASSERT_TRUE(host.RunUntil([] { return AnyHome() && AnyHome()->State; }, 10));
     host.RunFor(2);
     auto* bar = Common::Views::Bars::ShellBars::TopBarOf(*Screens());

@@ -631,11 +631,12 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
         << "the match is left for the shell";
     EXPECT_EQ(Occurrences(ServerLog(), ": completed ("), 0) << "left, not ended";
 
-    // Back in the hub: once the bot has moved, the challenge is the player's move.
+    // Back in the hub the shell opened: once the bot has moved, the challenge
+    // is the player's move.
     const Net::NWUser::PlaySession* waiting = nullptr;
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            hub = OpenHub();
+            hub = Top<MatchupsScreen>();
             waiting = nullptr;
             if (hub)
                 for (const auto& s : hub->YourMoveModel())
