@@ -17,15 +17,10 @@
 #include "engine/core/TestHost.h"
 #include "engine/ui/RectTransform.h"
 #include "bench/MedianReporter.h"
+#include "bench/ThreadClock.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace BenchSupport {
-
-inline double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // Sums the thread CPU time of the frames' update and late update: from the
 // end of the network phase (just before the update) to the end of the

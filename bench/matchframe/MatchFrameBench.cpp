@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/StraightDraw.h"
+#include "bench/ThreadClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
@@ -232,67 +234,10 @@ void PrintAllocations(const char* game) {
     gAllocations.clear();
 }
 
-// ---- the straight draw ---------------------------------------------------------
-
-struct Quad {
-    SDL_FRect rect;
-    SDL_Color color;
-    std::shared_ptr<Engine::Texture> texture;  // a text's; null for a fill
-};
-
-SDL_Color ToSdl(Engine::Color c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
-void Collect(Engine::GameObject& go, std::vector<Quad>& out) {
-    if (!go.ActiveSelf()) return;
-    if (auto* g = go.GetComponent<Engine::Graphic>(); g && g->Enabled() && g->GetColor().a > 0) {
-        if (auto* rect = go.GetTransformAs<Engine::RectTransform>()) {
-            const Engine::Rect w = rect->WorldRect();
-            Quad q{{w.x, static_cast<float>(Engine::Renderer::Height()) - w.YMax(), w.width, w.height},
-                   ToSdl(g->GetColor()),
-                   nullptr};
-            if (auto* text = dynamic_cast<Engine::Text*>(g)) {
-                if (!text->GetText().empty()) {
-                    auto font =
-                        Engine::Font::Get(Engine::Font::DefaultFamily, static_cast<int>(text->FontSize()));
-                    q.texture = Engine::TextTextureCache::Get(*font, text->GetText());
-                    q.rect.w = static_cast<float>(q.texture->Width());
-                    q.rect.h = static_cast<float>(q.texture->Height());
-                    out.push_back(q);
-                }
-            } else {
-                out.push_back(q);
-            }
-        }
-    }
-    for (int i = 0; i < go.ChildCount(); ++i) Collect(*go.GetChild(i), out);
-}
-
-void DrawStraight(const std::vector<Quad>& quads) {
-    SDL_Renderer* r = Engine::Renderer::Native();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    for (const auto& q : quads) {
-        if (q.texture) {
-            SDL_Texture* native = q.texture->Native();
-            SDL_SetTextureColorMod(native, q.color.r, q.color.g, q.color.b);
-            SDL_SetTextureAlphaMod(native, q.color.a);
-            SDL_RenderCopyF(r, native, nullptr, &q.rect);
-        } else {
-            SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
-            SDL_RenderFillRectF(r, &q.rect);
-        }
-    }
-}
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using BenchSupport::Collect;
+using BenchSupport::DrawStraight;
+using BenchSupport::Quad;
+using BenchSupport::ThreadSeconds;
 
 // ---- a match ----------------------------------------------------------------------
 

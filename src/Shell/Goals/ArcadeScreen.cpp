@@ -1,4 +1,5 @@
 #include "src/Shell/Goals/ArcadeScreen.h"
+#include "src/Shell/Goals/ClaimTopBar.h"
 
 #include <algorithm>
 #include <random>
@@ -590,7 +591,7 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
                 co_await dialogs->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, reveal);
             if (!self) co_return;
             std::vector<Engine::Task<void>> collected;
-            collected.push_back(InScreenScopeVoid(UpdateTopBar(result)));
+            collected.push_back(InScreenScopeVoid(ShowClaimOnTopBar(result)));
             if (IsBoxCategory(goal.Category)) {
                 for (const auto& g : result.Goals)
                     if (g.Id == trackerInstanceId)
@@ -678,37 +679,6 @@ SeasonGoalCategoryContainer* ArcadeScreen::SeasonStripFor(const NWUserGoal& goal
     if (it != goalCardContainers.end())
         if (auto* season = dynamic_cast<SeasonGoalCategoryContainer*>(it->second)) return season;
     return seasonGoalCategoryContainer;
-}
-
-Engine::Task<void> ArcadeScreen::UpdateTopBar(NWUserObjectives objectives) {
-    Engine::Ref<ArcadeScreen> self(this);
-    auto screens = ServiceLocator::Get<Views::ScreenManager>();
-    auto* bar = screens ? Views::Bars::ShellBars::TopBarOf(*screens) : nullptr;
-    Engine::Ref<Views::Bars::TopBar> topBar(bar);
-    auto api = ServiceLocator::Get<Networking::INetworkApi>();
-    auto prizes = ServiceLocator::Get<Services::IPrizeService>();
-    const Networking::NWUser before = StateData::LastUser();
-    std::optional<Networking::NWUser> fetched;
-    auto fetch = [](std::shared_ptr<Networking::INetworkApi> network,
-                    std::optional<Networking::NWUser>& into) -> Engine::Task<void> {
-        if (!network) co_return;
-        into = co_await network->ExecuteRequest(
-            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
-    };
-    std::vector<Engine::Task<void>> all;
-    all.push_back(fetch(api, fetched));
-    if (topBar && objectives.Account != Networking::NWNulls::LONG)
-        all.push_back(topBar->RewardBalance(before.Account, objectives.Account));
-    if (topBar && objectives.SecondaryAccount != Networking::NWNulls::LONG)
-        all.push_back(topBar->RewardSecondaryBalance(before.SecondaryAccount, objectives.SecondaryAccount));
-    bool xp = false;
-    for (const auto& prize : objectives.AwardedPrizes) {
-        const auto type = prizes ? prizes->GetPrizeTypeFor(prize) : Networking::PrizeType::None;
-        xp |= type == Networking::PrizeType::XP || type == Networking::PrizeType::XPToRank;
-    }
-    if (topBar && xp) all.push_back(topBar->SetXpAndRank(before, false));
-    co_await Engine::WhenAll(std::move(all));
-    if (fetched) StateData::SetLastUser(std::move(*fetched));
 }
 
 // ---- layout

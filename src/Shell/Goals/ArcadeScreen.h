@@ -146,7 +146,6 @@ private:
     GoalCategoryContainer* GetGoalContainer(const Common::Views::GoalContainerData& containerData);
     GoalCard* CreateGoalCard(const NWUserGoal& goal, GoalCategoryContainer& container,
                              const Common::Views::GoalContainerData& containerData);
-    Engine::Task<void> UpdateTopBar(NWUserObjectives objectives);
     Engine::Task<void> ShowPowerPlayUnlocked();
     // The season strip a claim of this goal fills.
     SeasonGoalCategoryContainer* SeasonStripFor(const NWUserGoal& goal) const;

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/attribution/IAttributionSdk.h"
+#include "src/Shell/Goals/ClaimTopBar.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NWNulls.h"
@@ -326,7 +327,7 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
                 co_await InScreenScope(awaitReward(rewardShown));
                 if (!self) co_return;
                 std::vector<Engine::Task<void>> both;
-                both.push_back(UpdateTopBar(answer));
+                both.push_back(Goals::ShowClaimOnTopBar(answer));
                 both.push_back(InScreenScope(AnimateSeasonGoalProgress(seasonGoals)));
                 co_await Engine::WhenAll(std::move(both));
                 if (!self) co_return;
@@ -358,7 +359,7 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
                 }
                 DropStrips();
                 std::vector<Engine::Task<void>> both;
-                both.push_back(UpdateTopBar(answer));
+                both.push_back(Goals::ShowClaimOnTopBar(answer));
                 PerformRefresh(answer);
                 both.push_back(awaitReward(unlockedShown));
                 co_await Engine::WhenAll(std::move(both));
@@ -378,34 +379,6 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, Utils::Format("Error while claiming goal: {0}", goal.Id), logger, false, true,
             Utils::Logger::Level::Error);
-}
-
-Engine::Task<void> HomeScreen::UpdateTopBar(NWUserObjectives objectives) {
-    Engine::Ref<Views::Bars::TopBar> bar(TopBarNow());
-    auto api = ServiceLocator::Get<Networking::INetworkApi>();
-    auto prizes = ServiceLocator::Get<Services::IPrizeService>();
-    const Networking::NWUser before = StateData::LastUser();
-    std::optional<Networking::NWUser> fetched;
-    auto fetch = [](std::shared_ptr<Networking::INetworkApi> network,
-                    std::optional<Networking::NWUser>& into) -> Engine::Task<void> {
-        if (!network) co_return;
-        into = co_await network->ExecuteRequest(
-            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
-    };
-    std::vector<Engine::Task<void>> all;
-    all.push_back(fetch(api, fetched));
-    if (bar && objectives.Account != Networking::NWNulls::LONG)
-        all.push_back(bar->RewardBalance(before.Account, objectives.Account));
-    if (bar && objectives.SecondaryAccount != Networking::NWNulls::LONG)
-        all.push_back(bar->RewardSecondaryBalance(before.SecondaryAccount, objectives.SecondaryAccount));
-    bool xp = false;
-    for (const auto& prize : objectives.AwardedPrizes) {
-        const auto type = prizes ? prizes->GetPrizeTypeFor(prize) : Networking::PrizeType::None;
-        xp |= type == Networking::PrizeType::XP || type == Networking::PrizeType::XPToRank;
-    }
-    if (bar && xp) all.push_back(bar->SetXpAndRank(before, false));
-    co_await Engine::WhenAll(std::move(all));
-    if (fetched) StateData::SetLastUser(std::move(*fetched));
 }
 
 Engine::Task<void> HomeScreen::AnimateSeasonGoalProgress(std::vector<NWUserGoal> goals) {

@@ -238,7 +238,6 @@ public:
     void ForceLayoutUpdate();
     void HandleGoalCardClicked(const NWUserGoal& userGoal);
     Engine::Task<void> ClaimGoal(NWUserGoal userGoal);
-    Engine::Task<void> UpdateTopBar(NWUserObjectives userProgressTrackers);
     Engine::Task<void> AnimateSeasonGoalProgress(std::vector<NWUserGoal> goals);
     void GoToArcade();
 

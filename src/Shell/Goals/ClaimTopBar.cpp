@@ -1,0 +1,50 @@
+#include "src/Shell/Goals/ClaimTopBar.h"
+
+#include <optional>
+#include <vector>
+
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/IPrizeService.h"
+#include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
+#include "src/Shared/Views/Bars/TopBar.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+
+namespace Quorvel::Shell::Goals {
+
+using namespace Common;
+using Services::ServiceLocator;
+
+Engine::Task<void> ShowClaimOnTopBar(Networking::NWUserObjectives objectives) {
+    auto screens = ServiceLocator::Get<Views::ScreenManager>();
+    auto* bar = screens ? Views::Bars::ShellBars::TopBarOf(*screens) : nullptr;
+    Engine::Ref<Views::Bars::TopBar> topBar(bar);
+    auto api = ServiceLocator::Get<Networking::INetworkApi>();
+    auto prizes = ServiceLocator::Get<Services::IPrizeService>();
+    const Networking::NWUser before = StateData::LastUser();
+    std::optional<Networking::NWUser> fetched;
+    auto fetch = [](std::shared_ptr<Networking::INetworkApi> network,
+                    std::optional<Networking::NWUser>& into) -> Engine::Task<void> {
+        if (!network) co_return;
+        into = co_await network->ExecuteRequest(
+            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
+    };
+    std::vector<Engine::Task<void>> all;
+    all.push_back(fetch(api, fetched));
+    if (topBar && objectives.Account != Networking::NWNulls::LONG)
+        all.push_back(topBar->RewardBalance(before.Account, objectives.Account));
+    if (topBar && objectives.SecondaryAccount != Networking::NWNulls::LONG)
+        all.push_back(topBar->RewardSecondaryBalance(before.SecondaryAccount, objectives.SecondaryAccount));
+    bool xp = false;
+    for (const auto& prize : objectives.AwardedPrizes) {
+        const auto type = prizes ? prizes->GetPrizeTypeFor(prize) : Networking::PrizeType::None;
+        xp |= type == Networking::PrizeType::XP || type == Networking::PrizeType::XPToRank;
+    }
+    if (topBar && xp) all.push_back(topBar->SetXpAndRank(before, false));
+    co_await Engine::WhenAll(std::move(all));
+    if (fetched) StateData::SetLastUser(std::move(*fetched));
+}
+
+}  // namespace Quorvel::Shell::Goals
