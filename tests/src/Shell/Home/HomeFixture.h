@@ -33,6 +33,7 @@
 #include "src/Shell/ShellContext.h"
 #include "support/ClientAgainstServer.h"
 #include "support/LocalServerProcess.h"
+#include "support/ServerDataCopy.h"
 
 namespace HomeTests {
 
@@ -42,29 +43,7 @@ using Shell::ShellContext;
 using Shell::Home::HomeScreen;
 
 // A copy of the server's data folder that a test edits before the server starts.
-class ServerData {
-public:
-    ServerData() {
-        dir = std::filesystem::temp_directory_path() /
-              ("home-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(Quorvel::TestSupport::LocalServerProcess::DataDir(), dir,
-                              std::filesystem::copy_options::recursive);
-    }
-    ~ServerData() { std::filesystem::remove_all(dir); }
-    void Edit(const std::string& file, const std::function<void(boost::json::value&)>& edit) const {
-        std::stringstream text;
-        text << std::ifstream(dir / file).rdbuf();
-        auto v = boost::json::parse(text.str());
-        edit(v);
-        std::ofstream(dir / file) << boost::json::serialize(v);
-    }
-    std::string Path() const { return dir.string(); }
-
-private:
-    std::filesystem::path dir;
-    static inline int counter = 0;
-};
+using ServerData = ::TestSupport::ServerDataCopy;
 
 struct HomeRun : ::TestSupport::ClientAgainstServer {
     ~HomeRun() override {
