@@ -66,24 +66,38 @@ void GameService::SetOnMatchOver(std::function<void(const MatchEnd&)> handler) {
     onMatchOver = std::move(handler);
 }
 
+void GameService::AlsoOnMatchOver(std::function<void(const MatchEnd&)> handler) {
+    std::lock_guard lock(mutex);
+    alsoOnMatchOver = std::move(handler);
+}
+
+void GameService::EndAfterFirstRound(const std::string& id, std::string status) {
+    std::lock_guard lock(mutex);
+    if (auto found = matches.find(id); found != matches.end()) found->second.endStatus = std::move(status);
+}
+
 template <typename F>
 GameService::Reply GameService::Locked(F&& body) {
     std::vector<MatchEnd> done;
-    std::function<void(const MatchEnd&)> handler;
+    std::function<void(const MatchEnd&)> handler, second;
     Reply reply;
     {
         std::lock_guard lock(mutex);
         reply = body();
         done.swap(ended);
         handler = onMatchOver;
+        second = alsoOnMatchOver;
     }
-    if (handler)
-        for (const auto& end : done) handler(end);
+    for (const auto& end : done) {
+        if (handler) handler(end);
+        if (second) second(end);
+    }
     return reply;
 }
 
 void GameService::EndMatch(Match& m) {
     if (m.playSessionType == "tower" && !settings.towerEndStatus.empty()) m.missingAnswer = settings.towerEndStatus;
+    if (!m.endStatus.empty()) m.missingAnswer = m.endStatus;
     m.over = true;
     ended.push_back(EndOf(m));
 }
@@ -222,7 +236,7 @@ void GameService::Resolve(Match& m) {
     m.player.scores.push_back(m.player.score);
     m.bot.scores.push_back(m.bot.score);
     const int winning = m.rules->WinningScore();
-    const bool forcedEnd = m.playSessionType == "tower" && !settings.towerEndStatus.empty();
+    const bool forcedEnd = (m.playSessionType == "tower" && !settings.towerEndStatus.empty()) || !m.endStatus.empty();
     if (outcome.over || forcedEnd || m.player.score >= winning || m.bot.score >= winning) {
         EndMatch(m);
     } else {

@@ -98,6 +98,11 @@ public:
     MatchEnd SeedFinishedMatch(const std::string& id, std::uint32_t seed, int level);
     // Called once for each match as it ends, outside the service's lock.
     void SetOnMatchOver(std::function<void(const MatchEnd&)> handler);
+    // A second such handler (the tournaments'), called after the first.
+    void AlsoOnMatchOver(std::function<void(const MatchEnd&)> handler);
+    // Match `id` ends after its first round with that end status, as a
+    // tower match does with towerEndStatus.
+    void EndAfterFirstRound(const std::string& id, std::string status);
     Reply GetGame(const std::string& id);
     Reply PostEvent(const std::string& id, const boost::json::object& body);
     Reply PostAnswer(const std::string& id, const boost::json::object& body);
@@ -160,6 +165,8 @@ private:
         int level = 1;
         std::optional<std::int64_t> stake;
         bool botPlayDisabled = false;
+        // Set: the match ends after its first round with this end status.
+        std::string endStatus;
     };
 
     Match& NewMatch(const std::string& id, const std::string& type, const std::string& gameType);
@@ -197,6 +204,7 @@ private:
     Settings settings;
     std::vector<MatchEnd> ended;
     std::function<void(const MatchEnd&)> onMatchOver;
+    std::function<void(const MatchEnd&)> alsoOnMatchOver;
     std::function<void(const MatchView&)> challengeChanged;
     std::function<bool(const std::string&)> botMayPlay;
 };

@@ -173,25 +173,26 @@ void LargeCardParts(GameObject* go, TournamentCardLarge* card, float ctaHeight) 
     badge->SetActive(false);
     card->GameTypeBadge = badge;
 
-    // The winner of an ended event, over the prize.
-    auto* winner = Area(prizeArea, "EventWinner", {0, 0.3f}, {1, 1});
+    // The winner of an ended event, in the prize title's place (the ended
+    // state hides the title) above the prize, which stays shown.
+    auto* winner = Area(prizeArea, "EventWinner", {0, 0.72f}, {1, 1});
     auto* layout = winner->AddComponent<Engine::HorizontalLayoutGroup>();
     layout->SetChildAlignment(TextAnchor::MiddleCenter);
-    layout->SetSpacing(12);
+    layout->SetSpacing(10);
     card->eventWinnerLayoutGroup = layout;
-    auto* avatarBox = ButtonParts::Box(winner, "AvatarContainer", {90, 90});
+    auto* avatarBox = ButtonParts::Box(winner, "AvatarContainer", {40, 40});
     auto* avatarElement = avatarBox->AddComponent<Engine::LayoutElement>();
-    avatarElement->SetPreferredWidth(90);
-    avatarElement->SetPreferredHeight(90);
+    avatarElement->SetPreferredWidth(40);
+    avatarElement->SetPreferredHeight(40);
     card->avatarContainer = avatarBox;
-    auto* avatar = ProfilePictureAvatar::Create(avatarBox, "WinnerAvatar", 90);
+    auto* avatar = ProfilePictureAvatar::Create(avatarBox, "WinnerAvatar", 40);
     avatar->SetAvatarColor(Color::FromRgba32(240, 180, 60));
     card->eventWinnerAvatar = avatar;
-    auto* headerBox = ButtonParts::Box(winner, "WinnerHeader", {420, 90});
+    auto* headerBox = ButtonParts::Box(winner, "WinnerHeader", {260, 40});
     auto* headerElement = headerBox->AddComponent<Engine::LayoutElement>();
-    headerElement->SetPreferredWidth(420);
-    headerElement->SetPreferredHeight(90);
-    card->eventWinnerHeader = Label(headerBox, "Text", {0, 0}, {1, 1}, 40, TextAnchor::MiddleLeft);
+    headerElement->SetPreferredWidth(260);
+    headerElement->SetPreferredHeight(40);
+    card->eventWinnerHeader = Label(headerBox, "Text", {0, 0}, {1, 1}, 28, TextAnchor::MiddleLeft, INK_SOFT);
     winner->SetActive(false);
 }
 
