@@ -76,6 +76,14 @@ void GameService::EndAfterFirstRound(const std::string& id, std::string status) 
     if (auto found = matches.find(id); found != matches.end()) found->second.endStatus = std::move(status);
 }
 
+void GameService::SetLevelAndStake(const std::string& id, int level, std::int64_t stake) {
+    std::lock_guard lock(mutex);
+    if (auto found = matches.find(id); found != matches.end()) {
+        found->second.level = level;
+        found->second.stake = stake;
+    }
+}
+
 template <typename F>
 GameService::Reply GameService::Locked(F&& body) {
     std::vector<MatchEnd> done;

@@ -103,6 +103,8 @@ public:
     // Match `id` ends after its first round with that end status, as a
     // tower match does with towerEndStatus.
     void EndAfterFirstRound(const std::string& id, std::string status);
+    // The level and stake match `id`'s record shows (a tournament round: 0, 0).
+    void SetLevelAndStake(const std::string& id, int level, std::int64_t stake);
     Reply GetGame(const std::string& id);
     Reply PostEvent(const std::string& id, const boost::json::object& body);
     Reply PostAnswer(const std::string& id, const boost::json::object& body);

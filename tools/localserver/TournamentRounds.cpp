@@ -204,6 +204,8 @@ void TournamentRounds::StartRound(const std::string& eventId) {
     const int number = static_cast<int>(Number(seeded, "userScore")) + 1;
     const std::string sessionId = fmt::format("tournament-{}-{}", eventId, ++nextRound);
     const auto match = games->CreateChallengeMatch("challenge", Text(seeded, "gameType"), sessionId);
+    // A round stakes nothing: its record shows no amount to win.
+    games->SetLevelAndStake(match[0], 0, 0);
     if (settings.bot == "loses") games->EndAfterFirstRound(match[0], "PlayerWonOnScore");
     if (settings.bot == "wins") games->EndAfterFirstRound(match[0], "OpponentWonOnScore");
     world.AddPlaySession(boost::json::object{
