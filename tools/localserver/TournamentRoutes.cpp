@@ -128,7 +128,9 @@ public:
         const auto* prize = event->if_contains("userPrize");
         if ((status != "Won" && status != "RunnerUp") || !prize || !prize->is_object())
             return ApiReply::Failure(res, 400, ErrCode::Error, "Nothing to claim.");
-        world.PayPrize(Text(prize->as_object(), "name"), Number(prize->as_object(), "amount"));
+        // A private tournament's own prize ("Custom") is its host's to hand over.
+        if (Text(prize->as_object(), "name") != "Custom")
+            world.PayPrize(Text(prize->as_object(), "name"), Number(prize->as_object(), "amount"));
         const std::string claimant = Text(body, "claimant");
         world.ChangeSpecialEvent(id, [status, claimant](boost::json::object& e) {
             e["userStatus"] = status == "Won" ? "ClaimedWon" : "ClaimedRunnerUp";

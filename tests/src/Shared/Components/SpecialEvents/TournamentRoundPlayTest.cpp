@@ -2,7 +2,8 @@
 // server: the join by access code, each round entered from the action panel
 // and played against the bot in the game scene, the standing the screen
 // shows after it, and at the end the claim sent before the prize is revealed
-// with the top bar counting up; the rank panel of the claimed event. A join
+// with the top bar counting up; the rank panel of the claimed event; a
+// private tournament's winner celebrated after the round's summary. A join
 // the server took stays a join when the user read after it fails.
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
 #include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 #include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/TournamentState.h"
@@ -39,9 +41,9 @@ LocalServerOptions Rounds(std::vector<std::string> settings) {
 }
 
 struct TournamentRoundPlayTest : TournamentRun {
-    TournamentScreen* OpenTournament() {
+    TournamentScreen* OpenTournament(const std::string& id = EVENT) {
         Common::Services::TournamentState state;
-        state.SpecialEvent = Event(EVENT);
+        state.SpecialEvent = Event(id);
         state.Session.ResetState();
         Screens()->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
             TournamentScreen::TEMPLATE_KEY, state);
@@ -221,6 +223,45 @@ TEST_F(TournamentRoundPlayTest, EachRoundIsPlayedFromTheScreenThenTheStandingThe
     host.RunFor(1);
     Shot("rounds-rank");
     EXPECT_GE(taps, 2) << "a tap a round at least";
+}
+
+TEST_F(TournamentRoundPlayTest, APrivateTournamentsWinnerIsCelebratedOnceTheRoundsSummaryIsGone) {
+    StartClient(Rounds({"bot=loses"}));
+    Common::Components::SpecialEventActions actions;
+    ASSERT_TRUE(Run(actions.JoinTournament(Event("cup-pals"), "PALS-9")));
+    auto* screen = OpenTournament("cup-pals");
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->StateDefinition().State, SpecialEventCardState::FirstMove);
+    ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
+    Click(*screen->buttonActionView->button);
+    ASSERT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene() &&
+                                          Engine::SceneManager::ActiveScene()->Name() == "Game"; }, 30));
+    using Games::TemplateGame::TemplateGameManager;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) return true;
+            auto* match = Engine::GameObject::FindObjectOfType<TemplateGameManager>();
+            if (match && match->CanInteract && !match->buttons.empty() && match->buttons.front())
+                Click(*match->buttons.front());
+            return false;
+        },
+        300));
+    // The celebration waits for the summary to go.
+    auto dialogs = ServiceLocator::Get<DialogManager>();
+    const auto celebrating = [&] {
+        return dynamic_cast<Common::Components::WinnerCelebrationScreen*>(dialogs->Top());
+    };
+    ASSERT_TRUE(host.RunUntil([&] { return Top<GameSummaryScreen>() != nullptr; }, 30));
+    host.RunFor(2);
+    EXPECT_FALSE(celebrating()) << "not over the summary";
+    Click(*Top<GameSummaryScreen>()->button);
+    Common::Components::WinnerCelebrationScreen* winner = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (winner = celebrating()) != nullptr; }, 30)) << "the winner celebration";
+    host.RunFor(1);
+    Shot("rounds-winner");
+    EXPECT_NE(winner->PlayerText->GetText().find(StateData::LastUser().Username.value_or("?")), std::string::npos)
+        << winner->PlayerText->GetText();
+    EXPECT_NE(winner->PrizeText->GetText().find("Pizza night"), std::string::npos) << winner->PrizeText->GetText();
 }
 
 TEST_F(TournamentRoundPlayTest, AJoinTheServerTookIsAJoinWhenTheUserReadAfterItFails) {
