@@ -184,11 +184,31 @@ void GameService::SetChallengeHooks(std::function<void(const MatchView&)> change
 }
 
 void GameService::BotMoves(const std::string& id) {
+    // Through Locked: a move that ends the match reports its end.
+    (void)Locked([&]() -> Reply {
+        auto found = matches.find(id);
+        if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return {};
+        if (botMayPlay && !botMayPlay(found->second.sessionId)) return {};
+        BotAnswers(found->second);
+        return {};
+    });
+}
+
+std::optional<GameService::MatchView> GameService::View(const std::string& id) const {
     std::lock_guard lock(mutex);
     auto found = matches.find(id);
-    if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return;
-    if (botMayPlay && !botMayPlay(found->second.sessionId)) return;
-    BotAnswers(found->second);
+    if (found == matches.end()) return std::nullopt;
+    const Match& m = found->second;
+    MatchView v;
+    v.id = m.id;
+    v.sessionId = m.sessionId;
+    v.round = m.round;
+    v.playerScore = m.player.score;
+    v.botScore = m.bot.score;
+    v.over = m.over;
+    v.acknowledged = m.acknowledged;
+    v.playerToMove = !m.over && static_cast<int>(m.player.picks.size()) < m.round;
+    return v;
 }
 
 bool GameService::SetBotPlayDisabled(const std::string& id, bool disabled) {

@@ -136,6 +136,8 @@ public:
     bool SetBotPlayDisabled(const std::string& id, bool disabled);
     // The bot makes the move it waits to make in match `id`, without a read.
     void BotMoves(const std::string& id);
+    // Match `id` as it stands (nothing for an unknown match), without a read.
+    std::optional<MatchView> View(const std::string& id) const;
 
 private:
     struct Side {

@@ -240,6 +240,27 @@ void TournamentRounds::StartRound(const std::string& eventId) {
                  match[0].c_str());
 }
 
+void TournamentRounds::FollowMatches() {
+    std::vector<std::pair<std::string, std::string>> running;  // session, match
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [id, round] : rounds)
+            if (!round.over) running.emplace_back(id, round.matchId);
+    }
+    // Outside this lock: a move can end the match, whose end comes back here.
+    for (const auto& [sessionId, matchId] : running) {
+        if (auto view = games->View(matchId); view && !view->over && !view->playerToMove) games->BotMoves(matchId);
+        const auto view = games->View(matchId);
+        if (!view || view->over) continue;
+        world.ChangePlaySession(sessionId, [&](boost::json::object& s) {
+            s["roundNumber"] = view->round;
+            s["requiresAction"] = view->playerToMove;
+            s["score"] = view->playerScore;
+            s["opponentScore"] = view->botScore;
+        });
+    }
+}
+
 bool TournamentRounds::Acknowledge(const std::string& sessionId) {
     std::lock_guard lock(mutex);
     auto found = rounds.find(sessionId);

@@ -29,8 +29,12 @@
 // entry and re-join fees held in Stakes are settled (kept) when it ends.
 // The prize is claimed through POST /special_events/claim.
 //
-// A finished round's session shows "completed" until the client
-// acknowledges it (POST /games/acknowledge_match), which drops it.
+// A running round's session follows its match at each user read (GET
+// /users): its "roundNumber", "requiresAction" and scores; the bot makes the
+// move it owes then, so a player who left the match after a move finds it
+// the player's move again. A finished round's session shows "completed"
+// until the client acknowledges it (POST /games/acknowledge_match), which
+// drops it.
 //
 // --tournament NAME=VALUE (Check, Configure):
 //   rounds=N            every event that plays rounds plays N (1 to 20)
@@ -75,6 +79,10 @@ public:
     void Entered(const std::string& eventId);
     // Whether this user read is to fail (user-fails-after-join).
     bool TakeUserFailure();
+    // Before a user read: each running round's session follows its match
+    // (its round, whose move, the scores), and the bot makes the move it
+    // owes, so a player who left the match finds it the player's move.
+    void FollowMatches();
     // An acknowledgement of a round's session: true (and the session is
     // dropped) when it is one of these.
     bool Acknowledge(const std::string& sessionId);

@@ -218,8 +218,9 @@ void Routes::AddTournamentRoutes() {
     games->AlsoOnMatchOver([weak = std::weak_ptr<TournamentRounds>(rounds)](const MatchEnd& end) {
         if (auto r = weak.lock()) r->OnMatchOver(end);
     });
-    // A finished round is dropped when acknowledged; a user read may be
-    // made to fail after a join (--tournament user-fails-after-join=N).
+    // A finished round is dropped when acknowledged; a user read shows the
+    // rounds as their matches stand, and may be made to fail after a join
+    // (--tournament user-fails-after-join=N).
     for (Route& route : routes) {
         if (route.method == "POST" && route.path == "/games/acknowledge_match") {
             route.handler = [r = rounds, inner = route.handler](const auto& req, const boost::json::object& body,
@@ -234,6 +235,7 @@ void Routes::AddTournamentRoutes() {
                                                                 auto& res) {
                 if (r->TakeUserFailure())
                     return ApiReply::Failure(res, 500, ErrCode::InternalError, "Injected failure of a user read.");
+                r->FollowMatches();
                 inner(req, body, res);
             };
         }

@@ -2,7 +2,8 @@
 // round as a play session of the event; each result moves the standing
 // (round, board, feed, eliminations) and the event ends with its winner or
 // the prize of the round reached; a tie is played again; an acknowledged
-// round is dropped; the fees held are kept when the event ends.
+// round is dropped; a round left after a move follows its match at the next
+// user read; the fees held are kept when the event ends.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,20 @@ TEST(TournamentRounds, ATieIsPlayedAgainAtTheSameRound) {
     EXPECT_FALSE(t.rounds.Acknowledge(std::string(sessions[1].at("id").as_string()))) << "a running round stays";
     EXPECT_TRUE(t.rounds.Acknowledge(first));
     EXPECT_EQ(t.RoundSessions().size(), 1u);
+}
+
+TEST(TournamentRounds, ARoundLeftAfterAMoveIsThePlayersMoveAgainAtTheNextUserRead) {
+    Tourney t({});
+    const std::string game(t.Current().at("game").as_string());
+    ASSERT_EQ(t.games->PostAnswer(game, {{"answer", {{"round", 1}, {"data", 1}}}}).status, 200);
+    t.rounds.FollowMatches();  // the bot owes its move: made now, without a read of the match
+    auto session = t.Current();
+    EXPECT_EQ(session.at("roundNumber").as_int64(), 2);
+    EXPECT_TRUE(session.at("requiresAction").as_bool());
+    EXPECT_EQ(session.at("status").as_string(), "playing");
+    ASSERT_EQ(t.games->PostAnswer(game, {{"answer", {{"round", 2}, {"data", 2}}}}).status, 200);
+    t.rounds.FollowMatches();
+    EXPECT_EQ(t.Current().at("roundNumber").as_int64(), 3) << "each time the bot owes a move";
 }
 
 TEST(TournamentRounds, TheFeesHeldForTheEventAreKeptWhenItEnds) {

@@ -239,7 +239,13 @@ GameObject* BuildHiddenCard(GameObject* parent) {
         r->SetOffsetMin({0, 0});
         r->SetOffsetMax({0, 0});
         b->SetLabel(text);
-        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>()) label->SetFontSize(30);
+        // One line that shrinks to fit the half-width button.
+        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>()) {
+            label->SetWrapping(false);
+            label->SetAutoSize(true);
+            label->SetFontSizeRange(16, 28);
+            label->SetFontSize(28);
+        }
         return b;
     };
     card->joinEventButton = button("JoinEventButton", "ENTER ACCESS CODE", 0.04f, 0.49f);
@@ -421,7 +427,8 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
 
     auto* rankObject = Area(panel, "Rank", {0, 0}, {1, 1});
     auto* kv = rankObject->AddComponent<TournamentRankActionView>();
-    auto* row = Area(rankObject, "Row", {0.04f, 0.4f}, {0.96f, 0.85f});
+    // As wide as the board's rows, so the row's name fits as it does there.
+    auto* row = Area(rankObject, "Row", {0.01f, 0.4f}, {0.99f, 0.85f});
     auto* cellObject = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_CELL, row);
     if (cellObject) {
         Rect(cellObject)->Stretch();

@@ -264,6 +264,50 @@ TEST_F(TournamentRoundPlayTest, APrivateTournamentsWinnerIsCelebratedOnceTheRoun
     EXPECT_NE(winner->PrizeText->GetText().find("Pizza night"), std::string::npos) << winner->PrizeText->GetText();
 }
 
+TEST_F(TournamentRoundPlayTest, ARoundLeftAfterAMoveIsTakenUpAgainFromTheRoundPanel) {
+    StartClient();
+    Common::Components::SpecialEventActions actions;
+    ASSERT_TRUE(Run(actions.JoinTournament(Event(EVENT), "KO-2027")));
+    auto* screen = OpenTournament();
+    ASSERT_TRUE(screen && screen->buttonActionView && screen->buttonActionView->button);
+    Click(*screen->buttonActionView->button);
+    using Games::TemplateGame::TemplateGameManager;
+    TemplateGameManager* match = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (match = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) && match->CanInteract; },
+        30));
+    host.RunFor(0.5);
+    Click(*match->buttons.front());
+    ASSERT_TRUE(host.RunUntil([&] { return Occurrences(ServerLog(), "/answer -> 200") == 1; }, 10));
+    host.RunFor(1);
+    // Waiting for the bot's move, the match offers the way back to the events.
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return match->optionsPopupPanel && match->optionsPopupPanel->IsActive && match->optionsPopupPanel->button; },
+        20))
+        << "the waiting panel";
+    host.RunFor(0.5);
+    Shot("rounds-waiting");
+    Click(*match->optionsPopupPanel->button);
+    ASSERT_TRUE(host.RunUntil([] { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }, 15));
+
+    // The tournament screen the shell opened: the bot has moved, the round is the player's move.
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            screen = Top<TournamentScreen>();
+            return screen && !screen->Busy() && screen->StateDefinition().State == SpecialEventCardState::YourMove;
+        },
+        40))
+        << "the player's move in the round";
+    host.RunFor(1);
+    Shot("rounds-your-move");
+    EXPECT_EQ(screen->ActionPanelShown(), 2) << "the round's panel: the player against the opponent";
+    EXPECT_EQ(screen->activeRoundActionView->button->Label(), "TAKE TURN");
+    EXPECT_EQ(screen->activeRoundActionView->opponentName->GetText(), "ada");
+    for (const char* result : {"won", "lost", "drawn"})
+        EXPECT_EQ(Occurrences(ServerLog(), std::string("tournament cup-rounds: round 1 ") + result), 0)
+            << "the round goes on";
+}
+
 TEST_F(TournamentRoundPlayTest, AJoinTheServerTookIsAJoinWhenTheUserReadAfterItFails) {
     StartClient(Rounds({"user-fails-after-join=5"}));
     Common::Components::SpecialEventActions actions;
