@@ -169,6 +169,10 @@ void TournamentRounds::Entered(const std::string& eventId) {
     for (const auto& [id, round] : rounds)
         if (round.eventId == eventId && !round.over) return;  // one round at a time
     StartRound(eventId);
+    // An invite-only event the player plays in is one of the player's current events.
+    bool plays = false;
+    world.ChangeSpecialEvent(eventId, [&](boost::json::object& e) { plays = RoundsOf(e) > 0; });
+    if (plays) world.ListAsCurrent(eventId);
 }
 
 void TournamentRounds::StartRound(const std::string& eventId) {

@@ -9,7 +9,8 @@
 // event's seed-only "gameType" (the template game's without one), against
 // the next active player of the event's board (the bot's name when none is
 // left). The session shows "playing", the player to move, round 1 of its
-// match, with a day to move.
+// match, with a day to move. An invite-only event the player has entered is
+// listed among the current events from then on.
 //
 // When the match ends its result moves the player's standing:
 //   - a win: the opponent is eliminated (its board row, the feed, one fewer
