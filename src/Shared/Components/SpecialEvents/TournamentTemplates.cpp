@@ -240,7 +240,7 @@ GameObject* BuildHiddenCard(GameObject* parent) {
         r->SetOffsetMax({0, 0});
         b->SetLabel(text);
         // One line that shrinks to fit the half-width button.
-        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>()) {
+        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>(true)) {
             label->SetWrapping(false);
             label->SetAutoSize(true);
             label->SetFontSizeRange(16, 28);
