@@ -38,6 +38,8 @@ std::string EveryGameUnlocked(const fs::path& folder, std::int64_t xp) {
     player["rank"] = 2 + xp / 100;
     player["currentRankXp"] = xp / 100 * 100;
     player["nextRankXp"] = xp / 100 * 100 + 100;
+    // Power play on: a graduated player's live match is at its default level.
+    player["profile"].as_object()["useDefaultMatchmakingLevel"] = true;
     std::ofstream(folder / "player.json", std::ios::trunc) << json::serialize(player);
     return folder.string();
 }

@@ -19,8 +19,9 @@ TestSupport::LocalServerOptions Server(std::vector<std::string> args);
 
 // A copy of the local server's seed, in `folder`, with every mini-game
 // unlocked (the template game among them), so that live matches go through
-// the five in turn, no onboarding game, and the player at `xp` experience
-// (a rank spans 100 XP from rank 2 at 0).
+// the five in turn, no onboarding game, power play on (a graduated player's
+// live match at the default level), and the player at `xp` experience (a
+// rank spans 100 XP from rank 2 at 0).
 std::string EveryGameUnlocked(const std::filesystem::path& folder, std::int64_t xp);
 
 // The LOCAL stack's settings with the real sign-in service, pointed at the

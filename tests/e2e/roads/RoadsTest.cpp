@@ -70,11 +70,16 @@ void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProce
     player.WaitForText(header, 10s);
     const std::string rank = std::to_string(ServerUser(server).at("rank").to_number<std::int64_t>());
     EXPECT_EQ(SideText(player, "Player", "Label"), rank) << n << "the player's rank on the summary";
+    EXPECT_GT(m.level, 0) << n << "the match was played without a stake";
     if (m.level > 0) {
         EXPECT_TRUE(player.TextOnTop("Level " + std::to_string(m.level))) << n << "the summary's level";
-        if (m.result != "tie")
-            EXPECT_EQ(SideText(player, m.result == "win" ? "Player" : "Opponent", "Text"), Usd(2 * m.levelValue))
-                << n << "the amount of a " << m.result;
+        if (m.result != "tie") {
+            // The amount after the token's sprite.
+            const std::string amount = SideText(player, m.result == "win" ? "Player" : "Opponent", "Text");
+            const std::string wanted = Usd(2 * m.levelValue);
+            EXPECT_TRUE(amount.size() >= wanted.size() && amount.ends_with(wanted))
+                << n << "the amount of a " << m.result << ": " << amount << ", not " << wanted;
+        }
         else
             EXPECT_TRUE(player.TextOnTop(Usd(m.levelValue) + " REFUNDED")) << n << "a tie's refund";
     }
@@ -104,7 +109,7 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
     LocalServerOptions o = Server({"--matchmaking", "waiting_opponent:1,confirmed:1,playing", "--game-option",
                                    "rounds=2", "--game-option", "asteroid-rounds=2", "--game-option",
                                    "gallery-rounds=2", "--game-option", "magnet-winning-score=4"});
-    // Past training (rank 5), so that each match is played at a stake.
+    // Past training (rank 5) with power play on, so that each match is played at a stake.
     o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "every-game-seed", 350);
     LocalServerProcess server(o);
     PlayerOptions options;
