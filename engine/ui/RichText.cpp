@@ -278,13 +278,17 @@ void RichText::ParseInto(std::string_view text, std::vector<TextRun>& runs, Colo
                     flush();
                     if (!st.sizes.empty()) st.sizes.pop_back();
                 } else {
-                    std::string v = tag->value;
+                    std::string v = Unquote(tag->value);
                     bool percent = !v.empty() && v.back() == '%';
                     if (percent) v.pop_back();
-                    if (auto f = ParseFloat(v); f && *f > 0) {
+                    // "+N" and "-N" are relative to the size around the tag.
+                    const bool relative = !percent && !v.empty() && (v.front() == '+' || v.front() == '-');
+                    const float base = st.sizes.empty() ? baseSize : st.sizes.back();
+                    const auto f = ParseFloat(relative && v.front() == '+' ? v.substr(1) : v);
+                    const float size = !f ? 0 : percent ? base * *f / 100.0f : relative ? base + *f : *f;
+                    if (size > 0) {
                         flush();
-                        float base = st.sizes.empty() ? baseSize : st.sizes.back();
-                        st.sizes.push_back(percent ? base * *f / 100.0f : *f);
+                        st.sizes.push_back(size);
                     } else {
                         known = false;
                     }

@@ -248,7 +248,8 @@ ChallengeService::Reply ChallengeService::Request(const boost::json::object& bod
     const auto* asked = body.if_contains("gameType");
     std::string gameType = asked && asked->is_string() ? std::string(asked->as_string()) : "";
     if (gameType.empty()) gameType = games->GameOption("challenge-game");
-    const auto match = games->CreateChallengeMatch("challenge", gameType, sessionId);
+    const auto match = games->CreateChallengeMatch(
+        "challenge", gameType, sessionId, level, level > 0 ? std::optional<std::int64_t>(*stake) : std::nullopt);
     Challenge c;
     c.sessionId = match[1];
     c.matchId = match[0];

@@ -168,11 +168,14 @@ void GameService::Touch(Match& m) {
 }
 
 std::vector<std::string> GameService::CreateChallengeMatch(const std::string& type, const std::string& gameType,
-                                                  const std::string& sessionId) {
+                                                  const std::string& sessionId, int level,
+                                                  std::optional<std::int64_t> stake) {
     std::lock_guard lock(mutex);
     const std::string id = fmt::format("challenge-match-{}", nextChallengeMatch++);
     Match& m = NewMatch(id, type, gameType);
     if (!sessionId.empty()) m.sessionId = sessionId;
+    m.level = level;
+    m.stake = stake;
     return {id, m.sessionId, m.rules->Type()};
 }
 

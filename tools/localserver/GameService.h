@@ -125,8 +125,11 @@ public:
         // Over with neither side's move: nobody won.
         bool voided = false;
     };
+    // A challenge's match; its record shows `level` and, when given, the
+    // challenge's `stake` as its level value.
     std::vector<std::string> CreateChallengeMatch(const std::string& type, const std::string& gameType,
-                                         const std::string& sessionId = "");
+                                         const std::string& sessionId = "", int level = 0,
+                                         std::optional<std::int64_t> stake = std::nullopt);
     void SetChallengeHooks(std::function<void(const MatchView&)> changed,
                            std::function<bool(const std::string& sessionId)> botMayPlay);
     std::string GameOption(const std::string& name) const;

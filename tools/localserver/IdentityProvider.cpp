@@ -242,7 +242,10 @@ IdentityProvider::IdentityProvider(const std::string& dataDir, IdentitySettings 
         if (auto t = Text(o, "phoneNumber"); !t.empty()) seedPhone = t;
         if (auto t = Text(o, "refreshToken"); !t.empty()) seedRefresh = t;
     }
-    keys.push_back(SigningKey::Make("local-key-" + std::to_string(nextKey++)));
+    // Key ids of this run only: a client that kept an earlier run's key set
+    // fetches this one's rather than checking a token against an old key.
+    keyIdPrefix = "local-key-" + NewSecret(4) + "-";
+    keys.push_back(SigningKey::Make(keyIdPrefix + std::to_string(nextKey++)));
     if (settings.seedPlayer && seedPhone) {
         accounts[*seedPhone] = Account{"seeded-player", *seedPhone, seedPhone, std::nullopt};
         if (seedRefresh) grants[*seedRefresh] = Grant{*seedPhone, false};
@@ -272,7 +275,7 @@ void IdentityProvider::SetRedirect(int status, std::string targetOrigin) {
 }
 
 void IdentityProvider::RotateKey() {
-    auto key = SigningKey::Make("local-key-" + std::to_string(nextKey));
+    auto key = SigningKey::Make(keyIdPrefix + std::to_string(nextKey));
     std::lock_guard lock(mutex);
     ++nextKey;
     keys.push_back(std::move(key));

@@ -152,6 +152,7 @@ private:
     std::string redirectOrigin;
     std::map<std::string, int> calls;
     int nextKey = 1;
+    std::string keyIdPrefix;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -122,6 +122,8 @@ GameObject* Hud(GameObject* parent) {
     GameSceneArt::Fill(prizeGo, GameSceneArt::PANEL);
     auto* prizeText = GameSceneArt::Rect(prizeGo, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     prize->prizeText = GameSceneArt::Label(prizeText, 40, GameSceneArt::GOLD);
+    // The prize is the client's own formatted amount, with its token sprite.
+    prize->prizeText->SetRichTextEnabled(true);
     auto* banner = GameSceneArt::Rect(prizeGo, "ReplayBanner", {0.5f, 0}, {0.5f, 0}, {0, -24}, {200, 40});
     GameSceneArt::Fill(banner, GameSceneArt::OPPONENT);
     GameSceneArt::Label(GameSceneArt::Stretch(banner, "Label"), 26, GameSceneArt::TEXT, "REPLAY");

@@ -171,7 +171,20 @@ Engine::Task<void> GameManager::LeaveGameSteps() {
     step("tasks", [] { Quorvel::Common::Sequencing::Tasks::KillActiveTasks(); });
     try {
         // Bounded: a loading screen that never finishes appearing cannot hold the exit.
-        auto removal = Engine::Start(RemoveDisconnectOverlay(false));
+        // The removal is this manager's: it ends with it rather than polling
+        // its flag after the game scene is gone.
+        Engine::TaskCompletionSource<void> removal;
+        auto run = [](Engine::Task<void> task, Engine::TaskCompletionSource<void> done) -> Engine::Task<void> {
+            try {
+                co_await task;
+                done.SetResult();
+            } catch (const Engine::OperationCanceledException&) {
+                done.TrySetCanceled();
+            } catch (...) {
+                done.TrySetException(std::current_exception());
+            }
+        };
+        Engine::Spawn(run(RemoveDisconnectOverlay(false), removal), *this);
         Engine::CancellationTokenSource bound;
         bound.CancelAfter(LEAVE_OVERLAY_WAIT_MS);
         co_await removal.Wait(bound.Token());

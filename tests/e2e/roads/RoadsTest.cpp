@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
 #include "support/LocalServerProcess.h"
 
@@ -22,47 +24,100 @@ using namespace std::chrono_literals;
 
 namespace {
 
-LocalServerOptions Server(std::vector<std::string> args) {
-    LocalServerOptions o;
-    o.extraArgs = std::move(args);
-    return o;
+using namespace Quorvel::Roads;
+namespace json = boost::json;
+
+// The last match the server finished for the player: its recent-games line
+// and its game record.
+struct FinishedMatch {
+    std::string result;  // "win", "loss" or "tie"
+    std::int64_t level = 0, levelValue = 0;
+};
+
+FinishedMatch LastFinishedMatch(const LocalServerProcess& server) {
+    const auto games = ServerData(server, "GET", "/users/stats").at("recentGames").as_array();
+    if (games.empty()) throw std::runtime_error("the server lists no finished match");
+    const auto& last = games.back().as_object();
+    FinishedMatch m;
+    m.result = std::string(last.at("result").as_string());
+    m.level = last.at("level").to_number<std::int64_t>();
+    const auto record = ServerData(server, "GET", "/games/" + std::string(last.at("gameId").as_string()));
+    m.levelValue = record.at("levelValue").to_number<std::int64_t>();
+    return m;
 }
 
+// The text of the object `object` drawn inside the summary's side `side`
+// ("Player" or "Opponent").
+std::string SideText(ScriptedPlayer& player, const std::string& side, const std::string& object) {
+    const auto all = player.Ask("findall " + side).at("all").as_array();
+    for (const auto& b : all) {
+        const float x = static_cast<float>(b.at("x").to_number<double>()), y = static_cast<float>(b.at("y").to_number<double>());
+        const float w = static_cast<float>(b.at("w").to_number<double>()), h = static_cast<float>(b.at("h").to_number<double>());
+        if (w < 100) continue;  // the summary's side panels, not a small object of that name
+        for (const auto& t : player.Texts())
+            if (t.onTop && t.object == object && t.box.CentreX() >= x && t.box.CentreX() <= x + w &&
+                t.box.CentreY() >= y && t.box.CentreY() <= y + h)
+                return t.text;
+    }
+    return "";
+}
 
-// The local server's seed with every mini-game unlocked for the player, the
-// template game among them: live matches then go through the five in turn.
-std::string EveryGameUnlocked(const std::filesystem::path& folder) {
-    namespace fs = std::filesystem;
-    fs::remove_all(folder);
-    fs::create_directories(folder.parent_path());
-    fs::copy(LocalServerProcess::DataDir(), folder, fs::copy_options::recursive);
-    std::ifstream in(folder / "player.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto player = boost::json::parse(text.str()).as_object();
-    auto& games = player["available_games"].as_object();
-    games["TemplateGame"] = boost::json::object{{"isUnlocked", true}, {"progress", 1.0}, {"needRank", 1},
-                                                {"wins", 0}, {"winRatio", 0.0}, {"longestWinStreak", 0}};
-    for (auto& [name, game] : games) game.as_object()["isUnlocked"] = true;
-    // No onboarding game: the shell's play would ask for it every time.
-    player["onboard_game"] = nullptr;
-    std::ofstream(folder / "player.json", std::ios::trunc) << boost::json::serialize(player);
-    return folder.string();
+// The summary shows the server's result, the amount won or lost (twice the
+// stake), the level and the player's rank.
+void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProcess& server, const std::string& n) {
+    const FinishedMatch m = LastFinishedMatch(server);
+    const std::string header = m.result == "win" ? "YOU WON!" : m.result == "loss" ? "THEY WON" : "TIE GAME";
+    player.WaitForText(header, 10s);
+    const std::string rank = std::to_string(ServerUser(server).at("rank").to_number<std::int64_t>());
+    EXPECT_EQ(SideText(player, "Player", "Label"), rank) << n << "the player's rank on the summary";
+    EXPECT_GT(m.level, 0) << n << "the match was played without a stake";
+    if (m.level > 0) {
+        EXPECT_TRUE(player.TextOnTop("Level " + std::to_string(m.level))) << n << "the summary's level";
+        if (m.result != "tie") {
+            // The amount after the token's sprite.
+            const std::string amount = SideText(player, m.result == "win" ? "Player" : "Opponent", "Text");
+            const std::string wanted = Usd(2 * m.levelValue);
+            EXPECT_TRUE(amount.size() >= wanted.size() && amount.ends_with(wanted))
+                << n << "the amount of a " << m.result << ": " << amount << ", not " << wanted;
+        }
+        else
+            EXPECT_TRUE(player.TextOnTop(Usd(m.levelValue) + " REFUNDED")) << n << "a tie's refund";
+    }
+}
+
+// The top bar's balance, read as it changes, until it shows `cents`; the
+// values it showed on the way.
+std::vector<std::string> BalanceCountedTo(ScriptedPlayer& player, std::int64_t cents) {
+    std::vector<std::string> seen;
+    player.WaitUntil("the top bar's balance to count to " + Usd(cents), [&] {
+        for (const auto& t : player.Texts())
+            if (t.onTop && t.object == "Balance") {
+                if (seen.empty() || seen.back() != t.text) seen.push_back(t.text);
+                return t.text == Usd(cents);
+            }
+        return false;
+    });
+    return seen;
 }
 
 // One match of each mini-game, each played to its end by taps: the shell's
-// play, matchmaking finds the bot, the game, its summary, back in the shell.
+// play, matchmaking finds the bot, the game, its summary with the server's
+// result, amount and rank, back in the shell with the balance counted to
+// the server's. The first match also presses the back key in the game (its
+// options, closed again by the key) and on the summary (which stays).
 TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
     LocalServerOptions o = Server({"--matchmaking", "waiting_opponent:1,confirmed:1,playing", "--game-option",
-                                   "rounds=3", "--game-option", "asteroid-rounds=3", "--game-option",
-                                   "gallery-rounds=3", "--game-option", "magnet-winning-score=6"});
-    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "every-game-seed");
+                                   "rounds=2", "--game-option", "asteroid-rounds=2", "--game-option",
+                                   "gallery-rounds=2", "--game-option", "magnet-winning-score=4"});
+    // Past training (rank 5) with power play on, so that each match is played at a stake.
+    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "every-game-seed", 350);
     LocalServerProcess server(o);
     PlayerOptions options;
     options.road = "one-match-of-each-game";
     ScriptedPlayer player(server, options);
     player.Step("reach the shell");
     player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
     player.Shot("shell");
     std::set<std::string> played;
     for (int match = 1; match <= 5; ++match) {
@@ -74,69 +129,84 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         player.Shot(n + "matchmaking");
         player.Step(n + "the game");
         player.WaitForScene("Game", 60s);
+        if (match == 1) {
+            player.Step(n + "the back key in the game");
+            player.WaitUntil("a round to open", [&] {
+                for (const auto& t : player.Texts())
+                    if (t.object == "Instructions" && t.onTop && !t.text.empty()) return true;
+                return false;
+            }, 60s);
+            player.Back();
+            player.WaitForText("Game Options", 5s);
+            // Pressed again once the options have come in.
+            std::this_thread::sleep_for(600ms);
+            player.Back();
+            player.WaitForTextGone("Game Options", 5s);
+        }
+        player.Step(n + "the game");
         const auto result = player.PlayMatch();
         EXPECT_GE(result.acceptedTaps, 1) << n << result.game;
         played.insert(result.game);
         player.Step(n + result.game + " summary");
         player.WaitForText("CONTINUE", 30s);
         EXPECT_FALSE(player.TextOnTop("didn't receive a move")) << n << result.game << " was lost by a forfeit";
+        ExpectSummaryAsTheServerSays(player, server, n + result.game + ": ");
+        if (match == 1) {
+            player.Step(n + "the back key on the summary");
+            BackStays(player);
+        }
+        const std::int64_t account = ServerUser(server).at("account").to_number<std::int64_t>();
+        player.Step(n + result.game + " summary");
         player.TapText("CONTINUE");
         player.Step(n + "back in the shell");
         player.WaitUntil("the summary to close", [&] { return player.Screen() != "GameSummaryScreen"; });
         player.WaitForScene("Shell");
+        const auto seen = BalanceCountedTo(player, account);
+        player.Shot(n + "the balance after the match");
+        std::string shown;
+        for (const auto& s : seen) shown += " " + s;
+        std::printf("%s%s: the balance showed%s\n", n.c_str(), result.game.c_str(), shown.c_str());
     }
     EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame", "ShootingGalleryGame",
                                               "TemplateGame"}));
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
-// The LOCAL stack's settings with the real sign-in service, pointed at the
-// identity double of `server`, in an assets folder of the road's own.
-std::filesystem::path AssetsWithTheIdentityDouble(const LocalServerProcess& server, const std::string& road) {
-    namespace fs = std::filesystem;
-    const fs::path assets = fs::path(ROADS_OUTPUT_DIR) / (road + "-assets");
-    fs::remove_all(assets);
-    fs::create_directories(assets.parent_path());
-    const char* built = std::getenv("QUORVEL_ASSETS");
-    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
-    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto config = boost::json::parse(text.str()).as_object();
-    config["FakeServer"] = false;
-    config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
-    std::ofstream(file, std::ios::trunc) << boost::json::serialize(config);
-    return assets;
-}
-
 // A returning player logs in with the phone number and the SMS code and
-// reaches the shell.
-TEST(RoadsTest, AReturningPlayerLogsInWithThePhoneAndTheSmsCodeAndReachesTheShell) {
-    LocalServerProcess server(Server({"--sms-code", "246810"}));
+// reaches the home screen, whose bars show the server's account; the back
+// key is pressed on each screen of the way (the landing page and the home
+// screen keep it, the sign-in screens go back a step, the bottom bar's
+// screens keep it, settings and the wallet close).
+TEST(RoadsTest, AReturningPlayerLogsInAndTheBarsShowTheServersAccount) {
+    LocalServerProcess server(Server({"--sms-code", "246810", "--stack", "LOCAL"}));
+    // An account of its own, so the bars cannot show the seed by chance.
+    ServerData(server, "POST", "/users/set_balance", R"({"amount": 123456})");
+    ServerData(server, "POST", "/users/set_xp", R"({"xp": 420})");
     PlayerOptions options;
     options.road = "returning-player";
     options.assets = AssetsWithTheIdentityDouble(server, options.road);
     ScriptedPlayer player(server, options);
-    player.Step("the landing page");
-    player.WaitForScene("LandingPage", 60s);
-    player.Step("log in");
-    player.TapText("LOG IN");
-    player.Step("the sign-in options");
-    player.TapText("USE PHONE NUMBER");
-    player.Step("the phone number");
-    player.TapText("+1 (");
-    player.Type("5555550100");
-    player.WaitForText("(555) 555-0100");
-    player.TapText("NEXT");
-    player.Step("the SMS code");
-    player.WaitForText("Check your texts!");
-    player.Type("246810");
-    player.WaitForText("246810");
-    player.TapText("AGREE & CONTINUE");
-    player.Step("the shell");
-    player.WaitForScene("Shell", 60s);
-    player.Shot("the shell");
+    LogInWithThePhone(player, "246810", true);
+    player.Step("the home screen's bars");
+    ExpectBarsAsTheServerSays(player, server);
+    player.Step("the back key at home");
+    BackStays(player);
+    const std::pair<const char*, const char*> tabs[] = {
+        {"Tower", "TowerScreen"}, {"Goals", "ArcadeScreen"}, {"Match-ups", "MatchupsScreen"},
+        {"Events", "EventsScreen"}, {"Home", "HomeScreen"}};
+    for (const auto& [caption, screen] : tabs) {
+        player.Step(std::string("the back key on the ") + caption + " tab");
+        OpenTab(player, caption, screen);
+        BackStays(player);
+    }
+    for (const char* opened : {"SettingsButton", "WalletButton"}) {
+        player.Step(std::string("the back key on the top bar's ") + opened + " screen");
+        player.TapObject(opened);
+        player.WaitUntil("a screen over home", [&] { return player.Screen() != "HomeScreen"; });
+        player.Shot(opened);
+        BackLeadsTo(player, "HomeScreen");
+    }
+    ExpectBarsAsTheServerSays(player, server);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

@@ -1,6 +1,8 @@
 #include "e2e/roads/ScriptedPlayer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -51,6 +53,49 @@ bool Contains(const json::value& v, const char* key) {
 }
 
 }  // namespace
+
+json::value ServerData(const TestSupport::LocalServerProcess& server, const std::string& method,
+                       const std::string& path, const std::string& body) {
+    const std::string what = method + " " + path;
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) throw std::runtime_error(what + ": no socket");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{s};
+    timeval timeout{10, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw std::runtime_error(what + ": the local server does not take connections");
+    std::ostringstream request;
+    request << method << " " << TestSupport::LocalServerProcess::ApiVersion() << path << " HTTP/1.1\r\n"
+            << "Host: 127.0.0.1:" << server.Port() << "\r\nAuthorization: Bearer "
+            << TestSupport::LocalServerProcess::SeedToken() << "\r\nContent-Type: application/json\r\n"
+            << "Content-Length: " << body.size() << "\r\nConnection: close\r\n\r\n"
+            << body;
+    const std::string text = request.str();
+    if (::send(s, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error(what + ": the request could not be sent");
+    std::string reply;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::recv(s, buf, sizeof buf, 0)) > 0) reply.append(buf, static_cast<std::size_t>(n));
+    const auto headersEnd = reply.find("\r\n\r\n");
+    const auto space = reply.find(' ');
+    if (headersEnd == std::string::npos || space == std::string::npos)
+        throw std::runtime_error(what + ": no whole answer");
+    const int status = std::atoi(reply.c_str() + space + 1);
+    const std::string content = reply.substr(headersEnd + 4);
+    if (status < 200 || status > 299)
+        throw std::runtime_error(what + ": answered " + std::to_string(status) + " " + content);
+    json::value parsed = json::parse(content);
+    if (parsed.is_object() && parsed.as_object().contains("data")) return parsed.as_object().at("data");
+    return parsed;
+}
 
 ScriptedPlayer::ScriptedPlayer(const TestSupport::LocalServerProcess& server, PlayerOptions options) {
     output = fs::path(ROADS_OUTPUT_DIR) / Slug(options.road);
@@ -249,6 +294,13 @@ PlayedMatch ScriptedPlayer::PlayMatch(std::chrono::milliseconds bound) {
         if (std::chrono::steady_clock::now() >= until) Fail("the match did not reach its summary while played by taps");
         const auto asked = openRound();
         if (!asked) {
+            // A challenge reopened after the opponent's move first offers
+            // the round's result.
+            for (const auto& t : Texts())
+                if (t.onTop && t.text == "See Opponent's Choice") {
+                    Tap(t.box);
+                    break;
+                }
             lastAsked.reset();
             next = 0;
             std::this_thread::sleep_for(150ms);

@@ -45,6 +45,13 @@ struct PlayedMatch {
     int rounds = 0;
 };
 
+// What the local server says now: one request to `path` (under the API
+// version) with the seeded player's token; the reply's "data", or the whole
+// reply when it has none. Throws naming the request when the server does not
+// answer with a 2xx.
+boost::json::value ServerData(const TestSupport::LocalServerProcess& server, const std::string& method,
+                              const std::string& path, const std::string& body = "");
+
 struct PlayerOptions {
     // The road's name: its output folder under the roads' output root.
     std::string road;
@@ -88,7 +95,8 @@ public:
     // Plays the match on screen by taps, a round at a time, as a person
     // would: when a round opens (the game's instructions ask for a move) it
     // taps one of the player's own controls and waits for the game to take
-    // it; it ends when the game summary shows.
+    // it; it ends when the game summary shows. A round's result that waits
+    // to be seen ("See Opponent's Choice") is tapped open.
     PlayedMatch PlayMatch(std::chrono::milliseconds bound = 240s);
 
     // Reads of what is on screen now.

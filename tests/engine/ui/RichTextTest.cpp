@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "UiFixture.h"
@@ -65,6 +66,30 @@ TEST(RichText, StylesColoursSizesAndLinks) {
     EXPECT_TRUE(runs[7].isSprite);
     EXPECT_EQ(runs[7].spriteIndex, 1);
     EXPECT_EQ(runs[7].spriteColor, Color::White());  // tinted with the text colour
+}
+
+// A size tag is absolute, a percentage or a step ("+N", "-N") from the size
+// around it; one that leaves no size is shown as written.
+TEST(RichText, SizeTagsAbsoluteRelativeAndRefused) {
+    struct Case {
+        const char* text;
+        float size;  // of the run "x"; 0: the tag is shown as written
+    } cases[] = {
+        {"<size=30>x</size>", 30},     {"<size=50%>x</size>", 20},  {"<size=-8>x</size>", 32},
+        {"<size=+8>x</size>", 48},     {"<size=\"-8\">x</size>", 32}, {"<size=60><size=-8>x</size></size>", 52},
+        {"<size=-40>x</size>", 0},     {"<size=-50>x</size>", 0},    {"<size=0>x</size>", 0},
+        {"<size=abc>x</size>", 0},
+    };
+    for (const auto& c : cases) {
+        const auto runs = RichText::Parse(c.text, Color::White(), 40);
+        const auto x = std::find_if(runs.begin(), runs.end(), [](const auto& r) { return r.text == "x"; });
+        if (c.size > 0) {
+            ASSERT_NE(x, runs.end()) << c.text;
+            EXPECT_FLOAT_EQ(x->size, c.size) << c.text;
+        } else {
+            EXPECT_EQ(x, runs.end()) << c.text << ": a refused tag is part of the shown text";
+        }
+    }
 }
 
 TEST(RichText, EscapeShowsUntrustedTextAsWritten) {
