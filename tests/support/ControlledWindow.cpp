@@ -206,7 +206,8 @@ void ControlledWindow::Shot(const std::string& name) {
     // A screen still sliding in is pictured once its texts stand still (3 s at most).
     auto boxes = [&] {
         std::vector<float> out;
-        for (const auto& t : Ask("texts").at("texts").as_array())
+        const auto texts = Ask("texts");
+        for (const auto& t : texts.at("texts").as_array())
             for (const char* k : {"x", "y", "w", "h"}) out.push_back(static_cast<float>(t.at(k).to_number<double>()));
         return out;
     };
