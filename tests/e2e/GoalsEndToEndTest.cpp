@@ -16,11 +16,13 @@
 #include "support/LocalServerProcess.h"
 
 using Quorvel::TestSupport::ControlledWindow;
+using Quorvel::TestSupport::GoalStateIn;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
 using Quorvel::TestSupport::ScratchDir;
 using Quorvel::TestSupport::SeedCopy;
 using Quorvel::TestSupport::ServedToThePlayer;
+using Quorvel::TestSupport::SuggestDailyPrizeAndSpin;
 using namespace std::chrono_literals;
 
 namespace json = boost::json;
@@ -28,27 +30,10 @@ namespace json = boost::json;
 // Skipped without an X display or xdotool; on an X display of its own.
 using GoalsEndToEndTest = Quorvel::TestSupport::RealWindowTest;
 
-namespace {
-
-std::string StateOfGoal(const json::value& trackers, std::int64_t id) {
-    for (const auto& g : trackers.at("goals").as_array())
-        if (g.at("id").as_int64() == id) return std::string(g.at("state").as_string());
-    return "";
-}
-
-}  // namespace
-
 TEST_F(GoalsEndToEndTest, AGoalClaimedOnTheGoalsScreenTheWheelSpunAndTheDailyPrizeClaimed) {
     const ScratchDir dir("e2e-goals");
     LocalServerOptions options;
-    options.dataDir = SeedCopy(dir / "server", [](json::object& player) {
-        player["onboard_game"] = nullptr;
-        player["suggestedActions"] = json::array{
-            json::object{{"key", "Week1PrizesAvailable"}, {"header", "Daily Prize"},
-                         {"subtextFormat", "Claim today's prize!"}, {"details", json::object{}}},
-            json::object{{"key", "BasicSpinAvailable"}, {"header", "Free Spin"},
-                         {"subtextFormat", "Spin the wheel!"}, {"details", json::object{}}}};
-    });
+    options.dataDir = SeedCopy(dir / "server", SuggestDailyPrizeAndSpin);
     options.extraArgs = {"--week1", "1,0,0,0,0,0,0,0"};
     LocalServerProcess server(options);
     std::filesystem::create_directories(dir / "client");
@@ -69,7 +54,7 @@ TEST_F(GoalsEndToEndTest, AGoalClaimedOnTheGoalsScreenTheWheelSpunAndTheDailyPri
     window.WaitForText("$5.25", 15s);
     const auto trackers = ServedToThePlayer(server, "/users/progress_trackers");
     ASSERT_TRUE(trackers.is_object());
-    EXPECT_EQ(StateOfGoal(trackers, 21), "Claimed");
+    EXPECT_EQ(GoalStateIn(trackers, 21), "Claimed");
     EXPECT_EQ(trackers.at("account").as_int64(), 525);
 
     window.ClickTextUntil("Free Spin", "the wheel", [&] { return window.Screen() == "AwardTokensScreen"; });

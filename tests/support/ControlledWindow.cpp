@@ -68,6 +68,21 @@ std::string SeedCopy(const fs::path& folder, const std::function<void(json::obje
     return folder.string();
 }
 
+void SuggestDailyPrizeAndSpin(json::object& player) {
+    player["onboard_game"] = nullptr;
+    player["suggestedActions"] = json::array{
+        json::object{{"key", "Week1PrizesAvailable"}, {"header", "Daily Prize"},
+                     {"subtextFormat", "Claim today's prize!"}, {"details", json::object{}}},
+        json::object{{"key", "BasicSpinAvailable"}, {"header", "Free Spin"}, {"subtextFormat", "Spin the wheel!"},
+                     {"details", json::object{}}}};
+}
+
+std::string GoalStateIn(const json::value& goalsReply, std::int64_t id) {
+    for (const auto& g : goalsReply.at("goals").as_array())
+        if (g.at("id").as_int64() == id) return std::string(g.at("state").as_string());
+    return "";
+}
+
 ControlledWindow::ControlledWindow(const fs::path& data, const std::string& host, std::vector<std::string> args)
     : socketPath(NewSocketPath()), client(data, host, WithControl(std::move(args), socketPath)) {
     const auto until = std::chrono::steady_clock::now() + 60s;

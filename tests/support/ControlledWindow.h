@@ -8,6 +8,10 @@
 //
 // Each wait has a bound; a wait that runs out throws std::runtime_error
 // naming what it waited for, the screen and the texts on top.
+//
+// Beside it, what the end-to-end tests and the roads share about the local
+// server: a seed copy with the player edited, a read of what the server
+// holds, and the goals' seed edits and reads.
 
 #include <boost/json.hpp>
 #include <chrono>
@@ -35,6 +39,12 @@ boost::json::value ServedToThePlayer(const LocalServerProcess& server, const std
 // player's record changed by `edit`; the folder's path.
 std::string SeedCopy(const std::filesystem::path& folder,
                      const std::function<void(boost::json::object& player)>& edit);
+
+// A player record edit: no onboarding game, and the suggested actions of the
+// first week's daily prize ("Daily Prize") and a basic spin ("Free Spin").
+void SuggestDailyPrizeAndSpin(boost::json::object& player);
+// The state of goal `id` in a goals reply, "" when it has none.
+std::string GoalStateIn(const boost::json::value& goalsReply, std::int64_t id);
 
 class ControlledWindow {
 public:

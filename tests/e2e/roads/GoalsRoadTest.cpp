@@ -15,33 +15,18 @@
 
 using Quorvel::Roads::PlayerOptions;
 using Quorvel::Roads::ScriptedPlayer;
+using Quorvel::TestSupport::GoalStateIn;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
 using Quorvel::TestSupport::SeedCopy;
 using Quorvel::TestSupport::ServedToThePlayer;
+using Quorvel::TestSupport::SuggestDailyPrizeAndSpin;
 using namespace std::chrono_literals;
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace json = boost::json;
-
-// The player without an onboarding game, the suggested actions of the
-// first week's daily prize and a basic spin under the home screen.
-void PrizesSuggested(json::object& player) {
-    player["onboard_game"] = nullptr;
-    player["suggestedActions"] = json::array{
-        json::object{{"key", "Week1PrizesAvailable"}, {"header", "Daily Prize"},
-                     {"subtextFormat", "Claim today's prize!"}, {"details", json::object{}}},
-        json::object{{"key", "BasicSpinAvailable"}, {"header", "Free Spin"}, {"subtextFormat", "Spin the wheel!"},
-                     {"details", json::object{}}}};
-}
-
-std::string GoalState(const json::value& trackers, std::int64_t id) {
-    for (const auto& g : trackers.at("goals").as_array())
-        if (g.at("id").as_int64() == id) return std::string(g.at("state").as_string());
-    return "(no goal " + std::to_string(id) + ")";
-}
 
 std::int64_t Held(const json::value& user, const std::string& item) {
     for (const auto& i : user.at("inventory").as_array())
@@ -63,7 +48,7 @@ std::string GoalsBadge(ScriptedPlayer& player) {
 // (21, $0.25), three basic spins and day one of the first week open.
 TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelSpun) {
     LocalServerOptions o;
-    o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-seed", PrizesSuggested);
+    o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-seed", SuggestDailyPrizeAndSpin);
     o.extraArgs = {"--week1", "1,0,0,0,0,0,0,0"};
     LocalServerProcess server(o);
     PlayerOptions options;
@@ -88,8 +73,8 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
     player.Shot("counted");
     auto trackers = ServedToThePlayer(server, "/users/progress_trackers");
     ASSERT_TRUE(trackers.is_object());
-    EXPECT_EQ(GoalState(trackers, 21), "Claimed");
-    EXPECT_EQ(GoalState(trackers, 22), "Active") << "the claim opened the next box";
+    EXPECT_EQ(GoalStateIn(trackers, 21), "Claimed");
+    EXPECT_EQ(GoalStateIn(trackers, 22), "Active") << "the claim opened the next box";
     EXPECT_EQ(trackers.at("account").as_int64(), 525);
 
     player.Step("the daily prize from the suggested actions");
