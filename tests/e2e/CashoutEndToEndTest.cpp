@@ -2,7 +2,7 @@
 // `quorvel-localserver`, clicked and typed through the X server's own mouse
 // and keyboard (xdotool): from the home screen's top bar to the wallet, and
 // through the cash-out wizard (start, a share to charity chosen on the
-// slider, the payee typed, the review, done). The server receives exactly
+// slider, the payee typed, the review, done, left with the back key). The server receives exactly
 // the share the review showed. With QUORVEL_TEST_PNG_DIR set, a picture of
 // each screen is kept.
 
@@ -100,7 +100,12 @@ TEST_F(CashoutEndToEndTest, TheWalletsCashOutSendsTheShareTheReviewShowed) {
     EXPECT_EQ(body.at("desiredPlayerAmount").as_int64(), 500 - 500 * percent / 100);
     EXPECT_EQ(body.at("payee").as_string(), "player@example.com");
 
-    window.ClickObject("ContinueButton");
+    // The back key on the done step closes the wizard as DONE does (pressed
+    // again while the step is still coming in and takes no key).
+    for (int press = 0; press < 3 && window.Screen() != "WalletScreen"; ++press) {
+        window.Key("Escape");
+        Quorvel::TestSupport::WaitFor([&] { return window.Screen() == "WalletScreen"; }, 2s);
+    }
     window.WaitForScreen("WalletScreen");
     window.WaitForText("CURRENT WORTH: $0.00");
     const auto user = ServedToThePlayer(server, "/users?projection=standard");

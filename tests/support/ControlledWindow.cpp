@@ -215,6 +215,10 @@ void ControlledWindow::Type(const std::string& text) {
     CommandOutput("xdotool windowfocus " + window + " type --delay 30 " + Quoted(text));
 }
 
+void ControlledWindow::Key(const std::string& name) {
+    CommandOutput("xdotool windowfocus " + window + " key " + Quoted(name));
+}
+
 void ControlledWindow::Shot(const std::string& name) {
     const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR");
     if (!dir) return;

@@ -80,6 +80,8 @@ public:
     void ClickTextUntil(const std::string& text, const std::string& what, const std::function<bool()>& taken);
     // Types through the X server's keyboard into the focused field.
     void Type(const std::string& text);
+    // Presses a key of the X server's keyboard (an X key name: "Escape").
+    void Key(const std::string& name);
 
     // Keeps the last frame as `name`.png in QUORVEL_TEST_PNG_DIR when it is set.
     void Shot(const std::string& name);
