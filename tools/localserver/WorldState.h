@@ -216,6 +216,8 @@ private:
     void LoadGoals(const std::filesystem::path& dir);
     boost::json::object ObjectivesLocked(boost::json::array awarded) const;
     void PayPrizeLocked(const std::string& name, std::int64_t amount);
+    // The player's "UnclaimedGoal" notification counts the complete goals (ids from 1).
+    void CountUnclaimedGoalsLocked();
     boost::json::array* Week1StatusLocked();
 
     mutable std::mutex mutex;

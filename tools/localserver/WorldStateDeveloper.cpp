@@ -60,6 +60,7 @@ std::variant<boost::json::object, std::string> WorldState::SetGoalProgress(std::
     const bool reached = progress >= IntOf(*goal, "targetValue");
     if (state == "Active" && reached) (*goal)["state"] = "Complete";
     if (state == "Complete" && !reached) (*goal)["state"] = "Active";
+    CountUnclaimedGoalsLocked();
     return ObjectivesLocked({});
 }
 

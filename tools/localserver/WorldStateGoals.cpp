@@ -115,6 +115,16 @@ void WorldState::PayPrizeLocked(const std::string& name, std::int64_t amount) {
     inventory.as_array().push_back(boost::json::object{{"itemType", name}, {"quantity", amount}});
 }
 
+void WorldState::CountUnclaimedGoalsLocked() {
+    std::int64_t complete = 0;
+    for (const auto& g : goals)
+        if (IntOf(g.as_object(), "id", 0) >= 1 && TextOf(g.as_object(), "state") == "Complete") ++complete;
+    auto* notifications = player.if_contains("notifications");
+    if (!notifications || !notifications->is_array()) return;
+    for (auto& n : notifications->as_array())
+        if (n.is_object() && TextOf(n.as_object(), "type") == "UnclaimedGoal") n.as_object()["count"] = complete;
+}
+
 std::variant<boost::json::object, std::string> WorldState::ClaimProgressTracker(std::int64_t id) {
     std::lock_guard lock(mutex);
     boost::json::object* claimed = nullptr;
@@ -146,6 +156,7 @@ std::variant<boost::json::object, std::string> WorldState::ClaimProgressTracker(
             }
         }
     }
+    CountUnclaimedGoalsLocked();
     return ObjectivesLocked(std::move(awarded));
 }
 

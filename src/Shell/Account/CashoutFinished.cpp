@@ -41,6 +41,10 @@ void CashoutFinished::Submit() {
     DismissGroup();
 }
 
+void CashoutFinished::TryDismiss() {
+    Submit();
+}
+
 void CashoutFinished::OnTeardown() {
     picture.Release();
     CashoutForm::OnTeardown();

@@ -1,6 +1,9 @@
 #pragma once
 // CashoutFinished: the last step of the cash-out wizard: who cashed out, how
-// much and the charity's share. Its button closes the whole wizard.
+// much and the charity's share. Its button closes the whole wizard, and so
+// does going back: the review under it has sent its finish and takes no
+// more taps, so a step back would leave the player on a screen with no way
+// on.
 
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,7 @@ public:
 
     void SetState(CashOutStateRef newState) override;
     void Submit() override;
+    void TryDismiss() override;
 
 protected:
     void OnStart() override;

@@ -713,7 +713,9 @@ void ArcadeScreen::RegisterTemplate() {
         column->SetChildForceExpandHeight(false);
         column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
         column->SetSpacing(30);
-        column->SetPadding({0, 0, 30, 60});
+        // Room at the end for the suggested actions' bar, which stands over the
+        // bottom of the list (10 above the bottom bar): the last card scrolls clear of it.
+        column->SetPadding({0, 0, 30, 60 + static_cast<int>(Views::Bars::ShellBars::SUGGESTED_BAR_HEIGHT) + 10});
         content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
         auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
         scroll->SetContent(&contentRect);

@@ -501,4 +501,17 @@ void ScriptedPlayer::Fail(const std::string& what) {
     throw std::runtime_error(msg.str());
 }
 
+void ScriptedPlayer::TapTextUntil(const std::string& text, const std::string& what,
+                                  const std::function<bool()>& taken) {
+    for (int tap = 0; tap < 3; ++tap) {
+        TapText(text);
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (taken()) return;
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    Fail("three taps on \"" + text + "\" did not bring " + what);
+}
+
 }  // namespace Quorvel::Roads

@@ -118,6 +118,11 @@ public:
 
     boost::json::value Ask(const std::string& request);
 
+    // Taps the text until `taken` holds (asked for 2 s after each tap), three
+    // taps at most: a screen still coming in takes no tap, and a person taps
+    // again. `what` names the effect in a failure.
+    void TapTextUntil(const std::string& text, const std::string& what, const std::function<bool()>& taken);
+
 private:
     [[noreturn]] void Fail(const std::string& what);
     void Connect();

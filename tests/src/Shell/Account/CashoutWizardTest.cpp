@@ -152,6 +152,20 @@ TEST_F(CashoutWizard, FiftyThreePercentOfOneDollarReachesTheServerExactly) {
     EXPECT_TRUE(WizardClosed());
 }
 
+// The review under the done step has sent its finish and takes no more taps:
+// going back from the done step closes the wizard as its button does.
+TEST_F(CashoutWizard, BackOnTheDoneStepClosesTheWizard) {
+    Begin(100);
+    auto* review = ToReview(0.5f, "player@example.com");
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    auto* done = WaitFor<CashoutFinished>();
+    ASSERT_TRUE(done);
+    done->TryDismiss();
+    EXPECT_TRUE(WizardClosed()) << "the review was left on screen with no way on";
+    EXPECT_EQ(FinishesSent(), 1);
+}
+
 TEST_F(CashoutWizard, AllToCharitySkipsThePayeeAndSendsNoPayee) {
     Begin(1001);
     auto* review = ToReview(1.0f, "");

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
 #include "src/Shared/Views/Bars/BarButton.h"
 #include "src/Shared/Views/Bars/NotificationBadge.h"
@@ -86,6 +87,23 @@ TEST_F(GoalsScreenTest, LaysOutEveryCategoryInOrderWithSeasonSegmentsAndHandsThe
     // The player still has an onboarding game, so no locked game shows its progress.
     EXPECT_EQ(screen->GameCards().at("OmbritGame")->lockCountText->GetText(), "LOCKED");
     EXPECT_EQ(screen->GameCards().at("AsteroidGame")->winRateValueText->GetText(), "50%");
+}
+
+// Scrolled to its end, the list's last card stands clear of the suggested
+// actions' bar, which covers the bottom of the list above the bottom bar.
+TEST_F(GoalsScreenTest, ScrolledToTheEndTheLastCardStandsAboveTheSuggestedActions) {
+    StartServer();
+    auto* screen = OpenGoals();
+    ASSERT_TRUE(screen && screen->scrollView);
+    auto* scroll = screen->scrollView->GetComponent<Engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    scroll->SetNormalizedPosition({0, 0});
+    Frames(2);
+    auto* games = screen->cardContainer;
+    ASSERT_GT(games->ChildCount(), 0);
+    auto* last = games->GetChild(games->ChildCount() - 1)->GetTransformAs<Engine::RectTransform>();
+    const auto bar = bars.suggestedActionBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    EXPECT_GE(last->WorldRect().YMin(), bar.YMax()) << "the last card ends under the suggested actions";
 }
 
 TEST_F(GoalsScreenTest, ClaimingABoxRevealsItCountsTheTopBarUpFliesTheBoxAndReplacesTheCardInPlace) {
