@@ -139,6 +139,7 @@ Engine::Task<void> FtueController::DoStep() {
 }
 
 void FtueController::Show(const FtueStepData& step) {
+    logger.Info("The guide shows its step {0}", step.Id);
     if (!spotlightProperties) FadeScrim(scrimAlpha, scrimTransitionDuration);
     showing = true;
     bool tappable = false;
