@@ -370,12 +370,12 @@ TEST_F(GuideFixture, ATapOnTheArrowReachesTheTargetAndTheArrowAndTooltipComplete
     ASSERT_TRUE(guide->CurrentDoinker());
     ASSERT_TRUE(guide->CurrentToolTip());
     Shot("arrow-and-tooltip");
-    // A press inside the spotlight but outside the hit box's target goes to
-    // nothing; the hit box passes its tap to the target.
-    auto& hit = guide->CurrentDoinker()->hitBox->GetGameObject();
-    auto& button = guide->CurrentToolTip()->button->GetGameObject();
-    Press(hit);
-    Press(button);
+    // The hit box passes its tap to the target.
+    auto* tooltipButton = guide->CurrentToolTip()->button.Get();
+    Press(guide->CurrentDoinker()->hitBox->GetGameObject());
+    // The tooltip's button in the same frame (the buttons' own click guard
+    // aside: taps in two frames before the tooltip goes are not caught by it).
+    tooltipButton->OnClick().Invoke();
     host.RunFrames(3);
     EXPECT_EQ(taps, 1) << "the target acts as if tapped";
     EXPECT_EQ(StepEvents(), std::vector<int>{1}) << "one completion for both taps";
