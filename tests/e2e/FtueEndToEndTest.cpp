@@ -49,14 +49,14 @@ struct GuideTap {
     Point at;
 };
 const std::vector<GuideTap> GUIDE_TAPS{
-    {"Intro", {270, 431}},           // LET'S GO
-    {"Play", {270, 757}},            // the arrow over PLAY
-    {"Match-1-search", {270, 719}},  // OK
-    {"Match-1", {399, 863}},         // the 6
-    {"Match-1-round-2", {204, 863}}, // the 3
-    {"Match-1-round-3", {464, 863}}, // the 7
-    {"Summary", {270, 770}},         // the arrow over BACK TO HOME
-    {"Outro", {270, 431}},           // DONE
+    {"Intro", {270, 431}},            // LET'S GO
+    {"Play", {270, 757}},             // the arrow over PLAY
+    {"Match-1-search", {270, 719}},   // OK
+    {"Match-1", {399, 863}},          // the 6
+    {"Match-1-round-2", {204, 863}},  // the 3
+    {"Match-1-round-3", {464, 863}},  // the 7
+    {"Summary", {270, 770}},          // the arrow over BACK TO HOME
+    {"Outro", {270, 431}},            // DONE
 };
 
 class FtueEndToEndTest : public RealWindowTest {};
@@ -91,8 +91,9 @@ TEST_F(FtueEndToEndTest, ANewPlayerSignsUpAndFollowsTheGuideByClicksInTheRealWin
     }
     const char* shots = std::getenv("QUORVEL_FTUE_SHOTS");
     const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-ftue-last.png";
-    const std::string cmd = "QUORVEL_ASSETS='" + assets.string() + "' " +
-                            ClientCommand(data, server.Host(), "--run-for 110 --screenshot '" + shot + "'", true);
+    const std::string cmd =
+        "QUORVEL_ASSETS='" + assets.string() + "' " +
+        ClientCommand(data, server.Host(), "--run-for 110 --screenshot '" + shot + "'", true);
     std::string output;
     int status = -1, signUp = 0;
     std::size_t tapped = 0;

@@ -44,8 +44,8 @@ void Doinker::PassTap(Engine::GameObject& target) {
     }
 }
 
-void Doinker::Init(Engine::GameObject* targetObject, float angle, Engine::Vector2 offset, bool /*usesOverlayCanvas*/,
-                   std::function<void()> completeCallback) {
+void Doinker::Init(Engine::GameObject* targetObject, float angle, Engine::Vector2 offset,
+                   bool /*usesOverlayCanvas*/, std::function<void()> completeCallback) {
     target = targetObject;
     onComplete = std::move(completeCallback);
     if (!targetObject) return;
@@ -77,7 +77,8 @@ void Doinker::Init(Engine::GameObject* targetObject, float angle, Engine::Vector
     if (hitBox) {
         auto* box = hitBox->GetGameObject().GetTransformAs<Engine::RectTransform>();
         if (box) {
-            const Engine::Vector3 scale = box->Parent() ? box->Parent()->LossyScale() : Engine::Vector3{1, 1, 1};
+            const Engine::Vector3 scale =
+                box->Parent() ? box->Parent()->LossyScale() : Engine::Vector3{1, 1, 1};
             box->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             box->SetPivot({0.5f, 0.5f});
             box->SetSizeDelta({size.x / (scale.x != 0 ? scale.x : 1), size.y / (scale.y != 0 ? scale.y : 1)});

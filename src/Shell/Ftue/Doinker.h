@@ -7,9 +7,9 @@
 
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Sequencing/Components/QuorvelComponent.h"

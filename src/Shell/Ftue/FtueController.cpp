@@ -24,10 +24,10 @@
 
 namespace Quorvel::Shell::Ftue {
 
-using Common::Services::ServiceLocator;
 using Common::StateData;
 using Common::Sequencing::Tasks;
 using Common::Sequencing::Extensions::Async::Async;
+using Common::Services::ServiceLocator;
 namespace Net = Common::Networking;
 
 // What the guide-driven mock sources read of the guide.
@@ -73,7 +73,8 @@ void FtueController::Awake() {
     }
     guide = std::make_shared<Guide>(this);
     ServiceLocator::Bind<FtueController>(NotOwned(this));
-    ServiceLocator::Bind<Net::MockData::IFtueGuide>(std::static_pointer_cast<Net::MockData::IFtueGuide>(guide));
+    ServiceLocator::Bind<Net::MockData::IFtueGuide>(
+        std::static_pointer_cast<Net::MockData::IFtueGuide>(guide));
     mockDataService = ServiceLocator::Get<Net::MockData::MockDataService>();
     screenManager = ServiceLocator::Get<Common::Views::ScreenManager>();
     networkApi = ServiceLocator::Get<Net::INetworkApi>();
@@ -92,7 +93,9 @@ void FtueController::OnStart() {
 void FtueController::Init() {
     if (initialised) return;
     initialised = true;
-    if (scrim) scrim->SetMaterial(std::make_shared<SpotlightMaterial>(scrimMaterial ? *scrimMaterial : SpotlightMaterial{}));
+    if (scrim)
+        scrim->SetMaterial(
+            std::make_shared<SpotlightMaterial>(scrimMaterial ? *scrimMaterial : SpotlightMaterial{}));
     SetSpotlight(std::nullopt, false);
     if (scrim) scrim->SetColor({scrim->GetColor().r, scrim->GetColor().g, scrim->GetColor().b, 0});
     const int stored = Engine::Preferences::GetInt(ftueKey, static_cast<int>(FTUEStatus::NOT_STARTED));
@@ -124,7 +127,8 @@ Engine::Task<void> FtueController::FinishAtStart(bool introPlayed) {
 
 void FtueController::TriggerCurrentStep() {
     if (triggerHandle.IsValid()) Engine::Timing::KillCoroutine(triggerHandle);
-    triggerHandle = Engine::Timing::RunCoroutine(DoStep(), GetGameObject(), Engine::Segment::SlowUpdate, "FtueStep");
+    triggerHandle =
+        Engine::Timing::RunCoroutine(DoStep(), GetGameObject(), Engine::Segment::SlowUpdate, "FtueStep");
 }
 
 Engine::Task<void> FtueController::DoStep() {
@@ -133,7 +137,8 @@ Engine::Task<void> FtueController::DoStep() {
     const FtueStepData& step = Steps[static_cast<std::size_t>(stepIndex)];
     if (mockDataService)
         for (const auto& key : step.MockDataKeysToLoad) mockDataService->LoadMockDataByKey(key);
-    while (step.Trigger && !step.Trigger->Invoke()) co_await Engine::Timing::WaitForSeconds(TRIGGER_DELAY_SECONDS);
+    while (step.Trigger && !step.Trigger->Invoke())
+        co_await Engine::Timing::WaitForSeconds(TRIGGER_DELAY_SECONDS);
     if (step.StartDelay > 0) co_await Engine::Timing::WaitForSeconds(step.StartDelay);
     Show(step);
 }
@@ -146,15 +151,18 @@ void FtueController::Show(const FtueStepData& step) {
     if (step.ActiveElement) {
         Engine::GameObject* target = step.ActiveElement->Get();
         if (!target) {
-            logger.Warn("The guide's step {0} has no target for its element: no spotlight and no arrow", step.Id);
+            logger.Warn("The guide's step {0} has no target for its element: no spotlight and no arrow",
+                        step.Id);
         } else {
             const Engine::Rect r = WorldRectOf(*target);
             const Engine::Vector2 offset = step.ActiveElement->SpotlightOffset();
             const Engine::Vector3 centre{r.x + r.width / 2 + offset.x, r.y + r.height / 2 + offset.y, 0};
-            SetSpotlight(Engine::Vector3{centre.x, centre.y, r.width / 2 + step.ActiveElement->SpotlightPadding()},
-                         true);
+            SetSpotlight(
+                Engine::Vector3{centre.x, centre.y, r.width / 2 + step.ActiveElement->SpotlightPadding()},
+                true);
             if (step.ActiveElement->HasDoinker() && container) {
-                Engine::GameObject* made = Engine::Templates::Instantiate(doinkerTemplate, &container->GetGameObject());
+                Engine::GameObject* made =
+                    Engine::Templates::Instantiate(doinkerTemplate, &container->GetGameObject());
                 if (auto* d = made ? made->GetComponent<Doinker>() : nullptr) {
                     doinker = d;
                     d->Init(target, step.ActiveElement->DoinkerAngle(), step.ActiveElement->DoinkerOffset(),
@@ -165,7 +173,8 @@ void FtueController::Show(const FtueStepData& step) {
         }
     }
     if (!step.InstructionText.empty() && container) {
-        Engine::GameObject* made = Engine::Templates::Instantiate(tooltipTemplate, &container->GetGameObject());
+        Engine::GameObject* made =
+            Engine::Templates::Instantiate(tooltipTemplate, &container->GetGameObject());
         if (auto* popup = made ? made->GetComponent<Common::Views::Popup>() : nullptr) {
             toolTip = popup;
             if (auto* rt = made->GetTransformAs<Engine::RectTransform>()) {
@@ -202,11 +211,9 @@ void FtueController::SetSpotlight(std::optional<Engine::Vector3> shapeProps, boo
     }
     SetShapeProps({target.x, target.y, 0, 0});
     Engine::Ref<FtueController> self(this);
-    Tasks::Tween(self, spotlightTransitionDuration,
-                 [target](Engine::Ref<FtueController>& c, float t) {
-                     if (c) c->SetShapeProps({target.x, target.y, target.z * t, 0});
-                 })
-        ->SetEase(Common::Utils::EaseType::BackEaseOut);
+    Tasks::Tween(self, spotlightTransitionDuration, [target](Engine::Ref<FtueController>& c, float t) {
+        if (c) c->SetShapeProps({target.x, target.y, target.z * t, 0});
+    })->SetEase(Common::Utils::EaseType::BackEaseOut);
 }
 
 void FtueController::ContainInParent(Engine::RectTransform& element, const Engine::RectTransform& parent) {
@@ -264,8 +271,8 @@ Engine::Task<void> FtueController::OnUserCompleteFtue() {
     try {
         auto api = networkApi ? networkApi : ServiceLocator::Get<Net::INetworkApi>();
         if (!api) throw std::runtime_error("no network service");
-        Net::NWUser user = co_await api->ExecuteRequest(std::make_shared<Net::Requests::FtueCompleteRequest>(),
-                                                        "OnUserCompleteFtue", __FILE__, __LINE__);
+        Net::NWUser user = co_await api->ExecuteRequest(
+            std::make_shared<Net::Requests::FtueCompleteRequest>(), "OnUserCompleteFtue", __FILE__, __LINE__);
         StateData::SetLastUser(std::move(user));
         Engine::Preferences::DeleteKey(key);
     } catch (const Net::NetworkException& e) {

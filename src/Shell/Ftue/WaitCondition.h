@@ -4,7 +4,6 @@
 // scale 0) does not stop it. It never restarts.
 
 #include "engine/core/Runtime.h"
-
 #include "src/Shell/Ftue/ITriggerCondition.h"
 
 namespace Quorvel::Shell::Ftue {

@@ -10,7 +10,8 @@
 namespace Quorvel::Shell::Ftue {
 
 // A tower screen exists and is in the state Arg.
-class TowerStateCondition : public InstanceRef<Tower::TowerScreen, Tower::TowerState>, public ITriggerCondition {
+class TowerStateCondition : public InstanceRef<Tower::TowerScreen, Tower::TowerState>,
+                            public ITriggerCondition {
 public:
     explicit TowerStateCondition(Tower::TowerState state = Tower::TowerState::DEFAULT) { Arg = state; }
     bool Invoke() override;

@@ -118,7 +118,8 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
         s.Id = "Intro";
         s.Trigger = on("HomeScreen");
         s.StartDelay = 0.5f;
-        s.InstructionText = "Welcome! Win head-to-head matches to climb the ranks. Let's play your first one.";
+        s.InstructionText =
+            "Welcome! Win head-to-head matches to climb the ranks. Let's play your first one.";
         s.InstructionPosition = {0.5f, 0.6f};
         s.ButtonText = "LET'S GO";
         s.MockDataKeysToLoad = {"TutorialUser"};
@@ -150,9 +151,10 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
         int charge;
         const char* text;
     };
-    for (const Round& r : {Round{"Match-1", 1, 6, "The higher charge wins the round's prize. Play your 6!"},
-                           Round{"Match-1-round-2", 2, 3, "A small prize: keep your big charges and play the 3."},
-                           Round{"Match-1-round-3", 3, 7, "Finish it with your 7!"}}) {
+    for (const Round& r :
+         {Round{"Match-1", 1, 6, "The higher charge wins the round's prize. Play your 6!"},
+          Round{"Match-1-round-2", 2, 3, "A small prize: keep your big charges and play the 3."},
+          Round{"Match-1-round-3", 3, 7, "Finish it with your 7!"}}) {
         FtueStepData s;
         s.Id = r.id;
         s.Trigger = std::make_shared<MagnetRoundBeginCondition>(r.round);

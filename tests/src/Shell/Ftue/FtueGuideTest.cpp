@@ -38,8 +38,8 @@
 #include "src/Shell/Ftue/Doinker.h"
 #include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Ftue/SpotlightScrim.h"
-#include "src/Shell/Ftue/WaitCondition.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
+#include "src/Shell/Ftue/WaitCondition.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/LocalStackApp.h"
@@ -59,7 +59,8 @@ constexpr const char* COMPLETE_PATH = "/users/ftue_complete";
 // An element that points at an object the test names (null: none).
 class ObjectElement final : public IFtueElement {
 public:
-    explicit ObjectElement(Engine::GameObject* target, bool doinker = true) : target(target), doinker(doinker) {}
+    explicit ObjectElement(Engine::GameObject* target, bool doinker = true)
+        : target(target), doinker(doinker) {}
     bool HasDoinker() const override { return doinker; }
     float DoinkerAngle() const override { return 0; }
     Engine::Vector2 DoinkerOffset() const override { return {0, 120}; }
@@ -178,7 +179,8 @@ struct GuideFixture : TestSupport::LocalStackApp {
         const std::string fake = std::string("Received ftue event for ftueKey '") + FtueTemplates::FTUE_KEY +
                                  "' and version '1' for step '";
         for (const auto& l : lines)
-            if (auto at = l.find(fake); at != std::string::npos) steps.push_back(std::stoi(l.substr(at + fake.size())));
+            if (auto at = l.find(fake); at != std::string::npos)
+                steps.push_back(std::stoi(l.substr(at + fake.size())));
         return steps;
     }
     int Completions() { return server->Faults().TimesSeen(COMPLETE_PATH); }
@@ -241,13 +243,16 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduati
     ASSERT_FALSE(steps.empty());
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         const FtueStepData& step = steps[static_cast<std::size_t>(i)];
-        ASSERT_TRUE(WaitForStep(i, 120)) << "step " << step.Id << " shows; the screen on top: "
-                                         << (Top() ? Top()->GetGameObject().Name() : "none") << " in " << Scene();
+        ASSERT_TRUE(WaitForStep(i, 120))
+            << "step " << step.Id
+            << " shows; the screen on top: " << (Top() ? Top()->GetGameObject().Name() : "none") << " in "
+            << Scene();
         guide = Guide();
         SCOPED_TRACE(step.Id);
         if (step.Trigger) EXPECT_TRUE(step.Trigger->Invoke()) << "shown only once its trigger holds";
         for (const auto& key : step.MockDataKeysToLoad)
-            EXPECT_TRUE(ServiceLocator::Get<Common::Networking::MockData::MockDataService>()->IsLoaded(key)) << key;
+            EXPECT_TRUE(ServiceLocator::Get<Common::Networking::MockData::MockDataService>()->IsLoaded(key))
+                << key;
         host.RunFor(0.5);  // the scrim's fade and the spotlight's tween settle
         EXPECT_NEAR(guide->scrim->GetColor().a, guide->scrimAlpha, 0.01);
         if (step.ActiveElement) {
@@ -279,7 +284,8 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduati
     EXPECT_EQ(StepEvents(), expected);
     EXPECT_EQ(Completions(), 1);
     EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
-    EXPECT_TRUE(Common::StateData::LastUser().Profile.OnboardingPrefs.IntroPlayed) << "the server's reply is kept";
+    EXPECT_TRUE(Common::StateData::LastUser().Profile.OnboardingPrefs.IntroPlayed)
+        << "the server's reply is kept";
     EXPECT_FALSE(Logged("Exception in game"));
     EXPECT_EQ(Scene(), "Shell");
 }
@@ -299,7 +305,9 @@ TEST_F(GuideFixture, ANewPlayerWhoCameWithAnEventAccessCodeGetsNoGuide) {
 struct StoredStatus {
     int status;
     int failures;  // completions the server fails
-    friend void PrintTo(const StoredStatus& s, std::ostream* os) { *os << s.status << "-fails-" << s.failures; }
+    friend void PrintTo(const StoredStatus& s, std::ostream* os) {
+        *os << s.status << "-fails-" << s.failures;
+    }
 };
 struct GuideAtStart : GuideFixture, ::testing::WithParamInterface<StoredStatus> {};
 
@@ -364,7 +372,8 @@ TEST_F(GuideFixture, ATapOnTheArrowReachesTheTargetAndTheArrowAndTooltipComplete
     ASSERT_TRUE(StartInShell());
     int taps = 0;
     auto* target = MakeTarget(taps);
-    auto* guide = MakeGuide({TipStep("pointed", "OK", std::make_shared<ObjectElement>(target)), TipStep("next", "DONE")});
+    auto* guide = MakeGuide(
+        {TipStep("pointed", "OK", std::make_shared<ObjectElement>(target)), TipStep("next", "DONE")});
     ASSERT_TRUE(WaitForStep(0));
     host.RunFor(0.5);
     ASSERT_TRUE(guide->CurrentDoinker());
