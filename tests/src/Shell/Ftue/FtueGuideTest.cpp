@@ -21,6 +21,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,18 +29,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
+#include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Shared/Networking/MockData/IFtueGuide.h"
 #include "src/Shared/Networking/MockData/MockDataService.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Carousel/Carousel.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Popup.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Ftue/ActiveScreenCondition.h"
 #include "src/Shell/Ftue/Doinker.h"
 #include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Ftue/SpotlightScrim.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Ftue/WaitCondition.h"
+#include "src/Shell/Home/HomeScreen.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/LocalStackApp.h"
@@ -431,3 +436,35 @@ TEST(WaitConditionTest, CountsRealTimeFromItsFirstAskEvenWhileTheGameIsPaused) {
     EXPECT_TRUE(wait.Invoke()) << "it never restarts";
     Engine::Time::SetTimeScale(1);
 }
+
+// The home screen's PLAY for a player with an onboarding game: the game's
+// tutorial cards come first, unless the guide runs (it leads instead).
+struct HomeWithOnboardingGame : GuideFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeWithOnboardingGame, ShowsTheTutorialCardsBeforeMatchmakingOnlyWithoutAGuide) {
+    const bool withGuide = GetParam();
+    StartServerFor(false);
+    if (withGuide) {
+        // The guide is there before the home screen starts, waiting on a step
+        // whose trigger never holds.
+        LaunchApp();
+        ASSERT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene() != nullptr; }, 10));
+        FtueStepData waiting = TipStep("waiting", "OK");
+        waiting.Trigger = std::make_shared<ActiveScreenCondition>("NoSuchScreen");
+        ASSERT_TRUE(MakeGuide({waiting}));
+        ASSERT_TRUE(WaitForScene("Shell"));
+        host.RunFrames(30);
+    } else {
+        ASSERT_TRUE(StartInShell());
+    }
+    ASSERT_EQ(Common::StateData::LastUser().OnboardingGame, std::optional<std::string>("AsteroidGame"));
+    auto* home = WaitFor<Shell::Home::HomeScreen>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(Tap(home->PlayButton()));
+    host.RunFor(2);
+    EXPECT_EQ(Engine::GameObject::FindObjectOfType<Common::Views::Carousel>() != nullptr, !withGuide);
+    EXPECT_EQ(dynamic_cast<Common::Views::MatchmakingScreen*>(Top()) != nullptr, withGuide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, HomeWithOnboardingGame, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheGuide" : "WithoutAGuide"; });
