@@ -132,15 +132,47 @@ void FtueController::TriggerCurrentStep() {
 }
 
 Engine::Task<void> FtueController::DoStep() {
-    taskSource = Engine::TaskCompletionSource<bool>();
-    if (stepIndex < 0 || static_cast<std::size_t>(stepIndex) >= Steps.size()) co_return;
-    const FtueStepData& step = Steps[static_cast<std::size_t>(stepIndex)];
-    if (mockDataService)
-        for (const auto& key : step.MockDataKeysToLoad) mockDataService->LoadMockDataByKey(key);
-    while (step.Trigger && !step.Trigger->Invoke())
-        co_await Engine::Timing::WaitForSeconds(TRIGGER_DELAY_SECONDS);
-    if (step.StartDelay > 0) co_await Engine::Timing::WaitForSeconds(step.StartDelay);
-    Show(step);
+    for (;;) {
+        taskSource = Engine::TaskCompletionSource<bool>();
+        if (stepIndex < 0 || static_cast<std::size_t>(stepIndex) >= Steps.size()) co_return;
+        const FtueStepData& step = Steps[static_cast<std::size_t>(stepIndex)];
+        if (mockDataService)
+            for (const auto& key : step.MockDataKeysToLoad)
+                if (!mockDataService->IsLoaded(key)) mockDataService->LoadMockDataByKey(key);
+        while (step.Trigger && !step.Trigger->Invoke())
+            co_await Engine::Timing::WaitForSeconds(TRIGGER_DELAY_SECONDS);
+        if (step.StartDelay > 0) co_await Engine::Timing::WaitForSeconds(step.StartDelay);
+        Show(step);
+        // While the step shows, its trigger must go on holding: a player who
+        // leaves its screen (the back key) is taken back to the step before.
+        bool lost = false;
+        while (showing && step.Trigger && !lost) {
+            co_await Engine::Timing::WaitForSeconds(TRIGGER_DELAY_SECONDS);
+            lost = showing && !step.Trigger->Invoke();
+        }
+        if (!lost) co_return;
+        TakeBack();
+    }
+}
+
+void FtueController::TakeBack() {
+    logger.Info("The guide's step {0} lost its trigger: back to the step before",
+                Steps[static_cast<std::size_t>(stepIndex)].Id);
+    showing = false;
+    if (auto* t = toolTip.Get()) Engine::GameObject::Destroy(&t->GetGameObject());
+    if (auto* d = doinker.Get()) Engine::GameObject::Destroy(&d->GetGameObject());
+    toolTip = nullptr;
+    doinker = nullptr;
+    FadeScrim(0, scrimTransitionDuration);
+    SetSpotlight(std::nullopt, false);
+    // The latest earlier step that may start now (or the first).
+    int back = stepIndex - 1;
+    while (back > 0) {
+        const auto& trigger = Steps[static_cast<std::size_t>(back)].Trigger;
+        if (!trigger || trigger->Invoke()) break;
+        --back;
+    }
+    stepIndex = std::max(back, 0);
 }
 
 void FtueController::Show(const FtueStepData& step) {

@@ -7,8 +7,9 @@
 // over the step's element, point at it with the arrow and show the
 // instruction tooltip. A tap on the arrow's hit box or the tooltip's button
 // completes the step (once, whichever comes first), reports it to analytics
-// and goes on; after the last step the server is told the guide is complete
-// and the guide removes itself.
+// and goes on; a shown step whose trigger stops holding (the player left its
+// screen) goes back to the latest earlier step that may start; after the last step the server is told the
+// guide is complete and the guide removes itself.
 //
 // The status under Key (FTUEStatus) survives restarts: absent or 0 starts
 // the guide; 1 (interrupted) or 2 (finished but not acknowledged) at start
@@ -111,6 +112,9 @@ protected:
 private:
     class Guide;
     Engine::Task<void> DoStep();
+    // Leaves the shown step whose trigger no longer holds for the latest
+    // earlier step that may start.
+    void TakeBack();
     Engine::Task<void> CompleteStepAsync(int completedIndex);
     Engine::Task<void> FinishAtStart(bool introPlayed);
     void SetShapeProps(SpotlightVector props);

@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -468,3 +469,30 @@ TEST_P(HomeWithOnboardingGame, ShowsTheTutorialCardsBeforeMatchmakingOnlyWithout
 
 INSTANTIATE_TEST_SUITE_P(Guide, HomeWithOnboardingGame, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithTheGuide" : "WithoutAGuide"; });
+
+// The back key during the guide's search step: the matchmaking screen goes,
+// the guide goes back to its PLAY step, and from there leads into the match.
+TEST_F(GuideFixture, TheBackKeyDuringTheSearchStepGoesBackToThePlayStep) {
+    StartServerFor(true);
+    LaunchApp();
+    App::ClientHost::RegisterGameScene();
+    ASSERT_TRUE(SignUpByPhone()) << Scene();
+    auto next = [&](int step) {
+        ASSERT_TRUE(WaitForStep(step, 60))
+            << "step " << step << "; on top: " << (Top() ? Top()->GetGameObject().Name() : "none");
+        host.RunFor(0.5);
+        ASSERT_TRUE(TapStep(*Guide()));
+    };
+    next(0);
+    next(1);
+    ASSERT_TRUE(WaitForStep(2, 60));
+    Engine::Application::NotifyBackKey();
+    ASSERT_TRUE(WaitForStep(1, 10)) << "back to the PLAY step";
+    EXPECT_TRUE(Logged("The guide's step Match-1-search lost its trigger: back to the step before"));
+    Shot("back-during-search");
+    EXPECT_TRUE(Guide()->CurrentDoinker()) << "the arrow over PLAY again";
+    next(1);
+    next(2);
+    EXPECT_TRUE(WaitForStep(3, 90)) << "the tutorial match; on top: "
+                                    << (Top() ? Top()->GetGameObject().Name() : "none") << " in " << Scene();
+}
