@@ -32,6 +32,7 @@
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
 #include "src/Shell/Home/HomeTemplates.h"
@@ -66,6 +67,7 @@ void ClientHost::RegisterScenes() {
     Shell::Goals::GoalTemplates::RegisterAll();
     Shell::Home::HomeTemplates::Register();
     Shell::Tower::TowerTemplates::RegisterAll();
+    Shell::Ftue::FtueTemplates::Register();
     // A goal's play button opens the matchmaking screen for an arcade match of its game.
     Shell::Goals::ArcadeScreen::OpenMatchmaking = [](Common::Views::ScreenManager& screens,
                                                      const Shell::Goals::MatchmakingRequest& request,

@@ -29,27 +29,13 @@ namespace json = boost::json;
 
 namespace {
 
-// Points of the 540 x 960 window (the scene's 1080 x 1920 layout, halved).
-struct Point {
-    int x, y;
-};
+using Point = WindowPoint;
 constexpr Point TEST_SCENE_BUTTON{270, 850};
 constexpr Point PHONE_FIELD{185, 355}, LOGIN{435, 355}, CODE_FIELD{185, 425};
 constexpr Point GAME_DROPDOWN{185, 495}, MAGNET_ITEM{185, 595}, BOTS_ONLY{380, 495};
 constexpr Point REQUEST_LEVEL{147, 565}, PLAY{392, 565};
 constexpr Point PENNIES_FIELD{185, 645}, SET_BALANCE{435, 645}, XP_FIELD{185, 715}, SET_XP{435, 715};
 constexpr Point QUIT{435, 790};
-
-void Click(Point p) {
-    ClickClientWindow(p.x, p.y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-// Types into the focused field with the X server's keyboard.
-void Type(const std::string& text) {
-    CommandOutput("xdotool search --name '^Quorvel$' windowfocus --sync %1 type --delay 30 '" + text + "'");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-}
 
 class TestSceneEndToEndTest : public RealWindowTest {};
 
@@ -91,37 +77,37 @@ TEST_F(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow
             auto seen = [&](const char* marker, int times = 1) { return Occurrences(output, marker) >= times; };
             if (step == 0 && seen("Scene activated: LandingPage")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(800));
-                Click(TEST_SCENE_BUTTON);
+                ClickWindowAt(TEST_SCENE_BUTTON);
                 step = 1;
             } else if (step == 1 && seen("Test scene: Waiting Request")) {
-                Click(PHONE_FIELD);
-                Type("+15555550100");
-                Click(LOGIN);
+                ClickWindowAt(PHONE_FIELD);
+                TypeInWindow("+15555550100");
+                ClickWindowAt(LOGIN);
                 step = 2;
             } else if (step == 2 && seen("Test scene: OTP code sent")) {
-                Click(CODE_FIELD);
-                Type("424242");
-                Click(GAME_DROPDOWN);
-                Click(MAGNET_ITEM);
-                Click(BOTS_ONLY);
-                Click(REQUEST_LEVEL);
+                ClickWindowAt(CODE_FIELD);
+                TypeInWindow("424242");
+                ClickWindowAt(GAME_DROPDOWN);
+                ClickWindowAt(MAGNET_ITEM);
+                ClickWindowAt(BOTS_ONLY);
+                ClickWindowAt(REQUEST_LEVEL);
                 step = 3;
             } else if (step == 3 && seen("Test scene: Ready to play Game!")) {
-                Click(PLAY);
+                ClickWindowAt(PLAY);
                 step = 4;
             } else if (step == 4 && seen("Scene activated: TestGameScene", 2) && seen("Test scene: Waiting Request", 2)) {
-                Click(PENNIES_FIELD);
-                Type("2500");
-                Click(SET_BALANCE);
+                ClickWindowAt(PENNIES_FIELD);
+                TypeInWindow("2500");
+                ClickWindowAt(SET_BALANCE);
                 step = 5;
             } else if (step == 5 && seen("Test scene: Successfully set balance")) {
-                Click(XP_FIELD);
-                Type("420");
-                Click(SET_XP);
+                ClickWindowAt(XP_FIELD);
+                TypeInWindow("420");
+                ClickWindowAt(SET_XP);
                 step = 6;
             } else if (step == 6 && seen("Test scene: Successfully set xp")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                Click(QUIT);
+                ClickWindowAt(QUIT);
                 step = 7;
             }
         }

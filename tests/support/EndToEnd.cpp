@@ -36,6 +36,16 @@ void ClickClientWindow(int x, int y) {
                     .c_str());
 }
 
+void ClickWindowAt(WindowPoint p) {
+    ClickClientWindow(p.x, p.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void TypeInWindow(const std::string& text) {
+    CommandOutput("xdotool search --name '^Quorvel$' windowfocus --sync %1 type --delay 30 '" + text + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 CommandRun RunCommand(const std::string& command) {
     CommandRun run;
     FILE* p = ::popen((command + " 2>&1").c_str(), "r");

@@ -51,6 +51,16 @@ std::string ClientCommand(const std::filesystem::path& data, const std::string& 
 // test's own display).
 void ClickClientWindow(int x, int y);
 
+// A point of the client's 540 x 960 window (its 1080 x 1920 layout, halved).
+struct WindowPoint {
+    int x, y;
+};
+// Clicks at `p` and leaves the client 300 ms to take the click.
+void ClickWindowAt(WindowPoint p);
+// Types `text` into the focused field of the client's window with the X
+// server's keyboard.
+void TypeInWindow(const std::string& text);
+
 struct CommandRun {
     int status = -1;     // the exit status; -1 when it did not exit
     std::string output;  // standard output and error

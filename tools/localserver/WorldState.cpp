@@ -236,6 +236,8 @@ boost::json::object WorldState::User(UserProjection projection) const {
 
 boost::json::object WorldState::Register() {
     std::lock_guard lock(mutex);
+    // A player new to the server has not been through the first-time guide.
+    if (!hasPlayer) SetIntroPlayedLocked(false);
     hasPlayer = true;
     return player;
 }

@@ -192,6 +192,8 @@ public:
     std::variant<boost::json::object, std::string> SetGoalProgress(std::int64_t id, std::int64_t progress);
     boost::json::object RollbackGoalTimestamps();
     boost::json::object CompleteFtue();
+    // The profile's onboarding flag the first-time guide reads; under the lock.
+    void SetIntroPlayedLocked(bool played);
     // The tower's part of the player (WorldStateTower.cpp): an empty balance
     // refilled with `refill` once `ms` have passed (ms_to_penny counts down
     // in each record until then), the spins left today, seeded items and

@@ -73,7 +73,16 @@ boost::json::object WorldState::RollbackGoalTimestamps() {
 boost::json::object WorldState::CompleteFtue() {
     std::lock_guard lock(mutex);
     player["ftueCompletions"] = IntOf(player, "ftueCompletions") + 1;
+    SetIntroPlayedLocked(true);
     return player;
+}
+
+void WorldState::SetIntroPlayedLocked(bool played) {
+    auto& profile = player["profile"];
+    if (!profile.is_object()) profile = boost::json::object();
+    auto& prefs = profile.as_object()["onboardingPrefs"];
+    if (!prefs.is_object()) prefs = boost::json::object();
+    prefs.as_object()["newAcctIntro"] = played;
 }
 
 }  // namespace Quorvel::LocalServer

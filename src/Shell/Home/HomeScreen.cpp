@@ -156,6 +156,8 @@ void HomeScreen::LogReadyOnce() {
 void HomeScreen::OnStart() {
     ScreenView::OnStart();
     started = true;
+    // Absent unless the first-time guide runs (the container warns then).
+    if (auto guide = ServiceLocator::Get<Ftue::FtueController>()) ftueController = guide.get();
     bus = ServiceLocator::Get<Services::IEventDispatchService>();
     if (bus) {
         bus->AddListener(
@@ -437,7 +439,8 @@ Engine::Task<void> HomeScreen::PlayAsync() {
     }
     const auto onboarding = StateData::LastUser().OnboardingGame;
     const bool given = !Networking::NWNulls::IsNull(onboarding) && !onboarding->empty();
-    if (given) {
+    // The first-time guide, when it runs, leads the player instead of the cards.
+    if (given && !ftueController) {
         auto assets = ServiceLocator::Get<Services::IAssetService>();
         auto dialogs = ServiceLocator::Get<Views::DialogManager>();
         std::optional<Views::TutorialConfig> tutorial;

@@ -51,6 +51,7 @@
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Goals/GoalContainerData.h"
 #include "src/Shared/Views/ScreenView.h"
+#include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Tower/TowerState.h"
 
 namespace Engine {
@@ -305,6 +306,7 @@ private:
     // Subscriptions of start.
     std::vector<Engine::Subscription> subscriptions;
     std::shared_ptr<Common::Services::IEventDispatchService> bus;
+    Engine::Ref<Ftue::FtueController> ftueController;
 };
 
 }  // namespace Quorvel::Shell::Home

@@ -4,6 +4,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +20,7 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IPushNoteService.h"
+#include "src/Shared/Services/Implementations/SingularLinkHandlerService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
@@ -27,6 +29,7 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Lists/ScrollRectLooper.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Scenes/SceneLayout.h"
 #include "src/Shell/SignIn/LandingTicker.h"
 #include "src/Shell/SignIn/SignInScreens.h"
@@ -318,6 +321,12 @@ Engine::Task<void> SignUpOrLogInContext::TryLoadShell() {
     if (screenManager) {
         screenManager->Clear();
         screenManager->ShowLoading("Quorveling...");
+    }
+    // A new player who did not come through an event's access code is led by
+    // the first-time guide, made once and kept across the scene loads.
+    if (isFirstTimeUser && !Engine::Preferences::HasKey(Common::Services::SingularLinkHandlerService::ACCESS_CODE)) {
+        if (auto* guide = Engine::Templates::Instantiate(Ftue::FtueController::TEMPLATE_KEY))
+            Engine::GameObject::DontDestroyOnLoad(guide);
     }
     const bool loaded = co_await Navigator::LoadSceneAsync(NavLocations::Shell, nullptr);
     if (!self) co_return;

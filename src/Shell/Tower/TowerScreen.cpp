@@ -115,6 +115,8 @@ Engine::Task<void> TowerScreen::Wait(int milliseconds) {
 
 void TowerScreen::OnStart() {
     ScreenView::OnStart();
+    // Absent unless the first-time guide runs (the container warns then).
+    if (auto guide = ServiceLocator::Get<Ftue::FtueController>()) ftueController = guide.get();
     if (inviteButton) inviteClick = inviteButton->OnClick().Add([this] { ShowInvite(); });
     userChange = StateData::OnLastUserChange().Add(
         [this](const NWUser& o, const NWUser& n) { SetupDailyPrize(o, n); });
@@ -362,8 +364,8 @@ Engine::Task<void> TowerScreen::OnLevelSelected(MatchInfo& selected) {
     }
     const std::string tutorialGameId = StateData::LastUser().OnboardingGame.value_or("");
     const bool hasGameOverride = !tutorialGameId.empty();
-    // The first-time guide, when it runs, shows its own cards instead.
-    if (hasGameOverride) {
+    // The first-time guide, when it runs, leads the player instead of the cards.
+    if (hasGameOverride && !ftueController) {
         auto assets = ServiceLocator::Get<Common::Services::IAssetService>();
         auto dialogs = ServiceLocator::Get<Common::Views::DialogManager>();
         std::optional<Common::Views::TutorialConfig> tutorial;

@@ -33,6 +33,7 @@
 #include "src/Shared/Networking/Records/PLAYER_STATUS.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/ScreenView.h"
+#include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Tower/TowerState.h"
 #include "src/Shell/Tower/ZeroBalancePanel.h"
 
@@ -139,6 +140,7 @@ private:
 
     Common::Utils::Logger logger{std::string("Quorvel.Common.TowerContext")};
     Shell::Tower::TowerState towerState = Shell::Tower::TowerState::UNKNOWN;
+    Engine::Ref<Ftue::FtueController> ftueController;
     std::int64_t lastKnownBalance = 0;
     bool activatedOnce = false;
     Engine::CancellationTokenSource life;

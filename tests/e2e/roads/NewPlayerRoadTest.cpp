@@ -1,0 +1,126 @@
+// A new player's road through the shipped client, walked from outside by the
+// scripted player against the local server: the landing page, get started,
+// the instructions, a phone sign-up with the identity double's SMS code, the
+// activation with a user name, then the first-time guide that the sign-up
+// gives: its tooltips, its arrow over PLAY and over each charge of the
+// tutorial match on the built-in mock data, the summary, and the home screen
+// once the guide is done.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/roads/ScriptedPlayer.h"
+#include "support/LocalServerProcess.h"
+
+using Quorvel::Roads::PlayerOptions;
+using Quorvel::Roads::ScriptedPlayer;
+using Quorvel::TestSupport::LocalServerOptions;
+using Quorvel::TestSupport::LocalServerProcess;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace {
+
+json::object ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str()).as_object();
+}
+
+// The seed's player as one just admitted who has not played the intro.
+std::string NewPlayerSeed(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
+    fs::copy(LocalServerProcess::DataDir(), folder, fs::copy_options::recursive);
+    auto player = ReadJson(folder / "player.json");
+    player["inviteData"].as_object()["status"] = "admitted";
+    player["profile"].as_object()["onboardingPrefs"] = json::object{{"newAcctIntro", false}};
+    std::ofstream(folder / "player.json", std::ios::trunc) << json::serialize(player);
+    return folder.string();
+}
+
+// The built assets with the real sign-in service pointed at the server's double.
+fs::path RealSignInAssets(const LocalServerProcess& server, const fs::path& assets) {
+    fs::remove_all(assets);
+    fs::create_directories(assets.parent_path());
+    const char* built = std::getenv("QUORVEL_ASSETS");
+    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
+    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
+    auto config = ReadJson(file);
+    config["FakeServer"] = false;
+    config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
+    std::ofstream(file, std::ios::trunc) << json::serialize(config);
+    return assets;
+}
+
+}  // namespace
+
+TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughTheTutorialMatchToTheHomeScreen) {
+    const fs::path out(ROADS_OUTPUT_DIR);
+    LocalServerOptions serverOptions;
+    serverOptions.dataDir = NewPlayerSeed(out / "new-player-server");
+    serverOptions.extraArgs = {"--sms-code", "135790"};
+    LocalServerProcess server(serverOptions);
+    PlayerOptions options;
+    options.road = "new-player";
+    options.assets = RealSignInAssets(server, out / "new-player-assets");
+    ScriptedPlayer player(server, options);
+
+    player.Step("the landing page");
+    player.WaitForScene("LandingPage", 60s);
+    player.TapText("GET STARTED");
+    player.Step("the instructions");
+    player.WaitForText("How it works");
+    player.TapText("CONTINUE");
+    player.Step("the sign-up options");
+    player.TapText("USE PHONE NUMBER");
+    player.Step("the phone number");
+    player.TapText("+1 (");
+    player.Type("5555550166");
+    player.WaitForText("(555) 555-0166");
+    player.TapText("NEXT");
+    player.Step("the SMS code");
+    player.WaitForText("Check your texts!");
+    player.Type("135790");
+    player.WaitForText("135790");
+    player.TapText("AGREE & CONTINUE");
+    player.Step("the activation");
+    player.WaitForText("INVITED BY FRIEND?", 30s);
+    player.TapObject("Username");
+    player.Type("newbie_7");
+    player.WaitForText("newbie_7");
+    player.TapObject("Submit");
+
+    player.Step("the guide's welcome");
+    player.WaitForScene("Shell", 60s);
+    player.TapText("LET'S GO", 30s);
+    player.Step("the guide's arrow over PLAY");
+    player.WaitForText("Tap PLAY to find an opponent.");
+    player.TapObject("HitBox");
+    player.Step("the guide during the search");
+    player.WaitForText("We look for an opponent");
+    player.TapText("OK");
+    for (const char* round : {"Play your 6!", "play the 3.", "Finish it with your 7!"}) {
+        player.Step(std::string("the tutorial match: ") + round);
+        player.WaitForText(round, 60s);
+        player.TapObject("HitBox");
+    }
+    player.Step("the summary");
+    player.WaitForText("You won your first match!", 60s);
+    player.TapObject("HitBox");
+    player.Step("the guide's farewell");
+    player.TapText("DONE", 60s);
+    player.Step("the home screen");
+    player.WaitForTextGone("DONE");
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("PLAY");
+    player.Shot("the home screen");
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}

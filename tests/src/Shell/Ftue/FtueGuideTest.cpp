@@ -1,0 +1,498 @@
+// The first-time guide in the whole app as the executable starts it on the
+// LOCAL stack, headless on the virtual clock, against the local server in
+// this process over real HTTP. A new player signs up by phone through the
+// sign-in scenes (the identity double's SMS code), is given the guide by the
+// sign-up flow and is led through its steps and the first tutorial match on
+// the built-in mock data; the guide's start, its loading-screen behaviour and
+// its completion are checked on the seeded player in the shell.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientHost.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Preferences.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/system/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/protectedstorage/ProtectedStorage.h"
+#include "src/Matchmaking/MatchmakingScreen.h"
+#include "src/Shared/Networking/MockData/IFtueGuide.h"
+#include "src/Shared/Networking/MockData/MockDataService.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Carousel/Carousel.h"
+#include "src/Shared/Views/Dialogs/DialogButton.h"
+#include "src/Shared/Views/Popup.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Ftue/ActiveScreenCondition.h"
+#include "src/Shell/Ftue/Doinker.h"
+#include "src/Shell/Ftue/FtueController.h"
+#include "src/Shell/Ftue/SpotlightScrim.h"
+#include "src/Shell/Ftue/Steps/FtueTemplates.h"
+#include "src/Shell/Ftue/WaitCondition.h"
+#include "src/Shell/Home/HomeScreen.h"
+#include "src/Shell/SignIn/SignInControllers.h"
+#include "src/Shell/SignIn/SignInScreens.h"
+#include "support/LocalStackApp.h"
+#include "support/MemoryStorage.h"
+
+using namespace Quorvel;
+using namespace Quorvel::Shell::Ftue;
+using Common::Services::ServiceLocator;
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* SMS_CODE = "424242";
+constexpr const char* COMPLETE_PATH = "/users/ftue_complete";
+
+// An element that points at an object the test names (null: none).
+class ObjectElement final : public IFtueElement {
+public:
+    explicit ObjectElement(Engine::GameObject* target, bool doinker = true)
+        : target(target), doinker(doinker) {}
+    bool HasDoinker() const override { return doinker; }
+    float DoinkerAngle() const override { return 0; }
+    Engine::Vector2 DoinkerOffset() const override { return {0, 120}; }
+    Engine::Vector2 SpotlightOffset() const override { return {0, 0}; }
+    float SpotlightPadding() const override { return 20; }
+    Engine::GameObject* Get() override { return target.Get(); }
+
+private:
+    Engine::Ref<Engine::GameObject> target;
+    bool doinker;
+};
+
+struct GuideFixture : TestSupport::LocalStackApp {
+    TestSupport::MemoryStorage* storage = nullptr;
+    std::vector<Engine::Subscription> subscriptions;
+
+    GuideFixture() : LocalStackApp("ftue") {
+        screenWait = 30;
+        auto s = std::make_unique<TestSupport::MemoryStorage>();
+        storage = s.get();
+        Platform::ProtectedStorage::Override(std::move(s));
+        atTeardown.push_back([] { Platform::ProtectedStorage::Override(nullptr); });
+        atTeardown.push_back([] { Engine::Time::SetTimeScale(1); });
+    }
+
+    // The server with a player who has not played the intro; `realSignIn`
+    // turns the fake sign-in off, so the player signs up through the
+    // identity double.
+    void StartServerFor(bool realSignIn, std::vector<std::string> args = {}) {
+        args.insert(args.end(), {"--sms-code", SMS_CODE});
+        LocalStackApp::StartServer(std::move(args), [](json::object& player) {
+            player["inviteData"].as_object()["status"] = "playing";
+            player["profile"].as_object()["onboardingPrefs"] = json::object{{"newAcctIntro", false}};
+        });
+        if (HasFatalFailure() || !realSignIn) return;
+        const char* assets = std::getenv("QUORVEL_ASSETS");
+        const std::string previous = assets ? assets : "";
+        atTeardown.push_back([previous] { ::setenv("QUORVEL_ASSETS", previous.c_str(), 1); });
+        fs::copy(previous, root / "assets", fs::copy_options::recursive);
+        const fs::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
+        json::object c = ReadObject(config);
+        c["FakeServer"] = false;
+        c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
+        WriteObject(config, c);
+        ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
+    }
+
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("QUORVEL_FTUE_SHOTS")) {
+            host.RunFrames(20);
+            Engine::Screenshot::Save((fs::path(dir) / (name + ".png")).string());
+        }
+    }
+
+    // Landing page -> get started -> instructions -> phone -> SMS code -> shell.
+    bool SignUpByPhone() {
+        using namespace Shell::SignIn;
+        if (!WaitForScene({"LandingPage"})) return false;
+        auto* landing = Engine::GameObject::FindObjectOfType<LandingContext>();
+        host.RunFrames(5);
+        if (!landing || !Tap(landing->getStartedButton)) return false;
+        auto* instructions = WaitFor<InstructionsScreen>();
+        if (!instructions || !Tap(instructions->SubmitButton)) return false;
+        auto* multi = WaitFor<MultiSignUpScreen>();
+        if (!multi || !Tap(multi->phoneButton)) return false;
+        auto* phone = WaitFor<SignUpScreen>();
+        if (!phone) return false;
+        phone->PrimaryInputField->SetText("5555550188");
+        if (!Tap(phone->SubmitButton)) return false;
+        auto* code = WaitFor<ConfirmScreen>();
+        if (!code) return false;
+        code->PrimaryInputField->SetText(SMS_CODE);
+        if (!Tap(code->SubmitButton)) return false;
+        return WaitForScene({"Shell"});
+    }
+
+    static FtueController* Guide() { return Engine::GameObject::FindObjectOfType<FtueController>(); }
+    bool WaitForStep(int index, double limit = 60) {
+        return host.RunUntil(
+            [&] {
+                auto* g = Guide();
+                return g && g->StepIndex() == index && g->IsShowingStep();
+            },
+            limit);
+    }
+    // A real press and release at the centre of the object on screen.
+    void Press(Engine::GameObject& target) {
+        Engine::Canvas::ForceUpdateCanvases();
+        Engine::EventSystem::Click(target.GetTransformAs<Engine::RectTransform>()->WorldRect().Center());
+    }
+    // What the player taps to go on: the arrow's hit box, else the tooltip's button.
+    bool TapStep(FtueController& guide) {
+        if (auto* d = guide.CurrentDoinker()) {
+            Press(d->hitBox->GetGameObject());
+            return true;
+        }
+        auto* tip = guide.CurrentToolTip();
+        if (!tip || !tip->button || !tip->button->GetGameObject().ActiveInHierarchy()) return false;
+        Press(tip->button->GetGameObject());
+        return true;
+    }
+
+    // The steps of the "ftue_step_complete" events sent so far: the analytics
+    // file of the real metric service, or the fake service's log lines.
+    std::vector<int> StepEvents() const {
+        std::vector<int> steps;
+        std::ifstream in(Engine::Paths::DataDir() / "analytics.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto o = json::parse(line).as_object();
+            if (o.at("name").as_string() != "ftue_step_complete") continue;
+            const auto& p = o.at("parameters").as_object();
+            EXPECT_EQ(p.at("key").as_string(), FtueTemplates::FTUE_KEY);
+            steps.push_back(static_cast<int>(p.at("step").to_number<double>()));
+        }
+        const std::string fake = std::string("Received ftue event for ftueKey '") + FtueTemplates::FTUE_KEY +
+                                 "' and version '1' for step '";
+        for (const auto& l : lines)
+            if (auto at = l.find(fake); at != std::string::npos)
+                steps.push_back(std::stoi(l.substr(at + fake.size())));
+        return steps;
+    }
+    int Completions() { return server->Faults().TimesSeen(COMPLETE_PATH); }
+
+    // ---- the guide made in the shell, with steps of the test's own
+    bool StartInShell() {
+        LaunchApp();
+        const bool shell = WaitForScene("Shell");
+        host.RunFrames(30);
+        return shell;
+    }
+    FtueController* MakeGuide(std::vector<FtueStepData> steps) {
+        auto* go = Engine::Templates::Instantiate(FtueController::TEMPLATE_KEY);
+        if (!go) return nullptr;
+        Engine::GameObject::DontDestroyOnLoad(go);
+        auto* guide = go->GetComponent<FtueController>();
+        guide->Steps = std::move(steps);
+        return guide;
+    }
+    // A button of the test's own on a canvas under the guide's, counting taps.
+    Engine::GameObject* MakeTarget(int& taps) {
+        auto* canvas = Engine::GameObject::Create<Engine::RectTransform>("TargetCanvas");
+        canvas->AddComponent<Engine::Canvas>()->SetSortingOrder(20);
+        auto* go = Engine::GameObject::Create<Engine::RectTransform>("Target", canvas);
+        auto* rt = go->GetTransformAs<Engine::RectTransform>();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition({0, -150});
+        auto* button = go->AddComponent<Engine::Button>();
+        button->SetTargetGraphic(go->AddComponent<Engine::Image>());
+        subscriptions.push_back(button->OnClick().Add([&taps] { ++taps; }));
+        return go;
+    }
+    static FtueStepData TipStep(const std::string& id, const std::string& button,
+                                std::shared_ptr<IFtueElement> element = nullptr) {
+        FtueStepData s;
+        s.Id = id;
+        s.InstructionText = "Step " + id;
+        s.ButtonText = button;
+        s.ActiveElement = std::move(element);
+        s.InstructionPosition = {0.5f, 0.8f};  // clear of the targets
+        return s;
+    }
+};
+
+}  // namespace
+
+// ---- the guide on the new player's road
+
+TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduation) {
+    StartServerFor(true);
+    LaunchApp();
+    App::ClientHost::RegisterGameScene();
+    ASSERT_TRUE(SignUpByPhone()) << Scene();
+    auto* guide = Guide();
+    ASSERT_TRUE(guide) << "the sign-up flow gives a new player the guide";
+    EXPECT_EQ(Engine::Preferences::GetInt(FtueTemplates::FTUE_KEY), static_cast<int>(FTUEStatus::STARTED));
+    EXPECT_TRUE(ServiceLocator::Get<Common::Networking::MockData::IFtueGuide>());
+    const std::vector<FtueStepData> steps = guide->Steps;
+    ASSERT_FALSE(steps.empty());
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+        const FtueStepData& step = steps[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(WaitForStep(i, 120))
+            << "step " << step.Id
+            << " shows; the screen on top: " << (Top() ? Top()->GetGameObject().Name() : "none") << " in "
+            << Scene();
+        guide = Guide();
+        SCOPED_TRACE(step.Id);
+        if (step.Trigger) EXPECT_TRUE(step.Trigger->Invoke()) << "shown only once its trigger holds";
+        for (const auto& key : step.MockDataKeysToLoad)
+            EXPECT_TRUE(ServiceLocator::Get<Common::Networking::MockData::MockDataService>()->IsLoaded(key))
+                << key;
+        host.RunFor(0.5);  // the scrim's fade and the spotlight's tween settle
+        EXPECT_NEAR(guide->scrim->GetColor().a, guide->scrimAlpha, 0.01);
+        if (step.ActiveElement) {
+            Engine::GameObject* target = step.ActiveElement->Get();
+            ASSERT_TRUE(target);
+            ASSERT_TRUE(guide->SpotlightProperties());
+            const SpotlightVector hole = guide->scrim->Hole();
+            const Engine::Rect r = target->GetTransformAs<Engine::RectTransform>()->WorldRect();
+            // Over the target (a charge button breathes a little while it waits).
+            EXPECT_NEAR(hole.x, r.Center().x, r.width * 0.2f);
+            EXPECT_NEAR(hole.y, r.Center().y, r.height * 0.2f);
+            EXPECT_NEAR(hole.z, r.width / 2 + step.ActiveElement->SpotlightPadding(), r.width * 0.2f);
+            ASSERT_TRUE(guide->CurrentDoinker());
+            EXPECT_EQ(guide->CurrentDoinker()->Target(), target);
+        } else {
+            EXPECT_FALSE(guide->SpotlightProperties());
+            EXPECT_FALSE(guide->CurrentDoinker());
+        }
+        ASSERT_TRUE(guide->CurrentToolTip());
+        EXPECT_EQ(guide->CurrentToolTip()->textField->GetText(), step.InstructionText);
+        Shot("step-" + std::to_string(i) + "-" + step.Id);
+        ASSERT_TRUE(TapStep(*guide));
+        host.RunFrames(2);
+    }
+    ASSERT_TRUE(host.RunUntil([&] { return Guide() == nullptr; }, 30)) << "the guide removes itself";
+    host.RunFrames(5);
+    std::vector<int> expected;
+    for (int i = 1; i <= static_cast<int>(steps.size()); ++i) expected.push_back(i);
+    EXPECT_EQ(StepEvents(), expected);
+    EXPECT_EQ(Completions(), 1);
+    EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
+    EXPECT_TRUE(Common::StateData::LastUser().Profile.OnboardingPrefs.IntroPlayed)
+        << "the server's reply is kept";
+    EXPECT_FALSE(Logged("Exception in game"));
+    EXPECT_EQ(Scene(), "Shell");
+}
+
+TEST_F(GuideFixture, ANewPlayerWhoCameWithAnEventAccessCodeGetsNoGuide) {
+    StartServerFor(true);
+    Engine::Preferences::SetString("accessCode", "QV-7788");
+    LaunchApp();
+    ASSERT_TRUE(SignUpByPhone()) << Scene();
+    host.RunFor(3);
+    EXPECT_FALSE(Guide());
+    EXPECT_EQ(Completions(), 0);
+}
+
+// ---- the guide's start
+
+struct StoredStatus {
+    int status;
+    int failures;  // completions the server fails
+    friend void PrintTo(const StoredStatus& s, std::ostream* os) {
+        *os << s.status << "-fails-" << s.failures;
+    }
+};
+struct GuideAtStart : GuideFixture, ::testing::WithParamInterface<StoredStatus> {};
+
+TEST_P(GuideAtStart, AnInterruptedOrUnacknowledgedGuideTellsTheServerAndRemovesItself) {
+    const StoredStatus p = GetParam();
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    if (p.failures) server->Faults().AddFailure({COMPLETE_PATH, 400, p.failures});
+    Engine::Preferences::SetInt(FtueTemplates::FTUE_KEY, p.status);
+    ASSERT_TRUE(MakeGuide(FtueTemplates::DefaultSteps()));
+    ASSERT_TRUE(host.RunUntil([&] { return Guide() == nullptr; }, 20));
+    host.RunFor(1);
+    EXPECT_FALSE(ServiceLocator::Get<Common::Networking::MockData::IFtueGuide>());
+    EXPECT_TRUE(StepEvents().empty()) << "nothing is shown";
+    EXPECT_EQ(Completions(), 1);
+    if (!p.failures) {
+        EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
+        return;
+    }
+    // The failed completion keeps the key, and the next start sends it again.
+    EXPECT_EQ(Engine::Preferences::GetInt(FtueTemplates::FTUE_KEY), static_cast<int>(FTUEStatus::COMPLETED));
+    ASSERT_TRUE(MakeGuide(FtueTemplates::DefaultSteps()));
+    ASSERT_TRUE(host.RunUntil([&] { return Guide() == nullptr; }, 20));
+    host.RunFor(1);
+    EXPECT_EQ(Completions(), 2);
+    EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Status, GuideAtStart,
+                         ::testing::Values(StoredStatus{1, 0}, StoredStatus{2, 0}, StoredStatus{2, 1}),
+                         [](const auto& info) {
+                             return "Status" + std::to_string(info.param.status) +
+                                    (info.param.failures ? "ServerFails" : "");
+                         });
+
+// ---- steps in the shell
+
+TEST_F(GuideFixture, ALoadingScreenHidesTheScrimAndTheTooltipUntilItGoes) {
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    auto* guide = MakeGuide({TipStep("one", "OK")});
+    ASSERT_TRUE(WaitForStep(0));
+    host.RunFor(0.5);
+    ASSERT_TRUE(guide->CurrentToolTip());
+    auto& scrim = guide->scrim->GetGameObject();
+    auto& tip = guide->CurrentToolTip()->GetGameObject();
+    EXPECT_TRUE(scrim.ActiveInHierarchy());
+    EXPECT_TRUE(tip.ActiveInHierarchy());
+    Screens()->ShowLoading("Quorveling...");
+    host.RunFrames(5);
+    EXPECT_FALSE(scrim.ActiveInHierarchy());
+    EXPECT_FALSE(tip.ActiveInHierarchy());
+    Shot("loading-over-step");
+    (void)Screens()->HideLoading();
+    host.RunFor(1);
+    EXPECT_TRUE(scrim.ActiveInHierarchy());
+    EXPECT_TRUE(tip.ActiveInHierarchy());
+}
+
+TEST_F(GuideFixture, ATapOnTheArrowReachesTheTargetAndTheArrowAndTooltipCompleteTheStepOnce) {
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    int taps = 0;
+    auto* target = MakeTarget(taps);
+    auto* guide = MakeGuide(
+        {TipStep("pointed", "OK", std::make_shared<ObjectElement>(target)), TipStep("next", "DONE")});
+    ASSERT_TRUE(WaitForStep(0));
+    host.RunFor(0.5);
+    ASSERT_TRUE(guide->CurrentDoinker());
+    ASSERT_TRUE(guide->CurrentToolTip());
+    Shot("arrow-and-tooltip");
+    // The hit box passes its tap to the target.
+    auto* tooltipButton = guide->CurrentToolTip()->button.Get();
+    Press(guide->CurrentDoinker()->hitBox->GetGameObject());
+    // The tooltip's button in the same frame (the buttons' own click guard
+    // aside: taps in two frames before the tooltip goes are not caught by it).
+    tooltipButton->OnClick().Invoke();
+    host.RunFrames(3);
+    EXPECT_EQ(taps, 1) << "the target acts as if tapped";
+    EXPECT_EQ(StepEvents(), std::vector<int>{1}) << "one completion for both taps";
+    ASSERT_TRUE(WaitForStep(1));
+    EXPECT_FALSE(guide->CurrentDoinker());
+    ASSERT_TRUE(TapStep(*guide));
+    ASSERT_TRUE(host.RunUntil([&] { return Guide() == nullptr; }, 10));
+    host.RunFor(1);
+    EXPECT_EQ(StepEvents(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Completions(), 1);
+    EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
+}
+
+TEST_F(GuideFixture, AnElementWithNoTargetIsSkippedWithAWarning) {
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    auto missing = std::make_shared<ObjectElement>(nullptr);
+    // With a button the tooltip still shows, without spotlight or arrow;
+    // without one nothing could complete the step, which goes on by itself.
+    auto* guide = MakeGuide({TipStep("with-button", "OK", missing), TipStep("without-button", "", missing),
+                             TipStep("last", "DONE")});
+    ASSERT_TRUE(WaitForStep(0));
+    EXPECT_FALSE(guide->SpotlightProperties());
+    EXPECT_FALSE(guide->CurrentDoinker());
+    ASSERT_TRUE(guide->CurrentToolTip());
+    EXPECT_TRUE(Logged("The guide's step with-button has no target for its element"));
+    ASSERT_TRUE(TapStep(*guide));
+    ASSERT_TRUE(WaitForStep(2));
+    EXPECT_TRUE(Logged("The guide's step without-button has no target for its element"));
+    EXPECT_TRUE(Logged("The guide's step without-button shows nothing to tap; it is skipped"));
+    EXPECT_EQ(StepEvents(), (std::vector<int>{1, 2}));
+}
+
+TEST(WaitConditionTest, CountsRealTimeFromItsFirstAskEvenWhileTheGameIsPaused) {
+    Engine::TestHost host;
+    host.RunFor(5);  // time before the first ask does not count
+    Engine::Time::SetTimeScale(0);
+    WaitCondition wait(2);
+    EXPECT_FALSE(wait.Invoke());
+    host.RunFor(1.5);
+    EXPECT_FALSE(wait.Invoke());
+    host.RunFor(0.6);
+    EXPECT_TRUE(wait.Invoke());
+    EXPECT_TRUE(wait.Invoke()) << "it never restarts";
+    Engine::Time::SetTimeScale(1);
+}
+
+// The home screen's PLAY for a player with an onboarding game: the game's
+// tutorial cards come first, unless the guide runs (it leads instead).
+struct HomeWithOnboardingGame : GuideFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeWithOnboardingGame, ShowsTheTutorialCardsBeforeMatchmakingOnlyWithoutAGuide) {
+    const bool withGuide = GetParam();
+    StartServerFor(false);
+    if (withGuide) {
+        // The guide is there before the home screen starts, waiting on a step
+        // whose trigger never holds.
+        LaunchApp();
+        ASSERT_TRUE(host.RunUntil([] { return Engine::SceneManager::ActiveScene() != nullptr; }, 10));
+        FtueStepData waiting = TipStep("waiting", "OK");
+        waiting.Trigger = std::make_shared<ActiveScreenCondition>("NoSuchScreen");
+        ASSERT_TRUE(MakeGuide({waiting}));
+        ASSERT_TRUE(WaitForScene("Shell"));
+        host.RunFrames(30);
+    } else {
+        ASSERT_TRUE(StartInShell());
+    }
+    ASSERT_EQ(Common::StateData::LastUser().OnboardingGame, std::optional<std::string>("AsteroidGame"));
+    auto* home = WaitFor<Shell::Home::HomeScreen>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(Tap(home->PlayButton()));
+    host.RunFor(2);
+    EXPECT_EQ(Engine::GameObject::FindObjectOfType<Common::Views::Carousel>() != nullptr, !withGuide);
+    EXPECT_EQ(dynamic_cast<Common::Views::MatchmakingScreen*>(Top()) != nullptr, withGuide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, HomeWithOnboardingGame, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithTheGuide" : "WithoutAGuide"; });
+
+// The back key during the guide's search step: the matchmaking screen goes,
+// the guide goes back to its PLAY step, and from there leads into the match.
+TEST_F(GuideFixture, TheBackKeyDuringTheSearchStepGoesBackToThePlayStep) {
+    StartServerFor(true);
+    LaunchApp();
+    App::ClientHost::RegisterGameScene();
+    ASSERT_TRUE(SignUpByPhone()) << Scene();
+    auto next = [&](int step) {
+        ASSERT_TRUE(WaitForStep(step, 60))
+            << "step " << step << "; on top: " << (Top() ? Top()->GetGameObject().Name() : "none");
+        host.RunFor(0.5);
+        ASSERT_TRUE(TapStep(*Guide()));
+    };
+    next(0);
+    next(1);
+    ASSERT_TRUE(WaitForStep(2, 60));
+    Engine::Application::NotifyBackKey();
+    ASSERT_TRUE(WaitForStep(1, 10)) << "back to the PLAY step";
+    EXPECT_TRUE(Logged("The guide's step Match-1-search lost its trigger: back to the step before"));
+    Shot("back-during-search");
+    EXPECT_TRUE(Guide()->CurrentDoinker()) << "the arrow over PLAY again";
+    next(1);
+    next(2);
+    EXPECT_TRUE(WaitForStep(3, 90)) << "the tutorial match; on top: "
+                                    << (Top() ? Top()->GetGameObject().Name() : "none") << " in " << Scene();
+}
