@@ -138,6 +138,12 @@ Engine::Task<void> ShellContext::HandleGameExitEntry() {
                 break;
             }
         }
+        // An event the lists read before did not hold (an invite-only one the
+        // player has joined since) is read by its id: never an empty screen.
+        if (!state.SpecialEvent.Id || state.SpecialEvent.Id->empty()) {
+            state.SpecialEvent = co_await events->GetSpecialEvent(specialEventId, false);
+            if (!self) co_return;
+        }
         state.Session.ResetState();
         for (const auto& s : StateData::LastUser().Sessions) {
             if (s.SpecialEventData.Id && *s.SpecialEventData.Id == specialEventId) {

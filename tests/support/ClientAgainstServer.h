@@ -1,19 +1,30 @@
 #pragma once
 // The fixture of the tests that run the app headless on the virtual clock
 // against the local server in a process of its own over real HTTP, started
-// as from the command line up to the shell (the match and matchmaking
-// tests). The engine's log is kept; the process-wide state is put back at
-// the end.
+// as from the command line up to the shell (the match, matchmaking,
+// challenge, tournament and home tests). The engine's log is kept, the
+// server logs each request it answered to `serverLog`, and a failed test
+// prints the client's warnings and the server's lines. The process-wide
+// state is put back at the end.
+//
+// It also holds what these tests ask of the running app: the screen on
+// top, the dialog on top and its answer, a screenshot when
+// QUORVEL_TEST_PNG_DIR names a folder.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ClientHost.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -21,6 +32,10 @@
 #include "src/Games/Shared/GameState.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Views/Dialogs/DialogButton.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Dialogs/SimpleDialog.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/AppSetupContext.h"
 #include "support/AppState.h"
 #include "support/LocalServerProcess.h"
@@ -28,13 +43,45 @@
 
 namespace TestSupport {
 
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// How many times `needle` stands in `text`.
+inline int Occurrences(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
 struct ClientAgainstServer : ::testing::Test {
+    using SimpleDialog = Quorvel::Common::Views::SimpleDialog;
+
+    // First: the state is reset before the host starts and after it has gone.
+    AppStateGuard appState;
     Engine::TestHost host;
     LogCapture log;
     std::unique_ptr<Quorvel::TestSupport::LocalServerProcess> server;
+    // The server's log, one line a request it answered (in the host's data folder).
+    std::string serverLog = host.DataDir() + "/server.log";
 
     ~ClientAgainstServer() override {
         using namespace Quorvel;
+        // A failed test tells what the client logged at warning level and
+        // above, and what the server answered (QUORVEL_TEST_LOG=all: every
+        // client line, also when the test passed).
+        const bool all = std::getenv("QUORVEL_TEST_LOG") != nullptr;
+        if (::testing::Test::HasFailure() || all) {
+            for (const auto& l : log.lines)
+                if (all || l.level >= Engine::LogLevel::Warning)
+                    std::fprintf(stderr, "log: %s\n", l.text.c_str());
+            std::istringstream served(ServerLog());
+            for (std::string line; std::getline(served, line);)
+                std::fprintf(stderr, "server: %s\n", line.c_str());
+        }
         Engine::SceneManager::Reset();
         Common::Services::ServiceLocator::Clear();
         Common::Config::ApplicationConfig::ResetForTests();
@@ -43,11 +90,17 @@ struct ClientAgainstServer : ::testing::Test {
         Games::Common::GameState::ResetStaticsForTests();
         ::unsetenv("QUORVEL_SERVER_HOST_URL");
         ResetAppState();
+        Engine::Renderer::Shutdown();
     }
 
-    // Starts the server with `options`, then the app up to the shell.
-    void StartClient(const Quorvel::TestSupport::LocalServerOptions& options = {}) {
+    // Starts the server with `options` (its log to `serverLog` unless they
+    // name another file), then the app up to the shell.
+    void StartClient(Quorvel::TestSupport::LocalServerOptions options = {}) {
         using namespace Quorvel;
+        if (options.logFile.empty())
+            options.logFile = serverLog;
+        else
+            serverLog = options.logFile;
         server = std::make_unique<Quorvel::TestSupport::LocalServerProcess>(options);
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
         ResetAppState();
@@ -73,6 +126,51 @@ struct ClientAgainstServer : ::testing::Test {
         int n = 0;
         for (const auto& l : log.lines) n += l.text.find(text) != std::string::npos;
         return n;
+    }
+    // What the server has logged so far.
+    std::string ServerLog() const { return ReadFile(serverLog); }
+
+    static std::shared_ptr<Quorvel::Common::Views::ScreenManager> Screens() {
+        return Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Views::ScreenManager>();
+    }
+    // The screen on top when it is a T.
+    template <typename T>
+    static T* Top() {
+        auto screens = Screens();
+        return screens ? dynamic_cast<T*>(screens->ActiveScreen()) : nullptr;
+    }
+    static SimpleDialog* TopDialog() {
+        auto dialogs =
+            Quorvel::Common::Services::ServiceLocator::Get<Quorvel::Common::Views::DialogManager>();
+        return dialogs ? dynamic_cast<SimpleDialog*>(dialogs->Top()) : nullptr;
+    }
+    static std::string Title(SimpleDialog* d) { return d && d->titleField ? d->titleField->GetText() : ""; }
+
+    // Saves the frame as NAME.png in QUORVEL_TEST_PNG_DIR, when it is set.
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
+            Engine::Screenshot::Save(std::string(dir) + "/" + name + ".png");
+    }
+
+    // Waits for a dialog with that title and returns it once it has shown
+    // (null, and a failure, when none came).
+    SimpleDialog* AwaitDialog(const std::string& title) {
+        SimpleDialog* dialog = nullptr;
+        std::string seen;
+        const bool came = host.RunUntil([&] { return (seen = Title(dialog = TopDialog())) == title; }, 10);
+        EXPECT_TRUE(came) << "waited for \"" << title << "\", seen: \"" << seen << "\"";
+        if (!came) return nullptr;
+        host.RunFor(0.6);
+        return dialog;
+    }
+    // Waits for a dialog with that title and presses its button `index`
+    // (after a screenshot named `shot`, when one is given).
+    void Answer(const std::string& title, int index, const std::string& shot = "") {
+        auto* dialog = AwaitDialog(title);
+        if (!dialog) return;
+        if (!shot.empty()) Shot(shot);
+        dialog->DismissWithButton(index);
+        host.RunFor(0.6);
     }
 
 protected:

@@ -66,24 +66,46 @@ void GameService::SetOnMatchOver(std::function<void(const MatchEnd&)> handler) {
     onMatchOver = std::move(handler);
 }
 
+void GameService::AlsoOnMatchOver(std::function<void(const MatchEnd&)> handler) {
+    std::lock_guard lock(mutex);
+    alsoOnMatchOver = std::move(handler);
+}
+
+void GameService::EndAfterFirstRound(const std::string& id, std::string status) {
+    std::lock_guard lock(mutex);
+    if (auto found = matches.find(id); found != matches.end()) found->second.endStatus = std::move(status);
+}
+
+void GameService::SetLevelAndStake(const std::string& id, int level, std::int64_t stake) {
+    std::lock_guard lock(mutex);
+    if (auto found = matches.find(id); found != matches.end()) {
+        found->second.level = level;
+        found->second.stake = stake;
+    }
+}
+
 template <typename F>
 GameService::Reply GameService::Locked(F&& body) {
     std::vector<MatchEnd> done;
-    std::function<void(const MatchEnd&)> handler;
+    std::function<void(const MatchEnd&)> handler, second;
     Reply reply;
     {
         std::lock_guard lock(mutex);
         reply = body();
         done.swap(ended);
         handler = onMatchOver;
+        second = alsoOnMatchOver;
     }
-    if (handler)
-        for (const auto& end : done) handler(end);
+    for (const auto& end : done) {
+        if (handler) handler(end);
+        if (second) second(end);
+    }
     return reply;
 }
 
 void GameService::EndMatch(Match& m) {
     if (m.playSessionType == "tower" && !settings.towerEndStatus.empty()) m.missingAnswer = settings.towerEndStatus;
+    if (!m.endStatus.empty()) m.missingAnswer = m.endStatus;
     m.over = true;
     ended.push_back(EndOf(m));
 }
@@ -162,11 +184,31 @@ void GameService::SetChallengeHooks(std::function<void(const MatchView&)> change
 }
 
 void GameService::BotMoves(const std::string& id) {
+    // Through Locked: a move that ends the match reports its end.
+    (void)Locked([&]() -> Reply {
+        auto found = matches.find(id);
+        if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return {};
+        if (botMayPlay && !botMayPlay(found->second.sessionId)) return {};
+        BotAnswers(found->second);
+        return {};
+    });
+}
+
+std::optional<GameService::MatchView> GameService::View(const std::string& id) const {
     std::lock_guard lock(mutex);
     auto found = matches.find(id);
-    if (found == matches.end() || found->second.over || found->second.botReadsLeft <= 0) return;
-    if (botMayPlay && !botMayPlay(found->second.sessionId)) return;
-    BotAnswers(found->second);
+    if (found == matches.end()) return std::nullopt;
+    const Match& m = found->second;
+    MatchView v;
+    v.id = m.id;
+    v.sessionId = m.sessionId;
+    v.round = m.round;
+    v.playerScore = m.player.score;
+    v.botScore = m.bot.score;
+    v.over = m.over;
+    v.acknowledged = m.acknowledged;
+    v.playerToMove = !m.over && static_cast<int>(m.player.picks.size()) < m.round;
+    return v;
 }
 
 bool GameService::SetBotPlayDisabled(const std::string& id, bool disabled) {
@@ -222,7 +264,7 @@ void GameService::Resolve(Match& m) {
     m.player.scores.push_back(m.player.score);
     m.bot.scores.push_back(m.bot.score);
     const int winning = m.rules->WinningScore();
-    const bool forcedEnd = m.playSessionType == "tower" && !settings.towerEndStatus.empty();
+    const bool forcedEnd = (m.playSessionType == "tower" && !settings.towerEndStatus.empty()) || !m.endStatus.empty();
     if (outcome.over || forcedEnd || m.player.score >= winning || m.bot.score >= winning) {
         EndMatch(m);
     } else {

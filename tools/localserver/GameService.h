@@ -98,6 +98,13 @@ public:
     MatchEnd SeedFinishedMatch(const std::string& id, std::uint32_t seed, int level);
     // Called once for each match as it ends, outside the service's lock.
     void SetOnMatchOver(std::function<void(const MatchEnd&)> handler);
+    // A second such handler (the tournaments'), called after the first.
+    void AlsoOnMatchOver(std::function<void(const MatchEnd&)> handler);
+    // Match `id` ends after its first round with that end status, as a
+    // tower match does with towerEndStatus.
+    void EndAfterFirstRound(const std::string& id, std::string status);
+    // The level and stake match `id`'s record shows (a tournament round: 0, 0).
+    void SetLevelAndStake(const std::string& id, int level, std::int64_t stake);
     Reply GetGame(const std::string& id);
     Reply PostEvent(const std::string& id, const boost::json::object& body);
     Reply PostAnswer(const std::string& id, const boost::json::object& body);
@@ -129,6 +136,8 @@ public:
     bool SetBotPlayDisabled(const std::string& id, bool disabled);
     // The bot makes the move it waits to make in match `id`, without a read.
     void BotMoves(const std::string& id);
+    // Match `id` as it stands (nothing for an unknown match), without a read.
+    std::optional<MatchView> View(const std::string& id) const;
 
 private:
     struct Side {
@@ -160,6 +169,8 @@ private:
         int level = 1;
         std::optional<std::int64_t> stake;
         bool botPlayDisabled = false;
+        // Set: the match ends after its first round with this end status.
+        std::string endStatus;
     };
 
     Match& NewMatch(const std::string& id, const std::string& type, const std::string& gameType);
@@ -197,6 +208,7 @@ private:
     Settings settings;
     std::vector<MatchEnd> ended;
     std::function<void(const MatchEnd&)> onMatchOver;
+    std::function<void(const MatchEnd&)> alsoOnMatchOver;
     std::function<void(const MatchView&)> challengeChanged;
     std::function<bool(const std::string&)> botMayPlay;
 };

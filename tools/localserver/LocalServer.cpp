@@ -1,5 +1,6 @@
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/TowerSetup.h"
+#include "tools/localserver/TournamentRounds.h"
 
 #include "tools/localserver/Matchmaking.h"
 
@@ -86,6 +87,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     this->world.SetHomeEvents(options.homeEvents);
     routes.Matches().Configure(matchmaking);
     TowerSetup::Apply(options.towerSettings, this->world, routes.Games(), routes.Matches());
+    routes.Rounds().Configure(options.tournamentSettings);
 
     http.set_default_headers(
         {{"X-QV-Client-Version", options.clientMinVersion}, {"X-QV-Server-Version", options.serverVersion}});

@@ -22,6 +22,7 @@ namespace Quorvel::LocalServer {
 
 class GameService;
 class Matchmaking;
+class TournamentRounds;
 
 class Routes {
 public:
@@ -41,6 +42,8 @@ public:
     GameService& Games() const { return *games; }
     // The matchmaking sessions and their money (Matchmaking.h).
     Matchmaking& Matches() const { return *matchmaking; }
+    // The tournaments' rounds against the bot (TournamentRounds.h).
+    TournamentRounds& Rounds() const { return *rounds; }
 
     // Answers one request; `path` is relative to the API prefix.
     void Handle(const std::string& method, const std::string& path, const httplib::Request& req,
@@ -87,6 +90,7 @@ private:
     std::function<bool(std::string_view)> tokenCheck;
     std::shared_ptr<GameService> games;
     std::shared_ptr<Matchmaking> matchmaking;
+    std::shared_ptr<TournamentRounds> rounds;
 };
 
 }  // namespace Quorvel::LocalServer

@@ -1,6 +1,7 @@
 #include "tools/localserver/ServerOptions.h"
 
 #include "tools/localserver/Matchmaking.h"
+#include "tools/localserver/TournamentRounds.h"
 #include "tools/localserver/TowerSetup.h"
 
 #include <charconv>
@@ -216,6 +217,10 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             auto* v = value();
             if (!v || !TowerSetup::Check(*v, error)) return std::nullopt;
             o.towerSettings.push_back(*v);
+        } else if (a == "--tournament") {
+            auto* v = value();
+            if (!v || !TournamentRounds::Check(*v, error)) return std::nullopt;
+            o.tournamentSettings.push_back(*v);
         } else if (a == "--match-device-id") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -372,6 +377,7 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --week1 S,S,...[:SECONDS] the player's first-week statuses (0..3) and day length\n"
            "  --spin-refusal 45|80     refuse every spin (45) or a mega spin below its rank (80)\n"
            "  --tower NAME=VALUE         the tower's test settings (TowerSetup.h)\n"
+           "  --tournament NAME=VALUE    the tournament rounds' settings (TournamentRounds.h)\n"
            "  --active-users N         the active-player count (default: appservices.json's)\n"
            "  --home-events seeded|surge|tournament|none  the home list's events\n"
            "  --cancel-already-matched a matchmaking session's cancel_match answers 73\n"

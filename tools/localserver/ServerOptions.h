@@ -73,6 +73,8 @@ struct ServerOptions {
     bool DeveloperRoutesAnswered() const { return stack != "PRODUCTION"; }
     // --tower NAME=VALUE: the tower's test settings (TowerSetup.h).
     std::vector<std::string> towerSettings;
+    // --tournament NAME=VALUE: the tournament rounds' settings (TournamentRounds.h).
+    std::vector<std::string> tournamentSettings;
     // The home screen's settings (HomeRoutes.cpp): --active-users N (the
     // count GET /users/active_count answers), --home-events
     // seeded|surge|tournament|none (what GET /special_events/home lists),

@@ -9,7 +9,8 @@
 // "userNextRejoinCost" in "userRejoinCurrency". Refusals: 7 too few tokens,
 // 98 too little secondary currency, 11 a wrong access code, 80 a player
 // below the event's seed-only "minRank".
-// An unknown event is a 404.
+// An unknown event is a 404. A join or a re-join of an event that plays
+// rounds starts the player's round (TournamentRounds.h).
 
 #include <fmt/format.h>
 
@@ -21,6 +22,7 @@
 #include "tools/localserver/Matchmaking.h"
 #include "tools/localserver/Routes.h"
 #include "tools/localserver/Stakes.h"
+#include "tools/localserver/TournamentRounds.h"
 
 namespace Quorvel::LocalServer {
 
@@ -51,7 +53,8 @@ struct Refusal {
 
 class Tournaments {
 public:
-    Tournaments(WorldState& world, Stakes& stakes) : world(world), stakes(stakes) {}
+    Tournaments(WorldState& world, Stakes& stakes, std::shared_ptr<TournamentRounds> rounds)
+        : world(world), stakes(stakes), rounds(std::move(rounds)) {}
 
     // Takes the fee; a refusal when the player cannot pay it.
     std::optional<Refusal> TakeFee(const std::string& key, std::int64_t cost, const std::string& currency) {
@@ -92,6 +95,7 @@ public:
         });
         std::fprintf(stderr, "special event %s: joined (fee %lld %s)\n", id.c_str(),
                      static_cast<long long>(Number(*event, "joinCost")), Text(*event, "joinCurrency").c_str());
+        rounds->Entered(id);
         ApiReply::Data(res, *world.SpecialEvent(id));
     }
 
@@ -112,6 +116,7 @@ public:
             e["userEliminatedBy"] = nullptr;
             e["activeCount"] = Number(e, "activeCount") + 1;
         });
+        rounds->Entered(id);
         ApiReply::Data(res, *world.SpecialEvent(id));
     }
 
@@ -123,7 +128,9 @@ public:
         const auto* prize = event->if_contains("userPrize");
         if ((status != "Won" && status != "RunnerUp") || !prize || !prize->is_object())
             return ApiReply::Failure(res, 400, ErrCode::Error, "Nothing to claim.");
-        world.PayPrize(Text(prize->as_object(), "name"), Number(prize->as_object(), "amount"));
+        // A private tournament's own prize ("Custom") is its host's to hand over.
+        if (Text(prize->as_object(), "name") != "Custom")
+            world.PayPrize(Text(prize->as_object(), "name"), Number(prize->as_object(), "amount"));
         const std::string claimant = Text(body, "claimant");
         world.ChangeSpecialEvent(id, [status, claimant](boost::json::object& e) {
             e["userStatus"] = status == "Won" ? "ClaimedWon" : "ClaimedRunnerUp";
@@ -199,13 +206,41 @@ public:
 private:
     WorldState& world;
     Stakes& stakes;
+    std::shared_ptr<TournamentRounds> rounds;
     std::atomic<int> created{0};
 };
 
 }  // namespace
 
 void Routes::AddTournamentRoutes() {
-    auto t = std::make_shared<Tournaments>(world, matchmaking->Money());
+    rounds = std::make_shared<TournamentRounds>(world, games, matchmaking->Money());
+    // Held weakly: the rounds hold the game service.
+    games->AlsoOnMatchOver([weak = std::weak_ptr<TournamentRounds>(rounds)](const MatchEnd& end) {
+        if (auto r = weak.lock()) r->OnMatchOver(end);
+    });
+    // A finished round is dropped when acknowledged; a user read shows the
+    // rounds as their matches stand, and may be made to fail after a join
+    // (--tournament user-fails-after-join=N).
+    for (Route& route : routes) {
+        if (route.method == "POST" && route.path == "/games/acknowledge_match") {
+            route.handler = [r = rounds, inner = route.handler](const auto& req, const boost::json::object& body,
+                                                                auto& res) {
+                const auto* id = body.if_contains("sessionId");
+                if (id && id->is_string() && r->Acknowledge(std::string(id->as_string())))
+                    return ApiReply::Data(res, boost::json::object());
+                inner(req, body, res);
+            };
+        } else if (route.method == "GET" && route.path == "/users") {
+            route.handler = [r = rounds, inner = route.handler](const auto& req, const boost::json::object& body,
+                                                                auto& res) {
+                if (r->TakeUserFailure())
+                    return ApiReply::Failure(res, 500, ErrCode::InternalError, "Injected failure of a user read.");
+                r->FollowMatches();
+                inner(req, body, res);
+            };
+        }
+    }
+    auto t = std::make_shared<Tournaments>(world, matchmaking->Money(), rounds);
     Add("POST", "/special_events/join", Access::Player,
         [t](const auto&, const boost::json::object& body, auto& res) { t->Join(body, res); });
     Add("POST", "/special_events/rejoin", Access::Player,

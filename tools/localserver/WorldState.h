@@ -175,6 +175,8 @@ public:
     bool ChangeSpecialEvent(std::string_view id, const std::function<void(boost::json::object&)>& change);
     void AddSpecialEvent(boost::json::object event);
     bool RemoveSpecialEvent(std::string_view id);
+    // Moves an invite-only event among the current ones (false when it is not invite-only).
+    bool ListAsCurrent(std::string_view id);
     bool MoveSecondary(std::int64_t delta);
     std::int64_t PlayerNumber(const char* field) const;
     std::int64_t MinutesSinceEventsEpoch() const;

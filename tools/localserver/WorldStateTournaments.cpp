@@ -60,6 +60,26 @@ bool WorldState::RemoveSpecialEvent(std::string_view id) {
     return false;
 }
 
+bool WorldState::ListAsCurrent(std::string_view id) {
+    std::lock_guard lock(mutex);
+    auto* seeded = appServices.if_contains("specialEvents");
+    if (!seeded || !seeded->is_object()) return false;
+    auto* invited = seeded->as_object().if_contains("inviteOnly");
+    if (!invited || !invited->is_array()) return false;
+    auto& events = invited->as_array();
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        const auto* v = it->is_object() ? it->as_object().if_contains("id") : nullptr;
+        if (!v || !v->is_string() || v->as_string() != id) continue;
+        boost::json::value event = *it;
+        events.erase(it);
+        auto& current = seeded->as_object()["current"];
+        if (!current.is_array()) current = boost::json::array{};
+        current.as_array().push_back(std::move(event));
+        return true;
+    }
+    return false;
+}
+
 bool WorldState::MoveSecondary(std::int64_t delta) {
     std::lock_guard lock(mutex);
     auto& account = player["secondaryAccount"];

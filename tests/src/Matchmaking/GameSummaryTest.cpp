@@ -69,7 +69,7 @@ TEST_P(Summary, ShowsTheResultOfTheExitData) {
     GameSummaryScreen* screen = nullptr;
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            screen = Active<GameSummaryScreen>();
+            screen = Top<GameSummaryScreen>();
             return screen && screen->Initialised();
         },
         20));

@@ -42,14 +42,6 @@ struct MatchmakingRun : ::TestSupport::ClientAgainstServer {
     // Every game can be played.
     void BeforeAppStart() override { App::ClientHost::RegisterGameScene(); }
 
-    static std::shared_ptr<Common::Views::ScreenManager> Screens() {
-        return Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
-    }
-    template <typename T>
-    static T* Active() {
-        auto screens = Screens();
-        return screens ? dynamic_cast<T*>(screens->ActiveScreen()) : nullptr;
-    }
     void Open(MatchmakingScreen::Config config) {
         Screens()->ShowWithState<MatchmakingScreen, MatchmakingScreen::Config>(MatchmakingScreen::TEMPLATE_KEY,
                                                                                std::move(config));
@@ -61,10 +53,6 @@ struct MatchmakingRun : ::TestSupport::ClientAgainstServer {
         c.LevelData.Amount = amount;
         c.OverrideGameType = game;
         return c;
-    }
-    void Shot(const std::string& name) {
-        if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
-            Engine::Screenshot::Save(std::string(dir) + "/" + name + ".png");
     }
     // Clicks the centre of a scene object.
     static void ClickOn(Engine::GameObject& go) {

@@ -64,7 +64,7 @@ TEST_P(MatchmakingRoad, FromTheSearchThroughTheMatchToTheSummaryAndBackToTheShel
     bool searchShot = false, foundShot = false;
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            if (auto* s = Active<MatchmakingScreen>()) screen = s;
+            if (auto* s = Top<MatchmakingScreen>()) screen = s;
             if (screen) {
                 if (acted.empty() || acted.back() != screen->MatchingStatus()) acted.push_back(screen->MatchingStatus());
                 if (!searchShot && screen->MatchingStatus() == PLAYER_STATUS::waiting_opponent) {
@@ -99,7 +99,7 @@ TEST_P(MatchmakingRoad, FromTheSearchThroughTheMatchToTheSummaryAndBackToTheShel
     ASSERT_TRUE(host.RunUntil(
         [&] {
             if (row.tap) TapTemplateButton();
-            summary = Active<GameSummaryScreen>();
+            summary = Top<GameSummaryScreen>();
             return summary && summary->Initialised() && SceneIs("Shell");
         },
         400))
@@ -129,9 +129,9 @@ TEST_P(MatchmakingRoad, FromTheSearchThroughTheMatchToTheSummaryAndBackToTheShel
     ClickOn(shown->button->GetGameObject());
     ASSERT_TRUE(host.RunUntil([&] { return !shown || shown->IsDismissed(); }, 10));
     host.RunFor(1);
-    EXPECT_EQ(Active<GameSummaryScreen>(), nullptr);
+    EXPECT_EQ(Top<GameSummaryScreen>(), nullptr);
     EXPECT_TRUE(SceneIs("Shell"));
-    EXPECT_NE(Active<Shell::Home::HomeScreen>(), nullptr);
+    EXPECT_NE(Top<Shell::Home::HomeScreen>(), nullptr);
     EXPECT_EQ(Logged("Exception during matchmaking"), 0);
 }
 
@@ -146,16 +146,16 @@ INSTANTIATE_TEST_SUITE_P(EachBuiltGame, MatchmakingRoad,
 // player's onboarding game, after that game's tutorial cards.
 TEST_F(MatchmakingRun, TheHomeScreensPlayButtonOpensALiveSearchWithoutStake) {
     StartClient();
-    ASSERT_TRUE(host.RunUntil([&] { return Active<Shell::Home::HomeScreen>() != nullptr; }, 10));
-    auto* play = Active<Shell::Home::HomeScreen>()->PlayButton();
+    ASSERT_TRUE(host.RunUntil([&] { return Top<Shell::Home::HomeScreen>() != nullptr; }, 10));
+    auto* play = Top<Shell::Home::HomeScreen>()->PlayButton();
     ASSERT_NE(play, nullptr);
     ClickOn(play->GetGameObject());
     auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
     ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() != nullptr; }, 5)) << "the tutorial cards come first";
     host.RunFor(1);
     dialogs->Top()->Dismiss();
-    ASSERT_TRUE(host.RunUntil([&] { return Active<MatchmakingScreen>() != nullptr; }, 5));
-    auto* screen = Active<MatchmakingScreen>();
+    ASSERT_TRUE(host.RunUntil([&] { return Top<MatchmakingScreen>() != nullptr; }, 5));
+    auto* screen = Top<MatchmakingScreen>();
     EXPECT_EQ(screen->State.MatchType, Net::UserPlaySessionType::live);
     EXPECT_EQ(screen->State.LevelData.Level, 0);
     EXPECT_EQ(screen->State.OverrideGameType, "AsteroidGame");

@@ -49,7 +49,7 @@ TEST_P(StatusMachine, ActsOnEachRecordOnceAfterItsSettle) {
     bool cancelled = false;
     host.RunUntil(
         [&] {
-            if (auto* s = Active<MatchmakingScreen>()) screen = s;
+            if (auto* s = Top<MatchmakingScreen>()) screen = s;
             if (!screen) return false;
             const auto status = screen->MatchingStatus();
             if (acted.empty() || acted.back() != status) {
@@ -131,14 +131,14 @@ TEST_F(MatchmakingRun, BackWhileWaitingCancelsTheSearchOnTheServer) {
     Engine::Ref<MatchmakingScreen> screen;
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            if (auto* s = Active<MatchmakingScreen>()) screen = s;
+            if (auto* s = Top<MatchmakingScreen>()) screen = s;
             return screen && screen->MatchingStatus() == PLAYER_STATUS::waiting_opponent;
         },
         20));
     screen->TryDismiss();
     ASSERT_TRUE(host.RunUntil([&] { return !screen || screen->IsDismissed(); }, 10));
     host.RunFor(3);
-    EXPECT_EQ(Active<MatchmakingScreen>(), nullptr);
+    EXPECT_EQ(Top<MatchmakingScreen>(), nullptr);
     EXPECT_FALSE(SceneIs("Game"));
     EXPECT_EQ(Common::StateData::LastUser().Account, start);
     EXPECT_FALSE(Common::StateData::LastUser().Play.Id) << "the session is gone from the record";

@@ -85,7 +85,7 @@ TEST_F(Settings, EachSwitchSendsOnlyItsOwnKey) {
     Common::StateData::AppData.FtueGraduationRank = 1;  // power play unlocked for the player
     Screens()->Show(std::string(MatchmakingSettingsScreen::TEMPLATE_KEY));
     MatchmakingSettingsScreen* bots = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (bots = Active<MatchmakingSettingsScreen>()) != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return (bots = Top<MatchmakingSettingsScreen>()) != nullptr; }, 5));
     host.RunFor(0.5);
     ASSERT_TRUE(bots->includeBotsToggle->Selected) << "bots are included";
     ClickOn(bots->includeBotsToggle->GetGameObject());
@@ -97,7 +97,7 @@ TEST_F(Settings, EachSwitchSendsOnlyItsOwnKey) {
 
     ClickOn(bots->powerPlaySettingsButton->GetGameObject());
     PowerPlaySettingsScreen* power = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (power = Active<PowerPlaySettingsScreen>()) != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return (power = Top<PowerPlaySettingsScreen>()) != nullptr; }, 5));
     host.RunFor(0.5);
     Shot("powerplay-settings");
     EXPECT_FALSE(power->powerPlayToggle->Selected);
@@ -128,9 +128,9 @@ TEST_F(Settings, EachSwitchWhoseUpdateFailsGoesBackAndSaysSo) {
     };
     const std::vector<Row> rows{
         {"bots", MatchmakingSettingsScreen::TEMPLATE_KEY,
-         [] { auto* s = Active<MatchmakingSettingsScreen>(); return s ? s->includeBotsToggle.Get() : nullptr; }},
+         [] { auto* s = Top<MatchmakingSettingsScreen>(); return s ? s->includeBotsToggle.Get() : nullptr; }},
         {"power play", PowerPlaySettingsScreen::TEMPLATE_KEY,
-         [] { auto* s = Active<PowerPlaySettingsScreen>(); return s ? s->powerPlayToggle.Get() : nullptr; }},
+         [] { auto* s = Top<PowerPlaySettingsScreen>(); return s ? s->powerPlayToggle.Get() : nullptr; }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,14 +173,14 @@ TEST_F(Settings, AFailedPauseForTheSettingsIsToldAndTheSearchGoesOn) {
     Engine::Ref<MatchmakingScreen> screen;
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            if (auto* s = Active<MatchmakingScreen>()) screen = s;
+            if (auto* s = Top<MatchmakingScreen>()) screen = s;
             return screen && screen->MatchingStatus() == Net::PLAYER_STATUS::waiting_opponent;
         },
         20));
     host.RunFor(0.5);
     ClickOn(screen->settingsButton->GetGameObject());
     ASSERT_TRUE(host.RunUntil([&] { return dialogs->Top() != nullptr; }, 10)) << "the failure is told";
-    EXPECT_EQ(Active<MatchmakingSettingsScreen>(), nullptr) << "no settings over a search that goes on";
+    EXPECT_EQ(Top<MatchmakingSettingsScreen>(), nullptr) << "no settings over a search that goes on";
     EXPECT_FALSE(screen->IsDismissed());
     EXPECT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 40)) << "the search went on to its match";
 }
@@ -210,12 +210,12 @@ TEST_F(Settings, ARefusedSwitchChangeGoesBackAndSaysSo) {
     };
     Screens()->Show(std::string(MatchmakingSettingsScreen::TEMPLATE_KEY));
     MatchmakingSettingsScreen* bots = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (bots = Active<MatchmakingSettingsScreen>()) != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return (bots = Top<MatchmakingSettingsScreen>()) != nullptr; }, 5));
     host.RunFor(0.5);
     refused(*bots->includeBotsToggle, "Could not update user's include bots setting due to: the update was refused");
     ClickOn(bots->powerPlaySettingsButton->GetGameObject());
     PowerPlaySettingsScreen* power = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (power = Active<PowerPlaySettingsScreen>()) != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return (power = Top<PowerPlaySettingsScreen>()) != nullptr; }, 5));
     host.RunFor(0.5);
     refused(*power->powerPlayToggle, "Could not update user's power play setting due to: the update was refused");
     EXPECT_TRUE(power->powerPlayInactiveContainer->ActiveSelf()) << "power play still shows as off";
@@ -226,7 +226,7 @@ TEST_F(Settings, BelowTheGraduationRankPowerPlayIsLocked) {
     StartClient();
     Screens()->Show(std::string(PowerPlaySettingsScreen::TEMPLATE_KEY));
     PowerPlaySettingsScreen* power = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (power = Active<PowerPlaySettingsScreen>()) != nullptr; }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return (power = Top<PowerPlaySettingsScreen>()) != nullptr; }, 5));
     host.RunFor(0.5);
     EXPECT_TRUE(power->powerPlayLockedContainer->ActiveSelf());
     EXPECT_FALSE(power->powerPlayContainer->ActiveSelf());
@@ -239,7 +239,7 @@ TEST_F(MatchmakingRun, RecentGamesShowNewestFirstAndPlayAReplay) {
     StartClient();
     Screens()->Show(std::string(RecentGamesScreen::TEMPLATE_KEY));
     RecentGamesScreen* screen = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (screen = Active<RecentGamesScreen>()) && screen->Fetched(); }, 10));
+    ASSERT_TRUE(host.RunUntil([&] { return (screen = Top<RecentGamesScreen>()) && screen->Fetched(); }, 10));
     host.RunFor(0.5);
     Shot("recent-games");
     ASSERT_EQ(screen->RecentMatches().size(), 3u);
@@ -263,7 +263,7 @@ TEST_F(MatchmakingRun, RecentGamesShowNewestFirstAndPlayAReplay) {
     ASSERT_NE(Common::StateData::ActiveGameData, nullptr);
     EXPECT_EQ(Common::StateData::ActiveGameData->PlaySessionType, Net::UserPlaySessionType::watchable);
     EXPECT_EQ(Common::StateData::ActiveGameData->LoadedGameId, "replay-3");
-    EXPECT_EQ(Active<RecentGamesScreen>(), nullptr) << "the screen's group has gone";
+    EXPECT_EQ(Top<RecentGamesScreen>(), nullptr) << "the screen's group has gone";
     host.RunFor(5);
     EXPECT_EQ(Logged("Unable to load game"), 0);
     EXPECT_EQ(Logged("Exception in game"), 0);
@@ -278,7 +278,7 @@ TEST_F(MatchmakingRun, TheHelpMailOfARecentGameIsEscaped) {
     });
     Screens()->Show(std::string(RecentGamesScreen::TEMPLATE_KEY));
     RecentGamesScreen* screen = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (screen = Active<RecentGamesScreen>()) && screen->Fetched(); }, 10));
+    ASSERT_TRUE(host.RunUntil([&] { return (screen = Top<RecentGamesScreen>()) && screen->Fetched(); }, 10));
     Net::NWRecentMatchStat stat = screen->RecentMatches()[1];
     Engine::Spawn(screen->ShowReviewGameForm(stat));
     // The form's "SEND FEEDBACK".

@@ -73,6 +73,16 @@ Views::Bars::TopBar* TopBarOf() {
 void SetTopBarAutoUpdate(bool value) {
     if (auto* bar = TopBarOf()) bar->AutoUpdate = value;
 }
+
+// The claimed amount counted up on the bar, which then follows the user
+// record by itself again.
+Engine::Task<void> CountUpThenFollow(Engine::Ref<Views::Bars::TopBar> bar, bool tokens, std::int64_t was,
+                                     std::int64_t now) {
+    co_await (tokens ? bar->RewardBalance(was, now) : bar->RewardSecondaryBalance(was, now));
+    if (!bar) co_return;
+    bar->AutoUpdate = true;
+    bar->SetUserInfo(StateData::LastUser());
+}
 Engine::Task<void> Await(Views::SimpleDialog* dialog) {
     if (!dialog) co_return;
     co_await dialog->LifetimeTask();
@@ -389,6 +399,7 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
         co_return false;
     }
     std::exception_ptr failure;
+    bool countingUp = false;
     try {
         auto claim = [&](std::optional<std::string> claimant) -> Engine::Task<Net::NWUser> {
             auto user = co_await Api()->ExecuteRequest(
@@ -414,7 +425,12 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
                 co_await reveal();
                 if (auto* bar = TopBarOf()) {
                     const std::int64_t now = tokens ? user.Account : user.SecondaryAccount;
-                    Engine::Spawn(tokens ? bar->RewardBalance(was, now) : bar->RewardSecondaryBalance(was, now));
+                    // The bar follows the user record again once the count has
+                    // shown the new amount: a record stored meanwhile (the
+                    // screen's refresh after the claim) would show the new
+                    // amount first and the count would then run back from the old.
+                    Engine::Spawn(CountUpThenFollow(Engine::Ref<Views::Bars::TopBar>(bar), tokens, was, now), *bar);
+                    countingUp = true;
                 }
                 break;
             }
@@ -461,7 +477,7 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
     } catch (...) {
         failure = std::current_exception();
     }
-    SetTopBarAutoUpdate(true);
+    if (!countingUp || failure) SetTopBarAutoUpdate(true);
     if (failure) {
         logger.Error("{0}", Message(failure));
         co_await Dialogs()->ShowError(failure);

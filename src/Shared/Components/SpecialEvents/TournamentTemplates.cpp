@@ -173,25 +173,26 @@ void LargeCardParts(GameObject* go, TournamentCardLarge* card, float ctaHeight) 
     badge->SetActive(false);
     card->GameTypeBadge = badge;
 
-    // The winner of an ended event, over the prize.
-    auto* winner = Area(prizeArea, "EventWinner", {0, 0.3f}, {1, 1});
+    // The winner of an ended event, in the prize title's place (the ended
+    // state hides the title) above the prize, which stays shown.
+    auto* winner = Area(prizeArea, "EventWinner", {0, 0.72f}, {1, 1});
     auto* layout = winner->AddComponent<Engine::HorizontalLayoutGroup>();
     layout->SetChildAlignment(TextAnchor::MiddleCenter);
-    layout->SetSpacing(12);
+    layout->SetSpacing(10);
     card->eventWinnerLayoutGroup = layout;
-    auto* avatarBox = ButtonParts::Box(winner, "AvatarContainer", {90, 90});
+    auto* avatarBox = ButtonParts::Box(winner, "AvatarContainer", {40, 40});
     auto* avatarElement = avatarBox->AddComponent<Engine::LayoutElement>();
-    avatarElement->SetPreferredWidth(90);
-    avatarElement->SetPreferredHeight(90);
+    avatarElement->SetPreferredWidth(40);
+    avatarElement->SetPreferredHeight(40);
     card->avatarContainer = avatarBox;
-    auto* avatar = ProfilePictureAvatar::Create(avatarBox, "WinnerAvatar", 90);
+    auto* avatar = ProfilePictureAvatar::Create(avatarBox, "WinnerAvatar", 40);
     avatar->SetAvatarColor(Color::FromRgba32(240, 180, 60));
     card->eventWinnerAvatar = avatar;
-    auto* headerBox = ButtonParts::Box(winner, "WinnerHeader", {420, 90});
+    auto* headerBox = ButtonParts::Box(winner, "WinnerHeader", {260, 40});
     auto* headerElement = headerBox->AddComponent<Engine::LayoutElement>();
-    headerElement->SetPreferredWidth(420);
-    headerElement->SetPreferredHeight(90);
-    card->eventWinnerHeader = Label(headerBox, "Text", {0, 0}, {1, 1}, 40, TextAnchor::MiddleLeft);
+    headerElement->SetPreferredWidth(260);
+    headerElement->SetPreferredHeight(40);
+    card->eventWinnerHeader = Label(headerBox, "Text", {0, 0}, {1, 1}, 28, TextAnchor::MiddleLeft, INK_SOFT);
     winner->SetActive(false);
 }
 
@@ -238,7 +239,13 @@ GameObject* BuildHiddenCard(GameObject* parent) {
         r->SetOffsetMin({0, 0});
         r->SetOffsetMax({0, 0});
         b->SetLabel(text);
-        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>()) label->SetFontSize(30);
+        // One line that shrinks to fit the half-width button.
+        if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>(true)) {
+            label->SetWrapping(false);
+            label->SetAutoSize(true);
+            label->SetFontSizeRange(16, 28);
+            label->SetFontSize(28);
+        }
         return b;
     };
     card->joinEventButton = button("JoinEventButton", "ENTER ACCESS CODE", 0.04f, 0.49f);
@@ -420,7 +427,8 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
 
     auto* rankObject = Area(panel, "Rank", {0, 0}, {1, 1});
     auto* kv = rankObject->AddComponent<TournamentRankActionView>();
-    auto* row = Area(rankObject, "Row", {0.04f, 0.4f}, {0.96f, 0.85f});
+    // As wide as the board's rows, so the row's name fits as it does there.
+    auto* row = Area(rankObject, "Row", {0.01f, 0.4f}, {0.99f, 0.85f});
     auto* cellObject = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_CELL, row);
     if (cellObject) {
         Rect(cellObject)->Stretch();

@@ -21,6 +21,7 @@ public:
     static constexpr const char* ATLAS_KEY = "Sprites/TextSprites";
     static constexpr const char* BACK_ARROW = "back-arrow";
     static constexpr const char* SETTINGS = "settings";
+    static constexpr const char* SECONDARY_CURRENCY = "banana";
 
     // The set; null (and an error line) when the asset is missing.
     static std::shared_ptr<Engine::SpriteAtlas> Atlas();

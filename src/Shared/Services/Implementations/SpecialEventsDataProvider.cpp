@@ -452,6 +452,9 @@ Engine::Task<void> SpecialEventsDataProvider::CacheThemeFor(NWSpecialEvent speci
             defaultThemedSpecialEventIds.insert(id);
             co_return;
         }
+        // An event sent without a theme has no colours of its own: filed, its
+        // logo would stand on a transparent gradient. It keeps the fallback.
+        if (themeName.empty()) co_return;
         auto& filed = dynamicallyLoadedSpecialEventThemes[id];
         if (filed && filed->ThemeName == themeName) co_return;
         if (!filed) filed = std::make_shared<SpecialEventsData>();

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
+#include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 
 namespace Quorvel::Common::Views::Bars {
@@ -86,8 +87,17 @@ TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
     bar->avatar = Components::ProfilePictureAvatar::Create(avatarHolder, "Avatar", TOP_BAR_HEIGHT * 0.8f);
     bar->userAccountTokensValue =
         Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}), Engine::TextAnchor::MiddleLeft);
+    // The secondary balance stands after the secondary currency's icon.
+    auto* secondaryIcon =
+        Area("SecondaryIcon", root, {0.5f, 0.3f}, {0.5f, 0.7f})->AddComponent<Engine::Image>();
+    auto* iconRect = secondaryIcon->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    iconRect->SetPivot({0, 0.5f});
+    iconRect->SetSizeDelta({TOP_BAR_HEIGHT * 0.4f, 0});
+    secondaryIcon->SetSprite(Components::TextSprites::Get(Components::TextSprites::SECONDARY_CURRENCY));
+    secondaryIcon->SetPreserveAspect(true);
+    secondaryIcon->SetRaycastTarget(false);
     bar->userSecondaryAccountValue =
-        Label(Area("SecondaryBalance", root, {0.5f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft);
+        Label(Area("SecondaryBalance", root, {0.56f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft);
     bar->walletButton = BarColorButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
     bar->settingsButton = BarColorButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
     return bar;

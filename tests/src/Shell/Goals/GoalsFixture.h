@@ -37,6 +37,7 @@
 #include "src/Shell/Goals/GoalTemplates.h"
 #include "support/LocalServerApi.h"
 #include "support/LocalServerProcess.h"
+#include "support/ServerDataCopy.h"
 #include "tests/src/Shared/Views/ViewsFixture.h"
 
 namespace GoalsTest {
@@ -49,29 +50,8 @@ using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
 
 // A copy of the server's data folder that a test may edit before the server starts.
-class DataCopy {
+class DataCopy : public ::TestSupport::ServerDataCopy {
 public:
-    DataCopy() {
-        dir = std::filesystem::temp_directory_path() /
-              ("goals-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(LocalServerProcess::DataDir(), dir, std::filesystem::copy_options::recursive);
-    }
-    ~DataCopy() { std::filesystem::remove_all(dir); }
-    boost::json::value Read(const std::string& file) const {
-        std::ifstream in(dir / file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return boost::json::parse(text.str());
-    }
-    void Write(const std::string& file, const boost::json::value& value) const {
-        std::ofstream(dir / file) << boost::json::serialize(value);
-    }
-    void Edit(const std::string& file, const std::function<void(boost::json::value&)>& edit) const {
-        auto v = Read(file);
-        edit(v);
-        Write(file, v);
-    }
     // Edits the seeded goal of that id.
     void EditGoal(std::int64_t id, const std::function<void(boost::json::object&)>& edit) const {
         Edit("goals.json", [&](boost::json::value& v) {
@@ -79,11 +59,6 @@ public:
                 if (g.as_object()["id"].as_int64() == id) edit(g.as_object());
         });
     }
-    std::string Path() const { return dir.string(); }
-
-private:
-    std::filesystem::path dir;
-    static inline int counter = 0;
 };
 
 class GoalsFixture : public ViewsTest::ViewsFixture {

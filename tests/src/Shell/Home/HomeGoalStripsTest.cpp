@@ -10,6 +10,8 @@
 #include "engine/io/Preferences.h"
 #include "platform/attribution/DeepLinkAttributionSdk.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/GoalCategoryContainer.h"
@@ -95,6 +97,38 @@ TEST_F(HomeGoalStrips, ADailyBoxClaimFillsTheSeasonBoxThenTheStripsGoBack) {
     Shot("home-after-claim");
     // Every card answers to its own goal's id.
     for (const auto& [id, card] : screen->GoalCards()) EXPECT_EQ(card->UserGoal().Id, id);
+}
+
+TEST_F(HomeGoalStrips, ARefreshWithFewerGoalsReKeysTheCardsAndRemovesTheSurplus) {
+    auto* home = Start();
+    ASSERT_TRUE(home);
+    Engine::Ref<HomeScreen> screen(home);
+    ASSERT_EQ(screen->DailyGoalContainer()->GoalCards.size(), 2u);
+    ASSERT_EQ(screen->SeasonGoalContainer()->GoalCards.size(), 3u);
+    Engine::Ref<Shell::Goals::GoalCard> dailySecond(screen->DailyGoalContainer()->GoalCards[1]);
+    Engine::Ref<Shell::Goals::GoalCard> seasonThird(screen->SeasonGoalContainer()->GoalCards[2]);
+    // The server's goals without the first box (21) and the last season goal (13).
+    auto api = ServiceLocator::Get<Net::INetworkApi>();
+    auto answer = host.Run(api->ExecuteRequest(std::make_shared<Net::Requests::GetUserProgressTrackers>()));
+    Quorvel::List<Net::NWUserGoal> fewer;
+    for (const auto& g : answer.Goals)
+        if (g.Id != 21 && g.Id != 13) fewer.Add(g);
+    answer.Goals = fewer;
+    screen->PerformRefresh(answer);
+    host.RunFrames(2);
+    // The first daily card now shows box 22 and answers to it; the second went.
+    ASSERT_EQ(screen->DailyGoalContainer()->GoalCards.size(), 1u);
+    EXPECT_EQ(screen->DailyGoalContainer()->GoalCards[0]->UserGoal().Id, 22);
+    EXPECT_FALSE(dailySecond) << "the surplus daily card was destroyed";
+    ASSERT_EQ(screen->SeasonGoalContainer()->GoalCards.size(), 2u);
+    EXPECT_FALSE(seasonThird) << "the surplus season card was destroyed";
+    std::vector<int> keys;
+    for (const auto& [id, card] : screen->GoalCards()) {
+        keys.push_back(id);
+        ASSERT_TRUE(card) << id;
+        EXPECT_EQ(card->UserGoal().Id, id);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{11, 12, 22}));
 }
 
 TEST_F(HomeGoalStrips, TheLastTrainingSeasonClaimUnlocksPowerPlay) {

@@ -8,6 +8,8 @@
 #include "src/Matchmaking/GameSummaryScreen.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
+#include "src/Shared/Components/Leaderboards/RankedDataCell.h"
+#include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
@@ -136,7 +138,14 @@ TEST_P(HomeFeaturedLook, ShowsTheSurgePanelOrTheTournamentCard) {
     EXPECT_EQ(home->surgeBackground->ActiveSelf(), GetParam().surge);
     EXPECT_EQ(home->defaultBackground->ActiveSelf(), !GetParam().surge);
     EXPECT_EQ(home->eventContainerRoot->ActiveSelf(), !GetParam().surge);
-    if (!GetParam().surge) {
+    if (GetParam().surge) {
+        // The live surge's rows show the server's leaders, each by name.
+        ASSERT_TRUE(home->surgePanel);
+        std::vector<std::string> names;
+        for (const auto& row : home->surgePanel->topUserSlots)
+            names.push_back(row ? row->NameField->GetText() : "");
+        EXPECT_EQ(names, (std::vector<std::string>{"bo", "ada", "cy"}));
+    } else {
         EXPECT_EQ(home->SpecialEventId().value_or(""), "cup-public");
         EXPECT_EQ(home->prizeTitle->GetText(), "Weekend Cup");
         EXPECT_TRUE(home->ctaContainer->ActiveSelf());
@@ -220,6 +229,8 @@ struct PendingCase {
     PLAYER_STATUS arrivesWith;
     int cancels;     // cancel_match requests sent
     bool playsGame;  // the pending match is entered
+    // The play status the player is left with when no match is entered.
+    PLAYER_STATUS endsWith = PLAYER_STATUS::unknown;
 };
 
 class HomePendingSession : public HomeRun, public ::testing::WithParamInterface<PendingCase> {};
@@ -258,46 +269,62 @@ TEST_P(HomePendingSession, ResolvesWhatThePlayerLeftPending) {
             << "the match goes on as what it is";
         EXPECT_EQ(Logged("Loading into game."), 1);
     } else {
-        host.RunFor(1);
-        EXPECT_EQ(Common::StateData::LastUser().Play.Status, PLAYER_STATUS::unknown);
+        // Past the whole span of the re-checks (their waits add up to about
+        // 19 s): a session left unresolved would have unloaded the app.
+        host.RunFor(25);
+        // What the server holds now (a user read sent earlier by another
+        // screen may still land after the cancel's answer).
+        const auto user = host.Run(Api()->ExecuteRequest(
+            std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)));
+        EXPECT_EQ(user.Play.Status, row.endsWith);
         EXPECT_TRUE(SceneIs("Shell"));
+        EXPECT_EQ(Logged("Loading into game."), 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, HomePendingSession,
-                         ::testing::Values(PendingCase{"Playing",
-                                                       {"--matchmaking", "playing"},
-                                                       Net::UserPlaySessionType::live,
-                                                       PLAYER_STATUS::playing,
-                                                       0,
-                                                       true},
-                                           PendingCase{"PlayingATowerMatch",
-                                                       {"--matchmaking", "playing"},
-                                                       Net::UserPlaySessionType::tower,
-                                                       PLAYER_STATUS::playing,
-                                                       0,
-                                                       true},
-                                           PendingCase{
-                                               "WaitingButAlreadyMatched",
-                                               {"--matchmaking", "waiting_opponent:3,confirmed:2,playing",
-                                                "--cancel-already-matched"},
-                                               Net::UserPlaySessionType::live,
-                                               PLAYER_STATUS::waiting_opponent,
-                                               1,
-                                               true},
-                                           PendingCase{"WaitingAndCancelled",
-                                                       {"--matchmaking", "waiting_opponent:50"},
-                                                       Net::UserPlaySessionType::live,
-                                                       PLAYER_STATUS::waiting_opponent,
-                                                       1,
-                                                       false},
-                                           PendingCase{"Confirmed",
-                                                       {"--matchmaking", "confirmed:3,playing"},
-                                                       Net::UserPlaySessionType::live,
-                                                       PLAYER_STATUS::confirmed,
-                                                       0,
-                                                       true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, HomePendingSession,
+    ::testing::Values(
+        PendingCase{"Playing",
+                    {"--matchmaking", "playing"},
+                    Net::UserPlaySessionType::live,
+                    PLAYER_STATUS::playing,
+                    0,
+                    true},
+        PendingCase{"PlayingATowerMatch",
+                    {"--matchmaking", "playing"},
+                    Net::UserPlaySessionType::tower,
+                    PLAYER_STATUS::playing,
+                    0,
+                    true},
+        PendingCase{"WaitingButAlreadyMatched",
+                    {"--matchmaking", "waiting_opponent:3,confirmed:2,playing", "--cancel-already-matched"},
+                    Net::UserPlaySessionType::live,
+                    PLAYER_STATUS::waiting_opponent,
+                    1,
+                    true},
+        // Matched elsewhere, then finished while the screen re-checks:
+        // a finished match counts as resolved.
+        PendingCase{"WaitingMatchedThenFinished",
+                    {"--matchmaking", "waiting_opponent:3,confirmed:1,completed", "--cancel-already-matched"},
+                    Net::UserPlaySessionType::live,
+                    PLAYER_STATUS::waiting_opponent,
+                    1,
+                    false,
+                    PLAYER_STATUS::completed},
+        PendingCase{"WaitingAndCancelled",
+                    {"--matchmaking", "waiting_opponent:50"},
+                    Net::UserPlaySessionType::live,
+                    PLAYER_STATUS::waiting_opponent,
+                    1,
+                    false},
+        PendingCase{"Confirmed",
+                    {"--matchmaking", "confirmed:3,playing"},
+                    Net::UserPlaySessionType::live,
+                    PLAYER_STATUS::confirmed,
+                    0,
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a won live match
 

@@ -9,9 +9,11 @@
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IEventDispatchService.h"
+#include "src/Shell/ShellTabRoutes.h"
 #include "tests/src/Shell/Home/HomeFixture.h"
 
 using namespace HomeTests;
+using Common::Views::ScreenManager;
 using Net::UserPlaySessionType;
 
 namespace {
@@ -66,6 +68,37 @@ TEST_F(ShellWatchdog, NothingReopensWhileTheShellIsOnItsWayOut) {
     EXPECT_EQ(TopName(), "");
     EXPECT_EQ(Shell()->Recoveries(), 0);
     EXPECT_FALSE(Shell()->WatchdogRunning());
+}
+
+TEST_F(ShellWatchdog, AFailedEntryRoutingIsLoggedAndTheShellIsStillWatched) {
+    StartClient();
+    ASSERT_TRUE(AwaitHome());
+    // The next shell's first home screen fails to open (its tab route throws once).
+    ScreenManager::SetBottomBarRoute(
+        "HomeScreen", [](const std::string&, const std::any&) -> ScreenManager::BottomBarInsertion {
+            Shell::ShellTabRoutes::Register();
+            throw std::runtime_error("the home screen's route failed");
+        });
+    // A live match was entered and is left: a new shell starts behind the summary.
+    if (auto bus = Common::Services::ServiceLocator::Get<Common::Services::IEventDispatchService>())
+        bus->Dispatch(Common::Services::Events::GameEntered{});
+    ASSERT_TRUE(ShellContext::WillUnload());
+    auto record = std::make_shared<Shell::ShellTransitionData>();
+    record->GameExitTransitionData = std::make_shared<Games::Common::GameExitTransitionData>();
+    record->GameExitTransitionData->GameId = "g-1";
+    record->GameExitTransitionData->PlaySessionType = UserPlaySessionType::live;
+    record->GameExitTransitionData->GameStatus.IsGameOver = true;
+    Common::Navigator::UnloadGame(record);
+    ASSERT_TRUE(host.RunUntil([] { return Shell() && Shell()->TransitionData(); }, 20));
+    EXPECT_EQ(Logged("The shell's entry routing failed: the home screen's route failed"), 1);
+    EXPECT_FALSE(ShellContext::WillUnload());
+    EXPECT_TRUE(Shell()->WatchdogRunning());
+    // Once the summary has closed, the watchdog brings the home screen.
+    ASSERT_TRUE(host.RunUntil([] { return TopName() == "GameSummaryScreen"; }, 10));
+    ASSERT_TRUE(CloseSummary());
+    ASSERT_TRUE(host.RunUntil([] { return TopHome() != nullptr; }, 4)) << TopName();
+    EXPECT_EQ(Shell()->Recoveries(), 1);
+    EXPECT_EQ(Logged("Shell has been recovered to screen HomeScreen"), 1);
 }
 
 // ---- routing a match's exit

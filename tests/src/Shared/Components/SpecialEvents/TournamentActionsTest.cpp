@@ -185,7 +185,10 @@ TEST_F(TournamentActionsTest, AClaimIsSentBeforeTheRevealAndTheTopBarCountsUp) {
     ASSERT_TRUE(host.RunUntil([&] { return done.IsCompleted(); }, 20));
     EXPECT_TRUE(done.Result());
     EXPECT_EQ(StateData::LastUser().Account, before.Account + 2000);
-    if (bar) EXPECT_TRUE(bar->AutoUpdate);
+    if (bar) {
+        EXPECT_FALSE(bar->AutoUpdate) << "off while the bar counts the prize up";
+        EXPECT_TRUE(host.RunUntil([&] { return bar->AutoUpdate; }, 5)) << "and on again once it has";
+    }
     EXPECT_EQ(Event("cup-won").UserStatus, Net::UserSpecialEventStatus::ClaimedWon);
 
     // A prize without a definition here: nothing claimed, nothing revealed.

@@ -254,6 +254,16 @@ TEST_F(CardStatesTest, TheParticipantLineAndTheLooks) {
     host.Run(provider->CacheThemeFor(selfServe));
     EXPECT_EQ(provider->GetSpecialEventsThemeDataFor("cup-selfserve", SpecialEventType::AdhocMini)->eventName,
               "MINI TOURNEY");
+    // An event sent without a theme keeps the fallback's colours.
+    NWSpecialEvent plain = Served("cup-public");
+    plain.Id = "cup-plain";
+    plain.Theme.ResetState();
+    host.Run(provider->CacheThemeFor(plain));
+    auto kept = provider->GetSpecialEventsThemeDataFor("cup-plain", SpecialEventType::Adhoc);
+    EXPECT_EQ(kept->ThemeName, "fallback");
+    ASSERT_EQ(kept->BackgroundColors.size(), 2u);
+    EXPECT_EQ(kept->BackgroundColors[0], NWSpecialEvent::ThemeColors::ParseColor(std::string("#3050C0")))
+        << "the default look's colours, not the unset colours of a theme never sent";
     // A theme of its own is filed with its colours at once, also when its logo cannot load.
     host.Run(provider->CacheThemeFor(Served("cup-public")));
     auto own = provider->GetSpecialEventsThemeDataFor("cup-public", SpecialEventType::Adhoc);

@@ -64,6 +64,22 @@ TEST_F(BarsRenderTest, AScreenWithTheTopBottomAndSuggestedActionBars) {
     const auto barRect = bars.bottomBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
     EXPECT_GE(cardRect.y, barRect.y + barRect.height);
     EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), "$1,234.56");
+    // The secondary balance stands after its currency's yellow icon.
+    EXPECT_EQ(bars.topBar->userSecondaryAccountValue->GetText(), "42");
+    auto* icon = bars.topBar->GetGameObject().Find("SecondaryIcon");
+    ASSERT_NE(icon, nullptr);
+    const auto iconRect = icon->GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto labelRect = bars.topBar->userSecondaryAccountValue->GetGameObject()
+                               .GetTransformAs<Engine::RectTransform>()
+                               ->WorldRect();
+    EXPECT_LE(iconRect.x + iconRect.width, labelRect.x);
+    int yellow = 0;
+    for (int x = static_cast<int>(iconRect.x); x < static_cast<int>(iconRect.x + iconRect.width); ++x)
+        for (int y = static_cast<int>(iconRect.y); y < static_cast<int>(iconRect.y + iconRect.height); ++y) {
+            const auto p = Engine::Renderer::ReadPixel(x, 960 - y);
+            yellow += p.r > 200 && p.g > 170 && p.b < 120;
+        }
+    EXPECT_GT(yellow, static_cast<int>(iconRect.width * iconRect.height) / 10) << "the icon is drawn";
 }
 
 }  // namespace

@@ -8,17 +8,10 @@
 
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
-#include "app/ClientHost.h"
-#include "engine/core/TestHost.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RichText.h"
 #include "src/Games/Scene/InGameOptionsDialog.h"
@@ -26,7 +19,6 @@
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
-#include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
@@ -44,10 +36,7 @@
 #include "src/Shared/Views/Matchups/MatchupsScreen.h"
 #include "src/Shared/Views/Matchups/PvPScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shell/AppSetupContext.h"
-#include "support/AppState.h"
-#include "support/LocalServerProcess.h"
-#include "support/LogCapture.h"
+#include "support/ClientAgainstServer.h"
 
 namespace {
 
@@ -57,88 +46,19 @@ namespace Net = Quorvel::Common::Networking;
 using Common::StateData;
 using Common::Services::ServiceLocator;
 using Quorvel::TestSupport::LocalServerOptions;
-using Quorvel::TestSupport::LocalServerProcess;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ::TestSupport::Occurrences;
 
-int Occurrences(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-    return n;
-}
+struct MatchupsRun : ::TestSupport::ClientAgainstServer {
+    // Every game can be played.
+    void BeforeAppStart() override { App::ClientHost::RegisterGameScene(); }
 
-struct MatchupsRun : ::testing::Test {
-    ::TestSupport::AppStateGuard state;
-    Engine::TestHost host;
-    ::TestSupport::LogCapture log;
-    std::unique_ptr<LocalServerProcess> server;
-    std::string serverLog = ::testing::TempDir() + "matchups-server-" +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
-
-    ~MatchupsRun() override {
-        Engine::SceneManager::Reset();
-        ServiceLocator::Clear();
-        Common::Config::ApplicationConfig::ResetForTests();
-        Engine::EventSystem::Reset();
-        ::unsetenv("QUORVEL_SERVER_HOST_URL");
-        Engine::Renderer::Shutdown();
-    }
-
-    // Starts the client against a local server and runs until the shell is up.
+    // Starts the client against a local server whose opponents answer a
+    // challenge `answerMs` after it is sent, and runs until the shell is up.
     void StartClient(LocalServerOptions options = {}, const std::string& answerMs = "0") {
-        options.logFile = serverLog;
         options.extraArgs.push_back("--game-option");
         options.extraArgs.push_back("challenge-answer-ms=" + answerMs);
-        server = std::make_unique<LocalServerProcess>(options);
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Common::StateData::DidBootstrapApp = false;
-        Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        ::setenv("QUORVEL_SERVER_HOST_URL", server->Host().c_str(), 1);
-        App::ClientHost::RegisterScenes();
-        App::ClientHost::RegisterGameScene();
-        Common::Config::ApplicationConfig::Init();
-        Shell::AppSetupContext::RuntimeInitialization();
-        Engine::SceneManager::LoadSceneAsync("AppEntry");
-        ASSERT_TRUE(host.RunUntil(
-            [] {
-                auto* scene = Engine::SceneManager::ActiveScene();
-                return scene && scene->Name() == "Shell";
-            },
-            60));
-        host.RunFrames(3);
-    }
-
-    static std::shared_ptr<ScreenManager> Screens() { return ServiceLocator::Get<ScreenManager>(); }
-    template <typename T>
-    static T* Top() {
-        auto screens = Screens();
-        return screens ? dynamic_cast<T*>(screens->ActiveScreen()) : nullptr;
-    }
-    static SimpleDialog* TopDialog() {
-        auto dialogs = ServiceLocator::Get<DialogManager>();
-        return dialogs ? dynamic_cast<SimpleDialog*>(dialogs->Top()) : nullptr;
-    }
-    std::string Title(SimpleDialog* d) const { return d && d->titleField ? d->titleField->GetText() : ""; }
-    void Shot(const std::string& name) {
-        if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
-            Engine::Screenshot::Save(std::string(dir) + "/" + name + ".png");
-    }
-    std::string ServerLog() const { return ReadFile(serverLog); }
-
-    // Waits for a dialog with that title and presses its button `index`.
-    void Answer(const std::string& title, int index) {
-        SimpleDialog* dialog = nullptr;
-        std::string seen;
-        ASSERT_TRUE(host.RunUntil([&] { return (seen = Title(dialog = TopDialog())) == title; }, 10))
-            << title << ", seen: " << seen;
-        host.RunFor(0.6);
-        dialog->DismissWithButton(index);
-        host.RunFor(0.6);
+        ClientAgainstServer::StartClient(std::move(options));
     }
 
     MatchupsScreen* OpenHub() {
@@ -165,11 +85,6 @@ struct MatchupsRun : ::testing::Test {
             << name;
         host.RunFor(0.6);
         return pvp;
-    }
-    bool Logged(std::string_view needle) const {
-        for (const auto& l : log.lines)
-            if (l.text.find(needle) != std::string::npos) return true;
-        return false;
     }
     static ActiveFriendThreadCell* ChallengeRow(PvPScreen& pvp) {
         for (const auto& cell : pvp.Cells())

@@ -1,0 +1,103 @@
+// The road of a tournament, walked by the scripted player (ScriptedPlayer.h)
+// through the real client against the local server: the events screen, the
+// access code typed into the private-tournament card, the join, the round
+// played against the bot by taps, the standing after it and the prize
+// claimed, revealed and counted up on the top bar. The server plays one
+// round that the bot loses, so the road stays short.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "e2e/roads/ScriptedPlayer.h"
+#include "support/LocalServerProcess.h"
+
+using Quorvel::Roads::PlayerOptions;
+using Quorvel::Roads::ScriptedPlayer;
+using Quorvel::TestSupport::LocalServerOptions;
+using Quorvel::TestSupport::LocalServerProcess;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Taps `text` until `done` holds, as a player taps again a button that did
+// not answer: the tournament screen takes no taps while it loads (its
+// leaderboard's "Loading..." holds its input), and a tap just before a load
+// starts is lost with it.
+void TapUntil(ScriptedPlayer& player, const std::string& text, const std::function<bool()>& done) {
+    for (int tap = 1;; ++tap) {
+        player.WaitForText(text, 30s);
+        player.WaitForTextGone("Loading...", 30s);
+        player.TapText(text);
+        try {
+            player.WaitUntil("the tap on \"" + text + "\" to answer", done, 5s);
+            return;
+        } catch (const std::runtime_error&) {
+            if (tap == 3) throw;
+        }
+    }
+}
+
+TEST(TournamentRoadTest, AJoinByAccessCodeItsRoundPlayedTheStandingAndThePrizeClaimed) {
+    LocalServerOptions o;
+    o.extraArgs = {"--tournament", "rounds=1", "--tournament", "bot=loses"};
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "tournament";
+    ScriptedPlayer player(server, options);
+
+    player.Step("reach the shell");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForText("$5.00", 30s);
+    player.Shot("shell");
+
+    player.Step("the events screen");
+    player.TapText("Events");
+    player.WaitForScreen("EventsScreen");
+    player.WaitForText("ENTER ACCESS CODE");
+    player.Shot("events");
+
+    player.Step("the access code");
+    player.TapText("ENTER ACCESS CODE");
+    player.WaitForScreen("EventInviteCodeEntryScreen");
+    player.TapText("Enter Access Code...");
+    player.Type("KO-2027");
+    player.WaitForText("KO-2027");
+    player.TapText("Continue");
+
+    player.Step("the tournament, joined");
+    player.WaitForScreen("TournamentScreen");
+    TapUntil(player, "JOIN NOW!", [&] { return player.TextOnTop("START ROUND 1"); });
+    player.Shot("round 1");
+
+    player.Step("the round against the bot");
+    TapUntil(player, "START ROUND 1", [&] { return player.Scene() == "Game"; });
+    const auto played = player.PlayMatch();
+    EXPECT_EQ(played.game, "TemplateGame");
+    EXPECT_GE(played.acceptedTaps, 1);
+    player.Step("the round's summary");
+    player.WaitForText("AND YOU ADVANCE", 30s);
+    player.TapText("BACK TO EVENTS");
+
+    player.Step("the standing after the round");
+    player.WaitForScreen("TournamentScreen", 30s);
+    player.WaitForText("CLAIM GRAND PRIZE!", 30s);
+    player.WaitForText("Champion");
+    player.WaitForText("localplayer WON");
+    player.Shot("standing");
+
+    player.Step("the prize claimed");
+    TapUntil(player, "CLAIM GRAND PRIZE!", [&] { return player.TextOnTop("Tournament Over"); });
+    player.Shot("reveal");
+    player.TapText("CONTINUE");
+    player.Step("the prize counted up on the top bar");
+    player.WaitForText("$20.00", 20s);
+    player.WaitForTextGone("CLAIM GRAND PRIZE!", 20s);
+    player.Shot("claimed");
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+}  // namespace
