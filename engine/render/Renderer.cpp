@@ -1,12 +1,12 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WindowEvents.h"
@@ -72,7 +72,6 @@ bool Renderer::Init(const RendererOptions& options) {
         return false;
     }
     if (!TTF_WasInit()) TTF_Init();
-    IMG_Init(IMG_INIT_PNG);
     if (!s.headless && !s.videoStarted) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::ErrorF("Renderer: no video: {}", SDL_GetError());
@@ -245,8 +244,10 @@ bool Renderer::SavePng(const std::string& path) {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), s.width, s.height, 32, s.width * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (!surf) return false;
-    bool ok = IMG_SavePNG(surf, path.c_str()) == 0;
-    if (!ok) Log::ErrorF("Renderer: could not write {}: {}", path, SDL_GetError());
+    const std::string& failure = Image::Load();
+    bool ok = failure.empty() && Image::IMG_SavePNG(surf, path.c_str()) == 0;
+    if (!ok)
+        Log::ErrorF("Renderer: could not write {}: {}", path, failure.empty() ? SDL_GetError() : failure.c_str());
     SDL_FreeSurface(surf);
     return ok;
 }

@@ -1,8 +1,14 @@
 #include "engine/render/Texture.h"
 
-#include <SDL_image.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -28,6 +34,57 @@ SDL_Surface* Adopted(SDL_Surface* surface) {
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     return surface;
+}
+}  // namespace
+
+namespace {
+constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= sizeof PNG_SIGNATURE &&
+           std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0;
+}
+
+// A PNG decoded by libpng into an ARGB8888 surface (the format every
+// texture keeps); null, with `error` set, when it does not decode.
+SDL_Surface* DecodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = image.message;
+        return nullptr;
+    }
+    // ARGB8888 is B, G, R, A in memory on this little-endian target; the
+    // row stride counts components, one byte each here, so it is the pitch.
+    image.format = PNG_FORMAT_BGRA;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                          static_cast<int>(image.height), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        png_image_free(&image);
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        error = image.message;
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+// The image in `bytes`: a PNG through libpng, anything else through
+// SDL_image (opened for it). Null, with `error` set, when it does not decode.
+SDL_Surface* Decode(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (IsPng(bytes)) return DecodePng(bytes, error);
+    if (const std::string& failure = Image::Load(); !failure.empty()) {
+        error = failure;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? Image::IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) error = SDL_GetError();
+    return s;
 }
 }  // namespace
 
@@ -61,9 +118,13 @@ void Texture::Release() {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string error = "the file cannot be read";
+    SDL_Surface* s = in.bad() || bytes.empty() ? nullptr : Decode(bytes, error);
     if (!s) {
-        Log::WarningF("Texture: cannot load {}: {}", path, IMG_GetError());
+        Log::WarningF("Texture: cannot load {}: {}", path, error);
         return nullptr;
     }
     return FromSurface(s);
@@ -71,10 +132,10 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 
 std::shared_ptr<Texture> Texture::FromBytes(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::string error;
+    SDL_Surface* s = Decode(bytes, error);
     if (!s) {
-        Log::WarningF("Texture: the bytes are not an image: {}", IMG_GetError());
+        Log::WarningF("Texture: the bytes are not an image: {}", error);
         return nullptr;
     }
     return FromSurface(s);

@@ -1,7 +1,6 @@
 #include "engine/video/VideoPlayer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
@@ -15,6 +14,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/video/VideoDecoder.h"
 
 namespace Engine {
@@ -360,9 +360,10 @@ void VideoPlayer::Load() {
         return Fail(ex.what());
     }
     if (plan.frames.empty()) return Fail("the clip has no frames: " + path.string());
+    if (const std::string& failure = Image::Load(); !failure.empty()) return Fail(failure);
     std::vector<SDL_Surface*> frames;
     for (auto& f : plan.frames) {
-        SDL_Surface* raw = IMG_Load(f.string().c_str());
+        SDL_Surface* raw = Image::IMG_Load(f.string().c_str());
         SDL_Surface* rgba = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         if (!rgba) {

@@ -1,7 +1,8 @@
 #include "platform/media/JpegEncoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/render/ImageLibrary.h"
 
 namespace Platform {
 
@@ -58,8 +59,8 @@ std::vector<std::uint8_t> JpegEncoder::Encode(const Engine::Texture& picture, in
         }
     }
     SDL_UnlockSurface(flat);
-    SDL_RWops* sink = ByteSink::Open(bytes);
-    const bool ok = sink && IMG_SaveJPG_RW(flat, sink, 1, quality) == 0;
+    SDL_RWops* sink = Engine::Image::Load().empty() ? ByteSink::Open(bytes) : nullptr;
+    const bool ok = sink && Engine::Image::IMG_SaveJPG_RW(flat, sink, 1, quality) == 0;
     SDL_FreeSurface(flat);
     if (!ok) bytes.clear();
     return bytes;

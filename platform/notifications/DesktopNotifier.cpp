@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 
 #if QUORVEL_HAVE_GIO
-#include <gio/gio.h>
+#include "platform/glib/GLibLibrary.h"
 
 #include <condition_variable>
 #include <deque>
@@ -52,14 +52,14 @@ public:
             stopping = true;
             notes.clear();
         }
-        g_cancellable_cancel(cancel);
+        GLib::g_cancellable_cancel(cancel);
         wake.notify_one();
         if (thread.joinable()) thread.join();
-        g_object_unref(cancel);
+        GLib::g_object_unref(cancel);
     }
 
 private:
-    NotifyWorker() : cancel(g_cancellable_new()) {}
+    NotifyWorker() : cancel(GLib::g_cancellable_new()) {}
 
     void Run() {
         GDBusConnection* bus = nullptr;
@@ -72,27 +72,27 @@ private:
                 note = std::move(notes.front());
                 notes.pop_front();
             }
-            if (!bus) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancel, nullptr);
+            if (!bus) bus = GLib::g_bus_get_sync(G_BUS_TYPE_SESSION, cancel, nullptr);
             if (!bus) continue;
             GVariantBuilder hints;
-            g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+            GLib::g_variant_builder_init(&hints, GLib::g_variant_type_checked_("a{sv}"));
             const gchar* const noActions[] = {nullptr};
             // The bus takes valid UTF-8 only.
-            gchar* summary = g_utf8_make_valid(note.summary.c_str(), -1);
-            gchar* body = g_utf8_make_valid(note.body.c_str(), -1);
+            gchar* summary = GLib::g_utf8_make_valid(note.summary.c_str(), -1);
+            gchar* body = GLib::g_utf8_make_valid(note.body.c_str(), -1);
             GError* error = nullptr;
-            GVariant* reply = g_dbus_connection_call_sync(
+            GVariant* reply = GLib::g_dbus_connection_call_sync(
                 bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                 "org.freedesktop.Notifications", "Notify",
-                g_variant_new("(susss^asa{sv}i)", "Quorvel", 0u, "", summary, body, noActions, &hints, -1),
-                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, DesktopNotifier::CALL_TIMEOUT_MS,
-                cancel, &error);
-            g_free(summary);
-            g_free(body);
-            if (reply) g_variant_unref(reply);
-            if (error) g_error_free(error);
+                GLib::g_variant_new("(susss^asa{sv}i)", "Quorvel", 0u, "", summary, body, noActions, &hints, -1),
+                GLib::g_variant_type_checked_("(u)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                DesktopNotifier::CALL_TIMEOUT_MS, cancel, &error);
+            GLib::g_free(summary);
+            GLib::g_free(body);
+            if (reply) GLib::g_variant_unref(reply);
+            if (error) GLib::g_error_free(error);
         }
-        if (bus) g_object_unref(bus);
+        if (bus) GLib::g_object_unref(bus);
     }
 
     std::mutex mutex;
@@ -203,6 +203,13 @@ NotificationDelivery DesktopNotifier::Show(const std::string& title, const std::
     // fallback would start a bus of its own).
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address || !*address) return NotificationDelivery::LogOnly;
+    // GIO is opened with the first note; without it the log line is all.
+    if (const std::string& failure = GLib::Load(); !failure.empty()) {
+        static bool warned = false;
+        if (!warned) Engine::Log::Warning("Desktop notifications are off: " + failure);
+        warned = true;
+        return NotificationDelivery::LogOnly;
+    }
     // The summary is plain text: its line breaks and control characters go.
     std::string summary;
     for (unsigned char c : Capped(title, MAX_TITLE_BYTES)) summary += c < 0x20 || c == 0x7F ? ' ' : char(c);

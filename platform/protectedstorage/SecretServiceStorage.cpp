@@ -1,11 +1,13 @@
 #include "platform/protectedstorage/SecretServiceStorage.h"
 
-#include <libsecret/secret.h>
-
 #include <chrono>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "platform/glib/GLibLibrary.h"
+#include "platform/protectedstorage/SecretLibrary.h"
 
 namespace Platform {
 
@@ -58,15 +60,15 @@ void OnLookup(GObject*, GAsyncResult* result, gpointer data) {
         static_cast<Call<std::optional<std::string>>*>(data));
     --call->shared->pending;
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_finish(result, &error);
+    gchar* value = Secret::secret_password_lookup_finish(result, &error);
     std::optional<std::string> out;
     if (value) {
         out = value;
-        secret_password_free(value);
+        Secret::secret_password_free(value);
     }
     if (error) {
         Refused(*call->shared, call->what, error);
-        g_error_free(error);
+        GLib::g_error_free(error);
     } else if (!call->shared->known.contains(call->key)) {
         call->shared->known[call->key] = out;
     }
@@ -77,9 +79,9 @@ void OnStored(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Call<bool>> call(static_cast<Call<bool>*>(data));
     --call->shared->pending;
     GError* error = nullptr;
-    gboolean ok = secret_password_store_finish(result, &error);
+    gboolean ok = Secret::secret_password_store_finish(result, &error);
     if (error || !ok) Refused(*call->shared, call->what, error);
-    if (error) g_error_free(error);
+    if (error) GLib::g_error_free(error);
     call->done.SetResult(ok && !error);
 }
 
@@ -87,10 +89,10 @@ void OnCleared(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Call<bool>> call(static_cast<Call<bool>*>(data));
     --call->shared->pending;
     GError* error = nullptr;
-    secret_password_clear_finish(result, &error);  // false also when nothing was there
+    Secret::secret_password_clear_finish(result, &error);  // false also when nothing was there
     if (error) Refused(*call->shared, call->what, error);
     bool ok = error == nullptr;
-    if (error) g_error_free(error);
+    if (error) GLib::g_error_free(error);
     call->done.SetResult(ok);
 }
 
@@ -105,7 +107,7 @@ Engine::TaskCompletionSource<std::optional<std::string>> StartLookup(
     const std::shared_ptr<SecretServiceStorage::Shared>& shared, const std::string& key) {
     auto* call = NewCall<std::optional<std::string>>(shared, key, "read");
     auto done = call->done;
-    secret_password_lookup(ItemSchema(), nullptr, OnLookup, call, "key", key.c_str(), nullptr);
+    Secret::secret_password_lookup(ItemSchema(), nullptr, OnLookup, call, "key", key.c_str(), nullptr);
     return done;
 }
 
@@ -115,7 +117,7 @@ Engine::TaskCompletionSource<bool> StartStore(const std::shared_ptr<SecretServic
     auto* call = NewCall<bool>(shared, key, "store");
     auto done = call->done;
     const std::string label = "Quorvel " + key;
-    secret_password_store(ItemSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
+    Secret::secret_password_store(ItemSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
                           OnStored, call, "key", key.c_str(), nullptr);
     return done;
 }
@@ -125,7 +127,7 @@ Engine::TaskCompletionSource<bool> StartClear(const std::shared_ptr<SecretServic
     shared->known[key] = std::nullopt;
     auto* call = NewCall<bool>(shared, key, "delete");
     auto done = call->done;
-    secret_password_clear(ItemSchema(), nullptr, OnCleared, call, "key", key.c_str(), nullptr);
+    Secret::secret_password_clear(ItemSchema(), nullptr, OnCleared, call, "key", key.c_str(), nullptr);
     return done;
 }
 
@@ -133,44 +135,47 @@ Engine::TaskCompletionSource<bool> StartClear(const std::shared_ptr<SecretServic
 // need an answer now while no frame loop pumps (or for a first read).
 template <typename T>
 void WaitFor(const Engine::TaskCompletionSource<T>& done) {
-    while (!done.IsCompleted()) g_main_context_iteration(nullptr, TRUE);
+    while (!done.IsCompleted()) GLib::g_main_context_iteration(nullptr, TRUE);
 }
 
 void WaitForAll(const SecretServiceStorage::Shared& shared, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (shared.pending > 0 && std::chrono::steady_clock::now() < end) {
-        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        if (!GLib::g_main_context_iteration(nullptr, FALSE)) GLib::g_usleep(1000);
     }
 }
 
 bool BusHasName(GDBusConnection* bus, const char* method, const char* name) {
     GError* error = nullptr;
     const bool list = std::string_view(method) == "ListActivatableNames";
-    GVariant* reply = g_dbus_connection_call_sync(
+    GVariant* reply = GLib::g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        list ? nullptr : g_variant_new("(s)", name), list ? G_VARIANT_TYPE("(as)") : G_VARIANT_TYPE("(b)"),
+        list ? nullptr : GLib::g_variant_new("(s)", name),
+        GLib::g_variant_type_checked_(list ? "(as)" : "(b)"),
         G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-    if (error) g_error_free(error);
+    if (error) GLib::g_error_free(error);
     if (!reply) return false;
     bool found = false;
     if (list) {
         GVariantIter* names = nullptr;
         const gchar* n = nullptr;
-        g_variant_get(reply, "(as)", &names);
-        while (!found && g_variant_iter_loop(names, "&s", &n)) found = std::string_view(n) == name;
-        g_variant_iter_free(names);
+        GLib::g_variant_get(reply, "(as)", &names);
+        while (!found && GLib::g_variant_iter_loop(names, "&s", &n)) found = std::string_view(n) == name;
+        GLib::g_variant_iter_free(names);
     } else {
         gboolean has = FALSE;
-        g_variant_get(reply, "(b)", &has);
+        GLib::g_variant_get(reply, "(b)", &has);
         found = has;
     }
-    g_variant_unref(reply);
+    GLib::g_variant_unref(reply);
     return found;
 }
 
 }  // namespace
 
 SecretServiceStorage::SecretServiceStorage() : shared_(std::make_shared<Shared>()) {
+    if (const std::string& failure = Secret::Load(); !failure.empty())
+        throw std::runtime_error("The Secret Service cannot be used: " + failure);
     pump_ = Engine::Runtime::OnPhase(Engine::Phase::Network).Add([] { Pump(); });
     flush_ = Engine::Runtime::OnShutdown().Add(
         [shared = shared_] { WaitForAll(*shared, std::chrono::seconds(5)); });
@@ -187,21 +192,26 @@ const void* SecretServiceStorage::Schema() {
 
 bool SecretServiceStorage::IsAvailable() {
     // No session bus: libsecret would try to start one, which is slow and
-    // pointless for a desktop without a keyring.
-    if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+    // pointless for a desktop without a keyring. Only with one is the
+    // library loaded.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+    if (const std::string& failure = Secret::Load(); !failure.empty()) {
+        Engine::Log::WarningF("The Secret Service cannot be used: {}", failure);
+        return false;
+    }
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (error) g_error_free(error);
+    GDBusConnection* bus = GLib::g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (error) GLib::g_error_free(error);
     if (!bus) return false;
     constexpr const char* service = "org.freedesktop.secrets";
     bool available =
         BusHasName(bus, "NameHasOwner", service) || BusHasName(bus, "ListActivatableNames", service);
-    g_object_unref(bus);
+    GLib::g_object_unref(bus);
     return available;
 }
 
 void SecretServiceStorage::Pump() {
-    for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    for (int i = 0; i < 256 && GLib::g_main_context_iteration(nullptr, FALSE); ++i) {
     }
 }
 

@@ -217,9 +217,26 @@ void Future::MoveNext() {
 }
 
 void Future::RunStartCallbacks() {
-    // A copy: a callback may add callbacks or end the task.
+    // The callbacks run from a list of their own, moved out rather than
+    // copied (a copy of a callback that holds more than a pointer or two
+    // allocates): one may add callbacks or end the task meanwhile, and each
+    // taken here runs all the same. Afterwards they go back in front of the
+    // ones added meanwhile, unless the task's lists were cleared (it ended
+    // or began a new use) while they ran.
     Engine::ScratchVector<Listener<Callback>> callbacks;
-    callbacks->assign(lists->start.begin(), lists->start.end());
+    callbacks->swap(lists->start);
+    const std::uint32_t clears = lists->startClears;
+    struct PutBack {
+        Future& task;
+        std::vector<Listener<Callback>>& taken;
+        std::uint32_t clears;
+        ~PutBack() {
+            if (task.lists->startClears != clears) return;
+            auto& added = task.lists->start;
+            taken.insert(taken.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+            added.swap(taken);
+        }
+    } putBack{*this, *callbacks, clears};
     for (auto& cb : *callbacks) {
         try {
             cb.fn();
@@ -241,6 +258,7 @@ void Future::Cleanup() {
     lists->complete.clear();
     lists->cancel.clear();
     lists->start.clear();
+    ++lists->startClears;
     TaskRunner::Kill(routineHandle);
     routineHandle = {};
     SetCancellationToken({});

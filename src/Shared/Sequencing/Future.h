@@ -272,6 +272,7 @@ private:
         std::vector<Listener<Callback>> complete;
         std::vector<Listener<CancelCallback>> cancel;
         std::vector<Registration> registrations;  // this use's callbacks on other tasks
+        std::uint32_t startClears = 0;  // times `start` was emptied (RunStartCallbacks reads it)
     };
     std::unique_ptr<Lists> lists = std::make_unique<Lists>();
 

@@ -69,6 +69,7 @@ void Tasks::HandOut(Future* task, std::size_t type, Where where) {
     slot.ended = false;
     slot.complete = false;
     task->lists->start.clear();
+    ++task->lists->startClears;
     task->lists->complete.clear();
     task->lists->cancel.clear();
 }

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "engine/io/Resources.h"
+#include "src/Shared/Services/IconSprites.h"
 #include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common::Services {
@@ -14,12 +15,11 @@ std::unique_ptr<ObjectiveIconsMap>& Held() {
     return instance;
 }
 
-std::shared_ptr<Engine::Sprite> LoadSprite(const boost::json::object& o, const char* field) {
+std::shared_ptr<Engine::Sprite> LoadSprite(IconSprites& sprites, const boost::json::object& o,
+                                           const char* field) {
     const auto* v = o.if_contains(field);
     if (!v || !v->is_string()) return nullptr;
-    std::string key(v->as_string());
-    auto bytes = Engine::Resources::LoadBytes(key);
-    return bytes ? Engine::Sprite::FromBytes(*bytes, key) : nullptr;
+    return sprites.Get(std::string(v->as_string())).value_or(nullptr);
 }
 
 }  // namespace
@@ -61,10 +61,11 @@ std::unique_ptr<ObjectiveIconsMap> ObjectiveIconsMap::FromJson(const std::string
         return map;
     }
     const auto& o = parsed.as_object();
-    map->DefaultCurrencySprite = LoadSprite(o, "defaultCurrencySprite");
-    map->DefaultBoxSprite = LoadSprite(o, "defaultBoxSprite");
-    map->TokenSprite = LoadSprite(o, "tokenSprite");
-    map->SecondaryCurrencySprite = LoadSprite(o, "secondaryCurrencySprite");
+    IconSprites sprites;
+    map->DefaultCurrencySprite = LoadSprite(sprites, o, "defaultCurrencySprite");
+    map->DefaultBoxSprite = LoadSprite(sprites, o, "defaultBoxSprite");
+    map->TokenSprite = LoadSprite(sprites, o, "tokenSprite");
+    map->SecondaryCurrencySprite = LoadSprite(sprites, o, "secondaryCurrencySprite");
     if (const auto* sets = o.if_contains("objectiveIcons"); sets && sets->is_array()) {
         for (const auto& s : sets->as_array()) {
             if (!s.is_object()) continue;
@@ -74,10 +75,9 @@ std::unique_ptr<ObjectiveIconsMap> ObjectiveIconsMap::FromJson(const std::string
             if (const auto* list = s.as_object().if_contains("icons"); list && list->is_array()) {
                 for (const auto& path : list->as_array()) {
                     if (!path.is_string()) continue;
-                    auto bytes = Engine::Resources::LoadBytes(std::string(path.as_string()));
-                    if (bytes)
-                        icons.Icons.push_back(
-                            Engine::Sprite::FromBytes(*bytes, std::string(path.as_string())));
+                    // A path that is read but is no image keeps its place (null).
+                    if (auto sprite = sprites.Get(std::string(path.as_string())))
+                        icons.Icons.push_back(std::move(*sprite));
                 }
             }
             map->objectiveIcons.push_back(std::move(icons));

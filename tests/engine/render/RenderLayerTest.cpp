@@ -125,6 +125,23 @@ TEST_F(RenderFixture, SpritesLoadFromFilesAndFromBytes) {
     ASSERT_TRUE(downloaded);
     EXPECT_EQ(downloaded->GetTexture()->GetPixel(15, 15), (Color32{255, 255, 255, 255}));
     EXPECT_FALSE(Sprite::FromBytes(std::vector<std::uint8_t>{1, 2, 3}));
+    // A PNG cut short is no image.
+    EXPECT_FALSE(Sprite::FromBytes(std::span<const std::uint8_t>(bytes.data(), bytes.size() / 2)));
+
+    // A picture that is not a PNG (a bitmap here) is read too.
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(blue, nullptr);
+    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+    std::vector<std::uint8_t> bitmap(4096);
+    SDL_RWops* out = SDL_RWFromMem(bitmap.data(), static_cast<int>(bitmap.size()));
+    ASSERT_EQ(SDL_SaveBMP_RW(blue, out, 0), 0);
+    bitmap.resize(static_cast<std::size_t>(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(blue);
+    auto fromBitmap = Sprite::FromBytes(bitmap, "bitmap");
+    ASSERT_TRUE(fromBitmap);
+    EXPECT_EQ(fromBitmap->Size(), Vector2(4, 3));
+    EXPECT_EQ(fromBitmap->GetTexture()->GetPixel(3, 2), (Color32{0, 0, 255, 255}));
 
     // Asset keys never leave the assets folder.
     EXPECT_EQ(AssetLocator::Resolve("../CMakeLists.txt"), "");

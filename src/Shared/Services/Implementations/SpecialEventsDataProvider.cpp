@@ -11,6 +11,7 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/IconSprites.h"
 #include "src/Shared/Services/Implementations/SpecialEventsLocalization.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Utils/Format.h"
@@ -85,17 +86,16 @@ std::string ReadText(const boost::json::object& o, const char* field) {
     return v && v->is_string() ? std::string(v->as_string()) : std::string();
 }
 
-std::shared_ptr<Engine::Sprite> ReadSprite(const boost::json::object& o) {
+std::shared_ptr<Engine::Sprite> ReadSprite(IconSprites& sprites, const boost::json::object& o) {
     const std::string key = ReadText(o, "icon");
     if (key.empty()) return nullptr;
-    auto bytes = Engine::Resources::LoadBytes(key);
-    return bytes ? Engine::Sprite::FromBytes(*bytes, key) : nullptr;
+    return sprites.Get(key).value_or(nullptr);
 }
 
-SpecialEventsData ReadTheme(const boost::json::object& o) {
+SpecialEventsData ReadTheme(IconSprites& sprites, const boost::json::object& o) {
     SpecialEventsData theme;
     if (auto key = ParseName<SpecialEventType>(o.if_contains("key"))) theme.Key = *key;
-    theme.Icon = ReadSprite(o);
+    theme.Icon = ReadSprite(sprites, o);
     theme.eventName = ReadText(o, "eventName");
     if (o.contains("themeName")) theme.ThemeName = ReadText(o, "themeName");
     theme.InfoUrl = ReadText(o, "infoUrl");
@@ -208,8 +208,9 @@ std::unique_ptr<SpecialEventsDataProvider> SpecialEventsDataProvider::FromJson(c
     }
     const auto& root = parsed.as_object();
     auto provider = std::make_unique<SpecialEventsDataProvider>();
+    IconSprites sprites;  // most themes share an icon
     if (const auto* d = root.if_contains("defaultSpecialEventData"); d && d->is_object())
-        provider->defaultSpecialEventData = ReadTheme(d->as_object());
+        provider->defaultSpecialEventData = ReadTheme(sprites, d->as_object());
     if (const auto* themes = root.if_contains("specialEventsData"); themes && themes->is_array()) {
         for (const auto& t : themes->as_array()) {
             if (!t.is_object() || !ParseName<SpecialEventType>(t.as_object().if_contains("key"))) {
@@ -217,7 +218,7 @@ std::unique_ptr<SpecialEventsDataProvider> SpecialEventsDataProvider::FromJson(c
                            "Skipped a special event theme with an unknown key: " + boost::json::serialize(t));
                 continue;
             }
-            provider->specialEventsData.push_back(ReadTheme(t.as_object()));
+            provider->specialEventsData.push_back(ReadTheme(sprites, t.as_object()));
         }
     }
     if (const auto* defs = root.if_contains("tournamentStateDefinitions"); defs && defs->is_array()) {

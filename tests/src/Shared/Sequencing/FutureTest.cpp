@@ -217,6 +217,45 @@ TEST_F(SequencingTest, FailingStepIsLoggedAsWarningAndCancelsWithNotification) {
     EXPECT_EQ(CountLines("Type: ProbeTask"), 1);
 }
 
+TEST_F(SequencingTest, StartCallbacksKeepTheirListWhenOneAddsACallbackOrEndsTheTask) {
+    // A callback that adds another: both stay, in order, for the next start.
+    {
+        auto probe = Tasks::Get<ProbeTask>();
+        probe->Init();
+        std::vector<std::string> runs;
+        bool added = false;
+        probe->OnStarted([&, p = probe] {
+            runs.push_back("first");
+            if (!added) p->OnStarted([&] { runs.push_back("added"); });
+            added = true;
+        });
+        probe->OnStarted([&] { runs.push_back("second"); });
+        probe->Begin();
+        EXPECT_EQ(runs, (std::vector<std::string>{"first", "second"}));
+        probe->Begin();
+        EXPECT_EQ(runs, (std::vector<std::string>{"first", "second", "first", "second", "added"}));
+        probe->Cancel();
+    }
+    // A callback that ends the task: the ones taken with it still run, and
+    // none is put back on the ended task.
+    {
+        auto probe = Tasks::Get<ProbeTask>();
+        probe->Init();
+        ProbeTask* object = probe.Get();
+        int ran = 0;
+        probe->OnStarted([&, p = probe] {
+            ++ran;
+            p->Cancel();
+        });
+        probe->OnStarted([&] { ++ran; });
+        probe->Begin();
+        EXPECT_EQ(ran, 2);
+        EXPECT_FALSE(probe);  // ended and back in the pool
+        object->Begin();
+        EXPECT_EQ(ran, 2);
+    }
+}
+
 TEST_F(SequencingTest, FailingBeginIsLoggedAsErrorAndCancelsWithoutNotification) {
     auto probe = Tasks::Get<ProbeTask>();
     probe->Init();

@@ -65,5 +65,9 @@ TEST(ObjectiveIconsMap, TheShippedCatalogueLoadsAtStartWithEverySprite) {
         for (const auto& icon : set.Icons) EXPECT_NE(icon, nullptr) << set.Key;
         EXPECT_NE(map->GetObjectiveIconByKey(set.Key, 1), nullptr) << set.Key;
     }
+    // A picture named twice is decoded once: the "tokens" set's first icon is the token sprite.
+    const auto tokens = map->GetObjectiveIconByKey("tokens", 0);
+    EXPECT_EQ(tokens, map->TokenSprite);
+    EXPECT_EQ(tokens->Name(), "Sprites/Token.png");
     ObjectiveIconsMap::SetInstance(nullptr);
 }
