@@ -244,7 +244,7 @@ IdentityProvider::IdentityProvider(const std::string& dataDir, IdentitySettings 
     }
     // Key ids of this run only: a client that kept an earlier run's key set
     // fetches this one's rather than checking a token against an old key.
-    keyIdPrefix = "local-key-" + NewSecret(4) + "-";
+    keyIdPrefix = settings.keyIdPrefix.empty() ? "local-key-" + NewSecret(4) + "-" : settings.keyIdPrefix;
     keys.push_back(SigningKey::Make(keyIdPrefix + std::to_string(nextKey++)));
     if (settings.seedPlayer && seedPhone) {
         accounts[*seedPhone] = Account{"seeded-player", *seedPhone, seedPhone, std::nullopt};

@@ -46,6 +46,8 @@ struct IdentitySettings {
     std::optional<std::string> smsCode;
     int accessTokenSeconds = 3600;
     bool seedPlayer = true;
+    // The key ids' prefix; empty: one of this run's own ("local-key-XXXXXX-").
+    std::string keyIdPrefix;
 };
 
 class IdentityProvider {

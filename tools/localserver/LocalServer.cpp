@@ -56,7 +56,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
              WithoutPrefix(options.delays, options.apiVersion)),
       identity(std::make_unique<IdentityProvider>(
           options.dataDir,
-          IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession})),
+          IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession, {}})),
       routes(this->world) {
     routes.AddMediaRoutes(std::filesystem::path(options.dataDir) / "media");
     routes.AddDeveloperRoutes(options.DeveloperRoutesAnswered());

@@ -1,11 +1,14 @@
 // The faults a player meets, walked by a scripted player (ScriptedPlayer.h)
 // through the shipped client: the server gone in the middle of a match, the
-// server refusing start-up for a while, and no server at start-up.
+// server refusing start-up for a while, no server at start-up, and a login
+// that runs out while the player is in the shell.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
@@ -99,6 +102,46 @@ TEST(FaultsRoadTest, NoServerOnStartUpShowsTheNetworkPageWhoseRetryReachesTheShe
     player.WaitForScene("Shell", 60s);
     player.WaitForScreen("HomeScreen");
     ExpectBarsAsTheServerSays(player, *server);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+// The login runs out while the player is in the shell: the identity double
+// that issued it is gone (the server restarted with a new one), so the
+// refresh the access token is due for is refused. The client says "Login
+// Required" and, once the player closes it, shows the sign-in.
+TEST(FaultsRoadTest, ALoginExpiredMidSessionSaysLoginRequiredThenTheSignIn) {
+    // A token's refresh falls due 30 s before it runs out: 10 s after each sign-in.
+    const std::vector<std::string> args = {"--sms-code", "246810", "--access-token-seconds", "40"};
+    std::optional<LocalServerProcess> server(std::in_place, Server(args));
+    const int port = server->Port();
+    PlayerOptions options;
+    options.road = "login-expired";
+    options.assets = AssetsWithTheIdentityDouble(*server, options.road);
+    ScriptedPlayer player(*server, options);
+    LogInWithThePhone(player, "246810", false);
+    player.Shot("signed in");
+    player.Step("the login's issuer restarts, knowing nothing of it");
+    EXPECT_EQ(server->Stop(), 0);
+    std::vector<std::string> again = args;
+    again.insert(again.end(), {"--port", std::to_string(port)});
+    server.emplace(Server(again));
+    ASSERT_EQ(server->Port(), port);
+    // Past the refresh's due time, the player opens another tab: its request
+    // first asks for a refresh, which is refused.
+    std::this_thread::sleep_for(11s);
+    player.Step("a tab's request once the refresh is due");
+    player.TapText("Goals");
+    player.Step("the login required alert");
+    player.WaitForText("Login Required", 30s);
+    player.WaitForText("Your login has expired. Please log in again.");
+    player.Shot("login required");
+    EXPECT_EQ(player.Log().find("Auth Error"), std::string::npos) << player.Log();
+    player.Step("the alert closed");
+    player.TapText("OK");
+    player.WaitForScene("SignUpOrLogIn", 30s);
+    player.WaitForTextGone("Login Required", 10s);
+    player.WaitForText("USE PHONE NUMBER");
+    player.Shot("the sign-in");
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

@@ -239,7 +239,10 @@ TEST_F(FederatedTest, RevokedRefreshTokenAsksToSignInAgain) {
 
 TEST_F(FederatedTest, TokensThatFailTheirChecksAreRefused) {
     // Another key under the same key id, as a forger would use.
-    Quorvel::LocalServer::IdentityProvider forger(Quorvel::LocalServer::ServerOptions::DefaultDataDir(), {});
+    const std::string kid = Idp().CurrentKeyId();
+    Quorvel::LocalServer::IdentitySettings forged;
+    forged.keyIdPrefix = kid.substr(0, kid.rfind('-') + 1);
+    Quorvel::LocalServer::IdentityProvider forger(Quorvel::LocalServer::ServerOptions::DefaultDataDir(), forged);
     ASSERT_EQ(forger.CurrentKeyId(), Idp().CurrentKeyId());
 
     const std::string good = Idp().Sign(IdClaims());

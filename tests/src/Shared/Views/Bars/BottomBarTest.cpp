@@ -2,6 +2,7 @@
 // tab's screen and the bars follow it, its badges count what waits for the
 // player, and other code writes its badges through IBarButtonBadges.
 
+#include "src/Shared/Services/Events.h"
 #include "tests/src/Shared/Views/Bars/BarsFixture.h"
 
 namespace BarsTest {
@@ -110,6 +111,23 @@ TEST_F(BottomBarTest, ATapRoutesToTheTabsScreenAndTheBarsFollowIt) {
     screens->Show(std::string("GameSummaryScreen"));
     Seconds(0.5);
     EXPECT_FALSE(bars.topBar->GetGameObject().ActiveSelf());
+}
+
+// A match entered from a tab screen (a challenge taken up from the hub)
+// empties the stack: the bars go with it, and the next screen brings back
+// those it shows.
+TEST_F(BottomBarTest, EnteringAMatchFromATabScreenTakesTheBarsAway) {
+    ShowTab("MatchupsScreen");
+    ASSERT_TRUE(bars.bottomBar->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(bars.topBar->GetGameObject().ActiveSelf());
+    Services::ServiceLocator::Get<Services::IEventDispatchService>()->Dispatch(Services::Events::GameEntered{});
+    Frames(1);
+    EXPECT_EQ(screens->ActiveScreen(), nullptr);
+    EXPECT_FALSE(bars.bottomBar->GetGameObject().ActiveSelf()) << "drawn over the match";
+    EXPECT_FALSE(bars.topBar->GetGameObject().ActiveSelf());
+    ShowTab("HomeScreen");
+    EXPECT_TRUE(bars.bottomBar->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(bars.topBar->GetGameObject().ActiveSelf());
 }
 
 struct BadgeCase {
