@@ -121,6 +121,10 @@ TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughTheTutor
     player.WaitForTextGone("DONE");
     player.WaitForScreen("HomeScreen");
     player.WaitForText("PLAY");
+    // The tutorial's record is the mock data's; the completion's answer is
+    // the player's own, and the top bar follows it.
+    player.Step("the home screen's bar with the player's own balance");
+    player.WaitForText("$5.00", 20s);
     player.Shot("the home screen");
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
