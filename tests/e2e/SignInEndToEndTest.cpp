@@ -21,6 +21,7 @@
 #include "platform/protectedstorage/OwnerOnlyFileStorage.h"
 #include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
+#include "support/UniqueTempDir.h"
 
 using Quorvel::TestSupport::ClientCommand;
 using Quorvel::TestSupport::CommandRun;
@@ -48,8 +49,7 @@ std::string Iso(std::chrono::system_clock::time_point t) {
 class SignInEndToEndTest : public ::testing::Test {
 protected:
     SignInEndToEndTest() {
-        root = fs::temp_directory_path() /
-               ("quorvel-e2e-signin-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+        root = ::TestSupport::UniqueTempDir("quorvel-e2e-signin");
         data = root / "data";
         assets = root / "assets";
         fs::create_directories(data);

@@ -40,6 +40,7 @@
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
+#include "support/UniqueTempDir.h"
 
 namespace TestSupport {
 
@@ -62,8 +63,7 @@ struct LocalStackApp : ::testing::Test {
 
     // `name` names the test's folder under the temporary directory.
     explicit LocalStackApp(const std::string& name) {
-        root = std::filesystem::temp_directory_path() /
-               ("quorvel-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+        root = ::TestSupport::UniqueTempDir("quorvel-" + name);
         std::filesystem::create_directories(root);
         Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
         sub = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });

@@ -43,6 +43,7 @@
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
+#include "support/UniqueTempDir.h"
 
 namespace TestSceneTests {
 
@@ -89,8 +90,7 @@ struct TestSceneFixture : ::testing::Test {
     std::string error, previousAssets;
 
     TestSceneFixture() {
-        root = fs::temp_directory_path() /
-               ("quorvel-testscene-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+        root = ::TestSupport::UniqueTempDir("quorvel-testscene");
         fs::create_directories(root);
         Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
         sub = Engine::Log::AddListener([this](const Engine::LogEntry& e) { lines.emplace_back(e.text); });
