@@ -178,8 +178,9 @@ TEST(PushOptionEndToEndTest, AHungNotificationServiceDoesNotHoldTheFrames) {
     std::printf("frames with the hung service: %ld, without a service: %ld (desired %.0f)\n", frames,
                 expected, 60 * seconds);
     ASSERT_GT(expected, 0) << baseline.output;
+    // A service that held the loop would cost frames; more frames than the
+    // run without a service only means that run met a busier machine.
     EXPECT_GE(frames, expected * 9 / 10) << run.output;
-    EXPECT_LE(frames, expected * 11 / 10) << run.output;
 }
 
 // Server text that carries secrets reaches the log cleaned (the log passes
