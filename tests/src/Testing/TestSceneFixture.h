@@ -43,6 +43,7 @@
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
+#include "support/MemoryStorage.h"
 #include "support/UniqueTempDir.h"
 
 namespace TestSceneTests {
@@ -55,21 +56,7 @@ using Quorvel::Testing::TestGamesManager;
 inline constexpr const char* SMS_CODE = "424242";
 inline constexpr const char* PHONE = "+15555550100";  // the identity double's seeded player
 
-class MemoryStorage final : public Platform::IProtectedStorage {
-public:
-    std::map<std::string, std::string> items;
-    std::optional<std::string> Get(const std::string& key) override {
-        auto it = items.find(key);
-        if (it == items.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Set(const std::string& key, const std::string& value) override {
-        items[key] = value;
-        return true;
-    }
-    bool Delete(const std::string& key) override { return items.erase(key) > 0; }
-    std::string Describe() const override { return "memory"; }
-};
+using ::TestSupport::MemoryStorage;
 
 inline json::object ReadObject(const fs::path& file) {
     std::ifstream in(file);
