@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/ExceptionExtensions.h"
@@ -76,15 +77,22 @@ void TournamentScreen::OnStart() {
     ScheduleIdleRefresh();
     const auto id = State.SpecialEvent.Id.value_or("");
     Engine::Ref<TournamentScreen> self(this);
-    auto input = [self](bool value) {
-        if (self) self->SetInputEnabled(value);
+    // A board's load holds only the board it fills: the pills and the action
+    // panel stay usable while it loads.
+    auto lockWhileLoading = [this, self](auto& view) {
+        auto* group = view.GetGameObject().template GetComponent<Engine::CanvasGroup>();
+        if (!group) group = view.GetGameObject().template AddComponent<Engine::CanvasGroup>();
+        Engine::Ref<Engine::CanvasGroup> held(group);
+        subscriptions.push_back(view.OnInputChange.Add([self, held](bool value) {
+            if (self && !self->isDestroyed && held) held->SetBlocksRaycasts(value);
+        }));
     };
     if (auto* r = rankedViewController.Get()) {
-        subscriptions.push_back(r->OnInputChange.Add(input));
+        lockWhileLoading(*r);
         r->SetData(id);
     }
     if (auto* f = feedViewController.Get()) {
-        subscriptions.push_back(f->OnInputChange.Add(input));
+        lockWhileLoading(*f);
         f->SetData(id);
     }
     if (auto* b = headerActionButton.Get())
@@ -190,10 +198,14 @@ Engine::Task<void> TournamentScreen::RefreshData(bool force) {
     } while (refreshPending);
 }
 
+void TournamentScreen::UpdateInput() {
+    SetInputEnabled(!busy && !performingAction);
+}
+
 Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     Engine::Ref<TournamentScreen> self(this);
     busy = true;
-    SetInputEnabled(false);
+    UpdateInput();
     std::exception_ptr failure;
     try {
         const std::int64_t instance = GetInstanceID();
@@ -220,7 +232,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     } catch (const Engine::OperationCanceledException&) {
         if (self) {
             busy = false;
-            SetInputEnabled(true);
+            UpdateInput();
         }
         throw;
     } catch (...) {
@@ -231,7 +243,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     if (!self) co_return;
     busy = false;
     ++refreshesEnded;
-    SetInputEnabled(true);
+    UpdateInput();
 }
 
 int TournamentScreen::ActionPanelShown() const {
@@ -324,9 +336,11 @@ void TournamentScreen::OnTypeSelected(LeaderboardType type) {
 }
 
 Engine::Task<void> TournamentScreen::OnActionSelected() {
+    // One action at a time: a join or a claim goes to the server once.
+    if (performingAction) co_return;
     Engine::Ref<TournamentScreen> self(this);
     performingAction = true;
-    SetInputEnabled(false);
+    UpdateInput();
     std::exception_ptr failure;
     try {
         const bool changed = co_await actions.PerformActionSelectedFor(State, [self] {
@@ -336,7 +350,7 @@ Engine::Task<void> TournamentScreen::OnActionSelected() {
     } catch (const Engine::OperationCanceledException&) {
         if (self) {
             performingAction = false;
-            SetInputEnabled(true);
+            UpdateInput();
         }
         throw;
     } catch (...) {
@@ -346,8 +360,8 @@ Engine::Task<void> TournamentScreen::OnActionSelected() {
     if (failure)
         Engine::Spawn(Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, "Exception while updating event: " + State.SpecialEvent.Id.value_or(""), logger, false));
-    SetInputEnabled(true);
     performingAction = false;
+    UpdateInput();
 }
 
 void TournamentScreen::GoToArcade() {
