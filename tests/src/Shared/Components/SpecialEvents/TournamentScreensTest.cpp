@@ -180,21 +180,22 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     EXPECT_EQ(screen->ForcedBoardRefreshes(), before + 1) << "the one asked forced ran after the first";
 }
 
-// While the board's answer is held, the pills and the action button still
-// answer a tap: the board's load holds the board alone.
-TEST_F(TournamentScreensTest, ThePillsAndTheActionButtonAnswerWhileTheBoardLoads) {
+// While a board's answer is held, the pills and the action button still
+// answer a tap: a load holds only the board it fills. (The feed's load starts
+// on its pill, after the screen's own refresh has ended.)
+TEST_F(TournamentScreensTest, ThePillsAndTheActionButtonAnswerWhileABoardLoads) {
     LocalServerOptions options;
-    options.delay = {"/users/leaderboard=4000"};
+    options.delay = {"/users/leaderboard=4000", "/feeds/activity=4000"};
     StartClient(options);
     auto* screen = OpenTournament("cup-fee");
-    ASSERT_TRUE(screen && screen->rankedViewController && screen->contentSelector);
+    ASSERT_TRUE(screen && screen->rankedViewController && screen->feedViewController && screen->contentSelector);
     ASSERT_TRUE(screen->rankedViewController->IsBusyLoading()) << "the board's answer is held";
     Shot("tournament-board-loading");
     using Type = Common::Components::EventDynamicContentType;
     const struct {
         const char* pill;
         Type shown;
-    } pills[] = {{"Prizes", Type::EventDetails}, {"Feed", Type::ActivityFeed}, {"Leaderboard", Type::Leaderboard}};
+    } pills[] = {{"Feed", Type::ActivityFeed}, {"Prizes", Type::EventDetails}, {"Leaderboard", Type::Leaderboard}};
     for (const auto& p : pills) {
         SCOPED_TRACE(p.pill);
         auto* label = TextOf(screen->contentSelector->GetGameObject(), p.pill);
@@ -203,7 +204,7 @@ TEST_F(TournamentScreensTest, ThePillsAndTheActionButtonAnswerWhileTheBoardLoads
         host.RunFrames(3);
         EXPECT_EQ(screen->contentSelector->ActiveKey(), p.shown);
     }
-    ASSERT_TRUE(screen->rankedViewController->IsBusyLoading()) << "still loading";
+    ASSERT_TRUE(screen->feedViewController->IsBusyLoading()) << "the feed's answer is held";
     ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
     Tap(screen->buttonActionView->button->GetGameObject());
     auto* ask = AwaitDialog("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) +
