@@ -30,13 +30,8 @@ public:
                                         std::shared_ptr<Engine::Sprite> defaultAvatar,
                                         OnClickDelegate onReplay) {
         (void)onReplay;
-        const std::uint64_t populate = ++latestPopulate;
         User = std::move(user);
-        if (Avatar) {
-            Avatar->SetRank(User.GetRank());
-            if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
-                Avatar->DefaultAvatarSprite = defaultAvatar;
-        }
+        const std::uint64_t populate = TakeRecord(defaultAvatar);
         Engine::Ref<DataCell> self(this);
         auto load = TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, PictureURLAndStatus,
                                  User.GetPictureURL().value_or(std::string()));
@@ -48,6 +43,22 @@ public:
         self->OnClick = std::move(onClick);
     }
 
+    // What Populate does, at once and without a task, when the row's picture
+    // needs no load (the row wants this picture already, or neither has
+    // one). Returns false, having changed nothing, when a load is needed:
+    // the caller then runs Populate. A row recycled for another record of a
+    // list allocates nothing here once its strings have grown.
+    bool PopulateNow(const T& user, OnClickDelegate& onClick, bool interactive,
+                     const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
+        if (PictureURLAndStatus && PictureURLAndStatus->Url != user.GetPictureURL().value_or(std::string()))
+            return false;
+        User = user;  // copied into the strings the row already has
+        TakeRecord(defaultAvatar);
+        Interactive = interactive;
+        OnClick = std::move(onClick);
+        return true;
+    }
+
     void OnPointerClick(Engine::PointerEventData&) override {
         if (Interactive && OnClick) OnClick(User);
     }
@@ -55,6 +66,17 @@ public:
     void OpenPvpScreen() { PvpScreenRoute::Open(std::make_shared<T>(User)); }
 
 private:
+    // The row now shows User: its rank on the avatar and the default
+    // picture; returns the number of this populate.
+    std::uint64_t TakeRecord(const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
+        if (Avatar) {
+            Avatar->SetRank(User.GetRank());
+            if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
+                Avatar->DefaultAvatarSprite = defaultAvatar;
+        }
+        return ++latestPopulate;
+    }
+
     std::uint64_t latestPopulate = 0;
 };
 
