@@ -65,7 +65,8 @@ public:
                     kept.size(), static_cast<double>(kept.size()) / per, per, order.size(),
                     lost ? " (some not kept: no room)" : "");
         for (auto& [n, stack] : order) {
-            std::printf("-- %.2f per frame, %zu bytes\n", static_cast<double>(n) / per, byStack[*stack].second);
+            std::printf("-- %.2f per frame, %zu bytes\n", static_cast<double>(n) / per,
+                        byStack[*stack].second);
             char** names = backtrace_symbols(stack->data(), static_cast<int>(stack->size()));
             for (std::size_t i = 0; i < stack->size(); ++i)
                 std::printf("   %s\n", names ? Demangled(names[i]).c_str() : "?");

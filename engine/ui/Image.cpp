@@ -187,8 +187,7 @@ void Image::FilledRadial(Mesh& mesh, const Engine::Rect& r, Color32 c) const {
         auto [p, uv] = toRect(boundary(angles[i]));
         mesh.AddVert(p, c, uv);
     }
-    for (int i = 0; i + 1 < count; ++i)
-        mesh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
+    for (int i = 0; i + 1 < count; ++i) mesh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
 }
 
 }  // namespace Engine

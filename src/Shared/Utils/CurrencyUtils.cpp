@@ -46,7 +46,8 @@ std::string CurrencyUtils::ToFormattedUsd(std::int64_t pennies, const std::optio
     return out;
 }
 
-void CurrencyUtils::ToFormattedUsd(std::string& out, std::int64_t pennies, const std::optional<UsdFormat>& format) {
+void CurrencyUtils::ToFormattedUsd(std::string& out, std::int64_t pennies,
+                                   const std::optional<UsdFormat>& format) {
     const UsdFormat f = format.value_or(DefaultUsdFormat);
     const std::int64_t cents = std::max<std::int64_t>(pennies, 0);
     out.clear();

@@ -33,7 +33,8 @@ void RankedDataCell::SetTexts(const User& user, int rank, const ValueSetDelegate
     if (NameField) {
         // Cut and escaped in buffers that keep their room from row to row.
         thread_local std::string cut, shown;
-        Utils::TextBounds::PlayerName(cut, user.Username ? std::string_view(*user.Username) : std::string_view());
+        Utils::TextBounds::PlayerName(cut,
+                                      user.Username ? std::string_view(*user.Username) : std::string_view());
         if (cut.find('<') == std::string::npos) {
             NameField->SetText(cut);
         } else {

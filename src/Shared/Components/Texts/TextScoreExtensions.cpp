@@ -13,7 +13,8 @@ void AppendSpriteTag(std::string& out, const char* name) {
     out += name;
     out += "\"/>";
 }
-const std::string& Formatted(const TextFormatterDelegate* formatter, std::int64_t value, bool isSpecialEvent) {
+const std::string& Formatted(const TextFormatterDelegate* formatter, std::int64_t value,
+                             bool isSpecialEvent) {
     thread_local std::string text;
     if (formatter && *formatter)
         formatter->Into(text, value, isSpecialEvent);

@@ -7,9 +7,11 @@
 // no click settings when its load ends. OpenPvpScreen shows the head-to-head screen
 // with a copy of the record as its state.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Task.h"
@@ -50,8 +52,7 @@ public:
     // list allocates nothing here once its strings have grown.
     bool PopulateNow(const T& user, OnClickDelegate& onClick, bool interactive,
                      const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
-        if (PictureURLAndStatus && PictureURLAndStatus->Url != user.GetPictureURL().value_or(std::string()))
-            return false;
+        if (PictureURLAndStatus && !IsPicture(PictureURLAndStatus->Url, user)) return false;
         User = user;  // copied into the strings the row already has
         TakeRecord(defaultAvatar);
         Interactive = interactive;
@@ -66,6 +67,17 @@ public:
     void OpenPvpScreen() { PvpScreenRoute::Open(std::make_shared<T>(User)); }
 
 private:
+    // Whether `user`'s picture is `url`; a record that keeps its URL in a
+    // PictureURL field is read in place, without a copy of the URL.
+    static bool IsPicture(const std::string& url, const T& user) {
+        if constexpr (requires {
+                          { user.PictureURL } -> std::convertible_to<const std::optional<std::string>&>;
+                      })
+            return user.PictureURL ? url == *user.PictureURL : url.empty();
+        else
+            return url == user.GetPictureURL().value_or(std::string());
+    }
+
     // The row now shows User: its rank on the avatar and the default
     // picture; returns the number of this populate.
     std::uint64_t TakeRecord(const std::shared_ptr<Engine::Sprite>& defaultAvatar) {

@@ -162,15 +162,22 @@ TEST_F(CurrencyFixture, TextsWrittenIntoAReusedStringMatchTheReturnedOnes) {
     };
     const Case cases[] = {
         {"tokens", [](std::string& o) { CurrencyUtils::ToFormattedPrimary(o, 1234567); }, T + "1,234,567"},
-        {"tokens without the icon", [](std::string& o) { CurrencyUtils::ToFormattedPrimary(o, -5, Primary{false}); },
-         "0"},
+        {"tokens without the icon",
+         [](std::string& o) { CurrencyUtils::ToFormattedPrimary(o, -5, Primary{false}); }, "0"},
         {"dollars", [](std::string& o) { CurrencyUtils::ToFormattedUsd(o, 123456789); }, T + "$1,234,567.89"},
-        {"cents with their icon", [](std::string& o) { CurrencyUtils::ToFormattedUsd(o, 7, Usd{false, true, false}); },
+        {"cents with their icon",
+         [](std::string& o) {
+             CurrencyUtils::ToFormattedUsd(o, 7, Usd{false, true, false});
+         },
          "7\u00a2"},
-        {"whole dollars cut", [](std::string& o) { CurrencyUtils::ToFormattedUsd(o, 1500, Usd{true, false, false}); },
+        {"whole dollars cut",
+         [](std::string& o) {
+             CurrencyUtils::ToFormattedUsd(o, 1500, Usd{true, false, false});
+         },
          "$15"},
         {"a localized word", [](std::string& o) { CurrencyUtils::ToLocalizedUsd(o, 0); }, "FOR FUN"},
-        {"a localized amount", [](std::string& o) { CurrencyUtils::ToLocalizedPrimary(o, 25, false); }, T + "25"},
+        {"a localized amount", [](std::string& o) { CurrencyUtils::ToLocalizedPrimary(o, 25, false); },
+         T + "25"},
         {"an event", [](std::string& o) { CurrencyUtils::ToLocalizedPrimary(o, 25, true); }, "EVENT"},
     };
     for (const auto& c : cases) {
@@ -183,7 +190,8 @@ TEST_F(CurrencyFixture, TextsWrittenIntoAReusedStringMatchTheReturnedOnes) {
     currency.SetExchangeRate(2.0f);
     for (bool localized : {false, true})
         for (auto type : {CurrencyType::Usd, CurrencyType::Primary}) {
-            SCOPED_TRACE(testing::Message() << "localized " << localized << ", type " << static_cast<int>(type));
+            SCOPED_TRACE(testing::Message()
+                         << "localized " << localized << ", type " << static_cast<int>(type));
             auto formatter = currency.TextFormatterDelegateFactory(localized, type);
             for (std::int64_t value : {0, 7, 250, 123456}) {
                 out = stale;

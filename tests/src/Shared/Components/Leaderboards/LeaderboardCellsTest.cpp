@@ -20,11 +20,11 @@
 #include "src/Shared/Components/Leaderboards/TournamentRankedDataCell.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
-#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Services/TimeService.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "tests/src/Shared/Views/FakeAssets.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -174,14 +174,16 @@ TEST_F(LeaderboardCellsTest, ARecycledRowIsFilledAtOnceOnlyWhenItsPictureNeedsNo
     std::string tapped;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host.Run(cell->Populate(Player("before", 100), 9, &TextScoreExtensions::SetTextFromTokens,
-                                [&](const NWLeaderboardUser&) { tapped = "before"; }, false, nullptr, true));
+        host.Run(cell->Populate(
+            Player("before", 100), 9, &TextScoreExtensions::SetTextFromTokens,
+            [&](const NWLeaderboardUser&) { tapped = "before"; }, false, nullptr, true));
         cell->PictureURLAndStatus->SetUrl(c.shownPicture);
         const std::string valueBefore = cell->ValueField->GetText();
         const auto spawned = Engine::PendingSpawnCount();
         RankedDataCell::OnClickDelegate click = [&](const NWLeaderboardUser&) { tapped = "after"; };
-        const bool now = cell->PopulateNow(Player("after", 250, c.newPicture), 12,
-                                           &TextScoreExtensions::SetTextFromTokens, click, true, nullptr, true);
+        const bool now =
+            cell->PopulateNow(Player("after", 250, c.newPicture), 12, &TextScoreExtensions::SetTextFromTokens,
+                              click, true, nullptr, true);
         EXPECT_EQ(now, c.filledAtOnce);
         EXPECT_EQ(Engine::PendingSpawnCount(), spawned);
         EXPECT_EQ(cell->PictureURLAndStatus->Url, c.shownPicture);
@@ -243,8 +245,8 @@ TEST_F(LeaderboardCellsTest, ARowFilledAtOnceShowsItsNameRankAndScore) {
         SCOPED_TRACE(c.name);
         NWLeaderboardUser user = Player("", c.score);
         user.Username = c.username;
-        ASSERT_TRUE(cell->PopulateNow(user, c.rank, &TextScoreExtensions::SetTextFromTokens, none, true, nullptr,
-                                      true));
+        ASSERT_TRUE(cell->PopulateNow(user, c.rank, &TextScoreExtensions::SetTextFromTokens, none, true,
+                                      nullptr, true));
         EXPECT_EQ(cell->NameField->GetText(), c.shownName);
         EXPECT_EQ(cell->RankField->GetText(), c.shownRank);
         EXPECT_EQ(cell->ValueField->GetText(), c.shownValue);
@@ -257,9 +259,12 @@ TEST_F(LeaderboardCellsTest, ARowFilledAtOnceShowsItsNameRankAndScore) {
 // have grown, a row filled with another player allocates nothing.
 TEST_F(LeaderboardCellsTest, ARecycledRowFilledWithAnotherPlayerAllocatesNothing) {
     auto* cell = Make<RankedDataCell>(LeaderboardTemplates::RANKED_CELL);
-    // One name cut to a player name's length, one escaped.
-    const NWLeaderboardUser players[] = {Player("a rather long player name, cut", 123456789),
-                                         Player("<i>another</i> player", 987654321)};
+    // One name cut to a player name's length, one escaped; both with the
+    // picture the row shows.
+    const std::string picture = "https://pictures.example/players/0123456789abcdef.png";
+    cell->PictureURLAndStatus->SetUrl(picture);
+    const NWLeaderboardUser players[] = {Player("a rather long player name, cut", 123456789, picture),
+                                         Player("<i>another</i> player", 987654321, picture)};
     auto fill = [&](const NWLeaderboardUser& player, int rank) {
         RankedDataCell::OnClickDelegate click = [](const NWLeaderboardUser&) {};
         return cell->PopulateNow(player, rank, &TextScoreExtensions::SetTextFromTokens, click, true, nullptr,
