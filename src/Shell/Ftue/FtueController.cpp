@@ -151,8 +151,23 @@ Engine::Task<void> FtueController::DoStep() {
             lost = showing && !step.Trigger->Invoke();
         }
         if (!lost) co_return;
+        if (NextStepHolds()) {
+            // The player went on by another way (the back key on a summary
+            // leaves it as its button does): the step is done.
+            logger.Info("The guide's step {0} lost its trigger and the next one holds: the player went on",
+                        step.Id);
+            CompleteCurrentStep();
+            co_return;
+        }
         TakeBack();
     }
+}
+
+bool FtueController::NextStepHolds() const {
+    const auto next = static_cast<std::size_t>(stepIndex) + 1;
+    if (next >= Steps.size()) return false;
+    const auto& trigger = Steps[next].Trigger;
+    return trigger && trigger->Invoke();
 }
 
 void FtueController::TakeBack() {
@@ -166,10 +181,14 @@ void FtueController::TakeBack() {
     FadeScrim(0, scrimTransitionDuration);
     SetSpotlight(std::nullopt, false);
     // The latest earlier step that may start now (or the first).
+    // A step whose element has no target now (a level's PLAY once its
+    // button has closed) could only be skipped: it is passed over too.
     int back = stepIndex - 1;
     while (back > 0) {
-        const auto& trigger = Steps[static_cast<std::size_t>(back)].Trigger;
-        if (!trigger || trigger->Invoke()) break;
+        const FtueStepData& earlier = Steps[static_cast<std::size_t>(back)];
+        if ((!earlier.Trigger || earlier.Trigger->Invoke()) &&
+            (!earlier.ActiveElement || earlier.ActiveElement->Get()))
+            break;
         --back;
     }
     stepIndex = std::max(back, 0);
