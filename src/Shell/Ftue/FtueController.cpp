@@ -151,23 +151,8 @@ Engine::Task<void> FtueController::DoStep() {
             lost = showing && !step.Trigger->Invoke();
         }
         if (!lost) co_return;
-        if (NextStepHolds()) {
-            // The player went on by another way (the back key on a summary
-            // leaves it as its button does): the step is done.
-            logger.Info("The guide's step {0} lost its trigger and the next one holds: the player went on",
-                        step.Id);
-            CompleteCurrentStep();
-            co_return;
-        }
         TakeBack();
     }
-}
-
-bool FtueController::NextStepHolds() const {
-    const auto next = static_cast<std::size_t>(stepIndex) + 1;
-    if (next >= Steps.size()) return false;
-    const auto& trigger = Steps[next].Trigger;
-    return trigger && trigger->Invoke();
 }
 
 void FtueController::TakeBack() {

@@ -8,10 +8,9 @@
 // instruction tooltip. A tap on the arrow's hit box or the tooltip's button
 // completes the step (once, whichever comes first), reports it to analytics
 // and goes on; a shown step whose trigger stops holding (the player left its
-// screen) is done when the next step's trigger holds (the player went on by
-// another way) and otherwise goes back to the latest earlier step that may
-// start; after the last step the server is told the guide is complete and the
-// guide removes itself.
+// screen) goes back to the latest earlier step that may start and has its
+// element's target; after the last step the server is told the guide is
+// complete and the guide removes itself.
 //
 // The status under Key (FTUEStatus) survives restarts: absent or 0 starts
 // the guide; 1 (interrupted) or 2 (finished but not acknowledged) at start
@@ -114,8 +113,6 @@ protected:
 private:
     class Guide;
     Engine::Task<void> DoStep();
-    // Whether the step after the current one has a trigger, and it holds.
-    bool NextStepHolds() const;
     // Leaves the shown step whose trigger no longer holds for the latest
     // earlier step that may start and has its element's target.
     void TakeBack();

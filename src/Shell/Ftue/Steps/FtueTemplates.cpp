@@ -198,7 +198,7 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
     };
     auto ladder = [](bool play) {
         // The ladder's rows touch: the arrow points at a row from its left.
-        auto e = play ? Pointed<TowerButtonRef>({0, 110}, 10) : Pointed<TowerButtonRef>({-235, 0}, 10);
+        auto e = play ? Pointed<TowerButtonRef>({0, 110}, 10) : Pointed<TowerButtonRef>({-215, 0}, 10);
         if (!play) e->doinkerAngle = 90;
         e->Arg = TowerButtonRef::Args{TUTORIAL_TOWER_LEVEL, play};
         return e;
