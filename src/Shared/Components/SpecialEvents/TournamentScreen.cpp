@@ -4,7 +4,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/ExceptionExtensions.h"
@@ -77,22 +76,21 @@ void TournamentScreen::OnStart() {
     ScheduleIdleRefresh();
     const auto id = State.SpecialEvent.Id.value_or("");
     Engine::Ref<TournamentScreen> self(this);
-    // A board's load holds only the board it fills: the pills and the action
-    // panel stay usable while it loads.
-    auto lockWhileLoading = [this, self](auto& view) {
-        auto* group = view.GetGameObject().template GetComponent<Engine::CanvasGroup>();
-        if (!group) group = view.GetGameObject().template AddComponent<Engine::CanvasGroup>();
-        Engine::Ref<Engine::CanvasGroup> held(group);
-        subscriptions.push_back(view.OnInputChange.Add([self, held](bool value) {
-            if (self && !self->isDestroyed && held) held->SetBlocksRaycasts(value);
-        }));
+    // A board locks the screen while it loads; its end gives the input back
+    // only when no refresh, action or other board holds it.
+    auto lockWhileLoading = [self](auto& view, bool TournamentScreen::*loading) {
+        return view.OnInputChange.Add([self, loading](bool value) {
+            if (!self) return;
+            self.Get()->*loading = !value;
+            self->UpdateInput();
+        });
     };
     if (auto* r = rankedViewController.Get()) {
-        lockWhileLoading(*r);
+        subscriptions.push_back(lockWhileLoading(*r, &TournamentScreen::rankedLoading));
         r->SetData(id);
     }
     if (auto* f = feedViewController.Get()) {
-        lockWhileLoading(*f);
+        subscriptions.push_back(lockWhileLoading(*f, &TournamentScreen::feedLoading));
         f->SetData(id);
     }
     if (auto* b = headerActionButton.Get())
@@ -141,6 +139,9 @@ void TournamentScreen::OnGameEntered(const Services::Events::GameEntered&) {
 
 void TournamentScreen::SetInputEnabled(bool value) {
     if (isDestroyed) return;
+    // Whoever turns the input on (the end of the enter transition too) leaves
+    // it off while a refresh, an action or a board's load holds it.
+    value = value && !busy && !performingAction && !rankedLoading && !feedLoading;
     ScreenView<Services::TournamentState>::SetInputEnabled(value);
     for (auto& r : raycasters)
         if (auto* raycaster = r.Get()) raycaster->SetEnabled(value);
@@ -199,7 +200,7 @@ Engine::Task<void> TournamentScreen::RefreshData(bool force) {
 }
 
 void TournamentScreen::UpdateInput() {
-    SetInputEnabled(!busy && !performingAction);
+    SetInputEnabled(!busy && !performingAction && !rankedLoading && !feedLoading);
 }
 
 Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {

@@ -180,44 +180,24 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     EXPECT_EQ(screen->ForcedBoardRefreshes(), before + 1) << "the one asked forced ran after the first";
 }
 
-// While a board's answer is held, the pills and the action button still
-// answer a tap: a load holds only the board it fills. (The feed's load starts
-// on its pill, after the screen's own refresh has ended.)
-TEST_F(TournamentScreensTest, ThePillsAndTheActionButtonAnswerWhileABoardLoads) {
+// While a board's answer is held the screen takes no tap; its end gives the
+// input back.
+TEST_F(TournamentScreensTest, ABoardsLoadHoldsTheScreenUntilItEnds) {
     LocalServerOptions options;
-    options.delay = {"/users/leaderboard=4000", "/feeds/activity=4000"};
+    options.delay = {"/users/leaderboard=2000"};
     StartClient(options);
     auto* screen = OpenTournament("cup-fee");
-    ASSERT_TRUE(screen && screen->rankedViewController && screen->feedViewController && screen->contentSelector);
+    ASSERT_TRUE(screen && screen->rankedViewController);
     ASSERT_TRUE(screen->rankedViewController->IsBusyLoading()) << "the board's answer is held";
     Shot("tournament-board-loading");
-    using Type = Common::Components::EventDynamicContentType;
-    const struct {
-        const char* pill;
-        Type shown;
-    } pills[] = {{"Feed", Type::ActivityFeed}, {"Prizes", Type::EventDetails}, {"Leaderboard", Type::Leaderboard}};
-    for (const auto& p : pills) {
-        SCOPED_TRACE(p.pill);
-        auto* label = TextOf(screen->contentSelector->GetGameObject(), p.pill);
-        ASSERT_TRUE(label);
-        Tap(label->GetGameObject());
-        host.RunFrames(3);
-        EXPECT_EQ(screen->contentSelector->ActiveKey(), p.shown);
-    }
-    ASSERT_TRUE(screen->feedViewController->IsBusyLoading()) << "the feed's answer is held";
-    ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
-    Tap(screen->buttonActionView->button->GetGameObject());
-    auto* ask = AwaitDialog("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) +
-                            " to join the tournament?");
-    ASSERT_TRUE(ask);
-    ask->DismissWithButton(1);
-    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction(); }, 10));
-    EXPECT_EQ(Occurrences(ServerLog(), "joined"), 0) << "declined";
+    EXPECT_FALSE(screen->InputEnabled());
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->rankedViewController->IsBusyLoading() && !screen->Busy(); }, 20));
+    EXPECT_TRUE(screen->InputEnabled());
 }
 
-// An action and a data refresh each hold the screen's input: the one that
-// ends first does not give it back under the other, and a second tap on the
-// action while one runs starts nothing.
+// An action, a data refresh and a board's load each hold the screen's input:
+// the one that ends first does not give it back under the others, and a
+// second tap on the action while one runs starts nothing.
 TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
@@ -231,11 +211,16 @@ TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd
     const int dialogs = Dialogs();
     EXPECT_FALSE(screen->InputEnabled());
 
-    const int refreshes = screen->RefreshesEnded();
-    Engine::Spawn(screen->RefreshData(false), *screen);
-    ASSERT_TRUE(host.RunUntil([&] { return screen->RefreshesEnded() > refreshes; }, 20));
+    // A forced refresh reads the board again too.
+    const int refreshes = screen->RefreshesEnded(), boards = screen->ForcedBoardRefreshes();
+    Engine::Spawn(screen->RefreshData(true), *screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->ForcedBoardRefreshes() > boards; }, 20));
+    ASSERT_TRUE(host.RunUntil([&] {
+        return screen->RefreshesEnded() > refreshes && !screen->rankedViewController->IsBusyLoading();
+    }, 20));
+    host.RunFor(0.5);
     EXPECT_TRUE(screen->PerformingAction());
-    EXPECT_FALSE(screen->InputEnabled()) << "the refresh ended, the action has not";
+    EXPECT_FALSE(screen->InputEnabled()) << "the refresh and the board's load ended, the action has not";
 
     Engine::Spawn(screen->OnActionSelected(), *screen);
     host.RunFor(1);
