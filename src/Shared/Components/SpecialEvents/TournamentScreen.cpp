@@ -76,21 +76,16 @@ void TournamentScreen::OnStart() {
     ScheduleIdleRefresh();
     const auto id = State.SpecialEvent.Id.value_or("");
     Engine::Ref<TournamentScreen> self(this);
-    // A board locks the screen while it loads; its end gives the input back
-    // only when no refresh, action or other board holds it.
-    auto lockWhileLoading = [self](auto& view, bool TournamentScreen::*loading) {
-        return view.OnInputChange.Add([self, loading](bool value) {
-            if (!self) return;
-            self.Get()->*loading = !value;
-            self->UpdateInput();
-        });
+    // A board locks the screen while it loads.
+    auto input = [self](bool value) {
+        if (self) self->SetInputEnabled(value);
     };
     if (auto* r = rankedViewController.Get()) {
-        subscriptions.push_back(lockWhileLoading(*r, &TournamentScreen::rankedLoading));
+        subscriptions.push_back(r->OnInputChange.Add(input));
         r->SetData(id);
     }
     if (auto* f = feedViewController.Get()) {
-        subscriptions.push_back(lockWhileLoading(*f, &TournamentScreen::feedLoading));
+        subscriptions.push_back(f->OnInputChange.Add(input));
         f->SetData(id);
     }
     if (auto* b = headerActionButton.Get())
@@ -139,9 +134,6 @@ void TournamentScreen::OnGameEntered(const Services::Events::GameEntered&) {
 
 void TournamentScreen::SetInputEnabled(bool value) {
     if (isDestroyed) return;
-    // Whoever turns the input on (the end of the enter transition too) leaves
-    // it off while a refresh, an action or a board's load holds it.
-    value = value && !busy && !performingAction && !rankedLoading && !feedLoading;
     ScreenView<Services::TournamentState>::SetInputEnabled(value);
     for (auto& r : raycasters)
         if (auto* raycaster = r.Get()) raycaster->SetEnabled(value);
@@ -200,7 +192,7 @@ Engine::Task<void> TournamentScreen::RefreshData(bool force) {
 }
 
 void TournamentScreen::UpdateInput() {
-    SetInputEnabled(!busy && !performingAction && !rankedLoading && !feedLoading);
+    SetInputEnabled(!busy && !performingAction);
 }
 
 Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {

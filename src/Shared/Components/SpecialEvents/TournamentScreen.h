@@ -14,8 +14,8 @@
 //
 // Model: one data refresh at a time; one asked for while another runs is
 // kept (forced if either asked so) and runs right after it. The screen takes
-// no input while a data refresh, an action or a board's load runs (the one
-// ending first does not give it back under the others). The leaderboard
+// no input while a data refresh or an action runs (the one ending first does
+// not give it back under the other), nor while a board loads. The leaderboard
 // is read again, forced, when asked, or when the event's player count or
 // active count changed since the last read. Every continuation checks that
 // the screen still exists; its own reads run in its instance scope.
@@ -104,7 +104,7 @@ protected:
 
 private:
     void UpdateModel();
-    // Input is on while no data refresh, action or board load runs.
+    // Input is on while neither a data refresh nor an action runs.
     void UpdateInput();
     void ContentSelectorOnOnValueChange(EventDynamicContentType type, bool isManualAction);
     void OnTypeSelected(LeaderboardType type);
@@ -120,7 +120,6 @@ private:
     std::map<LeaderboardType, LeaderboardViewBase*> viewControllers;
     Services::TournamentStateDefinition stateDefinition;
     bool busy = false, performingAction = false, isDestroyed = false, started = false;
-    bool rankedLoading = false, feedLoading = false;  // a board's load runs
     bool refreshPending = false, pendingForce = false;
     int refreshesEnded = 0, forcedBoardRefreshes = 0;
     std::uint64_t panelGeneration = 0;

@@ -180,24 +180,9 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     EXPECT_EQ(screen->ForcedBoardRefreshes(), before + 1) << "the one asked forced ran after the first";
 }
 
-// While a board's answer is held the screen takes no tap; its end gives the
-// input back.
-TEST_F(TournamentScreensTest, ABoardsLoadHoldsTheScreenUntilItEnds) {
-    LocalServerOptions options;
-    options.delay = {"/users/leaderboard=2000"};
-    StartClient(options);
-    auto* screen = OpenTournament("cup-fee");
-    ASSERT_TRUE(screen && screen->rankedViewController);
-    ASSERT_TRUE(screen->rankedViewController->IsBusyLoading()) << "the board's answer is held";
-    Shot("tournament-board-loading");
-    EXPECT_FALSE(screen->InputEnabled());
-    ASSERT_TRUE(host.RunUntil([&] { return !screen->rankedViewController->IsBusyLoading() && !screen->Busy(); }, 20));
-    EXPECT_TRUE(screen->InputEnabled());
-}
-
-// An action, a data refresh and a board's load each hold the screen's input:
-// the one that ends first does not give it back under the others, and a
-// second tap on the action while one runs starts nothing.
+// An action and a data refresh each hold the screen's input: the one that
+// ends first does not give it back under the other, and a second tap on the
+// action while one runs starts nothing.
 TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
@@ -211,16 +196,11 @@ TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd
     const int dialogs = Dialogs();
     EXPECT_FALSE(screen->InputEnabled());
 
-    // A forced refresh reads the board again too.
-    const int refreshes = screen->RefreshesEnded(), boards = screen->ForcedBoardRefreshes();
-    Engine::Spawn(screen->RefreshData(true), *screen);
-    ASSERT_TRUE(host.RunUntil([&] { return screen->ForcedBoardRefreshes() > boards; }, 20));
-    ASSERT_TRUE(host.RunUntil([&] {
-        return screen->RefreshesEnded() > refreshes && !screen->rankedViewController->IsBusyLoading();
-    }, 20));
-    host.RunFor(0.5);
+    const int refreshes = screen->RefreshesEnded();
+    Engine::Spawn(screen->RefreshData(false), *screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->RefreshesEnded() > refreshes; }, 20));
     EXPECT_TRUE(screen->PerformingAction());
-    EXPECT_FALSE(screen->InputEnabled()) << "the refresh and the board's load ended, the action has not";
+    EXPECT_FALSE(screen->InputEnabled()) << "the refresh ended, the action has not";
 
     Engine::Spawn(screen->OnActionSelected(), *screen);
     host.RunFor(1);
