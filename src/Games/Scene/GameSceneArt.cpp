@@ -253,6 +253,18 @@ GameObject* Popup(GameObject* parent) {
         rt->SetAnchors({0, 0}, {1, 1});
         rt->SetSizeDelta({0, 0});
     }
+    // Its texts differ in length ("NEXT ROUND", "See Opponent's Choice"):
+    // one line that shrinks to fit, clear of the button's ends.
+    if (auto* label = button->label) {
+        label->SetWrapping(false);
+        label->SetAutoSize(true);
+        label->SetFontSizeRange(24, 48);
+        label->SetFontSize(48);
+        if (auto* rt = RT(&label->GetGameObject())) {
+            rt->SetOffsetMin({24, 0});
+            rt->SetOffsetMax({-24, 0});
+        }
+    }
     popup->button = button;
     popup->OnCreated();
     return root;

@@ -15,6 +15,7 @@
 #include "engine/core/Task.h"
 #include "engine/net/WebResponse.h"
 #include "src/Shared/Networking/MockData/ClientOnlyApi.h"
+#include "src/Shared/Networking/ReplyOrder.h"
 #include "src/Shared/Networking/Requests/IApiRequest.h"
 
 namespace Quorvel::Common::Networking {
@@ -35,6 +36,14 @@ public:
     // The offline mock server's route.
     virtual bool HasMockData(ClientOnlyApi& clientOnlyApi) = 0;
     virtual Engine::Task<void> ExecuteOnMockServer(ClientOnlyApi& clientOnlyApi) = 0;
+
+    // The number (ReplyOrder) the attempt whose reply is read took when it
+    // was sent; the records read from the reply carry it.
+    void SetAskedAt(ReplyOrder::Number asked) { askedAt = asked; }
+    ReplyOrder::Number AskedAt() const { return askedAt; }
+
+private:
+    ReplyOrder::Number askedAt = 0;
 };
 
 template <typename TResponse>
@@ -58,7 +67,7 @@ public:
     }
 
     Engine::Task<void> CompleteWithReply(const Engine::WebResponse& reply) override {
-        Response response = request_->ExtractResponse(reply);
+        Response response = ReadResponse(reply);
         co_await request_->RequestSuccessAsync(response);
         response_.emplace(std::move(response));
     }
@@ -70,6 +79,11 @@ public:
     Response TakeResponse() { return std::move(*response_); }
 
 private:
+    Response ReadResponse(const Engine::WebResponse& reply) {
+        const ReplyOrder::Reading reading(AskedAt());
+        return request_->ExtractResponse(reply);
+    }
+
     std::shared_ptr<Requests::IApiRequest<TResponse>> request_;
     std::optional<Response> response_;
 };

@@ -137,6 +137,7 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
             AttemptResult result = co_await HandleSingleRequest(request, *www);
             if (result.success) {
                 replyStatus = static_cast<int>(result.reply.status);
+                call->SetAskedAt(result.asked);
                 co_await call->CompleteWithReply(result.reply);
                 www.reset();
                 co_return;
@@ -205,6 +206,7 @@ Engine::Task<QuorvelApi::AttemptResult> QuorvelApi::HandleSingleRequest(Requests
         SetTransportOptions(request, www);
         request.SetAdditionalRequestData(www);
         Engine::WebResponse reply;
+        const ReplyOrder::Number asked = ReplyOrder::Ask();
         try {
             reply = co_await www.SendAsync(request.CancelToken());
         } catch (const Engine::OperationCanceledException&) {
@@ -219,7 +221,7 @@ Engine::Task<QuorvelApi::AttemptResult> QuorvelApi::HandleSingleRequest(Requests
                 auto [versionError, versionVerdict] = CheckAppVersionData(request);
                 if (versionError) throw NetworkException(*versionError, request, versionVerdict, true);
             }
-            co_return AttemptResult{true, std::move(reply)};
+            co_return AttemptResult{true, std::move(reply), asked};
         }
         std::tie(error, verdict) = HandleError(request, www, reply);
     }

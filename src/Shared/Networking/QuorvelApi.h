@@ -47,6 +47,7 @@
 #include "src/Shared/ApplicationConfigData.h"
 #include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/NetworkApi.h"
+#include "src/Shared/Networking/ReplyOrder.h"
 #include "src/Shared/Utils/Version.h"
 
 namespace Quorvel::Common::Networking {
@@ -79,6 +80,7 @@ protected:
     struct AttemptResult {
         bool success = false;
         Engine::WebResponse reply;
+        ReplyOrder::Number asked = 0;  // the number the attempt took when sent
     };
 
     void SetRequestHeaders(Requests::IApiRequest<>& request, Engine::WebRequest& www) override;

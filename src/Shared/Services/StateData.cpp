@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "src/Shared/Networking/ReplyOrder.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/Utils/CurrencyUtils.h"
+#include "src/Shared/Utils/Logger.h"
 
 namespace Quorvel::Common {
 namespace {
@@ -38,6 +40,11 @@ bool SameName(const std::optional<std::string>& a, const std::optional<std::stri
     return a == b;
 }
 
+const Utils::Logger& Log() {
+    static const Utils::Logger log(std::string("StateData"));
+    return log;
+}
+
 }  // namespace
 
 const NWUser& StateData::LastUser() {
@@ -45,6 +52,18 @@ const NWUser& StateData::LastUser() {
 }
 
 void StateData::SetLastUser(NWUser user) {
+    // Two reads of the user can cross on the way back: a reply to a request
+    // sent before the held record was asked for is older than it, and would
+    // take the player's balance back.
+    const auto held = S().lastUser.AskedAt;
+    if (user.AskedAt != 0 && user.AskedAt < held) {
+        Log().Info("A user record asked for earlier came back late ({0} < {1}): the newer one stays", user.AskedAt,
+                   held);
+        return;
+    }
+    // A record made here, not read from a reply, is newer than every request
+    // sent so far.
+    if (user.AskedAt == 0) user.AskedAt = Networking::ReplyOrder::LastAsked() + 1;
     NWUser old = S().lastUser;
     if (old.Rank != -1 && old.Rank != user.Rank) HasRankedUp = true;
     if (old.MaxLevelUnlocked != -1 && old.MaxLevelUnlocked < user.MaxLevelUnlocked)

@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <functional>
-#include <stdexcept>
-#include <vector>
 
 #include "e2e/roads/ScriptedPlayer.h"
 #include "support/LocalServerProcess.h"
@@ -22,24 +19,6 @@ using Quorvel::TestSupport::LocalServerProcess;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Taps `text` until `done` holds, as a player taps again a button that did
-// not answer: the tournament screen takes no taps while it loads (its
-// leaderboard's "Loading..." holds its input), and a tap just before a load
-// starts is lost with it.
-void TapUntil(ScriptedPlayer& player, const std::string& text, const std::function<bool()>& done) {
-    for (int tap = 1;; ++tap) {
-        player.WaitForText(text, 30s);
-        player.WaitForTextGone("Loading...", 30s);
-        player.TapText(text);
-        try {
-            player.WaitUntil("the tap on \"" + text + "\" to answer", done, 5s);
-            return;
-        } catch (const std::runtime_error&) {
-            if (tap == 3) throw;
-        }
-    }
-}
 
 TEST(TournamentRoadTest, AJoinByAccessCodeItsRoundPlayedTheStandingAndThePrizeClaimed) {
     LocalServerOptions o;
@@ -70,11 +49,11 @@ TEST(TournamentRoadTest, AJoinByAccessCodeItsRoundPlayedTheStandingAndThePrizeCl
 
     player.Step("the tournament, joined");
     player.WaitForScreen("TournamentScreen");
-    TapUntil(player, "JOIN NOW!", [&] { return player.TextOnTop("START ROUND 1"); });
+    player.TapTextUntil("JOIN NOW!", "the round to start", [&] { return player.TextOnTop("START ROUND 1"); });
     player.Shot("round 1");
 
     player.Step("the round against the bot");
-    TapUntil(player, "START ROUND 1", [&] { return player.Scene() == "Game"; });
+    player.TapTextUntil("START ROUND 1", "the match", [&] { return player.Scene() == "Game"; });
     const auto played = player.PlayMatch();
     EXPECT_EQ(played.game, "TemplateGame");
     EXPECT_GE(played.acceptedTaps, 1);
@@ -90,7 +69,7 @@ TEST(TournamentRoadTest, AJoinByAccessCodeItsRoundPlayedTheStandingAndThePrizeCl
     player.Shot("standing");
 
     player.Step("the prize claimed");
-    TapUntil(player, "CLAIM GRAND PRIZE!", [&] { return player.TextOnTop("Tournament Over"); });
+    player.TapTextUntil("CLAIM GRAND PRIZE!", "the prize's reveal", [&] { return player.TextOnTop("Tournament Over"); });
     player.Shot("reveal");
     player.TapText("CONTINUE");
     player.Step("the prize counted up on the top bar");

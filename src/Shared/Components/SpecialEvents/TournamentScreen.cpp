@@ -76,6 +76,7 @@ void TournamentScreen::OnStart() {
     ScheduleIdleRefresh();
     const auto id = State.SpecialEvent.Id.value_or("");
     Engine::Ref<TournamentScreen> self(this);
+    // A board locks the screen while it loads.
     auto input = [self](bool value) {
         if (self) self->SetInputEnabled(value);
     };
@@ -190,10 +191,14 @@ Engine::Task<void> TournamentScreen::RefreshData(bool force) {
     } while (refreshPending);
 }
 
+void TournamentScreen::UpdateInput() {
+    SetInputEnabled(!busy && !performingAction);
+}
+
 Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     Engine::Ref<TournamentScreen> self(this);
     busy = true;
-    SetInputEnabled(false);
+    UpdateInput();
     std::exception_ptr failure;
     try {
         const std::int64_t instance = GetInstanceID();
@@ -220,7 +225,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     } catch (const Engine::OperationCanceledException&) {
         if (self) {
             busy = false;
-            SetInputEnabled(true);
+            UpdateInput();
         }
         throw;
     } catch (...) {
@@ -231,7 +236,7 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
     if (!self) co_return;
     busy = false;
     ++refreshesEnded;
-    SetInputEnabled(true);
+    UpdateInput();
 }
 
 int TournamentScreen::ActionPanelShown() const {
@@ -324,9 +329,11 @@ void TournamentScreen::OnTypeSelected(LeaderboardType type) {
 }
 
 Engine::Task<void> TournamentScreen::OnActionSelected() {
+    // One action at a time: a join or a claim goes to the server once.
+    if (performingAction) co_return;
     Engine::Ref<TournamentScreen> self(this);
     performingAction = true;
-    SetInputEnabled(false);
+    UpdateInput();
     std::exception_ptr failure;
     try {
         const bool changed = co_await actions.PerformActionSelectedFor(State, [self] {
@@ -336,7 +343,7 @@ Engine::Task<void> TournamentScreen::OnActionSelected() {
     } catch (const Engine::OperationCanceledException&) {
         if (self) {
             performingAction = false;
-            SetInputEnabled(true);
+            UpdateInput();
         }
         throw;
     } catch (...) {
@@ -346,8 +353,8 @@ Engine::Task<void> TournamentScreen::OnActionSelected() {
     if (failure)
         Engine::Spawn(Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, "Exception while updating event: " + State.SpecialEvent.Id.value_or(""), logger, false));
-    SetInputEnabled(true);
     performingAction = false;
+    UpdateInput();
 }
 
 void TournamentScreen::GoToArcade() {

@@ -13,7 +13,9 @@
 // join; a finished private event shows its winner.
 //
 // Model: one data refresh at a time; one asked for while another runs is
-// kept (forced if either asked so) and runs right after it. The leaderboard
+// kept (forced if either asked so) and runs right after it. The screen takes
+// no input while a data refresh or an action runs (the one ending first does
+// not give it back under the other), nor while a board loads. The leaderboard
 // is read again, forced, when asked, or when the event's player count or
 // active count changed since the last read. Every continuation checks that
 // the screen still exists; its own reads run in its instance scope.
@@ -102,6 +104,8 @@ protected:
 
 private:
     void UpdateModel();
+    // Input is on while neither a data refresh nor an action runs.
+    void UpdateInput();
     void ContentSelectorOnOnValueChange(EventDynamicContentType type, bool isManualAction);
     void OnTypeSelected(LeaderboardType type);
     void ScheduleIdleRefresh();

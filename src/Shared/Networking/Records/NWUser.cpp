@@ -6,6 +6,7 @@
 #include "src/Shared/Networking/INetworkObjectExtension.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 #include "src/Shared/Networking/Records/GameTypes.h"
+#include "src/Shared/Networking/ReplyOrder.h"
 
 namespace Quorvel::Common::Networking {
 
@@ -198,6 +199,7 @@ void ReadTable(R& record, const boost::json::value* jsonData, const Fields& fiel
 
 void NWUser::FromJson(const boost::json::value* jsonData) {
     if (!X::HasValues(jsonData)) return;
+    AskedAt = ReplyOrder::Current();
     const auto& o = X::AsObject(jsonData);
     FieldTable::Read(*this, o, kUserFields);
 
@@ -245,6 +247,7 @@ JsonObjectRef NWUser::ToJson() const {
 
 void NWUser::ResetState() {
     FieldTable::ResetAll(*this, kUserFields);
+    AskedAt = 0;
     Play.ResetState();
     SuggestedActions = nullptr;
     ClientNotifications = nullptr;

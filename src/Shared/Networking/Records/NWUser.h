@@ -248,6 +248,11 @@ struct NWUser : INetworkObject {
     bool DeleteAccount = false;
     std::optional<std::string> NextUnlockGame;
     UserLoyaltyPoints LoyaltyPoints;
+
+    // Not on the wire: the number of the request whose reply this record was
+    // read from (ReplyOrder), so a late reply can tell it is older than the
+    // record held; 0 for a record not read from a reply.
+    std::uint64_t AskedAt = 0;
 };
 
 }  // namespace Quorvel::Common::Networking

@@ -6,6 +6,8 @@
 
 #include "engine/scene/Templates.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/Games/Scene/GameButton.h"
 #include "src/Games/Scene/GameHud.h"
 #include "src/Games/Scene/GameManagerSO.h"
@@ -222,6 +224,26 @@ TEST_F(PopupTest, TheButtonWakesAfterThePanelIsInAndOnePressEndsTheSelection) {
     popup->AnimateOut();
     Seconds(0.3);
     EXPECT_FALSE(popup->IsActive);
+}
+
+// Every text a match puts on the panel's button stays inside the button, on
+// one line.
+TEST_F(PopupTest, EachButtonTextFitsItsButton) {
+    auto* buttonRect = popup->button->GetGameObject().GetTransformAs<Engine::RectTransform>();
+    ASSERT_NE(buttonRect, nullptr);
+    const Engine::Vector2 button = buttonRect->Size();
+    ASSERT_GT(button.x, 0);
+    for (const char* text : {"See Opponent's Choice", "Back to Matchups", "Back to Events", "NEXT ROUND",
+                             "EXIT REPLAY"}) {
+        SCOPED_TRACE(text);
+        popup->SetButtonText(text);
+        Engine::Text& label = *popup->button->label;
+        const auto& layout = label.Layout();
+        EXPECT_EQ(layout.lines.size(), 1u);
+        EXPECT_LE(label.RenderedSize().x, button.x);
+        EXPECT_LE(label.RenderedSize().y, button.y);
+        EXPECT_GE(label.RenderedFontSize(), 24) << "still readable";
+    }
 }
 
 TEST(Tunables, FreshAssetsHoldTheirDefaults) {

@@ -244,6 +244,7 @@ TEST_F(TemplateMatchFixture, AMatchUpReopenedOnItsSecondRoundReshowsTheFirstFive
         },
         30))
         << "the panel offers the opponent's choice, and the load ends at normal speed";
+    Shot("matchup-opponents-choice");
     EXPECT_EQ(speedWhileGrowing, 5);
     const double frame = 1.0 / 60;
     EXPECT_NEAR(endScaled - startScaled, InGamePopupPanel::SCALE_TIME, 5 * frame)

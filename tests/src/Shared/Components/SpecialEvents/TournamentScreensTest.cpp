@@ -7,6 +7,11 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
@@ -25,6 +30,23 @@ using Common::Services::SpecialEventCardBucket;
 using Common::Services::SpecialEventCardState;
 
 struct TournamentScreensTest : TournamentRun {
+    // A press and release at the centre of the object, as a finger does.
+    static void Tap(Engine::GameObject& target) {
+        Engine::Canvas::ForceUpdateCanvases();
+        auto* rect = target.GetTransformAs<Engine::RectTransform>();
+        ASSERT_TRUE(rect);
+        Engine::EventSystem::Click(rect->WorldRect().Center());
+    }
+    // The text under `root` that reads `text`.
+    static Engine::Text* TextOf(Engine::GameObject& root, const std::string& text) {
+        for (auto* t : root.GetComponentsInChildren<Engine::Text>())
+            if (t->GetText() == text) return t;
+        return nullptr;
+    }
+    static int Dialogs() {
+        auto dialogs = ServiceLocator::Get<DialogManager>();
+        return dialogs ? dialogs->Count() : 0;
+    }
     bool Logged(std::string_view needle) const {
         for (const auto& l : log.lines)
             if (l.text.find(needle) != std::string::npos) return true;
@@ -105,6 +127,20 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
     TournamentScreen* tournament = nullptr;
     ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) != nullptr; }, 10));
     EXPECT_EQ(tournament->State.SpecialEvent.Id, "cup-public");
+
+    // Its prizes pill: the winner's prize as the event's record has it.
+    ASSERT_TRUE(host.RunUntil([&] { return tournament->RefreshesEnded() > 0; }, 20));
+    ASSERT_TRUE(tournament->contentSelector && tournament->eventDetailsView);
+    tournament->contentSelector->SetActive(Common::Components::EventDynamicContentType::EventDetails, true);
+    host.RunFor(0.5);
+    Shot("tournament-prizes");
+    auto* container = tournament->eventDetailsView->prizesContainer.Get();
+    ASSERT_TRUE(container);
+    auto rows = container->GetComponentsInChildren<Common::Components::EventPrizeRow>();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0]->RoundText && rows[0]->PrizeText);
+    EXPECT_EQ(rows[0]->RoundText->GetText(), "WINNER");
+    EXPECT_EQ(rows[0]->PrizeText->GetText(), Common::Services::CurrencyService().ToFormattedDefault(5000));
 }
 
 TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
@@ -142,6 +178,39 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     Engine::Spawn(screen->RefreshData(true));
     ASSERT_TRUE(host.RunUntil([&] { return screen->RefreshesEnded() >= now + 2 && !screen->Busy(); }, 20));
     EXPECT_EQ(screen->ForcedBoardRefreshes(), before + 1) << "the one asked forced ran after the first";
+}
+
+// An action and a data refresh each hold the screen's input: the one that
+// ends first does not give it back under the other, and a second tap on the
+// action while one runs starts nothing.
+TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd) {
+    StartClient();
+    auto* screen = OpenTournament("cup-fee");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->InputEnabled());
+    const std::string question =
+        "Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?";
+    Engine::Spawn(screen->OnActionSelected(), *screen);
+    auto* ask = AwaitDialog(question);
+    ASSERT_TRUE(ask);
+    const int dialogs = Dialogs();
+    EXPECT_FALSE(screen->InputEnabled());
+
+    const int refreshes = screen->RefreshesEnded();
+    Engine::Spawn(screen->RefreshData(false), *screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->RefreshesEnded() > refreshes; }, 20));
+    EXPECT_TRUE(screen->PerformingAction());
+    EXPECT_FALSE(screen->InputEnabled()) << "the refresh ended, the action has not";
+
+    Engine::Spawn(screen->OnActionSelected(), *screen);
+    host.RunFor(1);
+    EXPECT_EQ(Dialogs(), dialogs) << "no second question";
+
+    ask->DismissWithButton(0);
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && !screen->Busy(); }, 20));
+    host.RunFor(0.5);
+    EXPECT_TRUE(screen->InputEnabled());
+    EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined"), 1);
 }
 
 TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTournament) {
