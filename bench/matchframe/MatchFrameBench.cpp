@@ -51,6 +51,7 @@
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/GameScene.h"
+#include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -171,6 +172,20 @@ bool GalleryTokensFlying() {
     });
 }
 
+// The template game: the player taps the highest value left; a reveal
+// frame is one of the resolution while a fanned-out token moves.
+void PlayTemplate() {
+    auto* m = Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>();
+    if (m && m->CanInteract) TapHighestEnabled(m->buttons);
+}
+bool TemplateTokensFlying() {
+    return RevealMoving<Games::TemplateGame::TemplateGameManager>([](auto& m, auto& now) {
+        if (m.tokenSpawner)
+            for (auto* t : m.tokenSpawner->UsedTokens())
+                if (t->ActiveInHierarchy()) now.push_back(t->GetTransform().Position());
+    });
+}
+
 struct MatchCase {
     const char* gameType;
     void (*registerGame)();
@@ -190,6 +205,8 @@ const MatchCase kCases[] = {
     // The bot shoots low in the first rounds, so the player's half takes them.
     {"ShootingGalleryGame", &Games::ShootingGallery::ShootingGalleryManager::Register, &PlayGallery,
      &GalleryTokensFlying, {"--game-option", "bot-shots=10,20,10"}},
+    {"TemplateGame", &Games::TemplateGame::TemplateGameManager::Register, &PlayTemplate, &TemplateTokensFlying,
+     {}},
 };
 
 // ---- where the allocations come from (--where) ---------------------------------

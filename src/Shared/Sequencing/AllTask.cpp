@@ -5,7 +5,7 @@
 namespace Quorvel::Common::Sequencing {
 
 FutureRef<AllTask> AllTask::SetSubTasks(std::initializer_list<FutureRef<>> tasks) {
-    Init(std::vector<FutureRef<>>(tasks));
+    Init(tasks);
     return this;
 }
 
@@ -17,11 +17,24 @@ FutureRef<AllTask> AllTask::SetSubTasks(const std::vector<FutureRef<>>& tasks) {
 void AllTask::Init(const std::optional<std::vector<FutureRef<>>>& args) {
     Future::Init(Engine::Segment::Update);
     index = 0;
-    chain.reset();
+    chain.clear();
+    hasChain = false;
     if (!args) return;
-    chain.emplace();
-    for (const auto& t : *args) chain->push_back(t);
-    for (const auto& ref : *args) {
+    Listen(*args);
+}
+
+void AllTask::Init(std::span<const FutureRef<>> args) {
+    Future::Init(Engine::Segment::Update);
+    index = 0;
+    chain.clear();
+    hasChain = false;
+    Listen(args);
+}
+
+void AllTask::Listen(std::span<const FutureRef<>> args) {
+    hasChain = true;
+    chain.assign(args.begin(), args.end());
+    for (const auto& ref : args) {
         Future* t = ref.Get();
         if (!t) continue;
         ListenOnComplete<AllTask>(*t, [](AllTask& self) { self.Count(); });
@@ -36,19 +49,19 @@ bool AllTask::Runner(std::uint32_t step) {
     if (step == 0) return true;
     const std::uint32_t use = UseId();
     Begin();
-    if (UseId() == use && !HasEnded() && (!chain || chain->empty())) SetIsComplete(true);
+    if (UseId() == use && !HasEnded() && chain.empty()) SetIsComplete(true);
     return false;
 }
 
 void AllTask::Count() {
     ++index;
-    if (chain && index == static_cast<int>(chain->size())) SetIsComplete(true);
+    if (hasChain && index == static_cast<int>(chain.size())) SetIsComplete(true);
 }
 
 FutureRef<Future> AllTask::Pause() {
     Future::Pause();
-    if (chain) {
-        for (auto& ref : *chain) {
+    {
+        for (auto& ref : chain) {
             Future* t = ref.Get();
             if (t && !t->IsComplete()) t->Pause();
         }
@@ -58,8 +71,8 @@ FutureRef<Future> AllTask::Pause() {
 
 FutureRef<Future> AllTask::Resume() {
     Future::Resume();
-    if (chain) {
-        for (auto& ref : *chain) {
+    {
+        for (auto& ref : chain) {
             Future* t = ref.Get();
             if (t && !t->IsComplete()) t->Resume();
         }
@@ -69,8 +82,8 @@ FutureRef<Future> AllTask::Resume() {
 
 void AllTask::Cancel(bool shouldComplete, bool shouldNotify) {
     const std::uint32_t use = UseId();
-    if (chain) {
-        std::vector<FutureRef<>> tasks = *chain;
+    if (!chain.empty()) {
+        std::vector<FutureRef<>> tasks = chain;
         for (auto& ref : tasks) {
             Future* t = ref.Get();
             if (t && !t->IsComplete()) t->Cancel(shouldComplete, shouldNotify);
@@ -81,11 +94,14 @@ void AllTask::Cancel(bool shouldComplete, bool shouldNotify) {
 
 void AllTask::Cleanup() {
     Future::Cleanup();
-    auto tasks = std::move(chain);
-    chain.reset();
-    if (tasks) {
-        for (auto& ref : *tasks) Tasks::RecycleSubTask(ref);
-    }
+    // Recycling a sub-task may reach back into this task: work on the list
+    // taken out of it, and give its buffer back afterwards.
+    std::vector<FutureRef<>> tasks;
+    tasks.swap(chain);
+    hasChain = false;
+    for (auto& ref : tasks) Tasks::RecycleSubTask(ref);
+    tasks.clear();
+    if (chain.empty()) chain.swap(tasks);
     index = 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "src/Shared/Sequencing/Future.h"
@@ -24,6 +25,12 @@ public:
     FutureRef<AllTask> SetSubTasks(const std::vector<FutureRef<>>& tasks);
     // `args` may be none.
     void Init(const std::optional<std::vector<FutureRef<>>>& args);
+    // The same with a list (an empty one completes at the begin step).
+    void Init(const std::vector<FutureRef<>>& args) { Init(std::span<const FutureRef<>>(args)); }
+    void Init(std::initializer_list<FutureRef<>> args) {
+        Init(std::span<const FutureRef<>>(args.begin(), args.size()));
+    }
+    void Init(std::span<const FutureRef<>> args);
 
     bool Runner(std::uint32_t step) override;
     void Cleanup() override;
@@ -35,7 +42,13 @@ public:
 private:
     void Count();
 
-    std::optional<std::vector<FutureRef<>>> chain;
+    void Listen(std::span<const FutureRef<>> args);
+
+    // The sub-tasks of this use. The buffer stays with the pooled task from
+    // one use to the next, so a warm all-task takes its list without
+    // allocating.
+    std::vector<FutureRef<>> chain;
+    bool hasChain = false;
     int index = 0;
 };
 

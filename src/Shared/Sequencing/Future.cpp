@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/ScratchVector.h"
@@ -145,9 +146,13 @@ void Future::SetIsComplete(bool value) {
     Slot().complete = value;
     TaskRunner::SetStopped(routineHandle, value);
     if (!value || !isValid) return;
-    // The list keeps the scratch's (empty) buffer for the next use's callbacks.
+    // The callbacks are moved out into the scratch list; the task's list and
+    // the scratch each keep their own buffer, so a pooled task's next use
+    // takes its listeners without allocating.
     Engine::ScratchVector<Listener<Callback>> callbacks;
-    callbacks->swap(lists->complete);
+    callbacks->assign(std::make_move_iterator(lists->complete.begin()),
+                      std::make_move_iterator(lists->complete.end()));
+    lists->complete.clear();
     Kill();
     for (auto& cb : *callbacks) {
         try {

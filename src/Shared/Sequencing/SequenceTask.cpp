@@ -6,15 +6,28 @@ namespace Quorvel::Common::Sequencing {
 
 void SequenceTask::Init() {
     Future::Init(Engine::Segment::Update);
-    chain.clear();
+    DropLinks(chain);
     insertionIndex = -1;
     chainIndex = 0;
     linksComplete = 0;
     begun = false;
 }
 
+void SequenceTask::DropLinks(std::vector<std::vector<FutureRef<>>>& links) {
+    for (auto& link : links) {
+        link.clear();
+        spare.push_back(std::move(link));
+    }
+    links.clear();
+}
+
 void SequenceTask::AppendNewChain() {
-    chain.emplace_back();
+    if (spare.empty()) {
+        chain.emplace_back();
+    } else {
+        chain.push_back(std::move(spare.back()));
+        spare.pop_back();
+    }
     insertionIndex = static_cast<int>(chain.size()) - 1;
 }
 
@@ -124,11 +137,15 @@ void SequenceTask::Cancel(bool shouldComplete, bool shouldNotify) {
 
 void SequenceTask::Cleanup() {
     Future::Cleanup();
-    auto links = std::move(chain);
-    chain.clear();
+    // Recycling a sub-task may reach back into this task: work on the links
+    // taken out of it, and keep their buffers afterwards.
+    std::vector<std::vector<FutureRef<>>> links;
+    links.swap(chain);
     for (auto& link : links) {
         for (auto& ref : link) Tasks::RecycleSubTask(ref);
     }
+    DropLinks(links);
+    if (chain.empty()) chain.swap(links);
     insertionIndex = -1;
     chainIndex = 0;
     linksComplete = 0;

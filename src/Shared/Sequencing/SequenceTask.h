@@ -48,7 +48,13 @@ private:
     void SubTaskCompleted();
     void NextLink();
 
+    // Moves the links into `spare`, emptied.
+    void DropLinks(std::vector<std::vector<FutureRef<>>>& links);
+
     std::vector<std::vector<FutureRef<>>> chain;
+    // Emptied links of earlier uses, whose buffers the next links take: a
+    // pooled sequence built the same way again allocates nothing.
+    std::vector<std::vector<FutureRef<>>> spare;
     int insertionIndex = -1;
     int chainIndex = 0;
     int linksComplete = 0;

@@ -53,8 +53,18 @@ std::vector<std::uint32_t>& TaskRunner::FreeSlots() {
     return free;
 }
 
+namespace {
+// A buffer of the graveyard's: room for the tasks a burst drops at once (a
+// match's closing sequence) without growing in that frame.
+std::vector<Future*> WithRoom() {
+    std::vector<Future*> v;
+    v.reserve(256);
+    return v;
+}
+}  // namespace
+
 std::vector<Future*>& TaskRunner::Graveyard() {
-    static std::vector<Future*> graveyard;
+    static std::vector<Future*> graveyard = WithRoom();
     return graveyard;
 }
 
@@ -69,7 +79,7 @@ void TaskRunner::DeletePending() {
     // keep: a task deleted later in the frame (or by a destructor here)
     // finds room in the graveyard without allocating. A nested pass takes
     // a buffer of its own.
-    static std::vector<Future*> spare;
+    static std::vector<Future*> spare = WithRoom();
     std::vector<Future*> batch = std::move(spare);
     while (!graveyard.empty()) {
         batch.clear();
@@ -110,6 +120,10 @@ RoutineHandle TaskRunner::Start(Future* task, Engine::Segment segment) {
     } else {
         index = static_cast<std::uint32_t>(records.size());
         records.emplace_back();
+        // Every record can come back as a free slot: room for all of them
+        // now keeps the pass that frees a burst of ended routines from
+        // allocating.
+        if (free.capacity() < records.capacity()) free.reserve(records.capacity());
     }
     Record& r = records[index];
     r.task = task;

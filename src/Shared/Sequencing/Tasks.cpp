@@ -48,7 +48,11 @@ Future* Tasks::TakeIdle(std::size_t type) {
     auto& queues = Queues();
     if (type >= queues.size()) queues.resize(type + 1);
     auto& queue = queues[type];
-    if (!queue) queue.emplace();
+    if (!queue) {
+        // The queue never holds more than a pool's worth: room for it now.
+        queue.emplace();
+        queue->reserve(POOL_SIZE_PER_CLASS);
+    }
     if (queue->empty()) return nullptr;
     Future* task = queue->front();
     queue->erase(queue->begin());

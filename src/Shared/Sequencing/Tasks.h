@@ -90,7 +90,9 @@ public:
     static FutureRef<AllTask> All(Where where = Where::current());
     static FutureRef<AllTask> All(std::vector<FutureRef<>> tasks, Where where = Where::current());
     static FutureRef<AllTask> All(std::initializer_list<FutureRef<>> tasks, Where where = Where::current()) {
-        return All(std::vector<FutureRef<>>(tasks), where);
+        auto task = Get<AllTask>(where);
+        task->Init(tasks);
+        return task;
     }
     static FutureRef<ChainTask> Chain(Where where = Where::current());
     static FutureRef<ChainTask> Chain(std::vector<FutureRef<>> tasks, Where where = Where::current());

@@ -456,20 +456,25 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::OnResolveRound() {
 }
 
 AsteroidGameManager::FutureRef<> AsteroidGameManager::OnGameOver() {
-    std::vector<FutureRef<>> step;
+    // The closing moves are gathered in place: the frame that ends the match
+    // makes no list of its own for them.
+    FutureRef<> step[6];
+    std::size_t parts = 0;
     auto live = [](const Engine::Component* c) { return c && c->GetGameObject().ActiveInHierarchy(); };
-    if (live(bottomFade.Get())) step.push_back(bottomFade->AnimateOff());
-    if (live(topFade.Get())) step.push_back(topFade->AnimateOff());
+    if (live(bottomFade.Get())) step[parts++] = bottomFade->AnimateOff();
+    if (live(topFade.Get())) step[parts++] = topFade->AnimateOff();
     if (live(playerPanel.Get())) {
         playerPanel->ToggleWaitingForPlayer(false);
         playerPanel->ToggleWaitingForOpponent(false);
-        step.push_back(playerPanel->AnimateOff());
+        step[parts++] = playerPanel->AnimateOff();
     }
-    if (live(centerBoosts.Get())) step.push_back(centerBoosts->AnimateOff());
+    if (live(centerBoosts.Get())) step[parts++] = centerBoosts->AnimateOff();
     if (live(playerShip.Get()) && TopSideOffScreenPoint)
-        step.push_back(playerShip->ThrustToY(3, TopSideOffScreenPoint->Position().y));
-    if (live(asteroidManager.Get())) step.push_back(asteroidManager->MoveAllAsteroidsOffScreen());
-    return Tasks::All(step);
+        step[parts++] = playerShip->ThrustToY(3, TopSideOffScreenPoint->Position().y);
+    if (live(asteroidManager.Get())) step[parts++] = asteroidManager->MoveAllAsteroidsOffScreen();
+    auto all = Tasks::All();
+    all->Init(std::span<const FutureRef<>>(step, parts));
+    return all;
 }
 
 AsteroidGameManager::FutureRef<> AsteroidGameManager::OnSetReconnectContinueGame() {

@@ -121,15 +121,6 @@ void AsteroidManager::SetTargetPositionForAsteroids(const Entries& asteroidData,
     }
 }
 
-std::vector<Asteroid*> AsteroidManager::Moving() const {
-    std::vector<Asteroid*> all;
-    for (const auto& a : usedAsteroids)
-        if (a) all.push_back(a.Get());
-    for (int i = 0; i < offscreenCount; ++i)
-        if (auto* a = offScreenAsteroids[static_cast<std::size_t>(i)].Get()) all.push_back(a);
-    return all;
-}
-
 std::vector<Asteroid*> AsteroidManager::OffScreenAsteroids() const {
     std::vector<Asteroid*> all;
     for (int i = 0; i < offscreenCount; ++i)
@@ -137,20 +128,28 @@ std::vector<Asteroid*> AsteroidManager::OffScreenAsteroids() const {
     return all;
 }
 
+AsteroidManager::FutureRef<> AsteroidManager::AllMoves() {
+    auto all = Tasks::All();
+    all->SetSubTasks(moves);
+    moves.clear();
+    return all;
+}
+
 AsteroidManager::FutureRef<> AsteroidManager::MoveAsteroidsDown(int distanceToMove) {
-    std::vector<FutureRef<>> moves;
-    for (Asteroid* a : Moving()) moves.push_back(a->MoveAsteroidDownTask(timeAsteroidMoveOneRow * static_cast<float>(distanceToMove)));
-    return Tasks::All(std::move(moves));
+    moves.clear();
+    const float seconds = timeAsteroidMoveOneRow * static_cast<float>(distanceToMove);
+    ForEachMoving([&](Asteroid& a) { moves.push_back(a.MoveAsteroidDownTask(seconds)); });
+    return AllMoves();
 }
 
 void AsteroidManager::SetAsteroidsToTargetPosition() {
-    for (Asteroid* a : Moving()) a->SetAsteroidPosition();
+    ForEachMoving([](Asteroid& a) { a.SetAsteroidPosition(); });
 }
 
 AsteroidManager::FutureRef<> AsteroidManager::MoveAllAsteroidsOffScreen() {
-    std::vector<FutureRef<>> moves;
-    for (Asteroid* a : Moving()) moves.push_back(a->MoveAsteoridOffScreenTask(secondsMoveAsteroidsOffScreen, -800));
-    return Tasks::All(std::move(moves));
+    moves.clear();
+    ForEachMoving([&](Asteroid& a) { moves.push_back(a.MoveAsteoridOffScreenTask(secondsMoveAsteroidsOffScreen, -800)); });
+    return AllMoves();
 }
 
 void AsteroidManager::ResetUsableAsteroids() {

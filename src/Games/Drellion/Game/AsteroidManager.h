@@ -91,8 +91,18 @@ private:
     int offscreenCount = 0;
     Engine::Ref<Asteroid> previousAsteroid;
     std::mt19937 random{20260527u};
-    // Every asteroid of the row map, then every one scrolling off.
-    std::vector<Asteroid*> Moving() const;
+    // Calls `f` with every asteroid of the row map, then every one scrolling off.
+    template <typename F>
+    void ForEachMoving(F&& f) const {
+        for (const auto& a : usedAsteroids)
+            if (a) f(*a.Get());
+        for (int i = 0; i < offscreenCount; ++i)
+            if (auto* a = offScreenAsteroids[static_cast<std::size_t>(i)].Get()) f(*a);
+    }
+    // The moves of one scroll, gathered here so a round's scroll reuses the
+    // list's buffer.
+    std::vector<FutureRef<>> moves;
+    FutureRef<> AllMoves();
     void AddOffScreen(Asteroid& asteroid);
 };
 

@@ -118,10 +118,13 @@ Bat::FutureRef<> Bat::SwoopBatOffScreen() {
 Bat::FutureRef<> Bat::PlayHitAnim() {
     ToggleDizzy(false);
     ToggleIdle(false);
-    std::vector<FutureRef<>> both;
-    if (myAnimCtrl) both.push_back(myAnimCtrl->WaitForAnimationComplete(hit));
-    if (batTransform) both.push_back(Tasks::Rotate(*batTransform, {0, 0, 0}, bounceRotationTime));
-    auto all = Tasks::All(both);
+    // The hit plays mid-reveal: its parts are gathered in place, not in a list of their own.
+    FutureRef<> both[2];
+    std::size_t parts = 0;
+    if (myAnimCtrl) both[parts++] = myAnimCtrl->WaitForAnimationComplete(hit);
+    if (batTransform) both[parts++] = Tasks::Rotate(*batTransform, {0, 0, 0}, bounceRotationTime);
+    auto all = Tasks::All();
+    all->Init(std::span<const FutureRef<>>(both, parts));
     Engine::Ref<Bat> self(this);
     all->Then([self] {
         if (self) self->ToggleDizzy(true);
