@@ -178,9 +178,12 @@ TEST(PushOptionEndToEndTest, AHungNotificationServiceDoesNotHoldTheFrames) {
     std::printf("frames with the hung service: %ld, without a service: %ld (desired %.0f)\n", frames,
                 expected, 60 * seconds);
     ASSERT_GT(expected, 0) << baseline.output;
-    // A service that held the loop would cost frames; more frames than the
-    // run without a service only means that run met a busier machine.
-    EXPECT_GE(frames, expected * 9 / 10) << run.output;
+    // Each note to a service that never answers costs its caller the call's
+    // bound (DesktopNotifier::CALL_TIMEOUT_MS, 3 s): on the frame loop one note
+    // alone would take three quarters of the run's frames. The machine's own
+    // load moves both counts by far less than half, and a run with more
+    // frames than the one without a service only met a quieter machine.
+    EXPECT_GE(frames, expected / 2) << run.output;
 }
 
 // Server text that carries secrets reaches the log cleaned (the log passes

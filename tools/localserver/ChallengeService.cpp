@@ -337,6 +337,12 @@ std::optional<ChallengeService::Reply> ChallengeService::Acknowledge(const boost
     std::lock_guard lock(mutex);
     auto found = challenges.find(id);
     if (found == challenges.end()) {
+        // The game's acknowledgement of its result may have ended a completed
+        // challenge just before the player's own: that one is acknowledged too.
+        if (seenByGame.erase(id)) {
+            std::fprintf(stderr, "challenge %s: acknowledged\n", id.c_str());
+            return Reply{200, 0, "", boost::json::object()};
+        }
         if (ended.count(id)) return Reply{400, ERR_GAME_NOT_FOUND, "No such challenge.", nullptr};
         return std::nullopt;
     }
@@ -357,6 +363,7 @@ void ChallengeService::OnMatchChanged(const GameService::MatchView& m) {
     if (m.over && m.acknowledged && c.state == State::Completed) {
         world.RemovePlaySession(c.sessionId);
         ended.insert(c.sessionId);
+        seenByGame.insert(c.sessionId);
         challenges.erase(found);
         return;
     }

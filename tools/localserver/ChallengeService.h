@@ -137,6 +137,7 @@ private:
     std::map<std::string, Challenge> challenges;  // by session id
     std::vector<Result> history;                 // oldest first
     std::set<std::string> ended;                 // challenges dropped (no longer the player's)
+    std::set<std::string> seenByGame;            // of those, completed ones the game's own result acknowledged
     int turnDelayMs = 3000;  // challenge-turn-ms, read by the answering thread
     int nextSent = 0;        // numbers the sessions of sent challenges
     // The stakes held by the challenges, by session id (its lock after this service's).

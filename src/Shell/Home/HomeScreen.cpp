@@ -140,6 +140,10 @@ void HomeScreen::SetInputEnabled(bool value, const std::string& caller) {
     }
     inputDisabledCallers.erase(caller);
     if (!inputDisabledCallers.empty()) return;
+    // A load that ends while the enter transition runs leaves the screen shut:
+    // a tap on play then would start a match before Activate has read the
+    // player's level. Activate opens it.
+    if (!activated) return;
     View::SetInputEnabled(true);
     apply(true);
     LogReadyOnce();
@@ -196,6 +200,8 @@ void HomeScreen::Activate() {
     SetPowerPlayContent();
     SetPlayLevelData(StateData::LastUser().Profile.DefaultMatchmakingLevel);
     activated = true;
+    // The bottom bar a load shut during the enter transition opens with the screen.
+    if (inputDisabledCallers.empty()) SetInputEnabled(true, "Activate");
     LogReadyOnce();
 }
 

@@ -172,6 +172,7 @@ public:
     // ---- what tests and the first-time guide read
     TowerState CurrentTowerState() const { return towerState; }
     bool Initialized() const { return initialized; }
+    bool Activated() const { return activated; }
     bool IsUpdatingGoals() const { return isUpdatingGoals; }
     bool IsSurgeLive() const { return isSurgeLive; }
     bool ForceEventUpdatePending() const { return forceEventUpdate; }

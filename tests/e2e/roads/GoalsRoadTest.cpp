@@ -39,7 +39,8 @@ std::string GoalsBadge(ScriptedPlayer& player) {
     const auto button = player.Find("ArcadeScreenButton");
     if (!button) return "";
     for (const auto& t : player.Texts())
-        if (t.onTop && t.object == "Count" && t.box.CentreX() > button->x && t.box.CentreX() < button->x + button->w)
+        if (t.onTop && t.object == "Count" && t.box.CentreX() > button->x && t.box.CentreX() < button->x + button->w &&
+            t.box.CentreY() > button->y && t.box.CentreY() < button->y + button->h)
             return t.text;
     return "";
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 #include "engine/core/TestHost.h"
 
@@ -83,4 +85,92 @@ TEST(CancellationTest, LinkedSourceFailuresReachTheOuterCancel) {
     }
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(linked.IsCancellationRequested());
+}
+
+namespace {
+enum class RegisterWhen { BeforeCancel, AfterCancel, BeforeCancelThenDisposed, NeverCancelled };
+
+struct RegisterCase {
+    const char* name;
+    RegisterWhen when;
+    int expectedCalls;
+    bool calledInsideRegister;
+};
+
+// A wait that, unlike the engine's own, does not look at its token before it
+// suspends: it relies on Register alone to end when the token is cancelled.
+struct RegisterOnlyWait {
+    CancellationToken token;
+    CancellationRegistration registration;
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+        registration = token.Register([h] { Runtime::Post([h] { h.resume(); }); });
+    }
+    void await_resume() { registration.Dispose(); }
+};
+}  // namespace
+
+TEST(CancellationTest, EachRegistrationRunsItsCallbackOnceWhenTheTokenIsCancelled) {
+    const RegisterCase cases[] = {
+        {"registered before the cancel", RegisterWhen::BeforeCancel, 1, false},
+        {"registered after the cancel: runs at once", RegisterWhen::AfterCancel, 1, true},
+        {"disposed before the cancel", RegisterWhen::BeforeCancelThenDisposed, 0, false},
+        {"never cancelled", RegisterWhen::NeverCancelled, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancellationTokenSource source;
+        int calls = 0;
+        bool inRegister = false;
+        bool calledInsideRegister = false;
+        auto registerOne = [&] {
+            inRegister = true;
+            auto r = source.Token().Register([&] {
+                ++calls;
+                calledInsideRegister = inRegister;
+            });
+            inRegister = false;
+            return r;
+        };
+        CancellationRegistration registration;
+        switch (c.when) {
+            case RegisterWhen::BeforeCancel:
+                registration = registerOne();
+                source.Cancel();
+                break;
+            case RegisterWhen::AfterCancel:
+                source.Cancel();
+                registration = registerOne();
+                break;
+            case RegisterWhen::BeforeCancelThenDisposed:
+                registration = registerOne();
+                registration.Dispose();
+                source.Cancel();
+                break;
+            case RegisterWhen::NeverCancelled:
+                registration = registerOne();
+                break;
+        }
+        // A second cancel, and dropping the registration, run nothing more.
+        if (c.when != RegisterWhen::NeverCancelled) source.Cancel();
+        registration.Dispose();
+        EXPECT_EQ(calls, c.expectedCalls);
+        EXPECT_EQ(calledInsideRegister, c.calledInsideRegister);
+    }
+}
+
+// A wait that registers on a scope already cancelled still ends: the
+// callback it registers runs at once instead of never.
+TEST(CancellationTest, AWaitRegisteringLateOnACancelledScopeEnds) {
+    TestHost host;
+    CancellationTokenSource scope;
+    scope.Cancel();
+    bool finished = false;
+    auto done = Start([](CancellationToken t, bool& f) -> Task<void> {
+        co_await RegisterOnlyWait{t, {}};
+        f = true;
+    }(scope.Token(), finished));
+    host.RunFrames(3);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(done.IsCompleted());
 }

@@ -122,3 +122,94 @@ TEST(TimingTest, RoutineCanKillItself) {
     EXPECT_EQ(after, 0);
     EXPECT_FALSE(self.IsRunning());
 }
+
+namespace {
+enum class WaitKind { Seconds, Frame, Done };
+
+struct PausedWaitCase {
+    const char* name;
+    Segment segment;
+    WaitKind wait;
+};
+
+// One wait of the given kind, then a step.
+Task<void> OneWaitThenStep(WaitKind kind, CoroutineHandle other, int& steps) {
+    switch (kind) {
+        case WaitKind::Seconds:
+            co_await Timing::WaitForSeconds(0.1);
+            break;
+        case WaitKind::Frame:
+            co_await Timing::WaitForOneFrame();
+            break;
+        case WaitKind::Done:
+            co_await Timing::WaitUntilDone(other);
+            break;
+    }
+    ++steps;
+}
+}  // namespace
+
+// A paused match or dialog must not go on animating and counting down: each
+// kind of wait, on each segment, ends while the routine is paused, and the
+// routine takes its next step only once it is resumed.
+TEST(TimingTest, APausedRoutineTakesNoStepUntilResumed) {
+    const PausedWaitCase cases[] = {
+        {"seconds on Update", Segment::Update, WaitKind::Seconds},
+        {"one frame on Update", Segment::Update, WaitKind::Frame},
+        {"another routine's end on Update", Segment::Update, WaitKind::Done},
+        {"one frame on LateUpdate", Segment::LateUpdate, WaitKind::Frame},
+        {"seconds on LateUpdate", Segment::LateUpdate, WaitKind::Seconds},
+        {"seconds on SlowUpdate", Segment::SlowUpdate, WaitKind::Seconds},
+        {"one frame on SlowUpdate", Segment::SlowUpdate, WaitKind::Frame},
+        {"another routine's end on SlowUpdate", Segment::SlowUpdate, WaitKind::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        auto other = Timing::RunCoroutine([]() -> Task<void> { co_await Timing::WaitForSeconds(0.1); }());
+        int steps = 0;
+        auto h = Timing::RunCoroutine(OneWaitThenStep(c.wait, other, steps), c.segment);
+        Timing::PauseCoroutine(h);
+        // Long enough for every wait to have ended and every segment to have
+        // run several times.
+        host.RunFor(1.0);
+        EXPECT_FALSE(other.IsRunning());
+        EXPECT_EQ(steps, 0);
+        EXPECT_TRUE(Timing::IsAliveAndPaused(h));
+        Timing::ResumeCoroutine(h);
+        host.RunFor(0.25);
+        EXPECT_EQ(steps, 1);
+        EXPECT_FALSE(h.IsRunning());
+        Timing::KillAllCoroutines();
+    }
+}
+
+// Two waits of one routine end on the same frame (the children of a WhenAll)
+// and the first to go on pauses the routine: the other holds until the
+// routine is resumed.
+TEST(TimingTest, ARoutinePausedByOneOfItsWaitsHoldsItsOtherReadyWaits) {
+    TestHost host;
+    std::vector<std::string> ran;
+    CoroutineHandle self;
+    auto child = [](const char* name, bool pauses, CoroutineHandle& me,
+                    std::vector<std::string>& log) -> Task<void> {
+        co_await Timing::WaitForSeconds(0.1);
+        log.emplace_back(name);
+        if (pauses) Timing::PauseCoroutine(me);
+    };
+    self = Timing::RunCoroutine(
+        [](auto makeChild, CoroutineHandle& me, std::vector<std::string>& log) -> Task<void> {
+            std::vector<Task<void>> kids;
+            kids.push_back(makeChild("pauser", true, me, log));
+            kids.push_back(makeChild("held", false, me, log));
+            co_await WhenAll(std::move(kids));
+            log.emplace_back("joined");
+        }(child, self, ran));
+    host.RunFor(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"pauser"}));
+    EXPECT_TRUE(Timing::IsAliveAndPaused(self));
+    Timing::ResumeCoroutine(self);
+    host.RunFrames(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"pauser", "held", "joined"}));
+    EXPECT_FALSE(self.IsRunning());
+}

@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(EachBuiltGame, MatchmakingRoad,
 // player's onboarding game, after that game's tutorial cards.
 TEST_F(MatchmakingRun, TheHomeScreensPlayButtonOpensALiveSearchWithoutStake) {
     StartClient();
-    ASSERT_TRUE(host.RunUntil([&] { return Top<Shell::Home::HomeScreen>() != nullptr; }, 10));
+    // The screen takes taps once it has slid in.
+    ASSERT_TRUE(host.RunUntil([&] { return Top<Shell::Home::HomeScreen>() && Top<Shell::Home::HomeScreen>()->Activated(); }, 10));
     auto* play = Top<Shell::Home::HomeScreen>()->PlayButton();
     ASSERT_NE(play, nullptr);
     ClickOn(play->GetGameObject());

@@ -64,9 +64,10 @@ struct HomeRun : ::TestSupport::ClientAgainstServer {
         App::ClientHost::RegisterGameScene();
         RegisterMissingScreens();
     }
-    // Waits for the home screen on top and its first featured-event load.
+    // Waits for the home screen on top, slid in (it takes taps only then),
+    // and its first featured-event load.
     HomeScreen* AwaitHome(double limit = 20) {
-        EXPECT_TRUE(host.RunUntil([] { return TopHome() && TopHome()->Initialized(); }, limit));
+        EXPECT_TRUE(host.RunUntil([] { return TopHome() && TopHome()->Initialized() && TopHome()->Activated(); }, limit));
         return TopHome();
     }
 

@@ -220,6 +220,31 @@ TEST_F(HomePowerPlay, TheLabelFollowsRankSettingAndBalance) {
     EXPECT_EQ(home->MatchLevel().Amount, flat[1].Amount);
 }
 
+// ---- arrival
+
+// The featured event's load can end while the home screen still slides in:
+// its end must not open the screen (nor the bottom bar) to taps before the
+// screen has read the player's level, or play would start a match without
+// a stake.
+TEST_F(HomePowerPlay, ALoadThatEndsWhileTheScreenSlidesInLeavesPlayShutUntilTheLevelIsRead) {
+    StartClient();
+    ASSERT_TRUE(host.RunUntil([] { return TopHome() != nullptr; }, 20));
+    Engine::Ref<HomeScreen> home(TopHome());
+    ASSERT_FALSE(home->Activated()) << "the enter transition is longer than a frame";
+    auto* bar = Common::Views::Bars::ShellBars::BottomBarOf(*Screens());
+    ASSERT_TRUE(bar && bar->canvasGroup);
+    home->SetInputEnabled(false, "a load");
+    home->SetInputEnabled(true, "a load");
+    EXPECT_FALSE(home->InputEnabled());
+    EXPECT_FALSE(bar->canvasGroup->Interactable());
+    ASSERT_TRUE(host.RunUntil([&] { return home && home->Activated(); }, 5));
+    EXPECT_TRUE(home->InputEnabled());
+    EXPECT_TRUE(bar->canvasGroup->Interactable());
+    const int level = Common::StateData::LastUser().Profile.DefaultMatchmakingLevel;
+    ASSERT_GT(level, 0);
+    EXPECT_EQ(home->MatchLevel().Level, level);
+}
+
 // ---- pending play sessions on arrival
 
 struct PendingCase {
