@@ -65,6 +65,11 @@ void Hook() {
         TakeDeviceIdWriteOutcome();
     }));
     a.subs.push_back(Runtime::OnShutdown().Add([] {
+        // A run ends with its device id on the disk, as a write made at once.
+        if (A().deviceIdWrite) {
+            AtomicFile::Flush();
+            TakeDeviceIdWriteOutcome();
+        }
         auto& s = A();
         s.absoluteUrl.clear();
         s.pendingLinks.clear();
