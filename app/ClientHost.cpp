@@ -35,6 +35,7 @@
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
+#include "src/Shell/Home/HomeScreen.h"
 #include "src/Shell/Home/HomeTemplates.h"
 #include "src/Shell/Tower/TowerTemplates.h"
 #include "src/Shared/Services/BottomBarService.h"
@@ -53,6 +54,14 @@ namespace Quorvel::App {
 namespace {
 // The scheme scripts/install-url-scheme registers (the settings' UrlScheme).
 constexpr const char* URL_SCHEME = "quorvel";
+// Seconds in the shell after which --template-match starts without a home screen.
+constexpr double TEMPLATE_MATCH_WAIT = 5;
+
+bool HomeReadyForInput() {
+    auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
+    auto* home = screens ? dynamic_cast<Shell::Home::HomeScreen*>(screens->ActiveScreen()) : nullptr;
+    return home && home->ReadyForInput();
+}
 }  // namespace
 
 void ClientHost::RegisterScenes() {
@@ -176,9 +185,16 @@ int ClientHost::Run(const CommandLineOptions& options) {
     if (options.autoplaySeconds) autoPlayer.emplace(matchType, *options.autoplaySeconds);
     bool templateMatchStarted = options.templateMatch.empty() || autoPlayer;
     bool tabOpened = options.openTab.empty();
+    std::optional<double> shellSince;
     while (!Engine::Runtime::QuitRequested()) {
         inbox.Poll([](const std::string& link) { Engine::Application::SimulateDeepLink(link); });
-        if (!templateMatchStarted && Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) {
+        const bool inShell = Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell;
+        if (inShell && !shellSince) shellSince = Engine::Time::RealtimeSinceStartup();
+        // The developer's match starts once the home screen has looked for a
+        // match left pending (else both would load the game), or after
+        // TEMPLATE_MATCH_WAIT seconds in the shell when no home screen comes.
+        if (!templateMatchStarted && inShell &&
+            (HomeReadyForInput() || Engine::Time::RealtimeSinceStartup() - *shellSince >= TEMPLATE_MATCH_WAIT)) {
             templateMatchStarted = true;
             Games::TemplateGame::TemplateMatchStarter::Begin(matchType, options.matchGame);
         }

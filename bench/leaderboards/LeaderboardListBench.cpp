@@ -16,14 +16,17 @@
 // scrolling frame (goal: 0).
 //
 //     bench_leaderboards [--benchmark_min_time=2]
+//     bench_leaderboards --where     the call stacks of a warm frame's allocations
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationSites.h"
 #include "bench/MedianReporter.h"
 #include "bench/ScrollBench.h"
 #include "engine/core/Log.h"
@@ -192,9 +195,31 @@ public:
     }
 };
 
+// The call stacks of the allocations of warm frames on each board.
+void PrintAllocationSites() {
+    constexpr int kFrames = 200;
+    AllocationCounter::Start();
+    auto& s = TheScene();
+    BenchSupport::AllocationSites sites(100'000);
+    for (auto* c : {&s.shortBoard, &s.longBoard}) {
+        Activate(*c, c == &s.shortBoard ? s.longBoard : s.shortBoard);
+        c->scroll.Warm(*s.host, kStep, kRange);
+        sites.Record();
+        for (int i = 0; i < kFrames; ++i) Frame(*c);
+        sites.Stop();
+        sites.Print(c == &s.shortBoard ? "100 rows" : "10,000 rows", kFrames);
+    }
+    AllocationCounter::Stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--where") == 0) {
+            PrintAllocationSites();
+            return 0;
+        }
     RatioReporter reporter;
     BenchSupport::RunCases(argc, argv, reporter);
     constexpr int kRounds = 300;

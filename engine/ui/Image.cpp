@@ -162,17 +162,20 @@ void Image::FilledRadial(Mesh& mesh, const Engine::Rect& r, Color32 c) const {
         float m = std::max(std::fabs(d.x), std::fabs(d.y));
         return Vector2{d.x / m, d.y / m};
     };
-    std::vector<float> angles{start};
-    // Include every square corner the sweep passes.
+    // The start, every square corner the sweep passes and the end, on the
+    // stack: room for all 17 corners tried, though a sweep passes at most 4.
+    float angles[19];
+    int count = 0;
+    angles[count++] = start;
     for (int k = -8; k <= 8; ++k) {
         float corner = 45.0f + 90.0f * k;
         bool inside = sweep < 0 ? (corner < start && corner > start + sweep)
                                 : (corner > start && corner < start + sweep);
-        if (inside) angles.push_back(corner);
+        if (inside) angles[count++] = corner;
     }
-    angles.push_back(start + sweep);
-    std::sort(angles.begin(), angles.end());
-    if (sweep < 0) std::reverse(angles.begin(), angles.end());
+    angles[count++] = start + sweep;
+    std::sort(angles, angles + count);
+    if (sweep < 0) std::reverse(angles, angles + count);
     auto toRect = [&](Vector2 q) {
         Vector2 f{(q.x + 1) / 2, (q.y + 1) / 2};
         return std::pair{Vector2{r.x + r.width * f.x, r.y + r.height * f.y}, SpriteUV(sprite_.get(), f)};
@@ -180,12 +183,11 @@ void Image::FilledRadial(Mesh& mesh, const Engine::Rect& r, Color32 c) const {
     int centre = mesh.VertexCount();
     auto [cp, cuv] = toRect({0, 0});
     mesh.AddVert(cp, c, cuv);
-    for (float a : angles) {
-        auto [p, uv] = toRect(boundary(a));
+    for (int i = 0; i < count; ++i) {
+        auto [p, uv] = toRect(boundary(angles[i]));
         mesh.AddVert(p, c, uv);
     }
-    for (int i = 0; i + 1 < static_cast<int>(angles.size()); ++i)
-        mesh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
+    for (int i = 0; i + 1 < count; ++i) mesh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
 }
 
 }  // namespace Engine

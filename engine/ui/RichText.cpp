@@ -62,19 +62,26 @@ std::optional<float> ParseFloat(std::string_view v) {
 struct Tag {
     std::string name;
     std::string value;
+    // The first attrCount slots are this tag's; the rest keep their room.
     std::vector<std::pair<std::string, std::string>> attrs;
+    std::size_t attrCount = 0;
     bool closing = false;
 };
 
-std::optional<Tag> ParseTag(std::string_view body) {
-    Tag t;
+// The tag in `body`, or null when it is none. Parsed into one record per
+// thread whose strings and attribute slots keep their room, so parsing the
+// same kinds of tags again allocates nothing; valid until the next call.
+const Tag* ParseTag(std::string_view body) {
+    thread_local Tag t;
+    t.closing = false;
+    t.attrCount = 0;
     std::size_t i = 0;
     if (i < body.size() && body[i] == '/') {
         t.closing = true;
         ++i;
     }
     // A tag name follows the bracket at once ("a < b" is text).
-    if (i >= body.size() || !std::isalpha(static_cast<unsigned char>(body[i]))) return std::nullopt;
+    if (i >= body.size() || !std::isalpha(static_cast<unsigned char>(body[i]))) return nullptr;
     auto readToken = [&](std::string& key, std::string& val) {
         while (i < body.size() && body[i] == ' ') ++i;
         std::size_t k0 = i;
@@ -95,13 +102,14 @@ std::optional<Tag> ParseTag(std::string_view body) {
         }
     };
     readToken(t.name, t.value);
-    if (t.name.empty()) return std::nullopt;
+    if (t.name.empty()) return nullptr;
     while (i < body.size()) {
-        std::string k, v;
+        if (t.attrCount == t.attrs.size()) t.attrs.emplace_back();
+        auto& [k, v] = t.attrs[t.attrCount];
         readToken(k, v);
-        if (!k.empty()) t.attrs.emplace_back(k, v);
+        if (!k.empty()) ++t.attrCount;
     }
-    return t;
+    return &t;
 }
 
 struct Style {
@@ -228,7 +236,7 @@ void RichText::ParseInto(std::string_view text, std::vector<TextRun>& runs, Colo
             }
             continue;
         }
-        auto tag = ParseTag(body);
+        const Tag* tag = ParseTag(body);
         bool known = false;
         if (tag) {
             const std::string& n = tag->name;
@@ -310,7 +318,8 @@ void RichText::ParseInto(std::string_view text, std::vector<TextRun>& runs, Colo
                         spriteIndex = static_cast<int>(*f);
                     }  // otherwise it names the sprite set, which is the text's own
                 }
-                for (auto& [k, v] : tag->attrs) {
+                for (std::size_t a = 0; a < tag->attrCount; ++a) {
+                    const auto& [k, v] = tag->attrs[a];
                     if (k == "name") spriteName = &v;
                     if (k == "index") {
                         if (auto f = ParseFloat(v)) spriteIndex = static_cast<int>(*f);
@@ -345,6 +354,12 @@ void RichText::ParseInto(std::string_view text, std::vector<TextRun>& runs, Colo
 std::string RichText::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 16);
+    Escape(out, text);
+    return out;
+}
+
+void RichText::Escape(std::string& out, std::string_view text) {
+    out.clear();
     for (char c : text) {
         if (c == '<') {
             out += "<noparse><</noparse>";
@@ -352,7 +367,6 @@ std::string RichText::Escape(std::string_view text) {
             out += c;
         }
     }
-    return out;
 }
 
 std::string RichText::StripTags(std::string_view text) {

@@ -59,6 +59,8 @@ public:
     static void ParseInto(std::string_view text, std::vector<TextRun>& runs, Color baseColor = Color::White(),
                           float baseSize = 0, bool richText = true);
     static std::string Escape(std::string_view text);
+    // The same into `out` (its contents replaced, its room kept).
+    static void Escape(std::string& out, std::string_view text);
     // The text without tags (sprites and breaks dropped, breaks as '\n').
     static std::string StripTags(std::string_view text);
 };

@@ -34,22 +34,30 @@ inline std::string Sub(std::string_view s, int from, int count) {
 
 // The text when it has at most `maxCodepoints` code points; otherwise its
 // first `maxCodepoints` - 1 followed by an ellipsis ("\u2026"). It reads no
-// further into the text than the bound.
-inline std::string Clamp(std::string_view s, int maxCodepoints) {
-    if (maxCodepoints <= 0) return {};
+// further into the text than the bound. Written into `out` (its contents
+// replaced, its room kept), or returned.
+inline void Clamp(std::string& out, std::string_view s, int maxCodepoints) {
+    out.clear();
+    if (maxCodepoints <= 0) return;
     int n = 0;
     std::size_t keep = s.size();
     for (std::size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
         if (n == maxCodepoints - 1) keep = i;
         if (n == maxCodepoints) {
-            std::string out(s.substr(0, keep));
+            out.append(s.substr(0, keep));
             out += "\u2026";
-            return out;
+            return;
         }
         ++n;
     }
-    return std::string(s);
+    out.append(s);
+}
+
+inline std::string Clamp(std::string_view s, int maxCodepoints) {
+    std::string out;
+    Clamp(out, s, maxCodepoints);
+    return out;
 }
 
 }  // namespace Engine::Utf8

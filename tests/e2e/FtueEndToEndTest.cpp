@@ -3,9 +3,10 @@
 // identity double. The X server's own mouse and keyboard (xdotool) sign a new
 // player up by phone from the landing page; the sign-up gives the player the
 // first-time guide, and the same mouse follows it: its tooltips' buttons, the
-// arrow over PLAY, the charges of the tutorial match on the built-in mock
-// data and the summary's button, until the guide tells the server it is
-// complete. With QUORVEL_FTUE_SHOTS set the last frame is kept there.
+// arrow over PLAY, the charges of the first tutorial match on the built-in
+// mock data and the summary's button, the bottom bar's Tower, level 2 and its
+// PLAY, the charges of the second tutorial match and its summary's button,
+// until the guide tells the server it is complete. With QUORVEL_FTUE_SHOTS set the last frame is kept there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -56,6 +57,16 @@ const std::vector<GuideTap> GUIDE_TAPS{
     {"Match-1-round-2", {204, 863}},  // the 3
     {"Match-1-round-3", {464, 863}},  // the 7
     {"Summary", {270, 770}},          // the arrow over BACK TO HOME
+    {"Tower", {162, 912}},            // the bottom bar's Tower
+    {"Tower-level", {270, 697}},      // level 2 of the ladder
+    {"Tower-play", {270, 635}},       // its PLAY
+    {"Match-2-search", {270, 719}},   // OK
+    {"Match-2", {399, 863}},          // the 6
+    {"Match-2-round-2", {139, 863}},  // the 2
+    {"Match-2-round-3", {334, 863}},  // the 5
+    {"Match-2-round-4", {74, 863}},   // the 1
+    {"Match-2-round-5", {464, 863}},  // the 7
+    {"Summary-2", {270, 770}},        // the arrow over BACK TO HOME
     {"Outro", {270, 431}},            // DONE
 };
 
@@ -93,7 +104,7 @@ TEST_F(FtueEndToEndTest, ANewPlayerSignsUpAndFollowsTheGuideByClicksInTheRealWin
     const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-ftue-last.png";
     const std::string cmd =
         "QUORVEL_ASSETS='" + assets.string() + "' " +
-        ClientCommand(data, server.Host(), "--run-for 110 --screenshot '" + shot + "'", true);
+        ClientCommand(data, server.Host(), "--run-for 200 --screenshot '" + shot + "'", true);
     std::string output;
     int status = -1, signUp = 0;
     std::size_t tapped = 0;

@@ -69,4 +69,7 @@ TEST_F(MagnetEndToEndTest, AMatchIsPlayedToItsEndInTheRealWindowWithMouseClicks)
     EXPECT_FALSE(logged("NoPlayerSubmission"));
     EXPECT_FALSE(logged("Recovery Attempt")) << log;
     EXPECT_FALSE(logged("Exception in game")) << log;
+    // The developer's match is loaded once, not also by the home screen's
+    // check for a match left pending.
+    EXPECT_FALSE(logged("Attempting to load 2 scenes at once")) << log;
 }

@@ -10,7 +10,7 @@ FaultInjector::FaultInjector(std::vector<FailRule> failures, std::vector<DelayRu
 std::optional<int> FaultInjector::TakeFailure(const std::string& path) {
     std::lock_guard lock(mutex);
     for (FailRule& rule : failures) {
-        if (rule.path != path) continue;
+        if (rule.path != path && rule.path != ANY_PATH) continue;
         if (!rule.count) return rule.status;
         if (*rule.count > 0) {
             --*rule.count;
@@ -54,6 +54,11 @@ void FaultInjector::Hold(const std::string& path, bool afterHandling) {
 void FaultInjector::AddFailure(FailRule rule) {
     std::lock_guard lock(mutex);
     failures.push_back(std::move(rule));
+}
+
+void FaultInjector::ClearFailures() {
+    std::lock_guard lock(mutex);
+    failures.clear();
 }
 
 void FaultInjector::AddDelay(DelayRule rule) {

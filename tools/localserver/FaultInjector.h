@@ -1,10 +1,10 @@
 #pragma once
 // Faults on demand: failed answers with a countdown, and held answers.
 //
-// Rules are matched on the endpoint path exactly. Several handler threads ask
-// at once, so every rule's countdown is taken under one lock. A held answer
-// waits on a condition that Stop() ends, so a stopping server does not sit
-// out long delays.
+// Rules are matched on the endpoint path exactly, or on every path ("*").
+// Several handler threads ask at once, so every rule's countdown is taken
+// under one lock. A held answer waits on a condition that Stop() ends, so a
+// stopping server does not sit out long delays.
 
 #include <condition_variable>
 #include <map>
@@ -19,6 +19,9 @@ namespace Quorvel::LocalServer {
 
 class FaultInjector {
 public:
+    // A rule of this path fails every path (a server failing whatever is asked).
+    static constexpr const char* ANY_PATH = "*";
+
     FaultInjector(std::vector<FailRule> failures, std::vector<DelayRule> delays);
 
     // The status to fail this request of `path` with, using up one count of
@@ -34,6 +37,8 @@ public:
     // Adds a failure rule, or a hold, while serving.
     void AddFailure(FailRule rule);
     void AddDelay(DelayRule rule);
+    // Drops every failure rule: the server answers again.
+    void ClearFailures();
 
     // Ends every hold, now and later.
     void Stop();

@@ -138,6 +138,26 @@ std::string CurrencyService::ToLocalizedDefault(std::int64_t primary, bool isSpe
     }
 }
 
+TextFormatterDelegate TextFormatterDelegate::FromWriter(Writer writer) {
+    TextFormatterDelegate made([writer](std::int64_t value, bool isSpecialEvent) {
+        std::string out;
+        writer(out, value, isSpecialEvent);
+        return out;
+    });
+    made.writer_ = std::move(writer);
+    return made;
+}
+
+void TextFormatterDelegate::Into(std::string& out, std::int64_t value, bool isSpecialEvent) const {
+    if (writer_) {
+        writer_(out, value, isSpecialEvent);
+    } else if (*this) {
+        out.assign((*this)(value, isSpecialEvent));
+    } else {
+        out.clear();
+    }
+}
+
 std::string CurrencyService::TextFormatterDelegateKey(bool isLocalized, CurrencyType currency,
                                                       const std::optional<PrimaryFormat>& primaryFormat,
                                                       const std::optional<UsdFormat>& usdFormat) {
@@ -159,16 +179,25 @@ std::shared_ptr<const TextFormatterDelegate> CurrencyService::TextFormatterDeleg
     if (auto found = formatDict.find(key); found != formatDict.end()) return found->second;
 
     // The formatters call back into this service, which lives for the process.
-    TextFormatterDelegate made;
+    TextFormatterDelegate::Writer write;
     if (isLocalized && chosen == CurrencyType::Primary) {
-        made = [this, primaryFormat](std::int64_t v, bool e) { return ToLocalizedPrimary(v, e, primaryFormat); };
+        write = [primaryFormat](std::string& out, std::int64_t v, bool e) {
+            CurrencyUtils::ToLocalizedPrimary(out, v, e, primaryFormat);
+        };
     } else if (isLocalized && chosen == CurrencyType::Usd) {
-        made = [this, usdFormat](std::int64_t v, bool e) { return ToLocalizedUsd(v, e, usdFormat); };
+        write = [this, usdFormat](std::string& out, std::int64_t v, bool e) {
+            CurrencyUtils::ToLocalizedUsd(out, ToCents(v), e, usdFormat);
+        };
     } else if (!isLocalized && chosen == CurrencyType::Primary) {
-        made = [this, primaryFormat](std::int64_t v, bool) { return ToFormattedPrimary(v, primaryFormat); };
+        write = [primaryFormat](std::string& out, std::int64_t v, bool) {
+            CurrencyUtils::ToFormattedPrimary(out, v, primaryFormat);
+        };
     } else {
-        made = [this, usdFormat](std::int64_t v, bool) { return ToFormattedUsd(v, usdFormat); };
+        write = [this, usdFormat](std::string& out, std::int64_t v, bool) {
+            CurrencyUtils::ToFormattedUsd(out, ToCents(v), usdFormat);
+        };
     }
+    TextFormatterDelegate made = TextFormatterDelegate::FromWriter(std::move(write));
     auto shared = std::make_shared<const TextFormatterDelegate>(std::move(made));
     formatDict.emplace(key, shared);
     return shared;

@@ -23,7 +23,23 @@
 namespace Quorvel::Common::Services {
 
 // (value, isSpecialEvent) -> text, as the score and balance widgets call it.
-using TextFormatterDelegate = std::function<std::string(std::int64_t value, bool isSpecialEvent)>;
+// One made from a writer can also put the text into a caller's string
+// (Into), which keeps its room: a list that fills a row each time it
+// scrolls into view formats its amounts without allocating.
+class TextFormatterDelegate : public std::function<std::string(std::int64_t value, bool isSpecialEvent)> {
+public:
+    using Function = std::function<std::string(std::int64_t value, bool isSpecialEvent)>;
+    using Writer = std::function<void(std::string& out, std::int64_t value, bool isSpecialEvent)>;
+    using Function::Function;
+    TextFormatterDelegate() = default;
+
+    static TextFormatterDelegate FromWriter(Writer writer);
+    // The text into `out`, its contents replaced (empty for an empty formatter).
+    void Into(std::string& out, std::int64_t value, bool isSpecialEvent) const;
+
+private:
+    Writer writer_;
+};
 
 class CurrencyService {
 public:

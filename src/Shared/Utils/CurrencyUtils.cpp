@@ -14,35 +14,58 @@ std::string CurrencyUtils::GetToken(const std::optional<PrimaryFormat>& format) 
     return format.value_or(DefaultTokenFormat).ShowIcon ? TOKEN_SPRITE : std::string();
 }
 
-std::string CurrencyUtils::ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& format) {
-    return GetToken(format) + Format("{0:#,##0}", std::max<std::int64_t>(primary, 0));
-}
-
-std::string CurrencyUtils::ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format) {
-    const UsdFormat f = format.value_or(DefaultUsdFormat);
-    std::int64_t cents = std::max<std::int64_t>(pennies, 0);
-    if (cents <= 99 && f.UseCentsIcon)
-        return Format("{0}{1}\u00a2", f.ShowPrimaryIcon ? TOKEN_SPRITE : std::string(), cents);
-    // "$1,234.56", or "$1,234" for a whole amount when cents are cut, written
-    // straight into one string: a list fills many of these a frame.
-    const bool whole = cents % 100 == 0;
+namespace {
+// The whole number with a comma between groups of three digits ("1,234,567").
+void AppendGrouped(std::string& out, std::uint64_t value) {
     char digits[24];
     int n = 0;
-    for (std::int64_t d = cents / 100; n == 0 || d > 0; d /= 10) digits[n++] = static_cast<char>('0' + d % 10);
-    std::string out;
-    out.reserve((f.ShowPrimaryIcon ? TOKEN_SPRITE.size() : 0) + static_cast<std::size_t>(n + n / 3) + 5);
-    if (f.ShowPrimaryIcon) out += TOKEN_SPRITE;
-    out += '$';
+    for (std::uint64_t d = value; n == 0 || d > 0; d /= 10) digits[n++] = static_cast<char>('0' + d % 10);
     for (int i = n - 1; i >= 0; --i) {
         out += digits[i];
         if (i > 0 && i % 3 == 0) out += ',';
     }
-    if (!(whole && f.TruncateCentsOnWholeDollar)) {
+}
+}  // namespace
+
+std::string CurrencyUtils::ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& format) {
+    std::string out;
+    ToFormattedPrimary(out, primary, format);
+    return out;
+}
+
+void CurrencyUtils::ToFormattedPrimary(std::string& out, std::int64_t primary,
+                                       const std::optional<PrimaryFormat>& format) {
+    out.clear();
+    if (format.value_or(DefaultTokenFormat).ShowIcon) out += TOKEN_SPRITE;
+    AppendGrouped(out, static_cast<std::uint64_t>(std::max<std::int64_t>(primary, 0)));
+}
+
+std::string CurrencyUtils::ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format) {
+    std::string out;
+    ToFormattedUsd(out, pennies, format);
+    return out;
+}
+
+void CurrencyUtils::ToFormattedUsd(std::string& out, std::int64_t pennies,
+                                   const std::optional<UsdFormat>& format) {
+    const UsdFormat f = format.value_or(DefaultUsdFormat);
+    const std::int64_t cents = std::max<std::int64_t>(pennies, 0);
+    out.clear();
+    if (cents <= 99 && f.UseCentsIcon) {
+        if (f.ShowPrimaryIcon) out += TOKEN_SPRITE;
+        AppendGrouped(out, static_cast<std::uint64_t>(cents));
+        out += "\u00a2";
+        return;
+    }
+    // "$1,234.56", or "$1,234" for a whole amount when cents are cut.
+    if (f.ShowPrimaryIcon) out += TOKEN_SPRITE;
+    out += '$';
+    AppendGrouped(out, static_cast<std::uint64_t>(cents / 100));
+    if (!(cents % 100 == 0 && f.TruncateCentsOnWholeDollar)) {
         out += '.';
         out += static_cast<char>('0' + cents % 100 / 10);
         out += static_cast<char>('0' + cents % 10);
     }
-    return out;
 }
 
 std::string CurrencyUtils::ToFormattedSecondary(std::int64_t secondary, const std::optional<SecondaryFormat>& format) {
@@ -50,23 +73,43 @@ std::string CurrencyUtils::ToFormattedSecondary(std::int64_t secondary, const st
     return std::to_string(secondary);
 }
 
-std::optional<std::string> CurrencyUtils::LocalizedWord(std::int64_t amount, bool isSpecialEvent) {
+const char* CurrencyUtils::LocalizedWord(std::int64_t amount, bool isSpecialEvent) {
     if (isSpecialEvent) return "EVENT";
     if (trainingCheck && trainingCheck()) return "TRAINING";
     if (amount == 0) return "FOR FUN";
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string CurrencyUtils::ToLocalizedPrimary(std::int64_t primary, bool isSpecialEvent,
                                               const std::optional<PrimaryFormat>& format) {
-    if (auto word = LocalizedWord(primary, isSpecialEvent)) return *word;
-    return ToFormattedPrimary(primary, format);
+    std::string out;
+    ToLocalizedPrimary(out, primary, isSpecialEvent, format);
+    return out;
+}
+
+void CurrencyUtils::ToLocalizedPrimary(std::string& out, std::int64_t primary, bool isSpecialEvent,
+                                       const std::optional<PrimaryFormat>& format) {
+    if (const char* word = LocalizedWord(primary, isSpecialEvent)) {
+        out.assign(word);
+        return;
+    }
+    ToFormattedPrimary(out, primary, format);
 }
 
 std::string CurrencyUtils::ToLocalizedUsd(std::int64_t pennies, bool isSpecialEvent,
                                           const std::optional<UsdFormat>& format) {
-    if (auto word = LocalizedWord(pennies, isSpecialEvent)) return *word;
-    return ToFormattedUsd(pennies, format);
+    std::string out;
+    ToLocalizedUsd(out, pennies, isSpecialEvent, format);
+    return out;
+}
+
+void CurrencyUtils::ToLocalizedUsd(std::string& out, std::int64_t pennies, bool isSpecialEvent,
+                                   const std::optional<UsdFormat>& format) {
+    if (const char* word = LocalizedWord(pennies, isSpecialEvent)) {
+        out.assign(word);
+        return;
+    }
+    ToFormattedUsd(out, pennies, format);
 }
 
 void CurrencyUtils::SetTrainingCheck(std::function<bool()> isUserInTraining) {

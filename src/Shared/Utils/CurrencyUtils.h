@@ -45,13 +45,24 @@ public:
     static std::string ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format = std::nullopt);
     static std::string ToLocalizedUsd(std::int64_t pennies, bool isSpecialEvent = false,
                                       const std::optional<UsdFormat>& format = std::nullopt);
+    // The same texts written into `out` (its contents replaced), which keeps
+    // its room: a caller that reuses one string allocates nothing once it
+    // has grown.
+    static void ToFormattedPrimary(std::string& out, std::int64_t primary,
+                                   const std::optional<PrimaryFormat>& format = std::nullopt);
+    static void ToLocalizedPrimary(std::string& out, std::int64_t primary, bool isSpecialEvent = false,
+                                   const std::optional<PrimaryFormat>& format = std::nullopt);
+    static void ToFormattedUsd(std::string& out, std::int64_t pennies,
+                               const std::optional<UsdFormat>& format = std::nullopt);
+    static void ToLocalizedUsd(std::string& out, std::int64_t pennies, bool isSpecialEvent = false,
+                               const std::optional<UsdFormat>& format = std::nullopt);
     static std::string ToFormattedSecondary(std::int64_t secondary,
                                             const std::optional<SecondaryFormat>& format = std::nullopt);
 
     static void SetTrainingCheck(std::function<bool()> isUserInTraining);
 
 private:
-    static std::optional<std::string> LocalizedWord(std::int64_t amount, bool isSpecialEvent);
+    static const char* LocalizedWord(std::int64_t amount, bool isSpecialEvent);
     static inline std::function<bool()> trainingCheck;
 };
 

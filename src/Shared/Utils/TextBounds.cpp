@@ -10,6 +10,10 @@ std::string TextBounds::PlayerName(std::string_view name) {
     return Engine::Utf8::Clamp(name, PLAYER_NAME_LENGTH);
 }
 
+void TextBounds::PlayerName(std::string& out, std::string_view name) {
+    Engine::Utf8::Clamp(out, name, PLAYER_NAME_LENGTH);
+}
+
 std::string TextBounds::Message(std::string_view message) {
     return Engine::Utf8::Clamp(message, MESSAGE_LENGTH);
 }

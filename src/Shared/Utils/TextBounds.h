@@ -23,6 +23,8 @@ public:
     static constexpr int DIALOG_BODY_LENGTH = 2000;
 
     static std::string PlayerName(std::string_view name);
+    // The same into `out` (its contents replaced, its room kept).
+    static void PlayerName(std::string& out, std::string_view name);
     static std::string Message(std::string_view message);
     static std::string DialogTitle(std::string_view title);
     static std::string DialogBody(std::string_view body);

@@ -166,10 +166,14 @@ void FtueController::TakeBack() {
     FadeScrim(0, scrimTransitionDuration);
     SetSpotlight(std::nullopt, false);
     // The latest earlier step that may start now (or the first).
+    // A step whose element has no target now (a level's PLAY once its
+    // button has closed) could only be skipped: it is passed over too.
     int back = stepIndex - 1;
     while (back > 0) {
-        const auto& trigger = Steps[static_cast<std::size_t>(back)].Trigger;
-        if (!trigger || trigger->Invoke()) break;
+        const FtueStepData& earlier = Steps[static_cast<std::size_t>(back)];
+        if ((!earlier.Trigger || earlier.Trigger->Invoke()) &&
+            (!earlier.ActiveElement || earlier.ActiveElement->Get()))
+            break;
         --back;
     }
     stepIndex = std::max(back, 0);

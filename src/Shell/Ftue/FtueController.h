@@ -8,8 +8,9 @@
 // instruction tooltip. A tap on the arrow's hit box or the tooltip's button
 // completes the step (once, whichever comes first), reports it to analytics
 // and goes on; a shown step whose trigger stops holding (the player left its
-// screen) goes back to the latest earlier step that may start; after the last step the server is told the
-// guide is complete and the guide removes itself.
+// screen) goes back to the latest earlier step that may start and has its
+// element's target; after the last step the server is told the guide is
+// complete and the guide removes itself.
 //
 // The status under Key (FTUEStatus) survives restarts: absent or 0 starts
 // the guide; 1 (interrupted) or 2 (finished but not acknowledged) at start
@@ -113,7 +114,7 @@ private:
     class Guide;
     Engine::Task<void> DoStep();
     // Leaves the shown step whose trigger no longer holds for the latest
-    // earlier step that may start.
+    // earlier step that may start and has its element's target.
     void TakeBack();
     Engine::Task<void> CompleteStepAsync(int completedIndex);
     Engine::Task<void> FinishAtStart(bool introPlayed);

@@ -173,6 +173,8 @@ public:
     TowerState CurrentTowerState() const { return towerState; }
     bool Initialized() const { return initialized; }
     bool Activated() const { return activated; }
+    // Slid in, loaded and taking taps (the line READY_LINE was logged).
+    bool ReadyForInput() const { return readyLogged; }
     bool IsUpdatingGoals() const { return isUpdatingGoals; }
     bool IsSurgeLive() const { return isSurgeLive; }
     bool ForceEventUpdatePending() const { return forceEventUpdate; }

@@ -2,9 +2,10 @@
 // scripted player against the local server: the landing page, get started,
 // the instructions, a phone sign-up with the identity double's SMS code, the
 // activation with a user name, then the first-time guide that the sign-up
-// gives: its tooltips, its arrow over PLAY and over each charge of the
-// tutorial match on the built-in mock data, the summary, and the home screen
-// once the guide is done.
+// gives: its tooltips, its arrow over PLAY and over each charge of the first
+// tutorial match on the built-in mock data, the summary, the tower's bar
+// button, level 2 and its PLAY, each charge of the second tutorial match, its
+// summary, and the home screen once the guide is done.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ fs::path RealSignInAssets(const LocalServerProcess& server, const fs::path& asse
 
 }  // namespace
 
-TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughTheTutorialMatchToTheHomeScreen) {
+TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughBothTutorialMatchesToTheHomeScreen) {
     const fs::path out(ROADS_OUTPUT_DIR);
     LocalServerOptions serverOptions;
     serverOptions.dataDir = NewPlayerSeed(out / "new-player-server");
@@ -107,13 +108,33 @@ TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughTheTutor
     player.Step("the guide during the search");
     player.WaitForText("We look for an opponent");
     player.TapText("OK");
-    for (const char* round : {"Play your 6!", "play the 3.", "Finish it with your 7!"}) {
-        player.Step(std::string("the tutorial match: ") + round);
-        player.WaitForText(round, 60s);
-        player.TapObject("HitBox");
-    }
-    player.Step("the summary");
+    auto rounds = [&](const char* match, std::initializer_list<const char*> texts) {
+        for (const char* round : texts) {
+            player.Step(std::string(match) + ": " + round);
+            player.WaitForText(round, 60s);
+            player.TapObject("HitBox");
+        }
+    };
+    rounds("the first tutorial match", {"Play your 6!", "play the 3.", "Finish it with your 7!"});
+    player.Step("the first summary");
     player.WaitForText("You won your first match!", 60s);
+    player.TapObject("HitBox");
+    player.Step("the guide's arrow over the tower's bar button");
+    player.WaitForText("Now the tower", 30s);
+    player.TapObject("HitBox");
+    player.Step("the tower's level 2");
+    player.WaitForText("Tap level 2", 30s);
+    player.TapObject("HitBox");
+    player.Step("level 2's PLAY");
+    player.WaitForText("Tap PLAY to play for level 2", 30s);
+    player.TapObject("HitBox");
+    player.Step("the guide during the second search");
+    player.WaitForText("This time we look for an opponent", 30s);
+    player.TapText("OK");
+    rounds("the second tutorial match", {"Play your 6 for these 4!", "your 2.", "Take these 3 with your 5.",
+                                         "let this one go with your 1.", "Now nothing beats your 7."});
+    player.Step("the second summary");
+    player.WaitForText("You won at level 2!", 60s);
     player.TapObject("HitBox");
     player.Step("the guide's farewell");
     player.TapText("DONE", 60s);

@@ -193,6 +193,8 @@ TEST(ImageMesh, TypesAndFills) {
              img->SetFillAmount(0.25f);
          },
          4, 0},
+        {"filled radially by a half", [&] { img->SetFillAmount(0.5f); }, 5, 0},
+        {"filled radially all round", [&] { img->SetFillAmount(1.0f); }, 7, 50},
         {"preserve aspect in a wide rect",
          [&] {
              img->SetType(ImageType::Simple);

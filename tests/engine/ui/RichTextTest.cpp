@@ -68,6 +68,36 @@ TEST(RichText, StylesColoursSizesAndLinks) {
     EXPECT_EQ(runs[7].spriteColor, Color::White());  // tinted with the text colour
 }
 
+// Each tag is read afresh: attributes of the tag before it, in the same
+// text or an earlier parse, do not carry over.
+TEST(RichText, ATagTakesNoAttributesFromTheTagsBeforeIt) {
+    struct Case {
+        const char* earlier;  // parsed first, on its own
+        const char* input;
+        std::string name;  // of the input's last sprite
+        int index;
+        Color color;
+    };
+    const Color red = Color::FromRgba32(255, 0, 0, 255);
+    const Case cases[] = {
+        {"", "<sprite name=\"a\" color=#FF0000FF index=3><sprite name=\"b\">", "b", -1, Color::White()},
+        {"<sprite name=\"a\" color=#FF0000FF index=3>", "<sprite name=\"b\">", "b", -1, Color::White()},
+        {"<sprite name=\"a\" index=3 tint=1 color=#FF0000FF>", "<sprite=2>", "", 2, Color::White()},
+        {"<sprite name=\"a\">", "<sprite name=\"b\" color=#FF0000FF>", "b", -1, red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.earlier) + " then " + c.input);
+        (void)RichText::Parse(c.earlier);
+        const auto runs = RichText::Parse(c.input);
+        ASSERT_FALSE(runs.empty());
+        const auto& last = runs.back();
+        ASSERT_TRUE(last.isSprite);
+        EXPECT_EQ(last.spriteName, c.name);
+        EXPECT_EQ(last.spriteIndex, c.index);
+        EXPECT_EQ(last.spriteColor, c.color);
+    }
+}
+
 // A size tag is absolute, a percentage or a step ("+N", "-N") from the size
 // around it; one that leaves no size is shown as written.
 TEST(RichText, SizeTagsAbsoluteRelativeAndRefused) {

@@ -193,9 +193,13 @@ void LeaderboardScreenRankedView::ListSetData(int index, Engine::GameObject& ite
     const bool mine = IsPlayer(user);
     RankedDataCell::OnClickDelegate click;
     if (!mine) click = [](const NWLeaderboardUser& u) { OpenPvpScreen(u); };
-    Engine::Spawn(cell->Populate(user, index + static_cast<int>(topUsers.size()) + 1,
-                                 data->second.ScoreRenderMethod, std::move(click), !mine, DefaultPlayerSprite,
-                                 ForceUsd(Current)));
+    const int rank = index + static_cast<int>(topUsers.size()) + 1;
+    const bool usd = ForceUsd(Current);
+    // A recycled row mostly needs no picture load: it is filled at once.
+    if (cell->PopulateNow(user, rank, data->second.ScoreRenderMethod, click, !mine, DefaultPlayerSprite, usd))
+        return;
+    Engine::Spawn(cell->Populate(user, rank, data->second.ScoreRenderMethod, std::move(click), !mine,
+                                 DefaultPlayerSprite, usd));
 }
 
 void LeaderboardScreenRankedView::OnSpecialEventStatusChange(SpecialEventPanel::State eventState) {

@@ -25,10 +25,20 @@ public:
                                         OnClickDelegate onClick, bool interactive,
                                         std::shared_ptr<Engine::Sprite> defaultAvatar, bool forceUSD);
 
+    // Populate at once, with no task, when the row's picture needs no load
+    // (as a list's recycled rows mostly do); false, having changed nothing,
+    // when it does: the caller then runs Populate. A row that fills itself
+    // differently answers false.
+    virtual bool PopulateNow(const User& user, int rank, const ValueSetDelegate& scoreRendererMethod,
+                             OnClickDelegate& onClick, bool interactive,
+                             const std::shared_ptr<Engine::Sprite>& defaultAvatar, bool forceUSD);
+
     // The name as a row shows it: cut and escaped.
     static std::string NameText(const std::optional<std::string>& username);
 
 private:
+    // The name, rank and score.
+    void SetTexts(const User& user, int rank, const ValueSetDelegate& scoreRendererMethod, bool forceUSD);
     // The currency service's formatter for the row's amounts, looked up once.
     const Services::TextFormatterDelegate* Formatter(bool forceUSD);
     std::shared_ptr<const Services::TextFormatterDelegate> formatter;

@@ -37,6 +37,11 @@ public:
     Engine::Task<void> Populate(User user, int rank, ValueSetDelegate scoreRendererMethod,
                                 OnClickDelegate onClick, bool interactive,
                                 std::shared_ptr<Engine::Sprite> defaultAvatar, bool forceUSD) override;
+    // A tournament row is always filled through Populate.
+    bool PopulateNow(const User&, int, const ValueSetDelegate&, OnClickDelegate&, bool,
+                     const std::shared_ptr<Engine::Sprite>&, bool) override {
+        return false;
+    }
 
 private:
     void ShowPrize(const User& user);

@@ -1,13 +1,31 @@
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 
+#include <charconv>
+
 namespace Quorvel::Common::Components {
 
 namespace {
-std::string SpriteTag(const char* name) {
-    return std::string("<sprite tint=1 name=\"") + name + "\"/>";
+// The texts are put together in buffers that keep their room from one call
+// to the next (a list sets a row's amount each time it comes into view);
+// the field copies what it shows.
+void AppendSpriteTag(std::string& out, const char* name) {
+    out += "<sprite tint=1 name=\"";
+    out += name;
+    out += "\"/>";
 }
-std::string Formatted(const TextFormatterDelegate* formatter, std::int64_t value, bool isSpecialEvent) {
-    return formatter && *formatter ? (*formatter)(value, isSpecialEvent) : std::string();
+const std::string& Formatted(const TextFormatterDelegate* formatter, std::int64_t value,
+                             bool isSpecialEvent) {
+    thread_local std::string text;
+    if (formatter && *formatter)
+        formatter->Into(text, value, isSpecialEvent);
+    else
+        text.clear();
+    return text;
+}
+std::string& Line() {
+    thread_local std::string line;
+    line.clear();
+    return line;
 }
 }  // namespace
 
@@ -15,7 +33,10 @@ void TextScoreExtensions::SetTextFromTokens(Engine::Text& textField, std::int64_
                                             const TextFormatterDelegate* textFormatter,
                                             const ColorScheme* colorScheme,
                                             const std::string& negativeValueDisplay, bool isSpecialEvent) {
-    textField.SetText(score >= 0 ? Formatted(textFormatter, score, isSpecialEvent) : negativeValueDisplay);
+    if (score >= 0)
+        textField.SetText(Formatted(textFormatter, score, isSpecialEvent));
+    else
+        textField.SetText(negativeValueDisplay);
     if (colorScheme) textField.SetColor(colorScheme->NeutralColor.ToColor());
 }
 
@@ -26,8 +47,10 @@ void TextScoreExtensions::SetTextFromTokensDelta(Engine::Text& textField, std::i
     if (delta != 0) {
         const std::uint64_t size =
             delta < 0 ? 0 - static_cast<std::uint64_t>(delta) : static_cast<std::uint64_t>(delta);
-        textField.SetText(SpriteTag(delta < 0 ? "down-arrow" : "up-arrow") +
-                          Formatted(textFormatter, static_cast<std::int64_t>(size), isSpecialEvent));
+        std::string& line = Line();
+        AppendSpriteTag(line, delta < 0 ? "down-arrow" : "up-arrow");
+        line += Formatted(textFormatter, static_cast<std::int64_t>(size), isSpecialEvent);
+        textField.SetText(line);
         if (colorScheme)
             textField.SetColor(
                 (delta < 0 ? colorScheme->NegativeColor : colorScheme->PositiveColor).ToColor());
@@ -42,7 +65,17 @@ void TextScoreExtensions::SetTextFromLoyaltyPoints(Engine::Text& textField, std:
                                                    const TextFormatterDelegate*,
                                                    const ColorScheme* colorScheme,
                                                    const std::string& negativeValueDisplay, bool) {
-    textField.SetText(score >= 0 ? SpriteTag("gem") + " " + std::to_string(score) : negativeValueDisplay);
+    if (score >= 0) {
+        std::string& line = Line();
+        AppendSpriteTag(line, "gem");
+        line += ' ';
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, score).ptr;
+        line.append(digits, end);
+        textField.SetText(line);
+    } else {
+        textField.SetText(negativeValueDisplay);
+    }
     if (colorScheme) textField.SetColor(colorScheme->NeutralColor.ToColor());
 }
 

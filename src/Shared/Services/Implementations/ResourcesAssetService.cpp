@@ -4,11 +4,14 @@
 
 #include "engine/io/Resources.h"
 #include "src/Shared/Networking/NetworkApi.h"
+#include "src/Shared/Services/Implementations/MockDataImageSource.h"
 #include "src/Shared/Services/Implementations/WebImageSource.h"
 
 namespace Quorvel::Common::Services {
 
-ResourcesAssetService::ResourcesAssetService() : ResourcesAssetService(std::make_shared<WebImageSource>()) {}
+// A picture the loaded mock data holds (the tutorial's bot) is a built-in resource, not a download.
+ResourcesAssetService::ResourcesAssetService()
+    : ResourcesAssetService(std::make_shared<MockDataImageSource>(std::make_shared<WebImageSource>())) {}
 
 ResourcesAssetService::ResourcesAssetService(std::shared_ptr<IRemoteImageSource> source)
     : imageSource(std::move(source)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
@@ -37,7 +38,8 @@ void TopBar::SetUserAccount(std::int64_t account) {
 
 void TopBar::SetUserSecondaryAccount(std::int64_t account) {
     if (!userSecondaryAccountValue) return;
-    const std::string text = std::to_string(account);
+    // A record without the secondary balance (the null -1) shows none: 0.
+    const std::string text = std::to_string(Networking::NWNulls::IsNull(account) ? 0 : account);
     if (userSecondaryAccountValue->GetText() != text) userSecondaryAccountValue->SetText(text);
 }
 

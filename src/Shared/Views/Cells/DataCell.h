@@ -7,9 +7,11 @@
 // no click settings when its load ends. OpenPvpScreen shows the head-to-head screen
 // with a copy of the record as its state.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Task.h"
@@ -30,13 +32,8 @@ public:
                                         std::shared_ptr<Engine::Sprite> defaultAvatar,
                                         OnClickDelegate onReplay) {
         (void)onReplay;
-        const std::uint64_t populate = ++latestPopulate;
         User = std::move(user);
-        if (Avatar) {
-            Avatar->SetRank(User.GetRank());
-            if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
-                Avatar->DefaultAvatarSprite = defaultAvatar;
-        }
+        const std::uint64_t populate = TakeRecord(defaultAvatar);
         Engine::Ref<DataCell> self(this);
         auto load = TrySetSprite(Engine::Ref<Engine::Component>(this), Avatar, PictureURLAndStatus,
                                  User.GetPictureURL().value_or(std::string()));
@@ -48,6 +45,21 @@ public:
         self->OnClick = std::move(onClick);
     }
 
+    // What Populate does, at once and without a task, when the row's picture
+    // needs no load (the row wants this picture already, or neither has
+    // one). Returns false, having changed nothing, when a load is needed:
+    // the caller then runs Populate. A row recycled for another record of a
+    // list allocates nothing here once its strings have grown.
+    bool PopulateNow(const T& user, OnClickDelegate& onClick, bool interactive,
+                     const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
+        if (PictureURLAndStatus && !IsPicture(PictureURLAndStatus->Url, user)) return false;
+        User = user;  // copied into the strings the row already has
+        TakeRecord(defaultAvatar);
+        Interactive = interactive;
+        OnClick = std::move(onClick);
+        return true;
+    }
+
     void OnPointerClick(Engine::PointerEventData&) override {
         if (Interactive && OnClick) OnClick(User);
     }
@@ -55,6 +67,28 @@ public:
     void OpenPvpScreen() { PvpScreenRoute::Open(std::make_shared<T>(User)); }
 
 private:
+    // Whether `user`'s picture is `url`; a record that keeps its URL in a
+    // PictureURL field is read in place, without a copy of the URL.
+    static bool IsPicture(const std::string& url, const T& user) {
+        if constexpr (requires {
+                          { user.PictureURL } -> std::convertible_to<const std::optional<std::string>&>;
+                      })
+            return user.PictureURL ? url == *user.PictureURL : url.empty();
+        else
+            return url == user.GetPictureURL().value_or(std::string());
+    }
+
+    // The row now shows User: its rank on the avatar and the default
+    // picture; returns the number of this populate.
+    std::uint64_t TakeRecord(const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
+        if (Avatar) {
+            Avatar->SetRank(User.GetRank());
+            if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
+                Avatar->DefaultAvatarSprite = defaultAvatar;
+        }
+        return ++latestPopulate;
+    }
+
     std::uint64_t latestPopulate = 0;
 };
 

@@ -30,4 +30,10 @@ bool MagnetRoundResolveCondition::Invoke() {
     return InState(Instance(), Games::Common::GameStateType::TransitionRound, Arg);
 }
 
+bool AllConditions::Invoke() {
+    for (const auto& condition : all)
+        if (!condition || !condition->Invoke()) return false;
+    return true;
+}
+
 }  // namespace Quorvel::Shell::Ftue

@@ -1,6 +1,10 @@
 #pragma once
 // The guide's trigger conditions on the tower screen and the magnet game.
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "src/Games/Feldcrank/Game/MagnetGameManager.h"
 #include "src/Shell/Ftue/ITriggerCondition.h"
 #include "src/Shell/Ftue/InstanceRef.h"
@@ -32,6 +36,17 @@ class MagnetRoundResolveCondition : public InstanceRef<Games::MagnetGame::Magnet
 public:
     explicit MagnetRoundResolveCondition(int round = 1) { Arg = round; }
     bool Invoke() override;
+};
+
+// Every one of its conditions holds (asked in order, stopping at the first
+// that does not).
+class AllConditions : public ITriggerCondition {
+public:
+    explicit AllConditions(std::vector<std::shared_ptr<ITriggerCondition>> all) : all(std::move(all)) {}
+    bool Invoke() override;
+
+private:
+    std::vector<std::shared_ptr<ITriggerCondition>> all;
 };
 
 }  // namespace Quorvel::Shell::Ftue

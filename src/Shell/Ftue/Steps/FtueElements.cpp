@@ -29,6 +29,16 @@ Engine::GameObject* TowerButtonRef::Get() {
     return play ? &play->GetGameObject() : nullptr;
 }
 
+Common::Views::Bars::BottomBar* BarButtonRef::GetInstance() {
+    return Engine::GameObject::FindObjectOfType<Common::Views::Bars::BottomBar>();
+}
+
+Engine::GameObject* BarButtonRef::Get() {
+    auto* bar = Instance();
+    auto* button = bar ? bar->GetBarButton(Arg) : nullptr;
+    return button ? &button->GetGameObject() : nullptr;
+}
+
 Engine::GameObject* GameSummaryButtonRef::Get() {
     auto* summary = Instance();
     auto* button = summary ? summary->GetButton(Arg) : nullptr;

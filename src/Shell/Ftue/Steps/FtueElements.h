@@ -2,8 +2,11 @@
 // The guide's elements: what a step points at on the home screen, the tower's
 // ladder, the game summary and the magnet game.
 
+#include <string>
+
 #include "src/Games/Feldcrank/Game/MagnetApparatus.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
+#include "src/Shared/Views/Bars/BottomBar.h"
 #include "src/Shell/Ftue/FtueElement.h"
 #include "src/Shell/Home/HomeScreen.h"
 #include "src/Shell/Tower/TowerListController.h"
@@ -27,6 +30,16 @@ class TowerButtonRef : public FtueElement<Tower::TowerListController, TowerButto
 public:
     using Args = TowerButtonArgs;
     Engine::GameObject* Get() override;
+};
+
+// The bottom bar's button of the screen key Arg ("TowerScreen", "HomeScreen").
+class BarButtonRef : public FtueElement<Common::Views::Bars::BottomBar, std::string> {
+public:
+    Engine::GameObject* Get() override;
+
+protected:
+    // The bar on screen (the container has no binding of it).
+    Common::Views::Bars::BottomBar* GetInstance() override;
 };
 
 // The game summary's button at index Arg.

@@ -10,6 +10,7 @@
 #include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Components/Effects/RaycastOnlyGraphic.h"
 #include "src/Shared/Components/Shapes/ShapeGraphic.h"
+#include "src/Shared/Services/BottomBarScreens.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Popup.h"
 #include "src/Shared/Views/TemplateLayout.h"
@@ -151,30 +152,94 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
         int charge;
         const char* text;
     };
-    for (const Round& r :
-         {Round{"Match-1", 1, 6, "The higher charge wins the round's prize. Play your 6!"},
-          Round{"Match-1-round-2", 2, 3, "A small prize: keep your big charges and play the 3."},
-          Round{"Match-1-round-3", 3, 7, "Finish it with your 7!"}}) {
+    auto rounds = [&](std::initializer_list<Round> list) {
+        for (const Round& r : list) {
+            FtueStepData s;
+            s.Id = r.id;
+            s.Trigger = std::make_shared<MagnetRoundBeginCondition>(r.round);
+            s.StartDelay = 0.6f;  // the charges settle into their row
+            s.InstructionText = r.text;
+            s.InstructionPosition = {0.5f, 0.72f};
+            s.ActiveElement = Charge(r.charge);
+            steps.push_back(std::move(s));
+        }
+    };
+    auto summary = [&](const char* id, const char* text, const char* matchKey) {
         FtueStepData s;
-        s.Id = r.id;
-        s.Trigger = std::make_shared<MagnetRoundBeginCondition>(r.round);
-        s.StartDelay = 0.6f;  // the charges settle into their row
-        s.InstructionText = r.text;
-        s.InstructionPosition = {0.5f, 0.72f};
-        s.ActiveElement = Charge(r.charge);
+        s.Id = id;
+        s.Trigger = on("GameSummaryScreen");
+        s.StartDelay = 0.5f;
+        s.InstructionText = text;
+        s.InstructionPosition = {0.5f, 0.7f};
+        s.ActiveElement = Pointed<GameSummaryButtonRef>({0, 80}, 10);
+        s.MockDataKeysToUnload = {matchKey};
+        steps.push_back(std::move(s));
+    };
+    rounds({Round{"Match-1", 1, 6, "The higher charge wins the round's prize. Play your 6!"},
+            Round{"Match-1-round-2", 2, 3, "A small prize: keep your big charges and play the 3."},
+            Round{"Match-1-round-3", 3, 7, "Finish it with your 7!"}});
+    summary("Summary", "You won your first match! Tap to go on.", "Tutorial1");
+    {
+        FtueStepData s;
+        s.Id = "Tower";
+        s.Trigger = on("HomeScreen");
+        s.StartDelay = 0.5f;
+        s.InstructionText = "Now the tower: stake some of your balance on a level to win more. Tap Tower.";
+        s.InstructionPosition = {0.5f, 0.45f};
+        auto bar = Pointed<BarButtonRef>({0, 120}, 10);
+        bar->Arg = std::string(Common::Services::BottomBarScreens::TOWER);
+        s.ActiveElement = std::move(bar);
+        steps.push_back(std::move(s));
+    }
+    // The tower's ladder, only while the tower is on top and waits for a level.
+    auto atTower = [&] {
+        return std::make_shared<AllConditions>(std::vector<std::shared_ptr<ITriggerCondition>>{
+            on("TowerScreen"), std::make_shared<TowerStateCondition>(Tower::TowerState::DEFAULT)});
+    };
+    auto ladder = [](bool play) {
+        // The ladder's rows touch: the arrow points at a row from its left.
+        auto e = play ? Pointed<TowerButtonRef>({0, 110}, 10) : Pointed<TowerButtonRef>({-215, 0}, 10);
+        if (!play) e->doinkerAngle = 90;
+        e->Arg = TowerButtonRef::Args{TUTORIAL_TOWER_LEVEL, play};
+        return e;
+    };
+    {
+        FtueStepData s;
+        s.Id = "Tower-level";
+        s.Trigger = atTower();
+        s.StartDelay = 1;  // the ladder scrolls to the player's level
+        s.InstructionText = "Your first win brought you $0.25 to stake. Tap level 2, the $0.50 prize.";
+        s.InstructionPosition = {0.5f, 0.8f};
+        s.ActiveElement = ladder(false);
         steps.push_back(std::move(s));
     }
     {
         FtueStepData s;
-        s.Id = "Summary";
-        s.Trigger = on("GameSummaryScreen");
-        s.StartDelay = 0.5f;
-        s.InstructionText = "You won your first match! Tap to go on.";
-        s.InstructionPosition = {0.5f, 0.7f};
-        s.ActiveElement = Pointed<GameSummaryButtonRef>({0, 80}, 10);
-        s.MockDataKeysToUnload = {"Tutorial1"};
+        s.Id = "Tower-play";
+        s.Trigger = atTower();
+        s.StartDelay = 0.6f;  // the level's button opens
+        s.InstructionText = "Tap PLAY to play for level 2's prize.";
+        s.InstructionPosition = {0.5f, 0.8f};
+        s.ActiveElement = ladder(true);
         steps.push_back(std::move(s));
     }
+    {
+        FtueStepData s;
+        s.Id = "Match-2-search";
+        s.Trigger = on("MatchmakingScreen");
+        s.StartDelay = 1;
+        s.InstructionText = "This time we look for an opponent at level 2.";
+        s.InstructionPosition = {0.5f, 0.3f};
+        s.ButtonText = "OK";
+        s.MockDataKeysToLoad = {"Tutorial2"};
+        steps.push_back(std::move(s));
+    }
+    rounds({Round{"Match-2", 1, 6, "Play your 6 for these 4!"},
+            Round{"Match-2-round-2", 2, 2, "Only 2 to win: spend a low charge, your 2."},
+            Round{"Match-2-round-3", 3, 5, "Take these 3 with your 5."},
+            Round{"Match-2-round-4", 4, 1, "Astro still holds a 7: let this one go with your 1."},
+            Round{"Match-2-round-5", 5, 7, "Now nothing beats your 7. Win it!"}});
+    summary("Summary-2", "You won at level 2! Tap to go on.", "Tutorial2");
     {
         FtueStepData s;
         s.Id = "Outro";

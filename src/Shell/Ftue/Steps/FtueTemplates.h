@@ -16,8 +16,12 @@ struct FtueTemplates {
     // Above the screens (10), below the dialogs (100).
     static constexpr int SORTING_ORDER = 50;
 
+    // The tower level the second tutorial match is played at (its record's level).
+    static constexpr int TUTORIAL_TOWER_LEVEL = 2;
+
     // The steps of the guide: the home screen, the first tutorial match on
-    // the built-in mock data and its summary.
+    // the built-in mock data and its summary, the tower and its level 2, the
+    // second tutorial match and its summary, and the farewell at home.
     static std::vector<FtueStepData> DefaultSteps();
     static void Register();
 };

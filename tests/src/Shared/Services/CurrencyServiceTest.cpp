@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Utils/NotSupportedException.h"
@@ -146,4 +148,65 @@ TEST_F(CurrencyFixture, FormattersAreCachedPerCombination) {
     EXPECT_EQ(CurrencyService::TextFormatterDelegateKey(true, CurrencyType::Usd, std::nullopt, Usd{}),
               "True_Usd_null_{\"TruncateCentsOnWholeDollar\":false,\"UseCentsIcon\":false,"
               "\"ShowPrimaryIcon\":true}");
+}
+
+// The forms that write into a caller's string replace what it held, and a
+// formatter writes the same text into a string as it returns.
+TEST_F(CurrencyFixture, TextsWrittenIntoAReusedStringMatchTheReturnedOnes) {
+    const std::string stale = "a text long enough to be kept on the heap, left from an earlier row";
+    std::string out;
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> write;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"tokens", [](std::string& o) { CurrencyUtils::ToFormattedPrimary(o, 1234567); }, T + "1,234,567"},
+        {"tokens without the icon",
+         [](std::string& o) { CurrencyUtils::ToFormattedPrimary(o, -5, Primary{false}); }, "0"},
+        {"dollars", [](std::string& o) { CurrencyUtils::ToFormattedUsd(o, 123456789); }, T + "$1,234,567.89"},
+        {"cents with their icon",
+         [](std::string& o) {
+             CurrencyUtils::ToFormattedUsd(o, 7, Usd{false, true, false});
+         },
+         "7\u00a2"},
+        {"whole dollars cut",
+         [](std::string& o) {
+             CurrencyUtils::ToFormattedUsd(o, 1500, Usd{true, false, false});
+         },
+         "$15"},
+        {"a localized word", [](std::string& o) { CurrencyUtils::ToLocalizedUsd(o, 0); }, "FOR FUN"},
+        {"a localized amount", [](std::string& o) { CurrencyUtils::ToLocalizedPrimary(o, 25, false); },
+         T + "25"},
+        {"an event", [](std::string& o) { CurrencyUtils::ToLocalizedPrimary(o, 25, true); }, "EVENT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        out = stale;
+        c.write(out);
+        EXPECT_EQ(out, c.expected);
+    }
+
+    currency.SetExchangeRate(2.0f);
+    for (bool localized : {false, true})
+        for (auto type : {CurrencyType::Usd, CurrencyType::Primary}) {
+            SCOPED_TRACE(testing::Message()
+                         << "localized " << localized << ", type " << static_cast<int>(type));
+            auto formatter = currency.TextFormatterDelegateFactory(localized, type);
+            for (std::int64_t value : {0, 7, 250, 123456}) {
+                out = stale;
+                formatter->Into(out, value, false);
+                EXPECT_EQ(out, (*formatter)(value, false));
+            }
+        }
+    currency.SetExchangeRate(1.0f);
+
+    // One made from a plain function writes its text; an empty one nothing.
+    const TextFormatterDelegate plain = [](std::int64_t v, bool) { return "#" + std::to_string(v); };
+    out = stale;
+    plain.Into(out, 42, false);
+    EXPECT_EQ(out, "#42");
+    out = stale;
+    TextFormatterDelegate().Into(out, 42, false);
+    EXPECT_EQ(out, "");
 }

@@ -2,16 +2,20 @@
 // LOCAL stack, headless on the virtual clock, against the local server in
 // this process over real HTTP. A new player signs up by phone through the
 // sign-in scenes (the identity double's SMS code), is given the guide by the
-// sign-up flow and is led through its steps and the first tutorial match on
-// the built-in mock data; the guide's start, its loading-screen behaviour and
-// its completion are checked on the seeded player in the shell.
+// sign-up flow and is led through its steps, the first tutorial match, the
+// tower and the second tutorial match on the built-in mock data, also with the
+// back key and with a failing server at each step; the guide's start, its
+// loading-screen behaviour and its completion are checked on the seeded
+// player in the shell.
 
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +37,10 @@
 #include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Shared/Networking/MockData/IFtueGuide.h"
 #include "src/Shared/Networking/MockData/MockDataService.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Carousel/Carousel.h"
 #include "src/Shared/Views/Dialogs/DialogButton.h"
 #include "src/Shared/Views/Popup.h"
@@ -43,6 +49,7 @@
 #include "src/Shell/Ftue/Doinker.h"
 #include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Ftue/SpotlightScrim.h"
+#include "src/Shell/Ftue/Steps/FtueElements.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Ftue/WaitCondition.h"
 #include "src/Shell/Home/HomeScreen.h"
@@ -50,6 +57,7 @@
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/LocalStackApp.h"
 #include "support/MemoryStorage.h"
+#include "tools/localserver/FaultInjector.h"
 
 using namespace Quorvel;
 using namespace Quorvel::Shell::Ftue;
@@ -190,6 +198,29 @@ struct GuideFixture : TestSupport::LocalStackApp {
         return steps;
     }
     int Completions() { return server->Faults().TimesSeen(COMPLETE_PATH); }
+    // Where the guide is, and what it logged, for a failure's message.
+    std::string GuideTrace() const {
+        std::string out;
+        if (auto* g = Guide())
+            out = "at step " + std::to_string(g->StepIndex()) + (g->IsShowingStep() ? ", shown" : "");
+        for (const auto& l : lines)
+            if (l.find("guide") != std::string::npos || l.find("ower") != std::string::npos)
+                out += "\n  " + l;
+        return out;
+    }
+
+    // What the top bar shows of the secondary balance ("" without a bar on show).
+    static std::string SecondaryShown() {
+        auto* bar = Engine::GameObject::FindObjectOfType<Common::Views::Bars::TopBar>();
+        if (!bar || !bar->GetGameObject().ActiveInHierarchy() || !bar->userSecondaryAccountValue) return "";
+        return bar->userSecondaryAccountValue->GetText();
+    }
+    // The tutorial match a step of the guide belongs to ("" for none).
+    static std::string MatchOf(const std::string& stepId) {
+        for (const char* game : {"1", "2"})
+            if (stepId.rfind(std::string("Match-") + game, 0) == 0) return std::string("Tutorial") + game;
+        return "";
+    }
 
     // ---- the guide made in the shell, with steps of the test's own
     bool StartInShell() {
@@ -236,7 +267,7 @@ struct GuideFixture : TestSupport::LocalStackApp {
 
 // ---- the guide on the new player's road
 
-TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduation) {
+TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndBothTutorialMatchesToGraduation) {
     StartServerFor(true);
     LaunchApp();
     App::ClientHost::RegisterGameScene();
@@ -247,12 +278,13 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduati
     EXPECT_TRUE(ServiceLocator::Get<Common::Networking::MockData::IFtueGuide>());
     const std::vector<FtueStepData> steps = guide->Steps;
     ASSERT_FALSE(steps.empty());
+    std::map<std::string, int> chargeSteps;  // by tutorial match
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         const FtueStepData& step = steps[static_cast<std::size_t>(i)];
         ASSERT_TRUE(WaitForStep(i, 120))
             << "step " << step.Id
             << " shows; the screen on top: " << (Top() ? Top()->GetGameObject().Name() : "none") << " in "
-            << Scene();
+            << Scene() << "; the guide " << GuideTrace();
         guide = Guide();
         SCOPED_TRACE(step.Id);
         if (step.Trigger) EXPECT_TRUE(step.Trigger->Invoke()) << "shown only once its trigger holds";
@@ -279,6 +311,14 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduati
         }
         ASSERT_TRUE(guide->CurrentToolTip());
         EXPECT_EQ(guide->CurrentToolTip()->textField->GetText(), step.InstructionText);
+        if (std::dynamic_pointer_cast<MagnetButtonRef>(step.ActiveElement)) {
+            // Each tutorial match is played on its own canned record.
+            ASSERT_TRUE(Common::StateData::ActiveGameData);
+            EXPECT_EQ(Common::StateData::ActiveGameData->LoadedGameId,
+                      std::optional<std::string>(MatchOf(step.Id)));
+            ++chargeSteps[MatchOf(step.Id)];
+        }
+        EXPECT_NE(SecondaryShown(), "-1") << "the tutorial record has no secondary balance";
         Shot("step-" + std::to_string(i) + "-" + step.Id);
         ASSERT_TRUE(TapStep(*guide));
         host.RunFrames(2);
@@ -294,6 +334,9 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndTheTutorialMatchToGraduati
         << "the server's reply is kept";
     EXPECT_FALSE(Logged("Exception in game"));
     EXPECT_EQ(Scene(), "Shell");
+    EXPECT_EQ(chargeSteps, (std::map<std::string, int>{{"Tutorial1", 3}, {"Tutorial2", 5}}))
+        << "both tutorial matches are played";
+    EXPECT_FALSE(Logged("Could not get sprite for url 'FTUE_Astro'")) << "the bot's picture is built in";
 }
 
 TEST_F(GuideFixture, ANewPlayerWhoCameWithAnEventAccessCodeGetsNoGuide) {
@@ -496,3 +539,117 @@ TEST_F(GuideFixture, TheBackKeyDuringTheSearchStepGoesBackToThePlayStep) {
     EXPECT_TRUE(WaitForStep(3, 90)) << "the tutorial match; on top: "
                                     << (Top() ? Top()->GetGameObject().Name() : "none") << " in " << Scene();
 }
+
+// The whole guide walked with a disturbance at each step, once per step: the
+// back key (and again on any alert it opens), or a server that fails the next
+// requests of any path. Whatever the player sees stays sound (a dark scrim
+// only under a shown step, never a step that cannot be tapped on), the guide
+// leads on to graduation, and a completion the server fails is kept and sent
+// again at the next start.
+struct Disturbance {
+    const char* name;
+    bool back;
+    bool serverFails;
+    friend void PrintTo(const Disturbance& d, std::ostream* os) { *os << d.name; }
+};
+struct GuideDisturbed : GuideFixture, ::testing::WithParamInterface<Disturbance> {};
+
+TEST_P(GuideDisturbed, AtEachStepTheGuideStaysSoundAndGraduates) {
+    const Disturbance d = GetParam();
+    StartServerFor(true);
+    LaunchApp();
+    App::ClientHost::RegisterGameScene();
+    ASSERT_TRUE(SignUpByPhone()) << Scene();
+    const std::size_t stepCount = Guide()->Steps.size();
+    std::set<int> disturbed;
+    std::vector<std::string> walked;
+    auto onTop = [&] { return (Top() ? Top()->GetGameObject().Name() : "none") + " in " + Scene(); };
+    auto path = [&] {
+        std::string out;
+        for (const auto& w : walked) out += w + " ";
+        return out + "; on top: " + onTop() + "; the guide " + GuideTrace();
+    };
+    // An alert (an error the server's failure brings) is read and closed, as a player does.
+    auto closeAlerts = [&] {
+        for (int i = 0; i < 3 && Dialog(); ++i) {
+            host.RunFrames(30);
+            if (auto* alert = Dialog()) {
+                walked.push_back("(alert: " + alert->titleField->GetText() + ")");
+                alert->DismissWithButton(0);
+            }
+            host.RunFor(1);
+        }
+    };
+    for (int taps = 0; Guide(); ++taps) {
+        ASSERT_LT(taps, 4 * static_cast<int>(stepCount)) << "the guide goes round in circles: " << path();
+        ASSERT_TRUE(host.RunUntil(
+            [&] {
+                closeAlerts();
+                return !Guide() || Guide()->IsShowingStep();
+            },
+            120))
+            << "no step shows after " << path();
+        auto* guide = Guide();
+        if (!guide) break;
+        const int index = guide->StepIndex();
+        const std::string id = guide->Steps[static_cast<std::size_t>(index)].Id;
+        walked.push_back(id);
+        SCOPED_TRACE(id);
+        host.RunFor(0.5);
+        if (disturbed.insert(index).second) {
+            if (d.back) {
+                Engine::Application::NotifyBackKey();
+                host.RunFor(2);
+                if (Dialog()) {
+                    walked.push_back("(alert, closed by the back key)");
+                    Engine::Application::NotifyBackKey();
+                }
+            }
+            if (d.serverFails) {
+                // One failure of whatever is asked next, the completion's own at the last step.
+                server->Faults().ClearFailures();
+                if (static_cast<std::size_t>(index) + 1 == stepCount)
+                    server->Faults().AddFailure({COMPLETE_PATH, 503, 10});  // every attempt of the pipeline
+                server->Faults().AddFailure({LocalServer::FaultInjector::ANY_PATH, 503, 1});
+            }
+            host.RunFor(3);
+            if (Guide() && Guide()->IsShowingStep() && d.back) Shot("after-back-" + id);
+            // No dark scrim without a step to tap on it.
+            if (auto* g = Guide(); g && !g->IsShowingStep()) {
+                host.RunFor(0.5);
+                if (!g->IsShowingStep())
+                    EXPECT_LT(g->scrim->GetColor().a, 0.05f) << "a scrim is left over no step: " << path();
+            }
+            if (d.back) EXPECT_FALSE(Dialog()) << "the back key leaves an alert open: " << path();
+            continue;
+        }
+        closeAlerts();
+        if (!Guide() || !Guide()->IsShowingStep()) continue;
+        ASSERT_TRUE(TapStep(*Guide())) << "the step shows nothing to tap: " << path();
+        host.RunFrames(2);
+    }
+    host.RunFor(1);
+    EXPECT_FALSE(Logged("Exception in game"));
+    EXPECT_EQ(disturbed.size(), stepCount) << path();
+    if (d.serverFails) {
+        // The failed completion is kept and sent again at the next start.
+        server->Faults().ClearFailures();
+        const int attempts = Completions();
+        EXPECT_GE(attempts, 1);
+        EXPECT_EQ(Engine::Preferences::GetInt(FtueTemplates::FTUE_KEY),
+                  static_cast<int>(FTUEStatus::COMPLETED));
+        ASSERT_TRUE(MakeGuide(FtueTemplates::DefaultSteps()));
+        ASSERT_TRUE(host.RunUntil([&] { return Guide() == nullptr; }, 20));
+        host.RunFor(1);
+        EXPECT_EQ(Completions(), attempts + 1);
+    } else {
+        EXPECT_EQ(Completions(), 1);
+    }
+    EXPECT_FALSE(Engine::Preferences::HasKey(FtueTemplates::FTUE_KEY));
+    EXPECT_EQ(Scene(), "Shell");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walk, GuideDisturbed,
+                         ::testing::Values(Disturbance{"TheBackKey", true, false},
+                                           Disturbance{"AFailingServer", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,11 +1,14 @@
-// The tournament row and the tournament-feed row, filled directly.
+// The ranked row, the tournament row and the tournament-feed row, filled
+// directly.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Templates.h"
@@ -21,7 +24,9 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Services/TimeService.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "tests/src/Shared/Views/FakeAssets.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace LeaderboardTests {
 namespace {
@@ -137,6 +142,145 @@ TEST_F(LeaderboardCellsTest, ATournamentRowShowsTheRoundTheStandingAndThePrize) 
         EXPECT_EQ(cell->ValueField->GetColor(), colours[3].ToColor());
     }
     EXPECT_TRUE(Logged("Prize 5 of a tournament row is not among the event's 1 prizes"));
+}
+
+NWLeaderboardUser Player(const std::string& name, std::int64_t score, const std::string& picture = {}) {
+    NWLeaderboardUser u{};
+    u.ResetState();
+    u.Username = name;
+    u.Score = score;
+    u.PictureURL = picture;
+    return u;
+}
+
+// A list row recycled for another player is filled at once, with no task,
+// when its picture needs no load; otherwise it is left to Populate.
+TEST_F(LeaderboardCellsTest, ARecycledRowIsFilledAtOnceOnlyWhenItsPictureNeedsNoLoad) {
+    struct Case {
+        const char* name;
+        std::string shownPicture;  // the picture the row shows (or loads) already
+        std::string newPicture;
+        bool filledAtOnce;
+    };
+    const Case cases[] = {
+        {"no picture before or now", "", "", true},
+        {"the picture it shows", "https://pics/ada.png", "https://pics/ada.png", true},
+        {"another picture", "https://pics/ada.png", "https://pics/bo.png", false},
+        {"a picture where there was none", "", "https://pics/bo.png", false},
+        {"no picture where there was one", "https://pics/ada.png", "", false},
+    };
+    auto* cell = Make<RankedDataCell>(LeaderboardTemplates::RANKED_CELL);
+    auto& record = static_cast<Views::DataCell<NWLeaderboardUser>*>(cell)->User;
+    std::string tapped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Run(cell->Populate(
+            Player("before", 100), 9, &TextScoreExtensions::SetTextFromTokens,
+            [&](const NWLeaderboardUser&) { tapped = "before"; }, false, nullptr, true));
+        cell->PictureURLAndStatus->SetUrl(c.shownPicture);
+        const std::string valueBefore = cell->ValueField->GetText();
+        const auto spawned = Engine::PendingSpawnCount();
+        RankedDataCell::OnClickDelegate click = [&](const NWLeaderboardUser&) { tapped = "after"; };
+        const bool now =
+            cell->PopulateNow(Player("after", 250, c.newPicture), 12, &TextScoreExtensions::SetTextFromTokens,
+                              click, true, nullptr, true);
+        EXPECT_EQ(now, c.filledAtOnce);
+        EXPECT_EQ(Engine::PendingSpawnCount(), spawned);
+        EXPECT_EQ(cell->PictureURLAndStatus->Url, c.shownPicture);
+        tapped.clear();
+        if (cell->OnClick) cell->OnClick(record);
+        if (c.filledAtOnce) {
+            EXPECT_EQ(cell->NameField->GetText(), "after");
+            EXPECT_EQ(cell->RankField->GetText(), "12");
+            EXPECT_NE(cell->ValueField->GetText(), valueBefore);
+            EXPECT_EQ(record.Username, "after");
+            EXPECT_TRUE(cell->Interactive);
+            EXPECT_EQ(tapped, "after");
+            EXPECT_FALSE(click) << "the row took the click";
+        } else {
+            EXPECT_EQ(cell->NameField->GetText(), "before") << "nothing changed";
+            EXPECT_EQ(cell->RankField->GetText(), "9");
+            EXPECT_EQ(cell->ValueField->GetText(), valueBefore);
+            EXPECT_EQ(record.Username, "before");
+            EXPECT_FALSE(cell->Interactive);
+            EXPECT_EQ(tapped, "before");
+            EXPECT_TRUE(click) << "the click is still the caller's, for Populate";
+        }
+        cell->PictureURLAndStatus->SetUrl({});
+    }
+    RankedDataCell::OnClickDelegate none;
+    auto* tournament = Make<TournamentRankedDataCell>(LeaderboardTemplates::TOURNAMENT_CELL);
+    EXPECT_FALSE(tournament->PopulateNow(Player("cy", 1), 1, {}, none, true, nullptr, false))
+        << "a tournament row is filled through Populate";
+}
+
+// A row filled at once shows the name cut to a player name's length and
+// escaped, the rank, and the score through the row's renderer ("--" for an
+// unranked row, in the positive colour).
+TEST_F(LeaderboardCellsTest, ARowFilledAtOnceShowsItsNameRankAndScore) {
+    const std::string e = "\u00e9", ellipsis = "\u2026", token = Utils::CurrencyUtils::TOKEN_SPRITE;
+    std::string e23;
+    for (int i = 0; i < 23; ++i) e23 += e;
+    struct Case {
+        const char* name;
+        std::optional<std::string> username;
+        int rank;
+        std::int64_t score;
+        std::string shownName, shownRank, shownValue;
+    };
+    const Case cases[] = {
+        {"a short name", "ada", 4, 1234, "ada", "4", token + "$12.34"},
+        {"a name with tags", "<b>bo</b>", 5, 0, Engine::RichText::Escape("<b>bo</b>"), "5", token + "$0.00"},
+        {"24 code points", e23 + e, 6, 987654321, e23 + e, "6", token + "$9,876,543.21"},
+        {"25 code points, cut", e23 + e + "x", 7, 5, e23 + ellipsis, "7", token + "$0.05"},
+        {"a cut name with a tag", std::string(22, 'z') + "<b>x", 8, 5,
+         Engine::RichText::Escape(std::string(22, 'z') + "<") + ellipsis, "8", token + "$0.05"},
+        {"no name", std::nullopt, 9, 5, "", "9", token + "$0.05"},
+        {"unranked", "dee", 0, 5, "dee", "--", "--"},
+        {"a negative score", "eli", 3, -4, "eli", "3", "--"},
+    };
+    auto* cell = Make<RankedDataCell>(LeaderboardTemplates::RANKED_CELL);
+    RankedDataCell::OnClickDelegate none;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NWLeaderboardUser user = Player("", c.score);
+        user.Username = c.username;
+        ASSERT_TRUE(cell->PopulateNow(user, c.rank, &TextScoreExtensions::SetTextFromTokens, none, true,
+                                      nullptr, true));
+        EXPECT_EQ(cell->NameField->GetText(), c.shownName);
+        EXPECT_EQ(cell->RankField->GetText(), c.shownRank);
+        EXPECT_EQ(cell->ValueField->GetText(), c.shownValue);
+        EXPECT_EQ(cell->ValueField->GetColor(),
+                  (c.rank < 1 ? cell->Theme.PositiveColor : cell->Theme.NeutralColor).ToColor());
+    }
+}
+
+// A list fills its rows each time they scroll into view: once its strings
+// have grown, a row filled with another player allocates nothing.
+TEST_F(LeaderboardCellsTest, ARecycledRowFilledWithAnotherPlayerAllocatesNothing) {
+    auto* cell = Make<RankedDataCell>(LeaderboardTemplates::RANKED_CELL);
+    // One name cut to a player name's length, one escaped; both with the
+    // picture the row shows.
+    const std::string picture = "https://pictures.example/players/0123456789abcdef.png";
+    cell->PictureURLAndStatus->SetUrl(picture);
+    const NWLeaderboardUser players[] = {Player("a rather long player name, cut", 123456789, picture),
+                                         Player("<i>another</i> player", 987654321, picture)};
+    auto fill = [&](const NWLeaderboardUser& player, int rank) {
+        RankedDataCell::OnClickDelegate click = [](const NWLeaderboardUser&) {};
+        return cell->PopulateNow(player, rank, &TextScoreExtensions::SetTextFromTokens, click, true, nullptr,
+                                 true);
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(fill(players[0], 1000));
+        ASSERT_TRUE(fill(players[1], 1001));
+        host.RunFrames(1);
+    }
+    AllocationCounter::Start();
+    fill(players[0], 1000);
+    fill(players[1], 1001);
+    const long made = AllocationCounter::Stop();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(cell->NameField->GetText(), Engine::RichText::Escape("<i>another</i> player"));
 }
 
 Networking::NWAdhocEventFeedItem Elimination(const std::string& winner, const std::string& loser,

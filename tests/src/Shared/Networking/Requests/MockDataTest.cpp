@@ -68,7 +68,8 @@ protected:
         context->deviceId = "dev-1";
         MockDataContext::Set(context);
         guide = std::make_shared<FakeGuide>();
-        guide->steps = {"Intro", "Match-1-search", "Match-1", "Outro"};
+        guide->steps = {"Intro",          "Match-1-search", "Match-1", "Match-1-round-2", "Summary", "Tower",
+                        "Match-2-search", "Match-2",        "Outro"};
         Engine::DateTime::SetNowOverride(Engine::DateTime::FromParts(2024, 5, 6, 1, 20, 20));
     }
     void TearDown() override {
@@ -181,12 +182,25 @@ TEST_F(MockDataFixture, TutorialUserFollowsTheGuide) {
     EXPECT_FALSE(service.HasMockDataForRequest(noGuide));  // without a guide: to the server
     BindGuide();
 
+    // The record and the match request as the guide goes through both tutorial matches.
     struct Step {
         int index;
         int maxLevel;
         std::size_t sessions;
         const char* status;
-    } steps[] = {{0, 1, 0, ""}, {1, 1, 1, "waiting_opponent"}, {2, 2, 1, "playing"}, {3, 2, 0, ""}};
+        const char* game;  // the session's game, and the match request's session
+        int level;         // the session's matched level
+        std::int64_t account;
+    } steps[] = {{0, 1, 0, "", "Tutorial1", 0, 0},
+                 {1, 1, 1, "waiting_opponent", "Tutorial1", 0, 0},
+                 {2, 2, 1, "playing", "Tutorial1", 0, 0},
+                 {3, 2, 0, "", "Tutorial1", 0, 0},
+                 // From the first summary on: the stake of the tower's level 2, in escrow, then the prize.
+                 {4, 2, 0, "", "Tutorial1", 0, 25},
+                 {5, 2, 0, "", "Tutorial1", 0, 25},
+                 {6, 2, 1, "waiting_opponent", "Tutorial2", 2, 23},
+                 {7, 2, 1, "playing", "Tutorial2", 2, 23},
+                 {8, 2, 0, "", "Tutorial2", 0, 27}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.index);
         guide->index = s.index;
@@ -195,28 +209,35 @@ TEST_F(MockDataFixture, TutorialUserFollowsTheGuide) {
         EXPECT_EQ(user.Username, std::optional<std::string>("Ann"));
         EXPECT_EQ(user.Rank, 1);
         EXPECT_EQ(user.MaxLevelToPlay, s.maxLevel);
+        EXPECT_EQ(user.Account, s.account);
         ASSERT_EQ(user.Sessions.Count(), s.sessions);
         if (s.sessions) {
-            EXPECT_EQ(user.Sessions[0].DeviceId, std::optional<std::string>("dev-1"));
-            EXPECT_EQ(user.Sessions[0].Id, std::optional<std::string>("Tutorial1"));
+            const auto& session = user.Sessions[0];
+            EXPECT_EQ(session.DeviceId, std::optional<std::string>("dev-1"));
+            EXPECT_EQ(session.Id, std::optional<std::string>(s.game));
+            EXPECT_EQ(session.Game, std::optional<std::string>(s.game));
+            EXPECT_EQ(session.MatchedLevel, s.level);
+            EXPECT_EQ(user.Play.Status, std::string(s.status) == "playing" ? PLAYER_STATUS::playing
+                                                                           : PLAYER_STATUS::waiting_opponent)
+                << "the tutorial session is the one being played";
+            if (session.Status == PLAYER_STATUS::playing) {
+                EXPECT_EQ(session.GameType, std::optional<std::string>("MagnetGame"));
+                EXPECT_EQ(session.OpponentUsername, std::optional<std::string>("Astro"));
+                EXPECT_EQ(session.Escrow, 2);
+                EXPECT_EQ(session.RoundNumber, 1);
+            }
         }
-        if (s.index == 2) {
-            EXPECT_EQ(user.Sessions[0].OpponentUsername, std::optional<std::string>("Astro"));
-            EXPECT_EQ(user.Sessions[0].Escrow, 2);
-            EXPECT_EQ(user.Sessions[0].RoundNumber, 1);
-        }
+        NWMatchRequest ask;
+        ask.Username = "whoever";
+        RequestMatchRequest match(ask);
+        NWRequestMatchResult result = Answer(match);
+        EXPECT_EQ(result.SessionId, std::optional<std::string>(s.game));
     }
 
     FindUserRequest find(std::string("x"), false, true, NWUserProjection::brief);
     NWSearchUsersResult found = Answer(find);
     ASSERT_EQ(found.Users.Count(), 1u);
     EXPECT_EQ(found.Users[0].Username, std::optional<std::string>("Astro"));
-
-    NWMatchRequest ask;
-    ask.Username = "whoever";
-    RequestMatchRequest match(ask);
-    NWRequestMatchResult result = Answer(match);
-    EXPECT_EQ(result.SessionId, std::optional<std::string>("Tutorial1"));
 
     GetImageRequest picture(std::string("FTUE_Astro"));
     EXPECT_TRUE(service.HasMockDataForRequest(picture));

@@ -1,6 +1,7 @@
 // The top bar: balances that follow the user record, the reward counts on
 // the virtual clock, the XP ring, and the avatar picture's references.
 
+#include "src/Shared/Networking/NWNulls.h"
 #include "tests/src/Shared/Views/Bars/BarsFixture.h"
 
 namespace BarsTest {
@@ -181,6 +182,10 @@ TEST_F(TopBarTest, BalancesFollowTheUserUnlessASceneTookTheBarOver) {
     user.Account = 650;
     StateData::SetLastUser(user);
     EXPECT_EQ(Balance(), "$6.50");
+    // A record without the secondary balance (the guide's tutorial record).
+    user.SecondaryAccount = Quorvel::Common::Networking::NWNulls::LONG;
+    StateData::SetLastUser(user);
+    EXPECT_EQ(Secondary(), "0") << "no secondary balance is drawn as none, not as the null";
 
     bar().AutoUpdate = false;
     user.Account = 900;
