@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -27,6 +28,10 @@ struct State {
     // When the last write ended (RealtimeSinceStartup); none yet: negative.
     double lastSaveTime = -1.0;
     bool lastSaveInRun = false;
+    // The last write handed to the writer thread, until its outcome is seen.
+    std::shared_ptr<const AtomicFile::Queued> queued;
+    double saveTimeBeforeQueued = -1.0;
+    bool saveInRunBeforeQueued = false;
     std::vector<Subscription> subs;
 };
 
@@ -39,22 +44,71 @@ std::filesystem::path FileIn(const std::filesystem::path& dir) {
     return dir / std::string(Preferences::FileName);
 }
 
-bool SaveNow() {
+void Failed(const std::string& error) {
     auto& s = S();
-    if (!s.loaded) return true;
-    std::string error;
-    if (!AtomicFile::Write(FileIn(s.dir), boost::json::serialize(s.values), &error)) {
-        if (!s.lastSaveFailed) Log::ErrorF("Preferences could not be saved: {}", error);
-        s.lastSaveFailed = true;
-        return false;
-    }
-    s.lastSaveFailed = false;
+    if (!s.lastSaveFailed) Log::ErrorF("Preferences could not be saved: {}", error);
+    s.lastSaveFailed = true;
+}
+
+void Saved() {
+    auto& s = S();
     s.dirty = false;
     if (Runtime::IsRunning()) {
         s.lastSaveTime = Time::RealtimeSinceStartup();
         s.lastSaveInRun = true;
     }
+}
+
+// The outcome of a write made in the background, once it has ended: a
+// failed one leaves the changes pending, to be written again.
+void TakeQueuedOutcome() {
+    auto& s = S();
+    if (!s.queued || !s.queued->Done()) return;
+    if (s.queued->Succeeded()) {
+        s.lastSaveFailed = false;
+    } else {
+        // As a failed write made at once: the changes stay pending and are
+        // due again at the next frame's end.
+        Failed(s.queued->Error());
+        s.dirty = true;
+        s.lastSaveTime = s.saveTimeBeforeQueued;
+        s.lastSaveInRun = s.saveInRunBeforeQueued;
+    }
+    s.queued.reset();
+}
+
+// Waits for a write made in the background and takes its outcome.
+void Settle() {
+    if (!S().queued) return;
+    AtomicFile::Flush();
+    TakeQueuedOutcome();
+}
+
+bool SaveNow() {
+    auto& s = S();
+    if (!s.loaded) return true;
+    Settle();
+    std::string error;
+    if (!AtomicFile::Write(FileIn(s.dir), boost::json::serialize(s.values), &error)) {
+        Failed(error);
+        return false;
+    }
+    s.lastSaveFailed = false;
+    Saved();
     return true;
+}
+
+// The same write, made by the writer thread: the frame does not wait for
+// the disk. The outcome is taken at a later frame's end (or by the next
+// write made at once).
+void SaveInBackgroundNow() {
+    auto& s = S();
+    if (!s.loaded) return;
+    TakeQueuedOutcome();
+    s.saveTimeBeforeQueued = s.lastSaveTime;
+    s.saveInRunBeforeQueued = s.lastSaveInRun;
+    s.queued = AtomicFile::WriteInBackground(FileIn(s.dir), boost::json::serialize(s.values));
+    Saved();
 }
 
 // At a frame's end: a change is written at once when nothing was written in
@@ -93,10 +147,12 @@ void Hook() {
     if (s.hooked) return;
     s.hooked = true;
     s.subs.push_back(Runtime::OnPhase(Phase::EndOfFrame).Add([] {
-        if (S().dirty && SaveIsDue()) SaveNow();
+        TakeQueuedOutcome();
+        if (S().dirty && SaveIsDue()) SaveInBackgroundNow();
     }));
     s.subs.push_back(Runtime::OnShutdown().Add([] {
         auto& st = S();
+        Settle();
         if (st.dirty) SaveNow();
         // The next runtime's clock starts again from zero.
         st.lastSaveInRun = false;
@@ -107,6 +163,7 @@ void Hook() {
     }));
     // Changes made after the last frame are not lost when the process ends.
     std::atexit([] {
+        Settle();
         if (S().dirty) SaveNow();
     });
 }
@@ -118,6 +175,7 @@ boost::json::object& Values() {
     if (s.reloadWhenClean && !s.dirty) s.loaded = false;
     s.reloadWhenClean = false;
     if (!s.loaded || dir != s.dir) {
+        if (s.loaded) Settle();
         if (s.loaded && s.dirty) SaveNow();
         s.dir = dir;
         Load();
@@ -203,8 +261,14 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     Values();
+    Settle();
     if (!S().dirty) return true;
     return SaveNow();
+}
+
+void Preferences::SaveInBackground() {
+    Values();
+    if (S().dirty) SaveInBackgroundNow();
 }
 
 }  // namespace Engine

@@ -8,7 +8,8 @@
 // preferences of the new one are read. Changes are written atomically (see
 // AtomicFile) by Save(); at the end of a frame in which something changed,
 // at most once every MinSaveInterval seconds (a value set every frame costs
-// one write per interval, not one per frame); when the application is
+// one write per interval, not one per frame), by the background writer so
+// the frame does not wait for the disk; when the application is
 // paused; when the runtime shuts down and, for anything changed after that,
 // when the process exits. The next runtime reads the file again.
 //
@@ -34,6 +35,11 @@ public:
     // Writes pending changes now; false (and an error in the log) when the
     // file cannot be written, in which case the changes stay pending.
     static bool Save();
+    // Writes pending changes without waiting for the disk: the writer thread
+    // of AtomicFile::WriteInBackground makes the write, in order with every
+    // other write; a failure is logged at a later frame's end and the changes
+    // are written again.
+    static void SaveInBackground();
 
     static constexpr std::string_view FileName = "prefs.json";
     // Seconds between two writes at frame ends (on the frame clock).

@@ -248,6 +248,12 @@ void NetworkPump::Add(std::shared_ptr<detail::Transfer> transfer) {
     // as the continuation that added it returns.
     int running = 0;
     curl_multi_perform(p.multi, &running);
+    // A new connection is seldom ready at once: a look at the sockets that
+    // does not wait lets a connection made at once (a local server) send
+    // the request now too, instead of after the frame's drawing.
+    int ready = 0;
+    if (curl_multi_wait(p.multi, nullptr, 0, 0, &ready) == CURLM_OK && ready > 0)
+        curl_multi_perform(p.multi, &running);
 }
 
 void NetworkPump::Abort(detail::Transfer& transfer) {

@@ -1,10 +1,14 @@
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -14,11 +18,26 @@
 
 namespace Engine {
 
+namespace {
+
+// A font file's bytes, mapped read-only: a face reads only the tables and
+// glyphs it uses, and nothing is copied (or zeroed) before the first text.
+struct FontBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    FontBytes(const void* mapped, std::size_t length) : data(static_cast<const unsigned char*>(mapped)), size(length) {}
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() { ::munmap(const_cast<unsigned char*>(data), size); }
+};
+
+}  // namespace
+
 // One open TTF face; a measuring face changes its size on demand. It reads
 // its glyphs from its file's bytes in memory, shared by every face of that
 // file, so faces of many sizes hold no descriptor each.
 struct Font::Face {
-    std::shared_ptr<const std::vector<unsigned char>> file;  // outlives `font`
+    std::shared_ptr<const FontBytes> file;  // outlives `font`
     TTF_Font* font = nullptr;
     int size = 0;
     ~Face() {
@@ -98,22 +117,21 @@ std::string ResolveFile(const std::string& family, FontStyle style, int& synth) 
     return path;
 }
 
-// The bytes of a font file, read once while any face of it is open.
-std::shared_ptr<const std::vector<unsigned char>> FileBytes(const std::string& path) {
-    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>, std::less<>> files;
+// The bytes of a font file, mapped once while any face of it is open.
+std::shared_ptr<const FontBytes> FileBytes(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const FontBytes>, std::less<>> files;
     if (auto it = files.find(path); it != files.end()) {
         if (auto bytes = it->second.lock()) return bytes;
     }
-    // One read of the whole file: a font is most of a megabyte, which a
-    // character-by-character copy took milliseconds of the first frame over.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return nullptr;
-    std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), size)) return nullptr;
-    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);  // the mapping stays without it
+    if (mapped == MAP_FAILED) return nullptr;
+    auto bytes = std::make_shared<const FontBytes>(mapped, static_cast<std::size_t>(st.st_size));
     files[path] = bytes;
     return bytes;
 }
@@ -121,7 +139,7 @@ std::shared_ptr<const std::vector<unsigned char>> FileBytes(const std::string& p
 std::shared_ptr<Font::Face> OpenFace(const std::string& path, int pixelSize, int synth) {
     if (!TTF_WasInit()) TTF_Init();
     auto file = FileBytes(path);
-    SDL_RWops* rw = file ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())) : nullptr;
+    SDL_RWops* rw = file ? SDL_RWFromConstMem(file->data, static_cast<int>(file->size)) : nullptr;
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!f) {
         Log::WarningF("Font: cannot open {}: {}", path, file ? TTF_GetError() : "the file cannot be read");

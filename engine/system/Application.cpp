@@ -35,6 +35,8 @@ struct AppState {
     std::function<bool(const std::string&)> urlOpener;
     std::filesystem::path deviceIdDir;
     std::string deviceId;
+    // The new device id's write, until its outcome is seen.
+    std::shared_ptr<const AtomicFile::Queued> deviceIdWrite;
     bool hooked = false;
     std::vector<Subscription> subs;
 };
@@ -44,12 +46,30 @@ AppState& A() {
     return a;
 }
 
+// A new device id is written without the frame waiting for the disk; a
+// failure is told once the write has ended.
+void TakeDeviceIdWriteOutcome() {
+    auto& a = A();
+    if (!a.deviceIdWrite || !a.deviceIdWrite->Done()) return;
+    if (!a.deviceIdWrite->Succeeded())
+        Log::WarningF("The device id could not be stored, it lasts for this run only: {}", a.deviceIdWrite->Error());
+    a.deviceIdWrite.reset();
+}
+
 void Hook() {
     auto& a = A();
     if (a.hooked) return;
     a.hooked = true;
-    a.subs.push_back(Runtime::OnPhase(Phase::EndOfFrame).Add([] { A().backKey = false; }));
+    a.subs.push_back(Runtime::OnPhase(Phase::EndOfFrame).Add([] {
+        A().backKey = false;
+        TakeDeviceIdWriteOutcome();
+    }));
     a.subs.push_back(Runtime::OnShutdown().Add([] {
+        // A run ends with its device id on the disk, as a write made at once.
+        if (A().deviceIdWrite) {
+            AtomicFile::Flush();
+            TakeDeviceIdWriteOutcome();
+        }
         auto& s = A();
         s.absoluteUrl.clear();
         s.pendingLinks.clear();
@@ -112,7 +132,9 @@ std::string Application::OperatingSystem() {
 }
 
 std::string Application::DeviceUniqueIdentifier() {
+    Hook();
     auto& a = A();
+    TakeDeviceIdWriteOutcome();
     auto dir = Paths::DataDir();
     if (!a.deviceId.empty() && a.deviceIdDir == dir) return a.deviceId;
     auto path = dir / "device-id";
@@ -124,10 +146,7 @@ std::string Application::DeviceUniqueIdentifier() {
     if (!IsValidDeviceId(id)) {
         if (!id.empty()) Log::WarningF("The device id in {} is unreadable; making a new one", path.string());
         id = NewDeviceId();
-        std::string error;
-        if (!AtomicFile::Write(path, id + "\n", &error)) {
-            Log::WarningF("The device id could not be stored, it lasts for this run only: {}", error);
-        }
+        a.deviceIdWrite = AtomicFile::WriteInBackground(path, id + "\n");
     }
     a.deviceIdDir = dir;
     a.deviceId = id;

@@ -17,7 +17,9 @@ void QuorvelClientInfo::Init(const ApplicationConfigData& configData) {
     if (!Engine::Preferences::HasKey(DEVICE_ID_KEY)) {
         deviceId = Engine::Application::DeviceUniqueIdentifier();
         Engine::Preferences::SetString(DEVICE_ID_KEY, deviceId);
-        Engine::Preferences::Save();
+        // Written now, in order after the device id's own file, by the
+        // background writer: the first start's frame does not wait for the disk.
+        Engine::Preferences::SaveInBackground();
     } else {
         deviceId = Engine::Preferences::GetString(DEVICE_ID_KEY);
     }

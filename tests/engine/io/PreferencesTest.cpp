@@ -186,6 +186,8 @@ TEST_F(PreferencesTest, AKillAtEachPointOfAWriteLeavesTheOldOrTheNewFile) {
         TestHost host(Options());
         Preferences::SetInt("gen", 0);
         Preferences::SetString("payload", std::string(kSize, letter(0)));
+        // The writer thread runs when the children are forked.
+        Preferences::SaveInBackground();
     }
     struct Case {
         AtomicFile::Stage stage;
@@ -198,15 +200,23 @@ TEST_F(PreferencesTest, AKillAtEachPointOfAWriteLeavesTheOldOrTheNewFile) {
     };
     std::int64_t gen = 0;
     int round = 0;
+    // Written at once, and by the writer thread (as at a frame's end).
+    for (const bool background : {false, true})
     for (const auto& c : cases) {
         ++round;
         SCOPED_TRACE(static_cast<int>(c.stage));
+        SCOPED_TRACE(background ? "in the background" : "at once");
         const std::int64_t next = gen + 1;
         auto outcome = TestSupport::KillChildInWrite(c.stage, std::string(Preferences::FileName), [&] {
             ::setenv("QUORVEL_DATA_DIR", dir.c_str(), 1);
             Preferences::SetInt("gen", static_cast<int>(next));
             Preferences::SetString("payload", std::string(kSize, letter(next)));
-            Preferences::Save();
+            if (background) {
+                Preferences::SaveInBackground();
+                AtomicFile::Flush();
+            } else {
+                Preferences::Save();
+            }
         });
         ASSERT_EQ(outcome, TestSupport::ChildOutcome::KilledAtStage);
 
@@ -231,6 +241,32 @@ TEST_F(PreferencesTest, AKillAtEachPointOfAWriteLeavesTheOldOrTheNewFile) {
                 << entry.path().filename();
         }
     }
+}
+
+// A write at a frame's end is made by the writer thread; one that fails is
+// logged once and made again at the next frame's end, until it goes through.
+TEST_F(PreferencesTest, AFrameEndWriteThatFailsIsLoggedOnceAndMadeAgain) {
+    fs::create_directories(File() / "inside");  // a folder in the file's place
+    Log::SetEchoToStderr(false);
+    int errors = 0;
+    auto sub = Log::AddListener([&](const LogEntry& e) {
+        if (e.level == LogLevel::Error && e.text.find("could not be saved") != std::string_view::npos) ++errors;
+    });
+    {
+        TestHost host(Options());
+        Preferences::SetInt("kept", 7);
+        for (int frame = 0; frame < 4; ++frame) {
+            host.RunFrames(1);
+            AtomicFile::Flush();
+        }
+        fs::remove_all(File());
+        host.RunFrames(2);
+        auto text = AtomicFile::Read(File());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(boost::json::parse(*text).at("kept").as_int64(), 7);
+    }
+    Log::SetEchoToStderr(true);
+    EXPECT_EQ(errors, 1);
 }
 
 namespace {

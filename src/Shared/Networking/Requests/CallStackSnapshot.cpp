@@ -2,10 +2,15 @@
 
 #include <execinfo.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+// Where the main thread's stack began (glibc sets it before main).
+extern "C" void* __libc_stack_end;
 
 namespace Quorvel::Common::Networking::Requests {
 
@@ -18,6 +23,19 @@ struct StackRange {
 
 StackRange ThisThreadsStack() {
     StackRange range;
+    // The main thread's frames all lie below where its stack began; asking
+    // the thread library instead reads the whole /proc/self/maps (most of a
+    // millisecond with the client's libraries, on its first request).
+    if (::gettid() == ::getpid() && __libc_stack_end) {
+        range.high = reinterpret_cast<std::uintptr_t>(__libc_stack_end);
+        rlimit limit{};
+        const std::uintptr_t size =
+            ::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < range.high
+                ? static_cast<std::uintptr_t>(limit.rlim_cur)
+                : range.high - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        range.low = range.high - size;
+        return range;
+    }
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) return range;
     void* base = nullptr;
