@@ -89,17 +89,9 @@ TEST_F(FtueEndToEndTest, ANewPlayerSignsUpAndFollowsTheGuideByClicksInTheRealWin
     serverOptions.extraArgs = {"--stack", "LOCAL", "--sms-code", "424242"};
     LocalServerProcess server(serverOptions);
 
-    const fs::path data = root / "data", assets = root / "assets";
+    const fs::path data = root / "data";
     fs::create_directories(data);
-    const char* sourceAssets = std::getenv("QUORVEL_ASSETS");
-    fs::copy(sourceAssets ? sourceAssets : "assets", assets, fs::copy_options::recursive);
-    {
-        const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
-        json::object config = json::parse(ReadFile(file)).as_object();
-        config["FakeServer"] = false;
-        config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
-        std::ofstream(file, std::ios::trunc) << json::serialize(config);
-    }
+    const fs::path assets = AssetsWithTheIdentityDouble(server.Host(), root / "assets");
     const char* shots = std::getenv("QUORVEL_FTUE_SHOTS");
     const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-ftue-last.png";
     const std::string cmd =

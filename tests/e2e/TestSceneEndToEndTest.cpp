@@ -47,21 +47,9 @@ TEST_F(TestSceneEndToEndTest, TheTestSceneIsDrivenByClicksAndKeysInTheRealWindow
     LocalServerProcess server(serverOptions);
 
     ScratchDir root("e2e-testscene");
-    const fs::path data = root / "data", assets = root / "assets";
+    const fs::path data = root / "data";
     fs::create_directories(data);
-    const char* sourceAssets = std::getenv("QUORVEL_ASSETS");
-    fs::copy(sourceAssets ? sourceAssets : "assets", assets, fs::copy_options::recursive);
-    {
-        const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        json::object config = json::parse(text.str()).as_object();
-        config["FakeServer"] = false;
-        config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
-        in.close();
-        std::ofstream(file, std::ios::trunc) << json::serialize(config);
-    }
+    const fs::path assets = AssetsWithTheIdentityDouble(server.Host(), root / "assets");
     const char* shots = std::getenv("QUORVEL_TESTSCENE_SHOTS");
     const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-test-scene.png";
     // The client, in a real window, on the copied settings.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <boost/json.hpp>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -76,6 +78,19 @@ std::string ReadFile(const fs::path& file) {
         std::fclose(f);
     }
     return text;
+}
+
+fs::path AssetsWithTheIdentityDouble(const std::string& host, const fs::path& assets) {
+    fs::remove_all(assets);
+    fs::create_directories(assets.parent_path());
+    const char* built = std::getenv("QUORVEL_ASSETS");
+    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
+    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
+    boost::json::object config = boost::json::parse(ReadFile(file)).as_object();
+    config["FakeServer"] = false;
+    config["IdentityProviderUrl"] = host + "/idp/{region}/";
+    std::ofstream(file, std::ios::trunc) << boost::json::serialize(config);
+    return assets;
 }
 
 int Occurrences(const std::string& text, const std::string& needle) {

@@ -72,6 +72,10 @@ CommandRun RunCommand(const std::string& command);
 std::string CommandOutput(const std::string& command);
 
 std::string ReadFile(const std::filesystem::path& file);
+// The built assets copied into `assets` (made afresh) with the LOCAL stack's
+// real sign-in service, pointed at the identity double of the server at
+// `host`; the folder.
+std::filesystem::path AssetsWithTheIdentityDouble(const std::string& host, const std::filesystem::path& assets);
 int Occurrences(const std::string& text, const std::string& needle);
 // Waits (real time, `limit` at most) until `done` holds; whether it did.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,

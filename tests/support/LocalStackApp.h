@@ -129,6 +129,22 @@ struct LocalStackApp : ::testing::Test {
     }
     std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port); }
 
+    // The app's assets copied into this test's folder with the real sign-in
+    // service, pointed at the started server's identity double (the
+    // previous assets are given back at the end).
+    void UseTheIdentityDouble() {
+        const char* assets = std::getenv("QUORVEL_ASSETS");
+        const std::string previous = assets ? assets : "";
+        atTeardown.push_back([previous] { ::setenv("QUORVEL_ASSETS", previous.c_str(), 1); });
+        std::filesystem::copy(previous, root / "assets", std::filesystem::copy_options::recursive);
+        const std::filesystem::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
+        boost::json::object c = ReadObject(config);
+        c["FakeServer"] = false;
+        c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
+        WriteObject(config, c);
+        ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
+    }
+
     // Starts the app as the executable does on the LOCAL stack (its start-up
     // jitter seeded), loading its entry scene.
     void LaunchApp() {

@@ -11,54 +11,29 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
+#include "support/ControlledWindow.h"
 #include "support/LocalServerProcess.h"
 
+using Quorvel::Roads::AssetsWithTheIdentityDouble;
 using Quorvel::Roads::PlayerOptions;
 using Quorvel::Roads::ScriptedPlayer;
 using Quorvel::TestSupport::LocalServerOptions;
 using Quorvel::TestSupport::LocalServerProcess;
+using Quorvel::TestSupport::SeedCopy;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 namespace json = boost::json;
 
 namespace {
 
-json::object ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return json::parse(text.str()).as_object();
-}
-
 // The seed's player as one just admitted who has not played the intro.
-std::string NewPlayerSeed(const fs::path& folder) {
-    fs::remove_all(folder);
-    fs::create_directories(folder.parent_path());
-    fs::copy(LocalServerProcess::DataDir(), folder, fs::copy_options::recursive);
-    auto player = ReadJson(folder / "player.json");
+void NewPlayer(json::object& player) {
     player["inviteData"].as_object()["status"] = "admitted";
     player["profile"].as_object()["onboardingPrefs"] = json::object{{"newAcctIntro", false}};
-    std::ofstream(folder / "player.json", std::ios::trunc) << json::serialize(player);
-    return folder.string();
-}
-
-// The built assets with the real sign-in service pointed at the server's double.
-fs::path RealSignInAssets(const LocalServerProcess& server, const fs::path& assets) {
-    fs::remove_all(assets);
-    fs::create_directories(assets.parent_path());
-    const char* built = std::getenv("QUORVEL_ASSETS");
-    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
-    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
-    auto config = ReadJson(file);
-    config["FakeServer"] = false;
-    config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
-    std::ofstream(file, std::ios::trunc) << json::serialize(config);
-    return assets;
 }
 
 }  // namespace
@@ -66,12 +41,12 @@ fs::path RealSignInAssets(const LocalServerProcess& server, const fs::path& asse
 TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughBothTutorialMatchesToTheHomeScreen) {
     const fs::path out(ROADS_OUTPUT_DIR);
     LocalServerOptions serverOptions;
-    serverOptions.dataDir = NewPlayerSeed(out / "new-player-server");
+    serverOptions.dataDir = SeedCopy(out / "new-player-server", NewPlayer);
     serverOptions.extraArgs = {"--sms-code", "135790"};
     LocalServerProcess server(serverOptions);
     PlayerOptions options;
     options.road = "new-player";
-    options.assets = RealSignInAssets(server, out / "new-player-assets");
+    options.assets = AssetsWithTheIdentityDouble(server, options.road);
     ScriptedPlayer player(server, options);
 
     player.Step("the landing page");

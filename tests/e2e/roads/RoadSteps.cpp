@@ -1,5 +1,7 @@
 #include "e2e/roads/RoadSteps.h"
 
+#include "support/EndToEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,20 +47,7 @@ std::string EveryGameUnlocked(const fs::path& folder, std::int64_t xp) {
 }
 
 fs::path AssetsWithTheIdentityDouble(const TestSupport::LocalServerProcess& server, const std::string& road) {
-    const fs::path assets = fs::path(ROADS_OUTPUT_DIR) / (road + "-assets");
-    fs::remove_all(assets);
-    fs::create_directories(assets.parent_path());
-    const char* built = std::getenv("QUORVEL_ASSETS");
-    fs::copy(fs::canonical(built ? built : "assets"), assets, fs::copy_options::recursive);
-    const fs::path file = assets / "AppConfig" / "local" / "ConfigData-local.json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto config = json::parse(text.str()).as_object();
-    config["FakeServer"] = false;
-    config["IdentityProviderUrl"] = server.Host() + "/idp/{region}/";
-    std::ofstream(file, std::ios::trunc) << json::serialize(config);
-    return assets;
+    return TestSupport::AssetsWithTheIdentityDouble(server.Host(), fs::path(ROADS_OUTPUT_DIR) / (road + "-assets"));
 }
 
 void LogInWithThePhone(ScriptedPlayer& player, const std::string& code, bool pressBack) {

@@ -110,16 +110,7 @@ struct GuideFixture : TestSupport::LocalStackApp {
             player["profile"].as_object()["onboardingPrefs"] = json::object{{"newAcctIntro", false}};
         });
         if (HasFatalFailure() || !realSignIn) return;
-        const char* assets = std::getenv("QUORVEL_ASSETS");
-        const std::string previous = assets ? assets : "";
-        atTeardown.push_back([previous] { ::setenv("QUORVEL_ASSETS", previous.c_str(), 1); });
-        fs::copy(previous, root / "assets", fs::copy_options::recursive);
-        const fs::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
-        json::object c = ReadObject(config);
-        c["FakeServer"] = false;
-        c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
-        WriteObject(config, c);
-        ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
+        UseTheIdentityDouble();
     }
 
     void Shot(const std::string& name) {

@@ -88,16 +88,7 @@ struct SignInFlow : TestSupport::LocalStackApp {
         LocalStackApp::StartServer(
             std::move(args), [&](json::object& player) { player["inviteData"].as_object()["status"] = queueStatus; });
         if (HasFatalFailure()) return;
-        const char* assets = std::getenv("QUORVEL_ASSETS");
-        const std::string previousAssets = assets ? assets : "";
-        atTeardown.push_back([previousAssets] { ::setenv("QUORVEL_ASSETS", previousAssets.c_str(), 1); });
-        fs::copy(previousAssets, root / "assets", fs::copy_options::recursive);
-        const fs::path config = root / "assets" / "AppConfig" / "local" / "ConfigData-local.json";
-        json::object c = ReadObject(config);
-        c["FakeServer"] = false;
-        c["IdentityProviderUrl"] = Origin() + "/idp/{region}/";
-        WriteObject(config, c);
-        ::setenv("QUORVEL_ASSETS", (root / "assets").c_str(), 1);
+        UseTheIdentityDouble();
     }
 
     // Starts the app and runs until the landing page or the sign-in scene.
