@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/TexturePrefetch.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Text.h"
@@ -39,6 +41,7 @@
 #include "src/Shell/Home/HomeTemplates.h"
 #include "src/Shell/Tower/TowerTemplates.h"
 #include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/Implementations/PrizeService.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
@@ -131,6 +134,13 @@ int ClientHost::Run(const CommandLineOptions& options) {
             case DeepLinkInbox::ForwardResult::NoClient:
                 break;
         }
+    }
+    // The start-up's two large pictures (the text sprites, the prize icon
+    // atlas) decode on threads of their own while the engine starts.
+    for (const std::string& key : {std::string(Common::Components::TextSprites::ATLAS_KEY),
+                                  std::string(Common::Services::PrizeService::DYNAMIC_SPRITE_ASSET_DIRECTORY) +
+                                      "/" + Common::Services::PrizeService::DYNAMIC_SPRITE_ASSET_NAME}) {
+        if (auto path = Engine::Resources::Resolve(key)) Engine::TexturePrefetch::Begin(path->string());
     }
     Platform::DiskCrashReporter::Start(Engine::Paths::DataDir() / "crash-reports");
     // Only links on the app's own scheme are taken, as from the link inbox.

@@ -4,6 +4,7 @@
 
 #include "engine/core/InsertionSort.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SolidTarget.h"
 
 namespace Engine {
 namespace {
@@ -141,6 +142,7 @@ void Camera::Draw(RenderTexture* destination) {
         SDL_Renderer* r = Renderer::Native();
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_RenderClear(r);
+        SolidTarget::Cleared(r);
     }
     onRender_.Invoke();
 }

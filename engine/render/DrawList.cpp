@@ -6,6 +6,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SolidTarget.h"
 
 namespace Engine {
 namespace {
@@ -152,10 +153,12 @@ void DrawList::Prepare(Batch& b) {
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;
         b.invisible = SDL_GetTextureBlendMode(b.native, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
     }
-    if (b.pieces != 1 || b.vertexCount != 4 || b.indexCount != 6) return;
+    b.leadsWithFill = false;
     // Mesh::AddRect's quad: bottom-left, top-left, top-right, bottom-right
     // (SDL's y down), triangles on the top-left to bottom-right diagonal.
     static constexpr int kQuad[6] = {0, 1, 3, 1, 2, 3};
+    const bool leads = !b.texture && b.pieces > 1 && b.vertexCount > 4 && b.indexCount > 6;
+    if (!leads && (b.pieces != 1 || b.vertexCount != 4 || b.indexCount != 6)) return;
     if (!std::equal(kQuad, kQuad + 6, indices_.begin() + b.firstIndex)) return;
     const SDL_Vertex* v = vertices_.data() + b.firstVertex;
     auto same = [](const SDL_Color& x, const SDL_Color& y) {
@@ -170,6 +173,10 @@ void DrawList::Prepare(Batch& b) {
     b.color = v[0].color;
     b.dst = {v[1].position.x, v[1].position.y, v[3].position.x - v[1].position.x,
              v[3].position.y - v[1].position.y};
+    if (leads) {
+        b.leadsWithFill = true;
+        return;
+    }
     if (!b.texture) {
         b.asRect = true;
         return;
@@ -203,25 +210,31 @@ void DrawList::Draw() const {
             const SDL_Color& c = b.color;
             if (!t) {
                 SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-                if (c.a == 255) {
-                    // An opaque fill blends to its own colour: written
-                    // without the blend, a whole screen of it costs a tenth.
-                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                    SDL_RenderFillRectF(r, &b.dst);
-                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-                } else {
-                    SDL_RenderFillRectF(r, &b.dst);
-                }
+                // An opaque fill blends to its own colour: written without
+                // the blend, a whole screen of it costs a tenth (and a
+                // translucent one over a one-colour screen, too).
+                SolidTarget::Filled(r, b.dst, c.a == 255);
             } else {
                 SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(t, c.a);
                 SDL_RenderCopyF(r, t, &b.src, &b.dst);
+                SolidTarget::Drawn();
             }
             continue;
         }
+        std::uint32_t skip = 0;
+        if (b.leadsWithFill && SolidTarget::Serves(r, b.dst, b.color.a == 255)) {
+            // SDL fills that first quad as a rectangle anyway, blending
+            // every pixel of it; its pixels come out the same this way.
+            const SDL_Color& c = b.color;
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SolidTarget::Filled(r, b.dst, c.a == 255);
+            skip = 6;
+        }
         // Vertex colours modulate the texture (its own modulation is not used).
         SDL_RenderGeometry(r, t, vertices_.data() + b.firstVertex, static_cast<int>(b.vertexCount),
-                           indices_.data() + b.firstIndex, static_cast<int>(b.indexCount));
+                           indices_.data() + b.firstIndex + skip, static_cast<int>(b.indexCount - skip));
+        SolidTarget::Drawn();
     }
     if (clip >= 0) Painter::SetClip(std::nullopt);
 }

@@ -89,6 +89,9 @@ private:
         // Every vertex fully transparent over a blending texture (or none):
         // the batch leaves every pixel as it was and is not drawn.
         bool invisible = false;
+        // Untextured, and its first piece is such a quad (dst, color): it
+        // is drawn on its own when the screen has it cheaper (SolidTarget).
+        bool leadsWithFill = false;
         SDL_FRect dst{};
         SDL_Rect src{};
         SDL_Color color{};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SolidTarget.h"
 
 namespace Engine {
 namespace {
@@ -62,6 +63,7 @@ bool TryFastQuad(const Mesh& mesh, const Affine2D& m, Texture* texture, Color ti
 void Painter::DrawMesh(const Mesh& mesh, const Affine2D& toScreen, Texture* texture, Color tint) {
     SDL_Renderer* r = Renderer::Native();
     if (!r || mesh.Indices().empty()) return;
+    SolidTarget::Drawn();
     if (TryFastQuad(mesh, toScreen, texture, tint)) return;
     SDL_Texture* t = texture ? texture->Native() : nullptr;
     if (texture && !t) return;
@@ -89,6 +91,7 @@ void Painter::FillRect(Rect screen, Color color) {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_FRect dst{screen.x, static_cast<float>(Renderer::Height()) - screen.YMax(), screen.width,
                   screen.height};
+    SolidTarget::Drawn();
     SDL_RenderFillRectF(r, &dst);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SolidTarget.h"
 
 namespace Engine {
 namespace {
@@ -86,6 +87,7 @@ void RenderTexture::Blit(RenderTexture& source, RenderTexture* destination) {
     SDL_SetTextureAlphaMod(src, 255);
     SDL_SetTextureColorMod(src, 255, 255, 255);
     SDL_RenderCopy(r, src, nullptr, nullptr);
+    SolidTarget::Drawn();
     SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
     SetActive(before);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ImageLibrary.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SolidTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/system/Screen.h"
@@ -44,6 +45,7 @@ State& S() {
 
 void Renderer::CreateTarget(int width, int height) {
     auto& s = S();
+    SolidTarget::Drawn();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.surface) SDL_FreeSurface(s.surface);
     s.renderer = nullptr;
@@ -111,6 +113,7 @@ bool Renderer::Init(const RendererOptions& options) {
 
 void Renderer::Shutdown() {
     auto& s = S();
+    SolidTarget::Reset();
     auto subs = std::move(s.subs);
     s.subs.clear();
     subs.clear();
@@ -208,6 +211,7 @@ void Renderer::DrawFrame() {
     auto c = Color32::From(s.clear);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(s.renderer);
+    SolidTarget::Cleared(s.renderer);
     s.scene.Invoke();
     RenderTexture::SetActive(nullptr);
     s.draw.Invoke();

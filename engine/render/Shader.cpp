@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SolidTarget.h"
 
 namespace Engine {
 namespace {
@@ -19,6 +20,7 @@ void Copy(RenderTexture& source, SDL_BlendMode blend, std::uint8_t alpha) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopy(r, t, nullptr, nullptr);
+    SolidTarget::Drawn();
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }

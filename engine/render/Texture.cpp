@@ -4,12 +4,17 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TexturePrefetch.h"
 
 namespace Engine {
 namespace {
@@ -117,14 +122,79 @@ void Texture::Release() {
     dirty_ = false;
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+namespace {
+
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// A file read, and decoded when it is a PNG (which needs nothing but libpng
+// and SDL's surfaces, so it may run on any thread).
+struct Fetched {
+    std::unique_ptr<SDL_Surface, FreeSurface> surface;
+    std::vector<std::uint8_t> bytes;  // read, not a PNG: left to Decode
     std::string error = "the file cannot be read";
-    SDL_Surface* s = in.bad() || bytes.empty() ? nullptr : Decode(bytes, error);
+};
+
+Fetched ReadFile(const std::string& path) {
+    Fetched f;
+    std::ifstream in(path, std::ios::binary);
+    if (in) f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || f.bytes.empty()) {
+        f.bytes.clear();
+        return f;
+    }
+    if (IsPng(f.bytes)) {
+        f.surface.reset(DecodePng(f.bytes, f.error));
+        f.bytes.clear();
+    }
+    return f;
+}
+
+struct Prefetches {
+    std::mutex mutex;
+    std::map<std::string, std::future<Fetched>> files;
+};
+
+Prefetches& P() {
+    static Prefetches p;
+    return p;
+}
+
+std::optional<Fetched> TakePrefetched(const std::string& path) {
+    std::future<Fetched> pending;
+    {
+        auto& p = P();
+        std::lock_guard lock(p.mutex);
+        auto it = p.files.find(path);
+        if (it == p.files.end()) return std::nullopt;
+        pending = std::move(it->second);
+        p.files.erase(it);
+    }
+    return pending.get();
+}
+
+}  // namespace
+
+void TexturePrefetch::Begin(const std::string& path) {
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    if (p.files.contains(path)) return;
+    p.files.emplace(path, std::async(std::launch::async, ReadFile, path));
+}
+
+int TexturePrefetch::Pending() {
+    auto& p = P();
+    std::lock_guard lock(p.mutex);
+    return static_cast<int>(p.files.size());
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    std::optional<Fetched> prefetched = TakePrefetched(path);
+    Fetched f = prefetched ? std::move(*prefetched) : ReadFile(path);
+    SDL_Surface* s = f.surface ? f.surface.release() : f.bytes.empty() ? nullptr : Decode(f.bytes, f.error);
     if (!s) {
-        Log::WarningF("Texture: cannot load {}: {}", path, error);
+        Log::WarningF("Texture: cannot load {}: {}", path, f.error);
         return nullptr;
     }
     return FromSurface(s);
