@@ -102,7 +102,8 @@ std::shared_ptr<void> ServiceLocator::GetErased(const std::type_info& type, bool
     auto& s = State();
     auto found = s.typeMap.find(type);
     if (found == s.typeMap.end()) {
-        if (warnWhenUnbound) ClassLogger().Warn("ServiceLocator has no binding for Type {0}", Utils::FullTypeName(type));
+        if (warnWhenUnbound)
+            ClassLogger().Warn("ServiceLocator has no binding for Type {0}", Utils::FullTypeName(type));
         return nullptr;
     }
     const Binding& binding = found->second;

@@ -128,14 +128,15 @@ void MatchInfo::SetData(const Common::Networking::LevelData& data, bool immediat
     transform.SetLocalScale({0, 0, 1});
     if (canvasGroup) canvasGroup->SetAlpha(0);
     Engine::Ref<MatchInfo> self(this);
-    popIn = Tasks::Tween(self, FADE_DURATION, [](Engine::Ref<MatchInfo>& info, float t) {
-        info->GetGameObject().GetTransform().SetLocalScale({t, t, 1});
-        if (info->canvasGroup) info->canvasGroup->SetAlpha(t);
-        if (info->interactiveElements)
-            if (auto* rect =
-                    info->interactiveElements->GetGameObject().GetTransformAs<Engine::RectTransform>())
-                Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-    })->SetEase(Common::Utils::EaseType::QuadEaseOut);
+    popIn =
+        Tasks::Tween(self, FADE_DURATION, [](Engine::Ref<MatchInfo>& info, float t) {
+            info->GetGameObject().GetTransform().SetLocalScale({t, t, 1});
+            if (info->canvasGroup) info->canvasGroup->SetAlpha(t);
+            if (info->interactiveElements)
+                if (auto* rect =
+                        info->interactiveElements->GetGameObject().GetTransformAs<Engine::RectTransform>())
+                    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        })->SetEase(Common::Utils::EaseType::QuadEaseOut);
 }
 
 FutureRef<> MatchInfo::SetUploading(bool value) {

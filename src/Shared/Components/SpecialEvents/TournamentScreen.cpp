@@ -135,7 +135,8 @@ void TournamentScreen::OnGameEntered(const Services::Events::GameEntered&) {
 
 bool TournamentScreen::InputHeld() const {
     auto loading = [](const LeaderboardViewBase* board) { return board && board->IsBusyLoading(); };
-    return busy || performingAction || loading(rankedViewController.Get()) || loading(feedViewController.Get());
+    return busy || performingAction || loading(rankedViewController.Get()) ||
+           loading(feedViewController.Get());
 }
 
 void TournamentScreen::SetInputEnabled(bool value) {

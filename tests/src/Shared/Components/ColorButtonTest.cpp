@@ -209,8 +209,8 @@ TEST_F(WidgetsTest, GradientButtonSetsAndWaitingState) {
 // end at once, destroyed midway the fade stops without touching it.
 struct WaitFadeCase {
     const char* name;
-    bool waiting;   // into the wait (to 0.5) or out of it (back to 1)
-    bool destroy;   // else hidden
+    bool waiting;  // into the wait (to 0.5) or out of it (back to 1)
+    bool destroy;  // else hidden
     friend void PrintTo(const WaitFadeCase& c, std::ostream* os) { *os << c.name; }
 };
 struct GradientButtonWaitFade : WidgetsTest, ::testing::WithParamInterface<WaitFadeCase> {};

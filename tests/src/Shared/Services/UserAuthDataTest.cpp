@@ -132,7 +132,8 @@ TEST_P(ClockBehind, TheRefreshIsDueThirtySecondsBeforeTheTokensLifetimeEnds) {
     runTo(89);
     EXPECT_FALSE(d.NeedsRefresh()) << "31 s before the end";
     runTo(90);
-    EXPECT_TRUE(d.NeedsRefresh()) << "30 s before the end, the device's clock " << c.behindSeconds << " s behind";
+    EXPECT_TRUE(d.NeedsRefresh()) << "30 s before the end, the device's clock " << c.behindSeconds
+                                  << " s behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ClockBehind,

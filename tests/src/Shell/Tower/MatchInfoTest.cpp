@@ -111,9 +111,15 @@ TEST_P(MatchInfoMidway, ItsTweenEndsWithIt) {
     }
     const std::size_t running = Sequencing::TaskRunner::RunningCount();
     switch (c.tween) {
-        case Midway::PopIn: info->SetData(Level(3, 100), false); break;
-        case Midway::FadeOut: info->HideInteractiveElements(); break;
-        case Midway::FadeIn: info->ShowInteractiveElements(); break;
+        case Midway::PopIn:
+            info->SetData(Level(3, 100), false);
+            break;
+        case Midway::FadeOut:
+            info->HideInteractiveElements();
+            break;
+        case Midway::FadeIn:
+            info->ShowInteractiveElements();
+            break;
     }
     Seconds(0.1);
     auto* group = info->interactiveElements;
@@ -142,15 +148,14 @@ TEST_P(MatchInfoMidway, ItsTweenEndsWithIt) {
     EXPECT_EQ(info->InputEnabled(), c.tween != Midway::FadeOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tweens, MatchInfoMidway,
-    ::testing::Values(MidwayCase{"PopInDestroyed", Midway::PopIn, true},
-                      MidwayCase{"PopInHidden", Midway::PopIn, false},
-                      MidwayCase{"FadeOutDestroyed", Midway::FadeOut, true},
-                      MidwayCase{"FadeOutHidden", Midway::FadeOut, false},
-                      MidwayCase{"FadeInDestroyed", Midway::FadeIn, true},
-                      MidwayCase{"FadeInHidden", Midway::FadeIn, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tweens, MatchInfoMidway,
+                         ::testing::Values(MidwayCase{"PopInDestroyed", Midway::PopIn, true},
+                                           MidwayCase{"PopInHidden", Midway::PopIn, false},
+                                           MidwayCase{"FadeOutDestroyed", Midway::FadeOut, true},
+                                           MidwayCase{"FadeOutHidden", Midway::FadeOut, false},
+                                           MidwayCase{"FadeInDestroyed", Midway::FadeIn, true},
+                                           MidwayCase{"FadeInHidden", Midway::FadeIn, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A hide that follows a show before its fade ends keeps the input off.
 TEST_F(MatchInfoTest, AHideRightAfterAShowKeepsTheInputOff) {

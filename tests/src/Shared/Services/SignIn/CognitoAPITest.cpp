@@ -163,7 +163,8 @@ TEST_F(ClockBehindTest, TheRefreshGoesOutThirtySecondsBeforeTheTokenEnds) {
     const double start = Engine::Time::RealtimeSinceStartup();
     // The device's clock moves with the steady (virtual) clock.
     auto deviceClock = [&] {
-        DateTime::SetNowOverride(behind + TimeSpan::FromSeconds(Engine::Time::RealtimeSinceStartup() - start));
+        DateTime::SetNowOverride(behind +
+                                 TimeSpan::FromSeconds(Engine::Time::RealtimeSinceStartup() - start));
     };
     deviceClock();
     SignInByPhone();
