@@ -98,11 +98,12 @@ void ServiceLocator::BindErased(const std::type_info& bound, const std::type_inf
     if (lifecycle == Lifecycle::Singleton) s.singletons.emplace(implementation, std::move(instance));
 }
 
-std::shared_ptr<void> ServiceLocator::GetErased(const std::type_info& type) {
+std::shared_ptr<void> ServiceLocator::GetErased(const std::type_info& type, bool warnWhenUnbound) {
     auto& s = State();
     auto found = s.typeMap.find(type);
     if (found == s.typeMap.end()) {
-        ClassLogger().Warn("ServiceLocator has no binding for Type {0}", Utils::FullTypeName(type));
+        if (warnWhenUnbound)
+            ClassLogger().Warn("ServiceLocator has no binding for Type {0}", Utils::FullTypeName(type));
         return nullptr;
     }
     const Binding& binding = found->second;

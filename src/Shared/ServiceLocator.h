@@ -21,6 +21,8 @@
 //  - Binding a type twice throws and keeps the first binding.
 //  - Get of an unbound type logs a warning and returns null; asking for an
 //    implementation class bound only under its interface finds nothing.
+//    A service that is bound only some of the time (the first-time guide) is
+//    asked for with TryGet, which returns null without a warning.
 //  - A failed build logs "Error creating ..." and rethrows; the singleton slot
 //    stays empty, so the next Get tries again.
 //  - A dependency cycle fails with "ServiceLocator found a dependency cycle: A
@@ -97,6 +99,12 @@ public:
         return std::static_pointer_cast<T>(GetErased(typeid(T)));
     }
 
+    // As Get, but an unbound T is an expected answer: null, and no warning.
+    template <typename T>
+    static std::shared_ptr<T> TryGet() {
+        return std::static_pointer_cast<T>(GetErased(typeid(T), /*warnWhenUnbound=*/false));
+    }
+
     // Removes the binding of T and its slot; an unbound T changes nothing.
     template <typename T>
     static void RemoveBinding() {
@@ -121,7 +129,7 @@ private:
 
     static void BindErased(const std::type_info& bound, const std::type_info& implementation, Lifecycle lifecycle,
                            Factory make, std::shared_ptr<void> instance);
-    static std::shared_ptr<void> GetErased(const std::type_info& type);
+    static std::shared_ptr<void> GetErased(const std::type_info& type, bool warnWhenUnbound = true);
     static void RemoveErased(const std::type_info& type);
 };
 

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Utils/QuorvelException.h"
@@ -125,7 +126,15 @@ void UserAuthData::SetAccessExpirationTime(DateTime t, TimeKind kind) {
 }
 
 bool UserAuthData::NeedsRefresh() const {
-    return DateTime::UtcNow() >= accessRefreshTime_;
+    const DateTime now = DateTime::UtcNow();
+    if (now >= accessRefreshTime_) return true;
+    // The lifetime is the provider's own difference, so neither end depends
+    // on this device's clock.
+    if (IssuedTime <= DateTime::MinValue || accessExpirationTime_ <= IssuedTime) return false;
+    const double refreshAfter = (accessExpirationTime_ - IssuedTime).TotalSeconds() - REFRESH_PERIOD;
+    if (accessReceivedAt_) return Engine::Time::RealtimeSinceStartup() - *accessReceivedAt_ >= refreshAfter;
+    if (RefreshedTime <= DateTime::MinValue) return false;
+    return (now - RefreshedTime).TotalSeconds() >= refreshAfter;
 }
 
 bool UserAuthData::NeedsReAuth() const {
@@ -153,6 +162,7 @@ void UserAuthData::UpdateTokens(const AuthSession& session, bool refreshing, Dat
     refreshExpirationKind_ = TimeKind::Utc;
     RefreshedTime = DateTime::UtcNow();
     refreshedKind_ = TimeKind::Utc;
+    accessReceivedAt_ = Engine::Time::RealtimeSinceStartup();
 }
 
 std::string UserAuthData::ToJsonText() const {

@@ -55,6 +55,12 @@ public:
     void SetAccessExpirationTime(Engine::DateTime t, TimeKind kind = TimeKind::Utc);
     Engine::DateTime AccessRefreshTime() const { return accessRefreshTime_; }
 
+    // Due REFRESH_PERIOD before the access token's expiry by either of two
+    // counts: the device's clock against the expiry, or the token's lifetime
+    // (expiry less issue time, both the provider's) from when this device
+    // received it: on the steady clock within this run, on the device's
+    // clock (RefreshedTime) for a record restored from storage. The second
+    // holds when the device's clock is behind the provider's.
     bool NeedsRefresh() const;
     // Logs a warning each time it is true.
     bool NeedsReAuth() const;
@@ -78,6 +84,9 @@ private:
     TimeKind refreshExpirationKind_ = TimeKind::Unspecified;
     TimeKind issuedKind_ = TimeKind::Unspecified;
     TimeKind refreshedKind_ = TimeKind::Unspecified;
+    // Time::RealtimeSinceStartup when UpdateTokens took the tokens; this run
+    // only, never stored.
+    std::optional<double> accessReceivedAt_;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -275,9 +275,11 @@ public:
             Engine::Ref<T> revealed(top);
             OnViewDisplayed(*top);
             sequence->Append(RevealView(*top));
-            sequence->Then([revealed] {
+            sequence->Then([self, revealed] {
                 if (!revealed) return;
-                revealed->SetInputEnabled(true);
+                // Covered again meanwhile (a view shown during the reveal):
+                // it stays without input until it is revealed once more.
+                if (!self || self->Top() == revealed.Get()) revealed->SetInputEnabled(true);
                 revealed->Activate();
             });
         } else {

@@ -65,7 +65,7 @@ Engine::Rect WorldRectOf(Engine::GameObject& go) {
 
 void FtueController::Awake() {
     // There is at most one guide.
-    if (ServiceLocator::Get<Net::MockData::IFtueGuide>()) {
+    if (ServiceLocator::TryGet<Net::MockData::IFtueGuide>()) {
         logger.Warn("A first-time guide is already running; this one removes itself");
         removed = true;
         Engine::GameObject::Destroy(&GetGameObject());

@@ -160,8 +160,8 @@ void HomeScreen::LogReadyOnce() {
 void HomeScreen::OnStart() {
     ScreenView::OnStart();
     started = true;
-    // Absent unless the first-time guide runs (the container warns then).
-    if (auto guide = ServiceLocator::Get<Ftue::FtueController>()) ftueController = guide.get();
+    // Absent unless the first-time guide runs.
+    if (auto guide = ServiceLocator::TryGet<Ftue::FtueController>()) ftueController = guide.get();
     bus = ServiceLocator::Get<Services::IEventDispatchService>();
     if (bus) {
         bus->AddListener(

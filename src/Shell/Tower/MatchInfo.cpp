@@ -85,7 +85,13 @@ void MatchInfo::Awake() {
     if (RectTransform) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*RectTransform);
 }
 
+void MatchInfo::OnDisable() {
+    StopTweens(!GetGameObject().IsBeingDestroyed());
+}
+
 void MatchInfo::OnDestroy() {
+    // Also here: content made inactive was never enabled, so never disabled.
+    StopTweens(false);
     userChange.Reset();
     playClick.Reset();
     if (assetService) {
@@ -116,19 +122,21 @@ void MatchInfo::SetData(const Common::Networking::LevelData& data, bool immediat
     riskAmount = data.Amount;
     if (amountTextField) amountTextField->SetText(TowerFormat::Localized(2 * riskAmount));
     if (riskTextField) riskTextField->SetText("RISK " + TowerFormat::Formatted(riskAmount) + " TO PLAY");
+    StopPopIn(true);
     if (immediate) return;
     auto& transform = GetGameObject().GetTransform();
     transform.SetLocalScale({0, 0, 1});
     if (canvasGroup) canvasGroup->SetAlpha(0);
     Engine::Ref<MatchInfo> self(this);
-    Tasks::Tween(self, FADE_DURATION, [](Engine::Ref<MatchInfo>& info, float t) {
-        info->GetGameObject().GetTransform().SetLocalScale({t, t, 1});
-        if (info->canvasGroup) info->canvasGroup->SetAlpha(t);
-        if (info->interactiveElements)
-            if (auto* rect =
-                    info->interactiveElements->GetGameObject().GetTransformAs<Engine::RectTransform>())
-                Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
-    })->SetEase(Common::Utils::EaseType::QuadEaseOut);
+    popIn =
+        Tasks::Tween(self, FADE_DURATION, [](Engine::Ref<MatchInfo>& info, float t) {
+            info->GetGameObject().GetTransform().SetLocalScale({t, t, 1});
+            if (info->canvasGroup) info->canvasGroup->SetAlpha(t);
+            if (info->interactiveElements)
+                if (auto* rect =
+                        info->interactiveElements->GetGameObject().GetTransformAs<Engine::RectTransform>())
+                    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        })->SetEase(Common::Utils::EaseType::QuadEaseOut);
 }
 
 FutureRef<> MatchInfo::SetUploading(bool value) {
@@ -156,19 +164,56 @@ void MatchInfo::Select() {
 }
 
 void MatchInfo::HideInteractiveElements() {
-    inputEnabled = false;
-    if (interactiveElements) Tasks::Fade(*interactiveElements, 0, FADE_DURATION);
+    FadeInteractiveElements(false);
 }
 
 void MatchInfo::ShowInteractiveElements() {
+    FadeInteractiveElements(true);
+}
+
+void MatchInfo::FadeInteractiveElements(bool shown) {
+    // A fade still running would go on writing (and a fade in would give the
+    // input back after a later hide).
+    StopFade(false);
+    interactiveShown = shown;
+    if (!shown) inputEnabled = false;
     if (!interactiveElements) {
-        inputEnabled = true;
+        inputEnabled = shown;
         return;
     }
+    interactiveFade = Tasks::Fade(*interactiveElements, shown ? 1.f : 0.f, FADE_DURATION);
+    if (!shown) return;
     Engine::Ref<MatchInfo> self(this);
-    Tasks::Fade(*interactiveElements, 1, FADE_DURATION)->Then([self] {
+    interactiveFade->Then([self] {
         if (self) self->inputEnabled = true;
     });
+}
+
+void MatchInfo::StopTweens(bool toTheirEnd) {
+    StopPopIn(toTheirEnd);
+    StopFade(toTheirEnd);
+}
+
+void MatchInfo::StopPopIn(bool toItsEnd) {
+    if (auto* running = popIn.Live()) {
+        running->Cancel(false, false);
+        if (toItsEnd) {
+            GetGameObject().GetTransform().SetLocalScale({1, 1, 1});
+            if (canvasGroup) canvasGroup->SetAlpha(1);
+        }
+    }
+    popIn.Reset();
+}
+
+void MatchInfo::StopFade(bool toItsEnd) {
+    if (auto* running = interactiveFade.Live()) {
+        running->Cancel(false, false);
+        if (toItsEnd && interactiveElements) {
+            interactiveElements->SetAlpha(interactiveShown ? 1.f : 0.f);
+            inputEnabled = interactiveShown;
+        }
+    }
+    interactiveFade.Reset();
 }
 
 }  // namespace Quorvel::Shell::Tower

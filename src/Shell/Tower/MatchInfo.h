@@ -10,6 +10,10 @@
 // UploadAmount / ResetVisuals set the "Activate" parameter of the stake
 // upload animator and complete when the animator has moved on and played its
 // new state once; a value the animator already has completes at once.
+//
+// Its tweens (the pop-in, the interactive elements' fade) are its own: hidden
+// mid-tween the content shows as the tween would have left it, destroyed the
+// tweens stop before they reach it. A new fade replaces the one running.
 
 #include <memory>
 #include <string>
@@ -81,6 +85,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
@@ -88,9 +93,16 @@ private:
     void OnUserChanged(const Common::Networking::NWUser& oldUser, const Common::Networking::NWUser& newUser);
     void LoadPicture(const std::string& url);
     Common::Sequencing::FutureRef<> SetUploading(bool value);
+    // Ends the pop-in and the fade; `toTheirEnd` leaves what they would have.
+    void StopTweens(bool toTheirEnd);
+    void StopPopIn(bool toItsEnd);
+    void StopFade(bool toItsEnd);
+    void FadeInteractiveElements(bool shown);
 
     std::int64_t riskAmount = 0;
     bool inputEnabled = true;
+    bool interactiveShown = true;  // where the fade of the interactive elements goes
+    Common::Sequencing::FutureRef<> popIn, interactiveFade;
     std::string pictureUrl;
     Engine::Subscription userChange, playClick;
 };

@@ -115,8 +115,8 @@ Engine::Task<void> TowerScreen::Wait(int milliseconds) {
 
 void TowerScreen::OnStart() {
     ScreenView::OnStart();
-    // Absent unless the first-time guide runs (the container warns then).
-    if (auto guide = ServiceLocator::Get<Ftue::FtueController>()) ftueController = guide.get();
+    // Absent unless the first-time guide runs.
+    if (auto guide = ServiceLocator::TryGet<Ftue::FtueController>()) ftueController = guide.get();
     if (inviteButton) inviteClick = inviteButton->OnClick().Add([this] { ShowInvite(); });
     userChange = StateData::OnLastUserChange().Add(
         [this](const NWUser& o, const NWUser& n) { SetupDailyPrize(o, n); });

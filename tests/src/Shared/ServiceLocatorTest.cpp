@@ -130,6 +130,21 @@ TEST_F(LocatorFixture, AnUnboundGetIsEmptyWithAWarning) {
     EXPECT_EQ(built->missing, nullptr);
 }
 
+// A service bound only some of the time is asked for without a warning; a
+// Get of the same type still warns.
+TEST_F(LocatorFixture, ATryGetFindsWhatIsBoundAndNothingElseWithoutAWarning) {
+    ServiceLocator::Bind<IClock, Clock>(Lifecycle::Singleton);
+    EXPECT_EQ(ServiceLocator::TryGet<Unbound>(), nullptr);
+    EXPECT_EQ(ServiceLocator::TryGet<Clock>(), nullptr);
+    auto clock = ServiceLocator::TryGet<IClock>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock, ServiceLocator::Get<IClock>());
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty());
+
+    EXPECT_EQ(ServiceLocator::Get<Unbound>(), nullptr);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Warning).size(), 1u);
+}
+
 TEST_F(LocatorFixture, ACycleFailsClearly) {
     ServiceLocator::Bind<CycleA, CycleA>(Lifecycle::Singleton, Inject<CycleB>{});
     ServiceLocator::Bind<CycleB, CycleB>(Lifecycle::Transient, Inject<CycleA>{});

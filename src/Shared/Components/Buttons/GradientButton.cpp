@@ -75,15 +75,39 @@ void GradientButton::SetWaiting(bool value) {
     if (!waiting) interactiveAfterWait = InteractiveInternal;
     waiting = value;
     ApplyColors(DefaultColors);
-    auto* group = canvasGroup.Get();
-    const bool shown = GetGameObject().ActiveInHierarchy();
     if (value) {
         InteractiveInternal = false;
-        if (group && shown) Sequencing::Tasks::Fade(*group, WaitAlpha, WaitTransitionDuration);
+        FadeTo(WaitAlpha);
     } else {
-        if (group && shown) Sequencing::Tasks::Fade(*group, originalAlpha, WaitTransitionDuration);
+        FadeTo(originalAlpha);
         ColorButton::ApplyInteractive(interactiveAfterWait);
     }
+}
+
+void GradientButton::FadeTo(float alpha) {
+    StopFade(false);
+    auto* group = canvasGroup.Get();
+    if (!group || !GetGameObject().ActiveInHierarchy()) return;
+    fadeTarget = alpha;
+    fade = Sequencing::Tasks::Fade(*group, alpha, WaitTransitionDuration);
+}
+
+void GradientButton::StopFade(bool toItsEnd) {
+    if (auto* running = fade.Live()) {
+        running->Cancel(false, false);
+        if (auto* group = canvasGroup.Get(); group && toItsEnd) group->SetAlpha(fadeTarget);
+    }
+    fade.Reset();
+}
+
+void GradientButton::OnDisable() {
+    StopFade(!GetGameObject().IsBeingDestroyed());
+    ColorButton::OnDisable();
+}
+
+void GradientButton::OnDestroy() {
+    StopFade(false);
+    ColorButton::OnDestroy();
 }
 
 }  // namespace Quorvel::Common::Components

@@ -8,7 +8,9 @@
 // Waiting: while Waiting() is set the button takes no clicks and its canvas
 // group fades to WaitAlpha. Leaving the waiting state fades the group back
 // and gives the button back the interactive state it had when the wait
-// began (or the one asked for by SetInteractive during the wait).
+// began (or the one asked for by SetInteractive during the wait). The fade
+// is the button's own: a new one replaces it, a hidden button takes the
+// fade's end alpha at once, a destroyed one stops it.
 
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/ColorButton.h"
 #include "src/Shared/Components/Effects/MultiColorGradient.h"
+#include "src/Shared/Sequencing/Future.h"
 
 namespace Quorvel::Common::Components {
 
@@ -49,12 +52,20 @@ public:
 protected:
     void Start() override;
     void ApplyInteractive(bool value) override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    void FadeTo(float alpha);
+    // Ends the fade; `toItsEnd` leaves the alpha it was going to.
+    void StopFade(bool toItsEnd);
+
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
     float originalAlpha = 1;
     bool waiting = false;
     bool interactiveAfterWait = true;
+    float fadeTarget = 1;
+    Sequencing::FutureRef<> fade;
 };
 
 }  // namespace Quorvel::Common::Components

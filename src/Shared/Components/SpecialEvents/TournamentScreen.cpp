@@ -76,9 +76,10 @@ void TournamentScreen::OnStart() {
     ScheduleIdleRefresh();
     const auto id = State.SpecialEvent.Id.value_or("");
     Engine::Ref<TournamentScreen> self(this);
-    // A board locks the screen while it loads.
-    auto input = [self](bool value) {
-        if (self) self->SetInputEnabled(value);
+    // A board locks the screen while it loads; its end gives the input back
+    // only when no refresh, action or other board's load holds it.
+    auto input = [self](bool) {
+        if (self) self->UpdateInput();
     };
     if (auto* r = rankedViewController.Get()) {
         subscriptions.push_back(r->OnInputChange.Add(input));
@@ -132,8 +133,17 @@ void TournamentScreen::OnGameEntered(const Services::Events::GameEntered&) {
     if (!isDestroyed) Dismiss();
 }
 
+bool TournamentScreen::InputHeld() const {
+    auto loading = [](const LeaderboardViewBase* board) { return board && board->IsBusyLoading(); };
+    return busy || performingAction || loading(rankedViewController.Get()) ||
+           loading(feedViewController.Get());
+}
+
 void TournamentScreen::SetInputEnabled(bool value) {
     if (isDestroyed) return;
+    // Whoever turns the input on (the end of the enter transition too)
+    // leaves it off while one of its holders still runs.
+    value = value && !InputHeld();
     ScreenView<Services::TournamentState>::SetInputEnabled(value);
     for (auto& r : raycasters)
         if (auto* raycaster = r.Get()) raycaster->SetEnabled(value);
@@ -192,7 +202,7 @@ Engine::Task<void> TournamentScreen::RefreshData(bool force) {
 }
 
 void TournamentScreen::UpdateInput() {
-    SetInputEnabled(!busy && !performingAction);
+    SetInputEnabled(true);
 }
 
 Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {

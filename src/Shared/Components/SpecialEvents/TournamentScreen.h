@@ -14,8 +14,9 @@
 //
 // Model: one data refresh at a time; one asked for while another runs is
 // kept (forced if either asked so) and runs right after it. The screen takes
-// no input while a data refresh or an action runs (the one ending first does
-// not give it back under the other), nor while a board loads. The leaderboard
+// no input while a data refresh, an action or a board's load runs: each holds
+// its own share of the lock, and the input comes back when the last of them
+// ends (nor does the end of the enter transition give it back early). The leaderboard
 // is read again, forced, when asked, or when the event's player count or
 // active count changed since the last read. Every continuation checks that
 // the screen still exists; its own reads run in its instance scope.
@@ -104,7 +105,9 @@ protected:
 
 private:
     void UpdateModel();
-    // Input is on while neither a data refresh nor an action runs.
+    // A data refresh, an action or a board's load runs.
+    bool InputHeld() const;
+    // Input on unless InputHeld.
     void UpdateInput();
     void ContentSelectorOnOnValueChange(EventDynamicContentType type, bool isManualAction);
     void OnTypeSelected(LeaderboardType type);

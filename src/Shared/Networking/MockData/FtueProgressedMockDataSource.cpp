@@ -13,7 +13,8 @@ FtueProgressedMockDataSource::FtueProgressedMockDataSource(std::vector<Pair> pai
 std::shared_ptr<IFtueGuide> FtueProgressedMockDataSource::Guide() {
     std::shared_ptr<IFtueGuide> guide = ftueController.lock();
     if (guide && !guide->IsDestroyed()) return guide;
-    guide = Services::ServiceLocator::Get<IFtueGuide>();
+    // Bound only while the first-time guide runs.
+    guide = Services::ServiceLocator::TryGet<IFtueGuide>();
     if (!guide || guide->IsDestroyed()) return nullptr;
     ftueController = guide;
     InitControllerData(*guide);

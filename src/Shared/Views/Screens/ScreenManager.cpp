@@ -57,8 +57,17 @@ ScreenView<>* ScreenManager::Show(ScreenView<>* viewTemplate, std::optional<floa
 ScreenView<>* ScreenManager::InsertView(ScreenView<>* viewTemplate, std::optional<float> transitionTime,
                                         std::optional<ViewTransition> transitionEffect,
                                         Callback onDismissed) {
+    const bool covers = Count() >= 2;
     ScreenView<>* screen =
         Base::InsertView(viewTemplate, transitionTime, transitionEffect, std::move(onDismissed));
+    // The screen it now covers is put away, as Show puts away the one it
+    // covers: a covered screen that kept its input (turned on again by the
+    // end of its own load, say) would take the touches that pass through a
+    // locked screen above it. Its reveal brings it back.
+    if (ScreenView<>* covered = covers ? ViewAt(2) : nullptr; covered && covered != screen) {
+        covered->SetInputEnabled(false);
+        covered->GetGameObject().SetActive(false);
+    }
     Engine::Ref<ScreenManager> self(this);
     screen->OnDismissGroupRequested(this, [self] {
         if (self) self->DismissCurrentGroup();

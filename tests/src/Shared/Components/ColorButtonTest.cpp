@@ -10,6 +10,7 @@
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Buttons/NoTargetButton.h"
 #include "src/Shared/Components/Buttons/ToggleButton.h"
+#include "src/Shared/Sequencing/TaskRunner.h"
 #include "tests/src/Shared/Components/WidgetsTestSupport.h"
 
 using namespace Quorvel::Common::Components;
@@ -203,6 +204,54 @@ TEST_F(WidgetsTest, GradientButtonSetsAndWaitingState) {
     b->SetWaiting(false);
     EXPECT_TRUE(b->Interactive());
 }
+
+// The waiting fade belongs to the button: hidden midway it takes the fade's
+// end at once, destroyed midway the fade stops without touching it.
+struct WaitFadeCase {
+    const char* name;
+    bool waiting;  // into the wait (to 0.5) or out of it (back to 1)
+    bool destroy;  // else hidden
+    friend void PrintTo(const WaitFadeCase& c, std::ostream* os) { *os << c.name; }
+};
+struct GradientButtonWaitFade : WidgetsTest, ::testing::WithParamInterface<WaitFadeCase> {};
+
+TEST_P(GradientButtonWaitFade, EndsWithTheButtonMidway) {
+    const auto& c = GetParam();
+    auto* b = GradientButton::Create(canvas, "Play");
+    Frames(1);
+    if (!c.waiting) {
+        b->SetWaiting(true);
+        host.RunFor(0.3);
+    }
+    const std::size_t running = Quorvel::Common::Sequencing::TaskRunner::RunningCount();
+    b->SetWaiting(c.waiting);
+    host.RunFor(0.05);
+    auto* group = b->CanvasGroup();
+    ASSERT_GT(group->Alpha(), 0.5f + 1e-3f);
+    ASSERT_LT(group->Alpha(), 1.0f - 1e-3f);
+    if (c.destroy) {
+        Engine::GameObject::Destroy(&b->GetGameObject());
+    } else {
+        b->GetGameObject().SetActive(false);
+        EXPECT_NEAR(group->Alpha(), c.waiting ? 0.5f : 1.0f, 1e-4f);
+    }
+    host.RunFor(0.3);
+    EXPECT_FALSE(Logged("has been destroyed"));
+    EXPECT_FALSE(Logged("Unhandled exception"));
+    EXPECT_LE(Quorvel::Common::Sequencing::TaskRunner::RunningCount(), running) << "the fade still runs";
+    if (!c.destroy) {
+        EXPECT_NEAR(group->Alpha(), c.waiting ? 0.5f : 1.0f, 1e-4f);
+        b->GetGameObject().SetActive(true);
+        EXPECT_EQ(b->Waiting(), c.waiting);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Midway, GradientButtonWaitFade,
+                         ::testing::Values(WaitFadeCase{"IntoTheWaitDestroyed", true, true},
+                                           WaitFadeCase{"OutOfTheWaitDestroyed", false, true},
+                                           WaitFadeCase{"IntoTheWaitHidden", true, false},
+                                           WaitFadeCase{"OutOfTheWaitHidden", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetsTest, ToggleKnobSnapsWithForceAndSlidesWithout) {
     auto* track = Engine::GameObject::Create<Engine::RectTransform>("Track", canvas);

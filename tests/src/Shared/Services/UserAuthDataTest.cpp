@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
 #include "src/Shared/Networking/UserAuthData.h"
@@ -99,6 +100,61 @@ TEST_F(AuthFixture, SignInIsValidForThirtyDaysFromIssueAndARefreshKeepsThatEnd) 
     EXPECT_EQ(d.RefreshExpirationTime, end);
     EXPECT_EQ(d.AccessExpirationTime(), At(10, 0, 0));
     EXPECT_EQ(d.AccessRefreshTime(), At(9, 59, 30));
+}
+
+// A device clock behind the provider's: the token's own lifetime, counted
+// from its arrival (the steady clock in this run, the device's clock for a
+// restored record), makes the refresh due 30 s before the token ends, where
+// the device's clock against the expiry would be late by the offset.
+struct BehindCase {
+    const char* name;
+    int behindSeconds;
+    bool restored;  // read back from storage, as after a restart
+    friend void PrintTo(const BehindCase& c, std::ostream* os) { *os << c.name; }
+};
+struct ClockBehind : AuthFixture, ::testing::WithParamInterface<BehindCase> {};
+
+TEST_P(ClockBehind, TheRefreshIsDueThirtySecondsBeforeTheTokensLifetimeEnds) {
+    const auto& c = GetParam();
+    const DateTime issued = At(8, 0, 0);  // the provider's clock
+    const DateTime deviceAtArrival = issued - TimeSpan::FromSeconds(c.behindSeconds);
+    DateTime::SetNowOverride(deviceAtArrival);
+    UserAuthData d("+15551234567");
+    d.UpdateTokens(AuthSession{"id", "access", "refresh", issued + TimeSpan::FromSeconds(120), issued}, false,
+                   DateTime::MinValue);
+    if (c.restored) d = UserAuthData::FromJsonText(d.ToJsonText());
+    const double arrived = Engine::Time::RealtimeSinceStartup();
+    // The device's clock and the steady clock move on together.
+    auto runTo = [&](double seconds) {
+        host.RunUntil([&] { return Engine::Time::RealtimeSinceStartup() - arrived >= seconds; }, seconds + 1);
+        DateTime::SetNowOverride(deviceAtArrival + TimeSpan::FromSeconds(seconds));
+    };
+    runTo(89);
+    EXPECT_FALSE(d.NeedsRefresh()) << "31 s before the end";
+    runTo(90);
+    EXPECT_TRUE(d.NeedsRefresh()) << "30 s before the end, the device's clock " << c.behindSeconds
+                                  << " s behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ClockBehind,
+                         ::testing::Values(BehindCase{"ThirtyOneSeconds", 31, false},
+                                           BehindCase{"TwoMinutes", 120, false},
+                                           BehindCase{"FiveMinutes", 300, false},
+                                           BehindCase{"TwoMinutesRestored", 120, true},
+                                           BehindCase{"FiveMinutesRestored", 300, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stored record without the times the lifetime is read from falls back
+// to the device's clock against the expiry.
+TEST_F(AuthFixture, ARecordWithoutAnIssueTimeRefreshesByTheExpiryAlone) {
+    UserAuthData d;
+    d.SetAccessExpirationTime(At(9, 0, 0));
+    d.RefreshedTime = At(7, 0, 0);
+    d = UserAuthData::FromJsonText(d.ToJsonText());
+    DateTime::SetNowOverride(At(8, 59, 29));
+    EXPECT_FALSE(d.NeedsRefresh());
+    DateTime::SetNowOverride(At(8, 59, 30));
+    EXPECT_TRUE(d.NeedsRefresh());
 }
 
 TEST_F(AuthFixture, SaveAndRestoreRoundTripWithoutLoggingSecrets) {

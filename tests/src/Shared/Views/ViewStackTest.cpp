@@ -278,6 +278,58 @@ TEST_F(ViewStackTest, InsertGoesBelowTheTopWithoutTransitionAndComesUpLater) {
     EXPECT_EQ(dialogs->Top(), first);
 }
 
+// Two screens inserted under the top one after the other (the route back
+// from a match): the first is put away when the second covers it, even with
+// its input turned on again meanwhile, so no touch reaches it; each is
+// revealed in its turn.
+TEST_F(ViewStackTest, AScreenInsertedUnderAnotherPutsAwayTheOneItCovers) {
+    ScreenView<>* top = screens->Show(Template("FadeScreen"));
+    Seconds(0.6);
+    ScreenView<>* lower = screens->InsertView(Template("Plain1"));
+    Frames(2);
+    lower->SetInputEnabled(true);  // as the end of its own load does
+    ScreenView<>* middle = screens->InsertView(Template("Plain2"));
+    EXPECT_EQ(screens->ViewAt(1), middle);
+    EXPECT_EQ(screens->ViewAt(2), lower);
+    EXPECT_FALSE(lower->InputEnabled());
+    EXPECT_FALSE(lower->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(middle->GetGameObject().ActiveInHierarchy());
+
+    top->Dismiss();
+    Seconds(1.2);
+    EXPECT_EQ(screens->Top(), middle);
+    EXPECT_TRUE(middle->InputEnabled());
+    EXPECT_FALSE(lower->GetGameObject().ActiveSelf());
+    middle->Dismiss();
+    Seconds(1.2);
+    EXPECT_EQ(screens->Top(), lower);
+    EXPECT_TRUE(lower->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(lower->InputEnabled());
+}
+
+// A screen shown while the one beneath is being revealed covers it: the
+// reveal's end gives the covered screen no input, and it is put away.
+TEST_F(ViewStackTest, AScreenShownDuringARevealKeepsTheRevealedOneWithoutInput) {
+    for (auto* manager : std::vector<ViewManager<ScreenView<>>*>{screens}) {
+        ScreenView<>* lower = manager->Show(Template("FadeScreen"));
+        Seconds(0.6);
+        ScreenView<>* leaving = manager->Show(Template("FadeScreen"));
+        Seconds(0.6);
+        leaving->Dismiss();
+        Frames(1);
+        ScreenView<>* top = manager->Show(Template("Plain1"));
+        Seconds(1.5);
+        EXPECT_EQ(manager->Top(), top);
+        EXPECT_TRUE(top->InputEnabled());
+        EXPECT_FALSE(lower->InputEnabled()) << "covered, it takes no touches";
+        EXPECT_FALSE(lower->GetGameObject().ActiveSelf());
+        top->Dismiss();
+        Seconds(1.5);
+        EXPECT_EQ(manager->Top(), lower);
+        EXPECT_TRUE(lower->InputEnabled());
+    }
+}
+
 TEST_F(ViewStackTest, DismissingACoveredViewRemovesThatViewNotTheTop) {
     for (int stack = 0; stack < 2; ++stack) {
         ViewManager<View>* d = stack ? dialogs : nullptr;

@@ -55,6 +55,7 @@
 #include "src/Shell/Home/HomeScreen.h"
 #include "src/Shell/SignIn/SignInControllers.h"
 #include "src/Shell/SignIn/SignInScreens.h"
+#include "src/Shell/Tower/TowerScreen.h"
 #include "support/LocalStackApp.h"
 #include "support/MemoryStorage.h"
 #include "tools/localserver/FaultInjector.h"
@@ -338,6 +339,26 @@ TEST_F(GuideFixture, ANewPlayerWhoCameWithAnEventAccessCodeGetsNoGuide) {
     host.RunFor(3);
     EXPECT_FALSE(Guide());
     EXPECT_EQ(Completions(), 0);
+}
+
+// Without a guide the screens that would follow one look for it and find
+// none, quietly; an unbound service asked for in earnest still warns.
+TEST_F(GuideFixture, AStartUpWithoutAGuideLooksForNoneWithAWarning) {
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    ASSERT_FALSE(Guide());
+    ASSERT_TRUE(WaitFor<Shell::Home::HomeScreen>());
+    using Transition = std::shared_ptr<Shell::ShellTransitionData>;
+    Screens()->ShowWithState<Common::Views::ScreenView<Transition>, Transition>(
+        Shell::Tower::TowerScreen::TEMPLATE_KEY, nullptr);
+    ASSERT_TRUE(WaitFor<Shell::Tower::TowerScreen>());
+    std::vector<std::string> unbound;
+    for (const auto& l : lines)
+        if (l.find("has no binding for Type") != std::string::npos) unbound.push_back(l);
+    EXPECT_TRUE(unbound.empty()) << unbound.front();
+
+    EXPECT_FALSE(ServiceLocator::Get<FtueController>());
+    EXPECT_TRUE(Logged("ServiceLocator has no binding for Type Quorvel.Shell.Ftue.FtueController"));
 }
 
 // ---- the guide's start

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Components/Colours/AnimationInts.h"
+#include "src/Shared/Sequencing/TaskRunner.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shell/Tower/MatchInfo.h"
@@ -87,6 +88,86 @@ TEST_F(MatchInfoTest, ThePlayButtonSelectsOnlyWhileTheInputIsOn) {
     Seconds(0.4);
     info->Select();
     EXPECT_EQ(selected, 2);
+}
+
+// The pop-in and the fades belong to the content: hidden midway it shows as
+// the tween would have left it, destroyed midway the tween stops without
+// touching it.
+enum class Midway { PopIn, FadeOut, FadeIn };
+struct MidwayCase {
+    const char* name;
+    Midway tween;
+    bool destroy;  // else hidden
+    friend void PrintTo(const MidwayCase& c, std::ostream* os) { *os << c.name; }
+};
+class MatchInfoMidway : public MatchInfoTest, public ::testing::WithParamInterface<MidwayCase> {};
+
+TEST_P(MatchInfoMidway, ItsTweenEndsWithIt) {
+    const auto& c = GetParam();
+    info->SetData(Level(2, 50), true);
+    if (c.tween == Midway::FadeIn) {
+        info->HideInteractiveElements();
+        Seconds(0.5);
+    }
+    const std::size_t running = Sequencing::TaskRunner::RunningCount();
+    switch (c.tween) {
+        case Midway::PopIn:
+            info->SetData(Level(3, 100), false);
+            break;
+        case Midway::FadeOut:
+            info->HideInteractiveElements();
+            break;
+        case Midway::FadeIn:
+            info->ShowInteractiveElements();
+            break;
+    }
+    Seconds(0.1);
+    auto* group = info->interactiveElements;
+    auto& transform = info->GetGameObject().GetTransform();
+    if (c.tween == Midway::PopIn) ASSERT_LT(transform.LocalScale().x, 1);
+    if (c.tween != Midway::PopIn) {
+        ASSERT_GT(group->Alpha(), 0.01f);
+        ASSERT_LT(group->Alpha(), 0.99f);
+    }
+    if (c.destroy) {
+        Engine::GameObject::Destroy(&info->GetGameObject());
+        info = nullptr;
+    } else {
+        info->GetGameObject().SetActive(false);
+        EXPECT_FLOAT_EQ(transform.LocalScale().x, 1) << "at once";
+        EXPECT_FLOAT_EQ(group->Alpha(), c.tween == Midway::FadeOut ? 0 : 1) << "at once";
+    }
+    Seconds(0.5);
+    EXPECT_EQ(CountLines("has been destroyed"), 0);
+    EXPECT_EQ(CountLines("Unhandled exception"), 0);
+    EXPECT_LE(Sequencing::TaskRunner::RunningCount(), running) << "the tween still runs";
+    if (c.destroy) return;
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 1);
+    EXPECT_FLOAT_EQ(info->canvasGroup->Alpha(), 1);
+    EXPECT_FLOAT_EQ(group->Alpha(), c.tween == Midway::FadeOut ? 0 : 1);
+    EXPECT_EQ(info->InputEnabled(), c.tween != Midway::FadeOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tweens, MatchInfoMidway,
+                         ::testing::Values(MidwayCase{"PopInDestroyed", Midway::PopIn, true},
+                                           MidwayCase{"PopInHidden", Midway::PopIn, false},
+                                           MidwayCase{"FadeOutDestroyed", Midway::FadeOut, true},
+                                           MidwayCase{"FadeOutHidden", Midway::FadeOut, false},
+                                           MidwayCase{"FadeInDestroyed", Midway::FadeIn, true},
+                                           MidwayCase{"FadeInHidden", Midway::FadeIn, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hide that follows a show before its fade ends keeps the input off.
+TEST_F(MatchInfoTest, AHideRightAfterAShowKeepsTheInputOff) {
+    info->SetData(Level(4, 250), true);
+    info->HideInteractiveElements();
+    Seconds(0.5);
+    info->ShowInteractiveElements();
+    Seconds(0.1);
+    info->HideInteractiveElements();
+    Seconds(0.6);
+    EXPECT_FALSE(info->InputEnabled());
+    EXPECT_FLOAT_EQ(info->interactiveElements->Alpha(), 0);
 }
 
 TEST_F(MatchInfoTest, TheUploadEndsWhenTheAnimatorHasPlayedItsNewState) {

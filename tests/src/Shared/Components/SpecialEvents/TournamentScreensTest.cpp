@@ -213,6 +213,42 @@ TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd
     EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined"), 1);
 }
 
+// A board's load takes the whole screen's input while it runs, and its end
+// under an action leaves the input off until the action ends too.
+TEST_F(TournamentScreensTest, ABoardsLoadEndingUnderAnActionLeavesTheInputOff) {
+    StartClient();
+    auto* screen = OpenTournament("cup-fee");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->InputEnabled());
+    auto* board = screen->rankedViewController.Get();
+    ASSERT_TRUE(board && board->GetGameObject().ActiveInHierarchy());
+
+    board->Refresh(true);
+    ASSERT_TRUE(host.RunUntil([&] { return board->IsBusyLoading(); }, 5));
+    EXPECT_FALSE(screen->InputEnabled()) << "the board locks the screen while it loads";
+    ASSERT_TRUE(host.RunUntil([&] { return !board->IsBusyLoading(); }, 20));
+    EXPECT_TRUE(screen->InputEnabled());
+
+    const std::string question =
+        "Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?";
+    Engine::Spawn(screen->OnActionSelected(), *screen);
+    auto* ask = AwaitDialog(question);
+    ASSERT_TRUE(ask);
+    board->Refresh(true);
+    ASSERT_TRUE(host.RunUntil([&] { return board->IsBusyLoading(); }, 5));
+    ASSERT_TRUE(host.RunUntil([&] { return !board->IsBusyLoading(); }, 20));
+    host.RunFor(0.5);
+    EXPECT_TRUE(screen->PerformingAction());
+    EXPECT_FALSE(screen->InputEnabled()) << "the board's load ended, the action has not";
+
+    ask->DismissWithButton(0);
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && !screen->Busy(); }, 20));
+    ASSERT_TRUE(host.RunUntil([&] { return !board->IsBusyLoading(); }, 20));
+    host.RunFor(0.5);
+    EXPECT_TRUE(screen->InputEnabled());
+    EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined"), 1);
+}
+
 TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTournament) {
     StartClient();
     Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);

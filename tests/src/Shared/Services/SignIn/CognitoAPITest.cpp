@@ -150,6 +150,42 @@ TEST_F(IdentityDoubleTest, RefreshRunsThirtySecondsBeforeExpiryAndNotBefore) {
     ExpectLogFreeOf(log, {"5555550123", *after.AccessToken, *after.RefreshToken, *before.AccessToken});
 }
 
+// The double's tokens live two minutes; the device's clock runs two minutes
+// behind the double's. The refresh still goes out 30 s before the token
+// ends, by the time the device has held it, where the device's clock would
+// have sent the expired token for the last 90 s of its life.
+struct ClockBehindTest : IdentityDoubleTest {
+    ClockBehindTest() : IdentityDoubleTest({"--access-token-seconds", "120"}) {}
+};
+
+TEST_F(ClockBehindTest, TheRefreshGoesOutThirtySecondsBeforeTheTokenEnds) {
+    const DateTime behind = DateTime::UtcNow() - TimeSpan::FromSeconds(120);
+    const double start = Engine::Time::RealtimeSinceStartup();
+    // The device's clock moves with the steady (virtual) clock.
+    auto deviceClock = [&] {
+        DateTime::SetNowOverride(behind +
+                                 TimeSpan::FromSeconds(Engine::Time::RealtimeSinceStartup() - start));
+    };
+    deviceClock();
+    SignInByPhone();
+    const UserAuthData before = auth->User();
+    ASSERT_EQ((before.AccessExpirationTime() - before.IssuedTime).TotalSeconds(), 120);
+    const double arrived = Engine::Time::RealtimeSinceStartup();
+    const int calls = Idp().Calls("/idp/InitiateAuth");
+    auto checkAt = [&](double held) {
+        host.RunUntil([&] { return Engine::Time::RealtimeSinceStartup() - arrived >= held; }, held + 1);
+        deviceClock();
+        Run(auth->CheckAndRefreshTokens());
+    };
+    checkAt(85);
+    EXPECT_EQ(Idp().Calls("/idp/InitiateAuth"), calls);
+    EXPECT_EQ(auth->User().AccessToken, before.AccessToken);
+    checkAt(90);
+    EXPECT_EQ(Idp().Calls("/idp/InitiateAuth"), calls + 1) << "refreshed 30 s before the end";
+    EXPECT_NE(auth->User().AccessToken, before.AccessToken);
+    EXPECT_TRUE(Idp().IsValidAccessToken(auth->User().AccessToken.value_or("")));
+}
+
 TEST_F(IdentityDoubleTest, ConcurrentRefreshesShareOneCall) {
     StoreSeededPlayerWithExpiredAccess();
     auto a = Engine::Start(auth->CheckAndRefreshTokens());
