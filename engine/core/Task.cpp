@@ -36,9 +36,10 @@ constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kLargestPooledFrame = 2048;
 constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
 constexpr std::size_t kPooledBytesLimit = 256 * 1024;
-// No one size takes the whole pool: a burst of one kind of coroutine (a
-// scene's load) would otherwise leave no room for the sizes that come later.
-constexpr std::size_t kPooledBytesPerSize = 32 * 1024;
+// Each size keeps its own share of the pool: a burst of some kinds of
+// coroutine (a scene's load) would otherwise fill it and leave no room for
+// the sizes that come later (a match's end, say).
+constexpr std::size_t kPooledBytesPerSize = kPooledBytesLimit / kFrameSizes;  // 8 KiB: the whole never fills
 
 struct PooledFrame {
     PooledFrame* next;

@@ -117,7 +117,7 @@ TEST(WarmTaskTest, OneSizeCannotTakeThePool) {
     for (void* b : burst) detail::FreeFrame(b, kSize);
     const std::size_t afterBurst = detail::PooledFrameBytes();
     EXPECT_GT(afterBurst, before);
-    EXPECT_LE(afterBurst, before + 32u * 1024u);  // at most that size's share more
+    EXPECT_LE(afterBurst, before + 8u * 1024u);  // at most that size's share more
 
     // Another size still finds room.
     void* other = detail::AllocateFrame(1990);
