@@ -2,12 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 namespace detail {
 
+void CancelState::Add(std::uint64_t id, std::function<void()> callback) {
+    if (firstId == 0 && callbacks.empty()) {
+        firstId = id;
+        first = std::move(callback);
+        return;
+    }
+    callbacks.emplace_back(id, std::move(callback));
+}
+
 void CancelState::Remove(std::uint64_t id) {
+    if (id == firstId) {
+        firstId = 0;
+        first = nullptr;
+        return;
+    }
     std::erase_if(callbacks, [id](const auto& p) { return p.first == id; });
 }
 
@@ -17,9 +32,16 @@ void CancelState::Cancel() {
     // Run each callback once; one that unregisters another is honoured. The
     // caller holds this state alive for the whole loop.
     std::vector<std::exception_ptr> failures;
-    while (!callbacks.empty()) {
-        auto cb = std::move(callbacks.front().second);
-        callbacks.erase(callbacks.begin());
+    while (firstId != 0 || !callbacks.empty()) {
+        std::function<void()> cb;
+        if (firstId != 0) {
+            cb = std::move(first);
+            first = nullptr;
+            firstId = 0;
+        } else {
+            cb = std::move(callbacks.front().second);
+            callbacks.erase(callbacks.begin());
+        }
         try {
             cb();
         } catch (const AggregateException& nested) {
@@ -54,11 +76,11 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         return {};
     }
     auto id = state_->nextId++;
-    state_->callbacks.emplace_back(id, std::move(callback));
+    state_->Add(id, std::move(callback));
     return CancellationRegistration(state_, id);
 }
 
-CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancelState>()) {}
+CancellationTokenSource::CancellationTokenSource() : state_(detail::MakePooled<detail::CancelState>()) {}
 
 void CancellationTokenSource::CancelAfter(int milliseconds) {
     std::weak_ptr<detail::CancelState> weak = state_;

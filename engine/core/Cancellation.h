@@ -24,11 +24,16 @@ namespace Engine {
 class OperationCanceledException : public std::exception {
 public:
     OperationCanceledException() = default;
-    explicit OperationCanceledException(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
+    explicit OperationCanceledException(std::string message) : message_(std::move(message)), custom_(true) {}
+    // The usual message is not copied into each exception (a cancellation
+    // is how work ends early, so it is thrown often).
+    const char* what() const noexcept override {
+        return custom_ ? message_.c_str() : "The operation was canceled.";
+    }
 
 private:
-    std::string message_ = "The operation was canceled.";
+    std::string message_;
+    bool custom_ = false;
 };
 
 // Several failures raised together (by Cancel(), say).
@@ -47,7 +52,12 @@ namespace detail {
 struct CancelState {
     bool cancelled = false;
     std::uint64_t nextId = 1;
+    // The earliest callback is kept inline (most tokens have one at a time),
+    // the later ones in the list; ids grow in the order of registration.
+    std::uint64_t firstId = 0;
+    std::function<void()> first;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks;
+    void Add(std::uint64_t id, std::function<void()> callback);
     void Remove(std::uint64_t id);
     void Cancel();
 };

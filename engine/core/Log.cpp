@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@ struct LogState {
     bool echo = true;
     Log::LineFilter filter;
     int depth = 0;  // guards against a listener that logs in turn
+    std::array<std::vector<std::uint64_t>, 5> snapshots;  // the listeners' ids, per depth
 };
 
 LogState& State() {
@@ -115,11 +118,20 @@ void Log::Write(LogLevel level, std::string_view text, const std::exception* ex)
         if (s.fileSize >= s.fileLimit) Rotate(s);
     }
     if (s.depth > 4) return;
+    // The listeners of the moment, by id, so a listener may add or remove
+    // listeners (one removed meanwhile is not called; one added waits for
+    // the next line); each is called through a copy of its own, which a
+    // removal cannot destroy under it. The id lists keep their room.
+    std::vector<std::uint64_t>& ids = s.snapshots[static_cast<std::size_t>(s.depth)];
     ++s.depth;
-    // A snapshot, so a listener may add or remove listeners.
-    auto snapshot = s.listeners;
+    ids.clear();
+    for (const auto& l : s.listeners) ids.push_back(l.first);
     LogEntry entry{level, text, ex};
-    for (auto& [id, listener] : snapshot) {
+    for (const std::uint64_t id : ids) {
+        auto it = std::find_if(s.listeners.begin(), s.listeners.end(),
+                               [id](const auto& l) { return l.first == id; });
+        if (it == s.listeners.end()) continue;
+        Log::Listener listener = it->second;
         listener(entry);
     }
     --s.depth;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <deque>
-#include <map>
 #include <thread>
 #include <utility>
 
@@ -36,13 +34,18 @@ struct RuntimeState {
     double virtualBaseTime = 0;
     SteadyClock::time_point startReal{}, lastFrameReal{};
     double lastSlowUpdate = 0;
-    std::deque<std::function<void()>> posted;
+    // Posted work in order, from `postedHead` on; the list keeps its room
+    // (a deque would make and free a block every few posts).
+    std::vector<std::function<void()>> posted;
+    std::size_t postedHead = 0;
     std::vector<std::function<void()>> nextFrame;
     // Buffers a frame reuses (their capacity stays): the next-frame work
     // being run, the timers falling due.
     std::vector<std::function<void()>> runningNextFrame;
     std::vector<std::pair<double, std::uint64_t>> dueTimers;
-    std::map<std::uint64_t, Timer> timers;
+    // By id; ids only grow, so appending keeps the list sorted. Its room
+    // stays, so a warm timer adds no node of its own.
+    std::vector<std::pair<std::uint64_t, Timer>> timers;
     std::uint64_t nextTimerId = 1;
     std::array<Event<>, static_cast<std::size_t>(Phase::Count)> phases;
     Event<> shutdown;
@@ -59,6 +62,13 @@ double NowOn(Clock c) {
     return c == Clock::Scaled ? S().gameTime : S().realtime;
 }
 
+std::vector<std::pair<std::uint64_t, Timer>>::iterator FindTimer(std::uint64_t id) {
+    auto& timers = S().timers;
+    auto it = std::lower_bound(timers.begin(), timers.end(), id,
+                               [](const auto& t, std::uint64_t key) { return t.first < key; });
+    return it != timers.end() && it->first == id ? it : timers.end();
+}
+
 void FireTimers() {
     auto& s = S();
     if (s.timers.empty()) return;
@@ -71,7 +81,7 @@ void FireTimers() {
     }
     std::sort(due.begin(), due.end());
     for (auto& [when, id] : due) {
-        auto it = s.timers.find(id);
+        auto it = FindTimer(id);
         if (it == s.timers.end()) continue;  // cancelled by an earlier callback
         auto cb = std::move(it->second.callback);
         s.timers.erase(it);
@@ -110,6 +120,8 @@ void Runtime::Init(const RuntimeOptions& options) {
     s.startReal = s.lastFrameReal = SteadyClock::now();
     s.lastSlowUpdate = 0;
     s.posted.clear();
+    s.postedHead = 0;
+    detail::ReleaseFiredWaits();
     s.nextFrame.clear();
     s.timers.clear();
     quitRequested_ = false;
@@ -123,6 +135,8 @@ void Runtime::Shutdown() {
     s.shutdown.Invoke();
     DestroyAllSpawned();
     s.posted.clear();
+    s.postedHead = 0;
+    detail::ReleaseFiredWaits();
     s.nextFrame.clear();
     s.timers.clear();
     s.running = false;
@@ -213,7 +227,9 @@ bool Runtime::NextFrameHurried() {
 }
 
 void Runtime::Post(std::function<void()> work) {
-    S().posted.push_back(std::move(work));
+    auto& posted = S().posted;
+    if (posted.capacity() == 0) posted.reserve(64);
+    posted.push_back(std::move(work));
 }
 
 void Runtime::PostNextFrame(std::function<void()> work) {
@@ -221,12 +237,21 @@ void Runtime::PostNextFrame(std::function<void()> work) {
 }
 
 void Runtime::DrainPosted() {
-    auto& q = S().posted;
+    auto& s = S();
     // A bound, so a continuation that re-posts itself forever cannot hang the
-    // frame; what is left runs after the next phase.
-    for (int i = 0; i < 1000000 && !q.empty(); ++i) {
-        auto w = std::move(q.front());
-        q.pop_front();
+    // frame; what is left runs after the next phase. The work may post more
+    // (the list may move) or drain the list itself.
+    for (int i = 0; i < 1000000 && s.postedHead < s.posted.size(); ++i) {
+        auto w = std::move(s.posted[s.postedHead]);
+        ++s.postedHead;
+        if (s.postedHead == s.posted.size()) {
+            s.posted.clear();
+            s.postedHead = 0;
+        } else if (s.postedHead >= 256 && s.postedHead * 2 >= s.posted.size()) {
+            // Work that keeps posting: the run part goes, the rest moves up.
+            s.posted.erase(s.posted.begin(), s.posted.begin() + static_cast<std::ptrdiff_t>(s.postedHead));
+            s.postedHead = 0;
+        }
         RunGuarded("work posted to the main loop", w);
     }
 }
@@ -234,12 +259,14 @@ void Runtime::DrainPosted() {
 std::uint64_t Runtime::AddTimer(Clock clock, double secondsFromNow, std::function<void()> callback) {
     auto& s = S();
     auto id = s.nextTimerId++;
-    s.timers.emplace(id, Timer{clock, NowOn(clock) + secondsFromNow, std::move(callback)});
+    if (s.timers.capacity() == 0) s.timers.reserve(64);
+    s.timers.emplace_back(id, Timer{clock, NowOn(clock) + secondsFromNow, std::move(callback)});
     return id;
 }
 
 void Runtime::CancelTimer(std::uint64_t id) {
-    S().timers.erase(id);
+    auto it = FindTimer(id);
+    if (it != S().timers.end()) S().timers.erase(it);
 }
 
 Event<>& Runtime::OnPhase(Phase phase) {

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <new>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Roots.h"
@@ -35,6 +36,10 @@ constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kLargestPooledFrame = 2048;
 constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
 constexpr std::size_t kPooledBytesLimit = 256 * 1024;
+// Each size keeps its own share of the pool: a burst of some kinds of
+// coroutine (a scene's load) would otherwise fill it and leave no room for
+// the sizes that come later (a match's end, say).
+constexpr std::size_t kPooledBytesPerSize = kPooledBytesLimit / kFrameSizes;  // 8 KiB: the whole never fills
 
 struct PooledFrame {
     PooledFrame* next;
@@ -44,6 +49,7 @@ struct PooledFrame {
 // the thread's FramePoolCloser gives its frames back and closes it first.
 struct FramePool {
     PooledFrame* free[kFrameSizes];
+    std::size_t sizeBytes[kFrameSizes];  // pooled bytes of each size
     std::size_t pooledBytes;
     bool closed;
 };
@@ -61,6 +67,7 @@ struct FramePoolCloser {
             }
         }
         t_framePool.pooledBytes = 0;
+        for (std::size_t& bytes : t_framePool.sizeBytes) bytes = 0;
     }
 };
 thread_local FramePoolCloser t_framePoolCloser;
@@ -70,9 +77,23 @@ std::size_t SizeClass(std::size_t size) {
 }
 
 
-std::unordered_map<std::uint64_t, RootContext*>& Roots() {
-    static std::unordered_map<std::uint64_t, RootContext*> roots;
+// The live roots by id. Ids only grow, so appending keeps the list sorted
+// and a lookup is a binary search; the list keeps its room, so a warm spawn
+// adds no node of its own.
+using RootEntry = std::pair<std::uint64_t, RootContext*>;
+std::vector<RootEntry>& Roots() {
+    static std::vector<RootEntry> roots = [] {
+        std::vector<RootEntry> r;
+        r.reserve(256);
+        return r;
+    }();
     return roots;
+}
+std::vector<RootEntry>::iterator FindEntry(std::uint64_t id) {
+    auto& roots = Roots();
+    auto it = std::lower_bound(roots.begin(), roots.end(), id,
+                               [](const RootEntry& e, std::uint64_t key) { return e.first < key; });
+    return it != roots.end() && it->first == id ? it : roots.end();
 }
 std::uint64_t g_nextRootId = 1;
 
@@ -92,6 +113,7 @@ void* AllocateFrame(std::size_t size) {
 #endif
             pool.free[sizeClass] = frame->next;
             pool.pooledBytes -= (sizeClass + 1) * kFrameGrain;
+            pool.sizeBytes[sizeClass] -= (sizeClass + 1) * kFrameGrain;
             return frame;
         }
         (void)&t_framePoolCloser;  // the pool is used on this thread: close it at its end
@@ -105,9 +127,11 @@ void FreeFrame(void* frame, std::size_t size) noexcept {
         FramePool& pool = t_framePool;
         const std::size_t sizeClass = SizeClass(size);
         const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
-        if (!pool.closed && pool.pooledBytes + bytes <= kPooledBytesLimit) {
+        if (!pool.closed && pool.pooledBytes + bytes <= kPooledBytesLimit &&
+            pool.sizeBytes[sizeClass] + bytes <= kPooledBytesPerSize) {
             pool.free[sizeClass] = new (frame) PooledFrame{pool.free[sizeClass]};
             pool.pooledBytes += bytes;
+            pool.sizeBytes[sizeClass] += bytes;
 #if QUORVEL_POISON_FRAMES
             ASAN_POISON_MEMORY_REGION(frame, bytes);
 #endif
@@ -123,16 +147,17 @@ std::size_t PooledFrameBytes() {
 
 std::uint64_t RegisterRoot(RootContext* root) {
     auto id = g_nextRootId++;
-    Roots()[id] = root;
+    Roots().emplace_back(id, root);
     return id;
 }
 
 void UnregisterRoot(std::uint64_t id) {
-    Roots().erase(id);
+    auto it = FindEntry(id);
+    if (it != Roots().end()) Roots().erase(it);
 }
 
 RootContext* FindRoot(std::uint64_t id) {
-    auto it = Roots().find(id);
+    auto it = FindEntry(id);
     return it == Roots().end() ? nullptr : it->second;
 }
 
@@ -141,6 +166,10 @@ std::size_t RootCount() {
 }
 
 struct SpawnRoot final : RootContext {
+    // Taken from the frame pool: a spawn is as frequent as the frames it owns.
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FreeFrame(p, size); }
+
     std::coroutine_handle<> handle;
     // Where it was started; put into words only for an error's report.
     std::source_location where;
@@ -199,7 +228,7 @@ void WhenAllLatch::Arrive() {
 }
 
 bool WhenAllStart::Suspend(std::coroutine_handle<> h, PromiseBase* p) {
-    node = std::make_shared<WaitNode>();
+    node = MakePooled<WaitNode>();
     node->handle = h;
     node->promise = p;
     latch.parent = node;
@@ -251,21 +280,58 @@ void ReportUnhandled(std::exception_ptr ex, const std::string& where) {
     }
 }
 
+namespace {
+// The nodes fired and not yet resumed: each is kept alive here until its
+// posted resumption runs (or the main loop drops its posted work), so the
+// posted work holds a plain pointer and fits inside its function object.
+std::vector<std::shared_ptr<WaitNode>>& Fired() {
+    static std::vector<std::shared_ptr<WaitNode>> fired = [] {
+        std::vector<std::shared_ptr<WaitNode>> f;
+        f.reserve(64);
+        return f;
+    }();
+    return fired;
+}
+
+void ResumeFired(WaitNode* node) {
+    auto& fired = Fired();
+    auto it = std::find_if(fired.begin(), fired.end(), [node](const auto& n) { return n.get() == node; });
+    if (it == fired.end()) return;
+    std::shared_ptr<WaitNode> self = std::move(*it);
+    *it = std::move(fired.back());
+    fired.pop_back();
+    // The awaiter detaches the node when its coroutine frame was destroyed first.
+    if (!self->detached) self->handle.resume();
+}
+}  // namespace
+
 void WaitNode::Fire(bool asCancelled) {
     if (fired || detached) return;
     fired = true;
     cancelled = asCancelled;
-    // The posted work keeps the node alive; the awaiter detaches it when its
-    // coroutine frame is destroyed first.
-    Runtime::Post([self = shared_from_this()] {
-        if (!self->detached) self->handle.resume();
-    });
+    Fired().push_back(shared_from_this());
+    Runtime::Post([node = this] { ResumeFired(node); });
+}
+
+void ReleaseFiredWaits() {
+    Fired().clear();
+}
+
+void CompletionCore::AddWaiter(const std::shared_ptr<WaitNode>& node) {
+    if (firstWaiter.expired() && waiters.empty()) {
+        firstWaiter = node;
+        return;
+    }
+    waiters.push_back(node);
 }
 
 void CompletionCore::Complete(State s) {
     state = s;
+    auto first = std::move(firstWaiter);
+    firstWaiter.reset();
     auto ws = std::move(waiters);
     waiters.clear();
+    if (auto n = first.lock()) n->Fire(false);
     for (auto& w : ws) {
         if (auto n = w.lock()) n->Fire(false);
     }
@@ -372,16 +438,14 @@ bool DelayAwaiter::await_ready() const {
 }
 
 void DelayAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
-    node_ = std::make_shared<detail::WaitNode>();
+    node_ = detail::MakePooled<detail::WaitNode>();
     node_->handle = h;
     node_->promise = p;
-    std::weak_ptr<detail::WaitNode> weak = node_;
-    timer_ = Runtime::AddTimer(clock_, seconds_, [weak] {
-        if (auto n = weak.lock()) n->Fire(false);
-    });
-    reg_ = token_.Register([weak] {
-        if (auto n = weak.lock()) n->Fire(true);
-    });
+    // The timer is cancelled and the registration ends before the node does
+    // (the destructor's body, then the members in reverse order).
+    detail::WaitNode* n = node_.get();
+    timer_ = Runtime::AddTimer(clock_, seconds_, [n] { n->Fire(false); });
+    reg_ = token_.Register([n] { n->Fire(true); });
 }
 
 void DelayAwaiter::await_resume() {
@@ -414,16 +478,15 @@ NextFrameAwaiter::~NextFrameAwaiter() {
 }
 
 void NextFrameAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
-    node_ = std::make_shared<detail::WaitNode>();
+    node_ = detail::MakePooled<detail::WaitNode>();
     node_->handle = h;
     node_->promise = p;
     std::weak_ptr<detail::WaitNode> weak = node_;
     Runtime::PostNextFrame([weak] {
         if (auto n = weak.lock()) n->Fire(false);
     });
-    reg_ = token_.Register([weak] {
-        if (auto n = weak.lock()) n->Fire(true);
-    });
+    // The registration ends before the node does (members end in reverse order).
+    reg_ = token_.Register([n = node_.get()] { n->Fire(true); });
 }
 
 void NextFrameAwaiter::await_resume() {

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/FramePool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 
@@ -79,16 +80,10 @@ struct TrackedAwaiter;
 template <typename A>
 struct IsTask : std::false_type {};
 
-// Coroutine frames: a request alone makes and frees a dozen or more, so the
-// frames of up to 2 KiB are kept per thread for reuse, up to 256 KiB in all
-// (Task.cpp); larger ones and any beyond that go to the global heap. Under
-// the address sanitizer a pooled frame is marked unusable until it is handed
-// out again. A frame's address says nothing about which coroutine it holds:
-// a new one often gets the address of one that just ended.
-void* AllocateFrame(std::size_t size);
-void FreeFrame(void* frame, std::size_t size) noexcept;
-// The bytes of freed frames this thread keeps for reuse.
-std::size_t PooledFrameBytes();
+// Coroutine frames: a request alone makes and frees a dozen or more, so they
+// come from the frame pool (FramePool.h). A frame's address says nothing
+// about which coroutine it holds: a new one often gets the address of one
+// that just ended.
 template <typename U>
 struct IsTask<Task<U>> : std::true_type {};
 
@@ -384,6 +379,9 @@ struct WaitNode : std::enable_shared_from_this<WaitNode> {
     bool cancelled = false;
     void Fire(bool asCancelled);
 };
+// Lets go of the nodes whose posted resumption will never run (the main loop
+// dropped its posted work).
+void ReleaseFiredWaits();
 }  // namespace detail
 
 // Waits the given milliseconds of unscaled (real or virtual) time; throws
@@ -448,7 +446,10 @@ struct CompletionCore {
     enum class State { Pending, Value, Error, Canceled };
     State state = State::Pending;
     std::exception_ptr error;
+    // Most completions have one waiter: it is kept inline, the others in a list.
+    std::weak_ptr<WaitNode> firstWaiter;
     std::vector<std::weak_ptr<WaitNode>> waiters;
+    void AddWaiter(const std::shared_ptr<WaitNode>& node);
     void Complete(State s);
 };
 }  // namespace detail
@@ -462,7 +463,7 @@ class TaskCompletionSource {
     };
 
 public:
-    TaskCompletionSource() : core_(std::make_shared<Core>()) {}
+    TaskCompletionSource() : core_(detail::MakePooled<Core>()) {}
 
     bool IsCompleted() const { return core_->state != detail::CompletionCore::State::Pending; }
     bool IsCanceled() const { return core_->state == detail::CompletionCore::State::Canceled; }
@@ -520,14 +521,13 @@ public:
         }
         template <typename P>
         void await_suspend(std::coroutine_handle<P> h) {
-            node = std::make_shared<detail::WaitNode>();
+            node = detail::MakePooled<detail::WaitNode>();
             node->handle = h;
             node->promise = detail::PromiseOf(h);
-            core->waiters.push_back(node);
-            std::weak_ptr<detail::WaitNode> weak = node;
-            reg = token.Register([weak] {
-                if (auto n = weak.lock()) n->Fire(true);
-            });
+            core->AddWaiter(node);
+            // The registration ends before the node does (members end in
+            // reverse order), so the callback never sees a freed node.
+            reg = token.Register([n = node.get()] { n->Fire(true); });
         }
         decltype(auto) await_resume() {
             reg.Dispose();

@@ -96,7 +96,7 @@ protected:
     using Run = GameStateRun;
     using Request = std::function<Engine::Task<DataResponseType>()>;
 
-    virtual std::shared_ptr<Run> MakeRun() const { return std::make_shared<Run>(); }
+    virtual std::shared_ptr<Run> MakeRun() const { return Engine::detail::MakePooled<Run>(); }
     virtual void OnEnter(Run&) {}
     virtual Engine::Task<void> OnExecute(Run& run);
     virtual Engine::Task<void> OnExit(Run& run);
@@ -181,6 +181,7 @@ struct AbandonedGuard {
     Engine::TaskCompletionSource<T> done;
     const char* what;
     ~AbandonedGuard() {
+        if (done.IsCompleted()) return;  // the usual end: nothing to report
         done.TrySetException(std::make_exception_ptr(
             Quorvel::Common::Utils::GamePlayException(std::string(what) + " was abandoned before it ended")));
     }

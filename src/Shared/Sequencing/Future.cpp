@@ -91,8 +91,9 @@ void Future::SetCallerInfo(std::source_location where) {
     callSite = where;
 }
 
-std::string Future::SourceMemberName() const {
-    std::string_view f = callSite.function_name();
+namespace {
+std::string MemberNameOf(const std::source_location& site) {
+    std::string_view f = site.function_name();
     if (f.empty()) return {};
     // "void ns::Class::Member(args)" -> "Member"
     auto paren = f.find('(');
@@ -104,10 +105,19 @@ std::string Future::SourceMemberName() const {
     if (space != std::string_view::npos && space + 1 > start) start = space + 1;
     return std::string(head.substr(start));
 }
+}  // namespace
+
+std::string Future::SourceMemberName() const {
+    return MemberNameOf(callSite);
+}
+
+std::string Future::LoggingMetaData(std::string_view typeName, const std::source_location& site) {
+    return fmt::format("\nType: {}\nMember Name: {}\nFile Path: {} at {}", typeName, MemberNameOf(site),
+                       site.file_name(), site.line());
+}
 
 std::string Future::GetLoggingMetaData() const {
-    return fmt::format("\nType: {}\nMember Name: {}\nFile Path: {} at {}", TypeName(), SourceMemberName(),
-                       callSite.file_name(), callSite.line());
+    return LoggingMetaData(TypeName(), callSite);
 }
 
 bool Future::IsVerboseLoggingEnabled() {

@@ -154,7 +154,10 @@ public:
     void ForceCancelForSource(std::string_view filePath);
 
     std::string GetLoggingMetaData() const;
-    // The class name shown in log lines.
+    // The same text for a task of this type made at this call site (kept by
+    // those who may report on a task after it was recycled).
+    static std::string LoggingMetaData(std::string_view typeName, const std::source_location& site);
+    // The class name shown in log lines: a text that lives as long as the program.
     virtual std::string_view TypeName() const { return "Future"; }
     const std::source_location& CallSite() const { return callSite; }
     std::string_view SourceFile() const { return callSite.file_name(); }

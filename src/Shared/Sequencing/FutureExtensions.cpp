@@ -26,7 +26,9 @@ detail::AwaitLink::~AwaitLink() {
     if (resumed || detached) return;
     TaskLog::Warn(LoggerName(), fmt::format("The awaited task ended without completing; destroying {}, "
                                             "awaiting at {}:{}.{}",
-                                            DescribeChain(promise), awaitFile, awaitLine, awaited));
+                                            DescribeChain(promise), awaitFile, awaitLine,
+                                            hasAwaited ? Future::LoggingMetaData(awaitedType, awaitedSite)
+                                                       : std::string()));
     Engine::Abandon(promise);
 }
 
@@ -41,12 +43,16 @@ bool FutureAwaiter::IsCompleted() const {
 }
 
 void FutureAwaiter::Suspend(std::coroutine_handle<> h, Engine::detail::PromiseBase* promise) {
-    auto link = std::make_shared<detail::AwaitLink>();
+    auto link = Engine::detail::MakePooled<detail::AwaitLink>();
     link->handle = h;
     link->promise = promise;
     link_ = link;
     Future* f = future.Live();
-    link->awaited = f ? f->GetLoggingMetaData() : std::string();
+    if (f) {
+        link->hasAwaited = true;
+        link->awaitedType = f->TypeName();
+        link->awaitedSite = f->CallSite();
+    }
     link->awaitFile = where_.file_name();
     link->awaitLine = where_.line();
     if (!f) {

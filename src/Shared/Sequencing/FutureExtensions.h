@@ -36,8 +36,11 @@ struct AwaitLink {
     Engine::detail::PromiseBase* promise = nullptr;
     bool resumed = false;
     bool detached = false;  // the coroutine frame is gone
-    // The awaited task's log metadata, for the abandonment warning.
-    std::string awaited;
+    // What the abandonment warning says of the awaited task, put into words
+    // only for the warning (the task may be recycled by then).
+    bool hasAwaited = false;
+    std::string_view awaitedType;
+    std::source_location awaitedSite;
     const char* awaitFile = "";
     unsigned awaitLine = 0;
     ~AwaitLink();

@@ -660,9 +660,38 @@ std::string FormatValue(const FormatArg& arg, std::string_view pattern) {
     return "";
 }
 
+namespace {
+// Appends one value, padded to the alignment's width; a text, a bool or a
+// null is appended as it stands, without a copy of its own.
+void AppendValue(std::string& out, const FormatArg& arg, std::string_view pattern, int alignment) {
+    using K = FormatArg::Kind;
+    std::string made;
+    std::string_view value;
+    switch (arg.GetKind()) {
+        case K::Null: break;
+        case K::Bool: value = arg.Int() ? "True" : "False"; break;
+        case K::Text: value = arg.Text(); break;
+        default:
+            made = FormatValue(arg, pattern);
+            value = made;
+            break;
+    }
+    const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
+    const std::size_t pad = value.size() < width ? width - value.size() : 0;
+    if (alignment > 0) out.append(pad, ' ');
+    out += value;
+    if (alignment < 0) out.append(pad, ' ');
+}
+}  // namespace
+
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16);
+    FormatArgsInto(out, format, args);
+    return out;
+}
+
+void FormatArgsInto(std::string& out, std::string_view format, std::span<const FormatArg> args) {
     const std::size_t n = format.size();
     for (std::size_t i = 0; i < n; ++i) {
         char c = format[i];
@@ -760,15 +789,8 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
                 "the argument list: {{{}}} with {} argument(s).",
                 index, args.size()));
         }
-        std::string value = FormatValue(args[index], pattern);
-        std::size_t width = static_cast<std::size_t>(std::abs(alignment));
-        if (value.size() < width) {
-            std::string pad(width - value.size(), ' ');
-            value = alignment < 0 ? value + pad : pad + value;
-        }
-        out += value;
+        AppendValue(out, args[index], pattern, alignment);
     }
-    return out;
 }
 
 }  // namespace Quorvel::Common::Utils

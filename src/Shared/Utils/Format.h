@@ -36,6 +36,9 @@
 namespace Quorvel::Common::Utils {
 
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args);
+// The same appended to `out` (a caller's reused buffer); on a format error
+// `out` may hold part of the text.
+void FormatArgsInto(std::string& out, std::string_view format, std::span<const FormatArg> args);
 std::string FormatValue(const FormatArg& arg, std::string_view pattern);
 
 template <typename... A>

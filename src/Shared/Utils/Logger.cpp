@@ -23,16 +23,49 @@ std::string CutCharacters(const std::string& text, std::size_t limit) {
     return text;
 }
 
+// The buffers lines are built in, one per depth of a logger called while a
+// line is written (a listener that logs in turn); deeper calls build their own.
+struct LineBuffers {
+    static constexpr int kDepth = 4;
+    static constexpr std::size_t kKeptBytes = 16 * 1024;  // a longer line's room is given back
+    std::string lines[kDepth];
+    int depth = 0;
+};
+thread_local LineBuffers t_lineBuffers;
+
+struct LineLease {
+    LineBuffers& buffers = t_lineBuffers;
+    std::string own;
+    std::string& line;
+    LineLease() : line(buffers.depth < LineBuffers::kDepth ? buffers.lines[buffers.depth] : own) {
+        ++buffers.depth;
+        line.clear();
+    }
+    ~LineLease() {
+        --buffers.depth;
+        if (line.capacity() > LineBuffers::kKeptBytes) std::string().swap(line);
+    }
+};
+
 }  // namespace
 
 void Logger::Log(Level level, std::string_view fmt, const std::vector<FormatArg>& args) const {
-    std::string line;
+    Write(level, fmt, args);
+}
+
+void Logger::Write(Level level, std::string_view fmt, std::span<const FormatArg> args) const {
+    LineLease lease;
+    std::string& line = lease.line;
     try {
-        std::string text = FormatArgs(fmt, args);
-        line = name_ ? "[" + *name_ + "] " + text : text;
+        if (name_) {
+            line += '[';
+            line += *name_;
+            line += "] ";
+        }
+        FormatArgsInto(line, fmt, args);
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("Format exception in Logger.Log: ") + e.what());
-        line = std::string(fmt);
+        line.assign(fmt);
     }
 
     const std::exception* exception = nullptr;

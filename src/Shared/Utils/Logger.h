@@ -14,9 +14,11 @@
 // the exception log. Error lines also go to ActiveLogErrorHandler. An
 // ill-formed format never throws out of the logger.
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -50,25 +52,30 @@ public:
 
     template <typename... A>
     void Debug(std::string_view fmt, const A&... args) const {
-        Log(Level::Debug, fmt, {FormatArg(args)...});
+        const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+        Write(Level::Debug, fmt, list);
     }
     template <typename... A>
     void Info(std::string_view fmt, const A&... args) const {
-        Log(Level::Info, fmt, {FormatArg(args)...});
+        const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+        Write(Level::Info, fmt, list);
     }
     template <typename... A>
     void Warn(std::string_view fmt, const A&... args) const {
-        Log(Level::Warn, fmt, {FormatArg(args)...});
+        const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+        Write(Level::Warn, fmt, list);
     }
     template <typename... A>
     void Error(std::string_view fmt, const A&... args) const {
-        Log(Level::Error, fmt, {FormatArg(args)...});
+        const std::array<FormatArg, sizeof...(A)> list{FormatArg(args)...};
+        Write(Level::Error, fmt, list);
     }
 
-    // The one writer.
     void Log(Level level, std::string_view fmt, const std::vector<FormatArg>& args) const;
 
 private:
+    // The one writer: the line is built in a buffer the thread reuses.
+    void Write(Level level, std::string_view fmt, std::span<const FormatArg> args) const;
     static void Upload(const std::exception& e);
     std::optional<std::string> name_;
 };

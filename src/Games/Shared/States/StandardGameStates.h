@@ -48,7 +48,7 @@ protected:
         Engine::Subscription onInteraction;
         Engine::Subscription onRoundTimerEnd;
     };
-    std::shared_ptr<Run> MakeRun() const override { return std::make_shared<AwaitRun>(); }
+    std::shared_ptr<Run> MakeRun() const override { return Engine::detail::MakePooled<AwaitRun>(); }
     void OnEnter(Run& run) override;
     Engine::Task<void> OnExecute(Run& run) override;
     Engine::Task<void> OnExit(Run& run) override;

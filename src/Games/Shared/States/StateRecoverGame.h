@@ -36,7 +36,7 @@ protected:
     struct RecoverRun : GameStateRun {
         bool recovered = false;
     };
-    std::shared_ptr<Run> MakeRun() const override { return std::make_shared<RecoverRun>(); }
+    std::shared_ptr<Run> MakeRun() const override { return Engine::detail::MakePooled<RecoverRun>(); }
     Engine::Task<void> OnExecute(Run& run) override;
     Engine::Task<void> OnExit(Run& run) override;
     Engine::Task<bool> OnGameRequestOkNoChange(Run& run) override;

@@ -155,15 +155,21 @@ std::string ApiRequestCore::EscapeURLComponent(std::string_view text) {
 
 std::string ApiRequestCore::FormatPathSegment(std::string_view format,
                                               const std::optional<std::string>& value) {
-    std::string out(format);
     const std::string segment = value ? EscapeURLComponent(*value) : std::string();
-    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, segment);
+    const auto at = format.find("{0}");
+    if (at == std::string_view::npos) return std::string(format);
+    // Made at its length at once, instead of grown by the replacement.
+    std::string out;
+    out.reserve(format.size() - 3 + segment.size());
+    out.append(format.substr(0, at)).append(segment).append(format.substr(at + 3));
     return out;
 }
 
 std::string ApiRequestCore::ConstructFullURL(const std::string& host,
                                              const std::optional<std::string>& path) const {
-    std::string builder = host;
+    std::string builder;
+    builder.reserve(host.size() + (path ? path->size() : 0));
+    builder += host;
     if (path) builder += *path;
     AppendQueryParams(builder);
     return builder;

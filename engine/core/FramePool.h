@@ -1,0 +1,47 @@
+#pragma once
+// The per-thread pool of small blocks that coroutine frames come from
+// (Task.cpp): blocks of up to 2 KiB are kept per thread for reuse, up to
+// 8 KiB of each size (by 64 bytes) and so 256 KiB in all; larger ones and any beyond that go
+// to the global heap. A block may be freed on any thread (it joins that
+// thread's pool). Under the address sanitizer a pooled block is marked
+// unusable until it is handed out again.
+//
+// The short-lived shared states of a wait (a completion's core, a waiting
+// node, a cancellation's state) are made with PoolAllocator, so a warm wait
+// takes its blocks from the pool too.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace Engine::detail {
+
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+// The bytes of freed blocks this thread keeps for reuse.
+std::size_t PooledFrameBytes();
+
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return static_cast<T*>(AllocateFrame(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { FreeFrame(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename T, typename... A>
+std::shared_ptr<T> MakePooled(A&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<A>(args)...);
+}
+
+}  // namespace Engine::detail

@@ -1,0 +1,147 @@
+// What a warm coroutine costs in allocations: once a kind of chain has run,
+// starting and finishing it again takes its frames, its root, its completions
+// and its cancellation state from the frame pool and allocates nothing. And
+// the pool's bounds: in all, per size, and for blocks freed on another thread.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Task.h"
+#include "engine/core/TestHost.h"
+#include "support/AllocationCounter.h"
+
+using namespace Engine;
+
+namespace {
+
+Task<int> Child(int v) {
+    co_return v + 1;
+}
+
+Task<void> AwaitsChild(int& out) {
+    out = co_await Child(out);
+}
+
+Task<void> AwaitsCompletion(TaskCompletionSource<int> done, CancellationToken token, int& out) {
+    out = co_await done.Wait(token);
+}
+
+Task<void> AwaitsDelay(CancellationToken token, bool& cancelled) {
+    try {
+        co_await Delay(50, token);
+    } catch (const OperationCanceledException&) {
+        cancelled = true;
+    }
+}
+
+// One round of a kind of chain: started, run to its end on the host.
+struct WarmCase {
+    const char* name;
+    std::function<void(TestHost&)> round;
+};
+
+const std::vector<WarmCase>& WarmCases() {
+    static const std::vector<WarmCase> cases = {
+        {"a spawned task awaiting a task",
+         [](TestHost&) {
+             int value = 1;
+             Spawn(AwaitsChild(value));
+             EXPECT_EQ(value, 2);
+         }},
+        {"a completion awaited with a token, set from outside",
+         [](TestHost& host) {
+             TaskCompletionSource<int> done;
+             CancellationTokenSource source;
+             int value = 0;
+             Spawn(AwaitsCompletion(done, source.Token(), value));
+             done.SetResult(7);
+             host.RunFrames(1);
+             EXPECT_EQ(value, 7);
+         }},
+        {"a delay ended by its token's cancellation",
+         [](TestHost& host) {
+             CancellationTokenSource source;
+             bool cancelled = false;
+             Spawn(AwaitsDelay(source.Token(), cancelled));
+             source.Cancel();
+             host.RunFrames(1);
+             EXPECT_TRUE(cancelled);
+         }},
+        {"a delay that runs out",
+         [](TestHost& host) {
+             CancellationTokenSource source;
+             bool cancelled = false;
+             Spawn(AwaitsDelay(source.Token(), cancelled));
+             host.RunFor(0.1);
+             EXPECT_FALSE(cancelled);
+         }},
+        {"a task started and its completion awaited",
+         [](TestHost& host) {
+             int value = 3;
+             auto started = Start(Child(value));
+             host.RunFrames(1);
+             EXPECT_EQ(started.Result(), 4);
+         }},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST(WarmTaskTest, AWarmChainStartedAndFinishedAllocatesNothing) {
+    for (const auto& c : WarmCases()) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        host.RunFrames(1);
+        // The first rounds fill the pool and the loop's queues.
+        for (int i = 0; i < 3; ++i) c.round(host);
+        AllocationCounter::Start();
+        c.round(host);
+        EXPECT_EQ(AllocationCounter::Stop(), 0);
+        EXPECT_EQ(PendingSpawnCount(), 0u);
+    }
+}
+
+// A burst of blocks of one size fills no more than that size's share, so
+// blocks of other sizes are still kept after it.
+TEST(WarmTaskTest, OneSizeCannotTakeThePool) {
+    constexpr std::size_t kSize = 1000;
+    std::vector<void*> burst;
+    for (int i = 0; i < 1000; ++i) burst.push_back(detail::AllocateFrame(kSize));  // about 1 MB
+    const std::size_t before = detail::PooledFrameBytes();
+    for (void* b : burst) detail::FreeFrame(b, kSize);
+    const std::size_t afterBurst = detail::PooledFrameBytes();
+    EXPECT_GT(afterBurst, before);
+    EXPECT_LE(afterBurst, before + 8u * 1024u);  // at most that size's share more
+
+    // Another size still finds room.
+    void* other = detail::AllocateFrame(1990);
+    detail::FreeFrame(other, 1990);
+    EXPECT_GT(detail::PooledFrameBytes(), afterBurst);
+    EXPECT_LE(detail::PooledFrameBytes(), 256u * 1024u);
+}
+
+// A frame made on one thread and destroyed on another joins the other's pool
+// and is given back when that thread ends; the sanitizers watch the memory.
+TEST(WarmTaskTest, AFrameFreedOnAnotherThreadStaysSound) {
+    TestHost host;
+    int value = 10;
+    Task<void> made = AwaitsChild(value);  // lazy: not started
+    std::thread other([t = std::move(made)]() mutable {
+        const std::size_t before = detail::PooledFrameBytes();
+        t = Task<void>();  // destroys the frame here
+        EXPECT_GT(detail::PooledFrameBytes(), before);
+        void* again = detail::AllocateFrame(64);
+        detail::FreeFrame(again, 64);
+    });
+    other.join();
+    EXPECT_EQ(value, 10);
+    // This thread's pool still hands out sound frames.
+    Spawn(AwaitsChild(value));
+    EXPECT_EQ(value, 11);
+}
