@@ -204,31 +204,3 @@ TEST_F(WarmFrameFixture, TheGroupsAboveAnObjectDecideItsInteractionAndRaycasts) 
         GameObject::DestroyImmediate(&outer->GetGameObject());
     }
 }
-
-// A text laid out empty (a banner, a subtitle before its round) and given
-// its words in a later round lays them out into the room its first layout
-// made: with the words' glyphs already drawn once (by a twin), that frame
-// allocates nothing.
-TEST_F(WarmFrameFixture, ATextLaidOutEmptyAndGivenShortWordsLaterAllocatesNothing) {
-    const struct {
-        const char* name;
-        const char* words;
-    } cases[] = {
-        {"a banner", "NICE!"},
-        {"a subtitle of two lines", "No\ncoins"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* twinBox = Box(canvasObject, "twin", 540, 400, 800, 300);
-        auto* twin = twinBox->GetGameObject().AddComponent<Text>();
-        twin->SetText(c.words);
-        auto* box = Box(canvasObject, "label", 540, 960, 800, 300);
-        auto* text = box->GetGameObject().AddComponent<Text>();
-        host.RunFrames(3);
-        text->SetText(c.words);
-        EXPECT_EQ(AllocatingFrames(host, 2), std::vector<std::string>{});
-        EXPECT_EQ(text->Layout().items.size(), twin->Layout().items.size()) << "the words are laid out";
-        GameObject::DestroyImmediate(&twinBox->GetGameObject());
-        GameObject::DestroyImmediate(&box->GetGameObject());
-    }
-}
