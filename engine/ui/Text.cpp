@@ -87,6 +87,7 @@ float Text::PixelScale() const {
 const std::vector<TextRun>& Text::ParsedRuns(float fontSize) const {
     // Parsed against white: the colour is applied when drawing.
     if (runsSize_ != fontSize) {
+        if (runs_.capacity() == 0) runs_.reserve(kFirstRoom);  // as a layout slot's room
         RichText::ParseInto(text_, runs_, Color::White(), fontSize, richText_);
         runsSize_ = fontSize;
     }
@@ -108,15 +109,31 @@ const TextLayoutSettings& Text::Settings(float fontSize, float wrapPixels, float
 }
 
 const TextLayoutResult& Text::Cached(float fontSize, float wrap, float scale) const {
-    CachedLayout* oldest = &layouts_[0];
+    // The slot built into: a free one, the roomiest of them (a text laid out
+    // again after a change reuses the buffers of its last layouts), else the
+    // least recently used.
+    CachedLayout* oldest = nullptr;
     for (auto& l : layouts_) {
         if (l.used && l.fontSize == fontSize && l.wrap == wrap && l.scale == scale) {
             l.lastUse = ++layoutClock_;
             return l.result;
         }
-        if (!l.used || (oldest->used && l.lastUse < oldest->lastUse)) oldest = &l;
+        if (!oldest) {
+            oldest = &l;
+        } else if (!l.used) {
+            if (oldest->used || l.result.items.capacity() > oldest->result.items.capacity()) oldest = &l;
+        } else if (oldest->used && l.lastUse < oldest->lastUse) {
+            oldest = &l;
+        }
     }
     // Built in the slot's own buffers, which keep their capacity.
+    if (oldest->result.items.capacity() == 0) {
+        // A slot's first layout makes room for a short label, so a text laid
+        // out empty and given its words later (a banner, a score) fills the
+        // room it has.
+        oldest->result.items.reserve(kFirstRoom);
+        oldest->result.lines.reserve(kFirstRoom);
+    }
     TextLayout::BuildInto(ParsedRuns(fontSize), Settings(fontSize, wrap, scale), oldest->result);
     oldest->fontSize = fontSize;
     oldest->wrap = wrap;
@@ -129,6 +146,12 @@ const TextLayoutResult& Text::Cached(float fontSize, float wrap, float scale) co
 void Text::EnsureLayout(const Engine::Rect& rect, float pixelScale) {
     if (!layoutDirty_ && rect == layoutRect_ && pixelScale == layoutScale_) return;
     layoutDirty_ = false;
+    if (layout_.items.capacity() == 0) {
+        // The drawn copy and its textures get the same room as a slot.
+        layout_.items.reserve(kFirstRoom);
+        layout_.lines.reserve(kFirstRoom);
+        textures_.reserve(kFirstRoom);
+    }
     layoutRect_ = rect;
     layoutScale_ = pixelScale;
     textures_.clear();

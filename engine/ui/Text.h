@@ -92,6 +92,8 @@ private:
         field = std::move(v);
         SetVerticesDirty();
     }
+    // Items and lines a layout's buffers have room for from their first use.
+    static constexpr std::size_t kFirstRoom = 2;
     struct CachedLayout {
         float fontSize = 0, wrap = 0, scale = 0;
         std::uint64_t lastUse = 0;

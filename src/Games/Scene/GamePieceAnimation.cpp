@@ -15,10 +15,11 @@ constexpr const char* kControllerKey = "Animators/GamePiece";
 
 }  // namespace
 
-Quorvel::Common::Components::SimpleAnimController* GamePieceAnimation::Attach(Engine::GameObject* mover) {
+Quorvel::Common::Components::SimpleAnimController* GamePieceAnimation::Attach(Engine::GameObject* mover,
+                                                                              const char* controllerKey) {
     Quorvel::Common::Components::SimpleStateBehavior::RegisterType();
     auto* animator = mover->AddComponent<Engine::Animator>();
-    animator->SetController(Engine::AnimatorController::Load(kControllerKey));
+    animator->SetController(Engine::AnimatorController::Load(controllerKey ? controllerKey : kControllerKey));
     auto* bridge = mover->AddComponent<Quorvel::Common::Components::SimpleAnimController>();
     bridge->myAnimator = animator;
     return bridge;

@@ -13,8 +13,11 @@
 namespace Quorvel::Games::Common {
 
 struct GamePieceAnimation {
-    // Puts an animator and its bridge on `mover` (the object that scales).
-    static Quorvel::Common::Components::SimpleAnimController* Attach(Engine::GameObject* mover);
+    // Puts an animator and its bridge on `mover` (the object that scales),
+    // with this shared controller or, for a piece that needs parameters of
+    // its own, the controller asset `controllerKey`.
+    static Quorvel::Common::Components::SimpleAnimController* Attach(Engine::GameObject* mover,
+                                                                     const char* controllerKey = nullptr);
     // Seconds of the show and hide animations.
     static constexpr float IN_OUT_TIME = 0.25f;
     static constexpr float PULSE_TIME = 0.2f;

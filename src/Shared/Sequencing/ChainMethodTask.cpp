@@ -12,6 +12,14 @@ void ChainMethodTask::Init(std::vector<Method> args) {
     CallStep();
 }
 
+void ChainMethodTask::Init(std::initializer_list<Method> args) {
+    Future::Init(Engine::Segment::Update);
+    if (args.size() < 2) throw QuorvelException("At least two methods are required to create a Chain");
+    chain.assign(args.begin(), args.end());
+    index = 0;
+    CallStep();
+}
+
 void ChainMethodTask::CallStep() {
     current = chain[index]();
     Future* task = current.Get();

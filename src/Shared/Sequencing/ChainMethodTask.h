@@ -15,12 +15,15 @@ namespace Quorvel::Common::Sequencing {
 
 class ChainMethodTask final : public Future {
 public:
-    using Method = std::function<FutureRef<>()>;
+    using Method = Engine::InlineFunction<FutureRef<>()>;
 
     ChainMethodTask() = default;
 
     // Throws with fewer than two functions (after the routine was started).
     void Init(std::vector<Method> args);
+    // The same, copying the functions into the task's own list, whose room
+    // stays from one use to the next.
+    void Init(std::initializer_list<Method> args);
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Cleanup() override;

@@ -6,7 +6,7 @@
 namespace Quorvel::Common::Sequencing {
 
 FutureRef<ChainTask> ChainTask::SetSubTasks(std::initializer_list<FutureRef<>> tasks) {
-    Init(std::vector<FutureRef<>>(tasks));
+    Init(tasks);
     return this;
 }
 
@@ -16,13 +16,19 @@ FutureRef<ChainTask> ChainTask::SetSubTasks(const std::vector<FutureRef<>>& task
 }
 
 void ChainTask::Init(const std::vector<FutureRef<>>& args) {
+    Init(args.data(), args.size());
+}
+
+void ChainTask::Init(std::initializer_list<FutureRef<>> args) {
+    Init(args.begin(), args.size());
+}
+
+void ChainTask::Init(const FutureRef<>* args, std::size_t count) {
     Future::Init(Engine::Segment::Update);
-    if (args.size() < 2)
-        throw QuorvelException("At least two Future instances are required to create a Chain");
-    chain.clear();
-    chain = args;
+    if (count < 2) throw QuorvelException("At least two Future instances are required to create a Chain");
+    chain.assign(args, args + count);  // into the list's own room
     index = 0;
-    for (const auto& t : args) {
+    for (const auto& t : chain) {
         t->Pause();
         t->Forget();
     }
@@ -76,9 +82,13 @@ void ChainTask::Cancel(bool shouldComplete, bool shouldNotify) {
 
 void ChainTask::Cleanup() {
     Future::Cleanup();
-    auto tasks = std::move(chain);
-    chain.clear();
+    // Recycling a sub-task may reach back into this task: work on the list
+    // taken out of it, and keep its buffer afterwards.
+    std::vector<FutureRef<>> tasks;
+    tasks.swap(chain);
     for (auto& ref : tasks) Tasks::RecycleSubTask(ref);
+    tasks.clear();
+    if (chain.empty()) chain.swap(tasks);
     index = 0;
 }
 

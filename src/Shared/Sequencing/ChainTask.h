@@ -20,6 +20,7 @@ public:
     FutureRef<ChainTask> SetSubTasks(const std::vector<FutureRef<>>& tasks);
     // Throws with fewer than two tasks (after the routine was started).
     void Init(const std::vector<FutureRef<>>& args);
+    void Init(std::initializer_list<FutureRef<>> args);
 
     bool Runner(std::uint32_t step) override { return CompositeRunner(step); }
     void Cleanup() override;
@@ -31,6 +32,8 @@ public:
 private:
     void Advance();
     void Watch(Future& task);
+
+    void Init(const FutureRef<>* args, std::size_t count);
 
     std::vector<FutureRef<>> chain;
     int index = 0;

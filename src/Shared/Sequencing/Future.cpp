@@ -46,6 +46,14 @@ Future::Future(std::source_location where) : callSite(where) {
     // The uses of this object continue the slot's count, so no reference to
     // a use of the slot's earlier object can name a use of this one.
     useId = s.use;
+    // Room for the callbacks and registrations of a common use, made with
+    // the object (which the pool then keeps): a pooled task that takes a
+    // role it has not had before (a parent's listener, a Then of its own)
+    // allocates nothing for it.
+    lists->start.reserve(1);
+    lists->complete.reserve(2);
+    lists->cancel.reserve(1);
+    lists->registrations.reserve(4);
 }
 
 Future::~Future() {

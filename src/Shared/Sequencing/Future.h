@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Timing.h"
 #include "src/Shared/Sequencing/TaskRunner.h"
 #include "src/Shared/Utils/InvalidOperationException.h"
@@ -95,8 +96,10 @@ private:
     std::uint32_t slot = 0;
 
 public:
-    using Callback = std::function<void()>;
-    using CancelCallback = std::function<void(bool)>;
+    // Callbacks keep captures of up to 64 bytes (a Ref or two and a few
+    // values) in place: registering one on a frame path allocates nothing.
+    using Callback = Engine::InlineFunction<void()>;
+    using CancelCallback = Engine::InlineFunction<void(bool)>;
     // A callback with the id of its registration (0: added by a user).
     template <typename F>
     struct Listener {

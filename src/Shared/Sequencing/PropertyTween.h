@@ -34,8 +34,8 @@ class PropertyTween final : public TweenTask<TweenProps<TOwner, TValue>> {
     using Store = detail::DenseStore<Hot>;
 
 public:
-    using Getter = std::function<TValue(TOwner&)>;
-    using Update = std::function<void(ITweenProps<TOwner, TValue>& props, float easedProgress)>;
+    using Getter = Engine::InlineFunction<TValue(TOwner&)>;
+    using Update = Engine::InlineFunction<void(ITweenProps<TOwner, TValue>& props, float easedProgress)>;
 
     PropertyTween() : PropertyTween(Store::Instance().Acquire()) {}
     ~PropertyTween() override { Store::Instance().Release(hot_); }

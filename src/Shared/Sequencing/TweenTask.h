@@ -281,8 +281,8 @@ bool ScopeAlive(const Engine::Ref<U>& ref) {
 template <typename T>
 class TweenTask : public TweenTask<void> {
 public:
-    using UpdateCallback = std::function<void(T& scope, float easedProgress)>;
-    using ScopeCallback = std::function<void(T& scope)>;
+    using UpdateCallback = Engine::InlineFunction<void(T& scope, float easedProgress)>;
+    using ScopeCallback = Engine::InlineFunction<void(T& scope)>;
 
     TweenTask() : scopeObject(ownScope) {}
 

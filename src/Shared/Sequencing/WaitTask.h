@@ -10,7 +10,7 @@
 namespace Quorvel::Common::Sequencing {
 
 template <typename TScopeRef>
-using TaskEndCondition = std::function<bool(TScopeRef& scopeObject, float elapsed)>;
+using TaskEndCondition = Engine::InlineFunction<bool(TScopeRef& scopeObject, float elapsed)>;
 
 template <typename TScopeRef = void>
 class WaitTask;

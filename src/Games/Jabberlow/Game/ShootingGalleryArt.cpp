@@ -135,7 +135,10 @@ GameObject* MonkeyArt(GameObject* parent, bool player) {
     monkey->winPosition = Point(root, "Top", {x, kGroundY + kTreeHeight});
     auto* body = GameSceneArt::Rect(root, "Body", kCentre, kCentre, {x, kGroundY}, {90, 90});
     auto* mover = GameSceneArt::Stretch(body, "AnimMover");
-    monkey->myAnimatorController = Common::GamePieceAnimation::Attach(mover);
+    // Its own controller: the climb is a loop held by the "Enact" flag, the
+    // win a loop held by "Winning" (the shared piece animator has "Enact" as
+    // a trigger and no "Winning").
+    monkey->myAnimatorController = Common::GamePieceAnimation::Attach(mover, "Animators/GalleryMonkey");
     Disc(mover, Color(0.55f, 0.36f, 0.2f));
     auto* face = GameSceneArt::Rect(mover, "Face", kCentre, kCentre, {0, -6}, {58, 50});
     Disc(face, Color(0.93f, 0.78f, 0.6f));

@@ -56,7 +56,13 @@ private:
     std::map<AnimationTriggers, std::vector<Sequencing::FutureRef<AnimationTriggerTask>>> runningSequences;
     // The tasks a start or complete callback works through, kept so a
     // callback allocates no list (a nested callback takes one of its own).
-    std::vector<Sequencing::FutureRef<AnimationTriggerTask>> callbackScratch;
+    // It has room for a few from the start, so the first callback of a
+    // later round allocates none either.
+    std::vector<Sequencing::FutureRef<AnimationTriggerTask>> callbackScratch = [] {
+        std::vector<Sequencing::FutureRef<AnimationTriggerTask>> room;
+        room.reserve(4);
+        return room;
+    }();
 };
 
 }  // namespace Quorvel::Common::Components

@@ -4,8 +4,8 @@
 // from the marker, the recharge note, each kind of reveal, the board's
 // stacks over a match whose conveyor moves two columns, a match-up entered
 // again (the previous round shown again; an answered round frozen). With
-// QUORVEL_TEST_PNG_DIR set it saves the screen at load, mid-sweep, reveal
-// and end.
+// QUORVEL_TEST_PNG_DIR set it saves the screen at load, mid-sweep, mid-climb,
+// reveal and end.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,8 @@ int AnswerOf(const Record& r, bool previous) {
 struct RevealWatch {
     float playerClimb = 0, opponentClimb = 0;  // the highest share of the tree reached
     bool playerDeactivated = false, opponentDeactivated = false;
+    // The climbing loop played while the monkey moved up or down its tree.
+    bool playerClimbLoop = false, opponentClimbLoop = false;
     std::set<std::string> banners;
     float nearestPlayerHud = 1e9f, nearestOpponentHud = 1e9f, farthestX = 0;
 
@@ -42,11 +44,16 @@ struct RevealWatch {
     static bool Deactivating(const Monkey& m) {
         return m.myAnimatorController->RunningCount(Common::AnimationTriggers::Deactivate) > 0;
     }
+    static bool InState(const Monkey& m, const char* state) {
+        return m.myAnimatorController->myAnimator->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
     void Sample(ShootingGalleryManager& m) {
         playerClimb = std::max(playerClimb, Climb(*m.playerMonkey));
         opponentClimb = std::max(opponentClimb, Climb(*m.opponentMonkey));
         playerDeactivated |= Deactivating(*m.playerMonkey);
         opponentDeactivated |= Deactivating(*m.opponentMonkey);
+        playerClimbLoop |= InState(*m.playerMonkey, "Climb");
+        opponentClimbLoop |= InState(*m.opponentMonkey, "Climb");
         if (const auto& text = m.centerText->myText->GetText(); !text.empty()) banners.insert(text);
         if (auto* front = m.prizeManager->currentDisplayedTarget.Get()) {
             const auto mine = m.gameHud->playerHud->GetTokenPosition();
@@ -83,6 +90,9 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
     int taps = 0;
     std::int64_t verdictAt = -1, endAt = -1;
     bool mysteryShot = false;
+    std::string endBanner;
+    bool playerWinLoop = false, opponentWinLoop = false;  // the end's winning loop played
+    bool climbShot = false;
     for (int round = 1; round <= 9; ++round) {
         const bool opened = host.RunUntil(
             [&] {
@@ -138,6 +148,14 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
                 if (verdictAt >= 0 && frame == verdictAt + 20) Shot("gallery-reveal");
                 if (endAt < 0 && (shared == "YOU WON!" || shared == "TIE GAME!" || shared.ends_with("\nWON")))
                     endAt = frame;
+                if (endAt >= 0 && endBanner.empty()) endBanner = shared;
+                if (!climbShot && RevealWatch::InState(*match->playerMonkey, "Climb") &&
+                    RevealWatch::Climb(*match->playerMonkey) > 0.5f) {
+                    climbShot = true;
+                    Shot("gallery-climb");
+                }
+                playerWinLoop |= RevealWatch::InState(*match->playerMonkey, "Winning");
+                opponentWinLoop |= RevealWatch::InState(*match->opponentMonkey, "Winning");
                 if (endAt >= 0 && frame == endAt + 30) Shot("gallery-end");
                 if (!mysteryShot && match->prizeManager->currentDisplayedTarget &&
                     match->prizeManager->MysteryValueOnDeck()) {
@@ -173,6 +191,10 @@ TEST_F(ShootingGalleryLiveMatch, AWholeMatchIsPlayedByStoppingTheSweepAndEndsInT
     EXPECT_FALSE(Logged("RecoverGame")) << "the match never needed recovering";
     EXPECT_FALSE(Logged("Exception in game"));
     EXPECT_FALSE(Logged("The prize drop did not end"));
+    EXPECT_EQ(playerWinLoop, endBanner == "YOU WON!") << "the winner's monkey loops its win; " << endBanner;
+    EXPECT_EQ(opponentWinLoop, endBanner.ends_with("\nWON"));
+    EXPECT_FALSE(Logged("parameter 'Enact'")) << "the monkeys' animator has the climb's flag";
+    EXPECT_FALSE(Logged("parameter 'Winning'"));
 }
 
 // A drop that outlasts the round preparation's bound is logged, and the
@@ -244,6 +266,8 @@ TEST_F(ShootingGalleryReveals, EachRoundShowsTheServersVerdictWithClimbsInPropor
         EXPECT_NEAR(watch.opponentClimb, c.opponentClimb, 0.02);
         EXPECT_EQ(watch.playerDeactivated, c.playerDeactivated);
         EXPECT_EQ(watch.opponentDeactivated, c.opponentDeactivated);
+        EXPECT_EQ(watch.playerClimbLoop, c.playerClimb > 0) << "the climb plays its loop while it moves";
+        EXPECT_EQ(watch.opponentClimbLoop, c.opponentClimb > 0);
         EXPECT_TRUE(watch.banners.count(c.banner))
             << "the banner said " << ::testing::PrintToString(watch.banners);
         if (c.tokens == Case::ToPlayer) {
@@ -263,6 +287,8 @@ TEST_F(ShootingGalleryReveals, EachRoundShowsTheServersVerdictWithClimbsInPropor
     EXPECT_EQ(match->gameHud->opponentHud->currentScore, 0);
     EXPECT_EQ(match->gameHud->playerHud->currentScore, r.Data.Player->Score);
     EXPECT_FALSE(Logged("Exception in game"));
+    EXPECT_FALSE(Logged("parameter 'Enact'")) << "the monkeys' animator has the climb's flag";
+    EXPECT_FALSE(Logged("parameter 'Winning'"));
 }
 
 // With the conveyor moving two columns a round, the stacks it passes by go

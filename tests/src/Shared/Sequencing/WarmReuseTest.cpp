@@ -1,7 +1,9 @@
 // What a composite costs once the pool is warm: the same structure of tasks
 // made, run to its end and made again takes no allocation, since the pooled
-// tasks keep their lists' buffers from one use to the next and the runner
-// keeps room for the routines it frees.
+// tasks keep their lists' buffers from one use to the next, the runner
+// keeps room for the routines it frees, the pool keeps as many tasks of a
+// class as were out at once, and callbacks keep captures of a Ref or two in
+// place.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/GameObject.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
 #include "support/AllocationCounter.h"
@@ -24,10 +27,49 @@ struct Shape {
     std::function<FutureRef<>()> build;  // the structure, made anew on each use
 };
 
+// More tweens out at once than the pool keeps at least.
+constexpr int kBurst = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS) + 6;
+
 }  // namespace
 
 TEST_F(SequencingTest, AWarmCompositeIsMadeAndRunWithoutAllocating) {
+    Engine::GameObject* piece = Engine::GameObject::Create("Piece");
+    Engine::Ref<Engine::GameObject> ref(piece);
+    int seen = 0;
     const Shape shapes[] = {
+        {"a burst of tweens larger than the pool's floor",
+         [piece] {
+             static std::vector<FutureRef<>> parts;
+             parts.clear();
+             for (int i = 0; i < kBurst; ++i)
+                 parts.push_back(Tasks::MoveTo(piece->GetTransform(), {static_cast<float>(i), 0, 0},
+                                               static_cast<float>(i % 3 + 1) * kFrame));
+             auto all = Tasks::All();
+             all->SetSubTasks(parts);
+             return FutureRef<>(all);
+         }},
+        {"callbacks holding Refs on a tween's start, completion and cancellation",
+         [piece, ref, &seen] {
+             Engine::Ref<Engine::Transform> at(&piece->GetTransform());
+             auto move = Tasks::MoveTo(piece->GetTransform(), {1, 2, 0}, 3 * kFrame);
+             move->OnStarted([ref, at, &seen] { seen += ref && at ? 1 : 0; });
+             move->Then([ref, at, &seen] { seen += ref && at ? 1 : 0; });
+             move->OnCanceled([ref, at, &seen](bool) { seen += ref && at ? 1 : 0; });
+             return FutureRef<>(move);
+         }},
+        {"a chain of methods holding Refs",
+         [piece, ref] {
+             Engine::Ref<Engine::Transform> at(&piece->GetTransform());
+             const Engine::Vector3 top{0, 5, 0};
+             return FutureRef<>(Tasks::Chain(
+                 {[at, ref, top]() -> FutureRef<> {
+                      return at && ref ? FutureRef<>(Tasks::MoveTo(*at, top, 2 * kFrame))
+                                       : Tasks::EmptyTween();
+                  },
+                  [at, ref]() -> FutureRef<> {
+                      return at && ref ? FutureRef<>(Tasks::MoveTo(*at, {}, kFrame)) : Tasks::EmptyTween();
+                  }}));
+         }},
         {"an all-task over a list given in place",
          [] { return FutureRef<>(Tasks::All({Tasks::Wait(2 * kFrame), Tasks::Wait(3 * kFrame)})); }},
         {"an all-task over a list the caller keeps",
@@ -64,4 +106,7 @@ TEST_F(SequencingTest, AWarmCompositeIsMadeAndRunWithoutAllocating) {
         Tasks::KillActiveTasks();
         Frames(1);
     }
+    EXPECT_GT(seen, 0) << "the callbacks ran";
+    Engine::GameObject::Destroy(piece);
+    Frames(1);
 }
