@@ -1,6 +1,5 @@
 #include "src/Shared/Sequencing/Tasks.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -16,17 +15,9 @@ const std::string& LoggerName() {
 }
 
 // One queue of idle tasks per concrete class; none for a class not handed
-// out since the last flush. A queue keeps as many idle tasks as its class
-// ever had out at once (at least POOL_SIZE_PER_CLASS, at most
-// POOL_LIMIT_PER_CLASS), so a burst that came once comes again without
-// allocating; its room is reserved when that mark rises, at the hand-out.
-struct ClassQueue {
-    std::vector<Future*> idle;
-    std::size_t out = 0;  // handed out and not yet back
-    std::size_t keep = Tasks::POOL_SIZE_PER_CLASS;
-};
-std::vector<std::optional<ClassQueue>>& Queues() {
-    static std::vector<std::optional<ClassQueue>> queues;
+// out since the last flush.
+std::vector<std::optional<std::vector<Future*>>>& Queues() {
+    static std::vector<std::optional<std::vector<Future*>>> queues;
     return queues;
 }
 
@@ -58,19 +49,15 @@ Future* Tasks::TakeIdle(std::size_t type) {
     if (type >= queues.size()) queues.resize(type + 1);
     auto& queue = queues[type];
     if (!queue) {
+        // The queue never holds more than a pool's worth: room for it now.
         queue.emplace();
-        queue->idle.reserve(POOL_SIZE_PER_CLASS);
+        queue->reserve(POOL_SIZE_PER_CLASS);
     }
-    // The task taken (or made) is out from here on.
-    if (++queue->out > queue->keep && queue->keep < POOL_LIMIT_PER_CLASS) {
-        queue->keep = std::min(queue->out, POOL_LIMIT_PER_CLASS);
-        queue->idle.reserve(queue->keep);
-    }
-    if (queue->idle.empty()) return nullptr;
+    if (queue->empty()) return nullptr;
     // The one recycled last: its lists have the room of the latest uses,
     // and it is likeliest still in the cache.
-    Future* task = queue->idle.back();
-    queue->idle.pop_back();
+    Future* task = queue->back();
+    queue->pop_back();
     return task;
 }
 
@@ -103,10 +90,8 @@ void Tasks::Recycle(Future* completedTask) {
     completedTask->Slot().valid = false;
     auto& queues = Queues();
     const std::size_t type = completedTask->poolTypeId;
-    auto* queue = type < queues.size() && queues[type] ? &*queues[type] : nullptr;
-    if (queue && queue->out > 0) --queue->out;
-    if (queue && queue->idle.size() < queue->keep) {
-        queue->idle.push_back(completedTask);
+    if (type < queues.size() && queues[type] && queues[type]->size() < POOL_SIZE_PER_CLASS) {
+        queues[type]->push_back(completedTask);
     } else {
         TaskRunner::DeleteLater(completedTask);
     }
@@ -133,7 +118,7 @@ void Tasks::RecycleSubTask(const FutureRef<>& subTask) {
 void Tasks::FlushQueue(std::size_t type) {
     auto& queues = Queues();
     if (type >= queues.size() || !queues[type]) return;
-    for (Future* task : queues[type]->idle) TaskRunner::DeleteLater(task);
+    for (Future* task : *queues[type]) TaskRunner::DeleteLater(task);
     queues[type].reset();
 }
 
@@ -143,7 +128,7 @@ void Tasks::FlushCache() {
 
 std::size_t Tasks::IdleCount() {
     std::size_t n = 0;
-    for (auto& queue : Queues()) n += queue ? queue->idle.size() : 0;
+    for (auto& queue : Queues()) n += queue ? queue->size() : 0;
     return n;
 }
 

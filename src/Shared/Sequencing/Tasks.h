@@ -16,10 +16,9 @@
 //     Tasks::KillActiveTasksForSource();
 // when it is destroyed ends every task it made.
 //
-// The pool keeps, per concrete class, as many idle tasks as the class had
-// out at once (at least 10, at most 128), and a queue only for a class it
-// has handed out since the last FlushCache (which forgets that mark). A
-// handed-out task starts with empty callback lists and a new UseId.
+// The pool keeps up to 10 idle tasks per concrete class, and a queue only for
+// a class it has handed out since the last FlushCache. A handed-out task
+// starts with empty callback lists and a new UseId.
 
 #include <cstddef>
 #include <functional>
@@ -51,10 +50,7 @@ namespace Quorvel::Common::Sequencing {
 
 class Tasks {
 public:
-    // Idle tasks a class's queue keeps at least, and at most however many
-    // of the class were out at once.
     static constexpr std::size_t POOL_SIZE_PER_CLASS = 10;
-    static constexpr std::size_t POOL_LIMIT_PER_CLASS = 128;
     using Where = std::source_location;
 
     // ---- pool

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/InlineFunction.h"
+#define ALLOCATION_COUNTER_USE_ONLY  // the counter is defined in WarmTaskTest.cpp
 #include "support/AllocationCounter.h"
 
 using Engine::InlineFunction;

@@ -249,7 +249,7 @@ TEST_F(AnimationTest, QuorvelComponentStartCallsOnStartOnce) {
 // with more triggers than the pool keeps, their objects are deleted while the
 // controller still holds references to them.
 TEST_F(AnimationTest, ReportsAfterForceCancellingMoreTriggersThanThePoolKeepsReadNoDeletedTask) {
-    const int count = static_cast<int>(Tasks::POOL_LIMIT_PER_CLASS) + 5;
+    const int count = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS) + 5;
     std::vector<FutureRef<AnimationTriggerTask>> fired;
     for (int i = 0; i < count; ++i) {
         fired.push_back(controller->WaitForAnimationComplete(AnimationTriggers::Pressed));

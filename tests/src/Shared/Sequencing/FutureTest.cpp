@@ -164,39 +164,10 @@ TEST_F(SequencingTest, ForgottenTaskStaysValidAndIsRecycledOnceByItsOwner) {
     EXPECT_EQ(Tasks::IdleCount(), idle + 1);
 }
 
-// A class's queue keeps as many idle tasks as were out at once, between its
-// floor and its limit; a flush forgets the mark.
-TEST_F(SequencingTest, PoolKeepsAsManyIdleTasksAsWereOutAtOnceUpToItsLimit) {
-    const struct {
-        const char* what;
-        std::size_t outAtOnce;
-        std::size_t idle;
-    } cases[] = {
-        {"fewer than the floor", 4, 4},
-        {"more than the floor", 15, 15},
-        {"more than the limit", Tasks::POOL_LIMIT_PER_CLASS + 5, Tasks::POOL_LIMIT_PER_CLASS},
-    };
-    for (const auto& c : cases) {
-        Tasks::FlushCache();
-        for (std::size_t i = 0; i < c.outAtOnce; ++i) Tasks::Immediate();
-        Frames(1);
-        EXPECT_EQ(Tasks::IdleCount(), c.idle) << c.what;
-    }
-    // Out one after another, they never raise the mark past one.
-    Tasks::FlushCache();
-    for (int i = 0; i < 15; ++i) {
-        Tasks::Immediate();
-        Frames(1);
-    }
-    EXPECT_EQ(Tasks::IdleCount(), 1u);
-    // After a flush the floor holds again.
-    Tasks::FlushCache();
+TEST_F(SequencingTest, PoolKeepsAtMostTenIdleTasksPerClass) {
     for (int i = 0; i < 15; ++i) Tasks::Immediate();
     Frames(1);
-    Tasks::FlushCache();
-    for (int i = 0; i < 12; ++i) Tasks::Immediate();
-    Frames(1);
-    EXPECT_EQ(Tasks::IdleCount(), 12u);
+    EXPECT_EQ(Tasks::IdleCount(), Tasks::POOL_SIZE_PER_CLASS);
 }
 
 TEST_F(SequencingTest, AfterFlushCacheOnlyClassesHandedOutSinceKeepAQueue) {

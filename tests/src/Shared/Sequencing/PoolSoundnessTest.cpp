@@ -20,7 +20,7 @@ using SequencingTests::SequencingTest;
 
 namespace {
 
-constexpr int kOverPool = static_cast<int>(Tasks::POOL_LIMIT_PER_CLASS) + 5;
+constexpr int kOverPool = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS) + 5;
 
 }  // namespace
 

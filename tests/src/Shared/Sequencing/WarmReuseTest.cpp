@@ -1,9 +1,9 @@
 // What a composite costs once the pool is warm: the same structure of tasks
 // made, run to its end and made again takes no allocation, since the pooled
 // tasks keep their lists' buffers from one use to the next, the runner
-// keeps room for the routines it frees, the pool keeps as many tasks of a
-// class as were out at once, and callbacks keep captures of a Ref or two in
-// place.
+// keeps room for the routines it frees, a burst of as many tweens as the
+// pool keeps of a class comes back from the pool, and callbacks keep
+// captures of a Ref or two in place.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ struct Shape {
     std::function<FutureRef<>()> build;  // the structure, made anew on each use
 };
 
-// More tweens out at once than the pool keeps at least.
-constexpr int kBurst = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS) + 6;
+// As many tweens out at once as the pool keeps of a class.
+constexpr int kBurst = static_cast<int>(Tasks::POOL_SIZE_PER_CLASS);
 
 }  // namespace
 
@@ -37,7 +37,7 @@ TEST_F(SequencingTest, AWarmCompositeIsMadeAndRunWithoutAllocating) {
     Engine::Ref<Engine::GameObject> ref(piece);
     int seen = 0;
     const Shape shapes[] = {
-        {"a burst of tweens larger than the pool's floor",
+        {"a burst of as many tweens as the pool keeps",
          [piece] {
              static std::vector<FutureRef<>> parts;
              parts.clear();
