@@ -44,21 +44,40 @@ void Tasks::Hook() {
     Engine::Runtime::OnShutdown().Add([] { Shutdown(); }).Release();
 }
 
-Future* Tasks::TakeIdle(std::size_t type) {
+namespace {
+// The idle queue of a class, made on its first use.
+std::vector<Future*>& QueueOf(std::size_t type) {
     auto& queues = Queues();
     if (type >= queues.size()) queues.resize(type + 1);
     auto& queue = queues[type];
     if (!queue) {
         // The queue never holds more than a pool's worth: room for it now.
         queue.emplace();
-        queue->reserve(POOL_SIZE_PER_CLASS);
+        queue->reserve(Tasks::POOL_SIZE_PER_CLASS);
     }
-    if (queue->empty()) return nullptr;
+    return *queue;
+}
+
+}  // namespace
+
+Future* Tasks::TakeIdle(std::size_t type) {
+    auto& queue = QueueOf(type);
+    if (queue.empty()) return nullptr;
     // The one recycled last: its lists have the room of the latest uses,
     // and it is likeliest still in the cache.
-    Future* task = queue->back();
-    queue->pop_back();
+    Future* task = queue.back();
+    queue.pop_back();
     return task;
+}
+
+std::size_t Tasks::IdleCountOf(std::size_t type) {
+    auto& queues = Queues();
+    return type < queues.size() && queues[type] ? queues[type]->size() : 0;
+}
+
+void Tasks::KeepIdle(Future* task, std::size_t type) {
+    task->poolTypeId = type;
+    QueueOf(type).push_back(task);
 }
 
 void Tasks::HandOut(Future* task, std::size_t type, Where where) {

@@ -35,6 +35,11 @@ void Bat::Init() {
     swoopEaseYOffFunc = Easing::Get(swoopEaseYOffScreen);
     if (batTransform) batTransform->SetLocalPosition(LocalOf(swoopBeginPosition));
     SetEnabled(false);
+    // A hit turns the body on a transform tween in the middle of a reveal
+    // whose prizes move on tweens of the same class, and the first hit may
+    // come in any round: the class's pool is filled here, where the match
+    // loads, rather than in the frame of that hit.
+    Tasks::Prewarm<Tasks::TransformTween>(Tasks::POOL_SIZE_PER_CLASS);
 }
 
 std::optional<float> Bat::Tilt(Direction facingDirection) const {
