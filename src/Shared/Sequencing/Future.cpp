@@ -204,6 +204,11 @@ void Future::SetIsComplete(bool value) {
     }
 }
 
+void Future::PrepareScratch() {
+    Engine::ScratchVector<Listener<Callback>>::Prepare(kCompleteRoom);
+    Engine::ScratchVector<Listener<CancelCallback>>::Prepare(kCancelRoom);
+}
+
 bool Future::Runner(std::uint32_t step) {
     if (step == 0) return true;  // nothing runs in the frame the task was made
     if (step == 1 && !BeginStep()) return false;

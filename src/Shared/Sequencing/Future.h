@@ -280,6 +280,8 @@ private:
     static constexpr std::size_t kCompleteRoom = 4;
     static constexpr std::size_t kCancelRoom = 2;
     static constexpr std::size_t kRegistrationRoom = 16;
+    // Gives this thread's scratch lists of callbacks the room of a task's own.
+    static void PrepareScratch();
     struct Lists {
         std::vector<Listener<Callback>> start;
         std::vector<Listener<Callback>> complete;

@@ -23,15 +23,14 @@ std::vector<std::optional<std::vector<Future*>>>& Queues() {
 
 std::size_t g_nextTypeId = 0;
 
-// The signed shortest turn from `from` to `to`, in (-180, 180].
-float ShortestDelta(float from, float to) {
+}  // namespace
+
+float Tasks::ShortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
     if (d <= -180.0f) d += 360.0f;
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-
-}  // namespace
 
 std::size_t Tasks::NextTypeId() {
     return g_nextTypeId++;
@@ -41,6 +40,9 @@ void Tasks::Hook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
+    // Completions and cancellations nest (a sub-task's completion completes
+    // its parent): each depth borrows a scratch list of its own.
+    Future::PrepareScratch();
     Engine::Runtime::OnShutdown().Add([] { Shutdown(); }).Release();
 }
 
@@ -311,7 +313,7 @@ FutureRef<Tasks::TransformTween> Tasks::Rotate(Engine::Transform& transform, Eng
                                                float duration, Where where) {
     TweenMethods::TransformRef ref(&transform);
     Engine::Vector3 current = TweenMethods::GetStartingLocalEulerAngle(ref);
-    Engine::Vector3 target{current.x, current.y, current.z + ShortestDelta(current.z, targetValue.z)};
+    Engine::Vector3 target{current.x, current.y, current.z + ShortestTurn(current.z, targetValue.z)};
     return MakeTransformTween<&TweenMethods::RotationTween>(transform, target, duration,
                                                             &TweenMethods::GetStartingLocalEulerAngle, where);
 }

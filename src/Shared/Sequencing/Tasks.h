@@ -170,6 +170,8 @@ public:
     // the signed shortest difference (in (-180, 180]) to the given z.
     static FutureRef<TransformTween> Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
                                             float duration, Where where = Where::current());
+    // The signed shortest turn from angle `from` to angle `to`, in (-180, 180].
+    static float ShortestTurn(float from, float to);
 
     // ---- UI property tweens
     static FutureRef<PropertyTween<TweenMethods::GraphicRef, Engine::Color>> ColorTo(

@@ -190,6 +190,21 @@ TEST_F(SequencingTest, AWarmPooledTaskTakingABusierRoleAllocatesNothing) {
              }
              return FutureRef<>(s);
          }},
+        {"completions nested seven deep, after completions two deep",
+         [&] {
+             FutureRef<> flat[6];
+             for (auto& t : flat) t = Tasks::All({Tasks::Wait(kFrame)});
+             runToEnd(flat[5]);
+         },
+         [&] {
+             FutureRef<> t = Tasks::Wait(kFrame);
+             t->Then(counted);
+             for (int depth = 0; depth < 6; ++depth) {
+                 t = Tasks::All({t});
+                 t->Then(counted);
+             }
+             return t;
+         }},
     };
     for (const Role& role : roles) {
         Tasks::FlushCache();
