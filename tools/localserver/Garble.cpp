@@ -161,6 +161,8 @@ std::string Garbler::Garbled(const std::string& body, const std::string& mode, c
     json::error_code ec;
     json::value v = json::parse(body, ec);
     if (mode == "cut" || ec) {
+        // A body that is not JSON (a picture) holds no field to change.
+        if (ec && !field.empty()) return body;
         if (ec && mode != "cut") return NOT_JSON;
         // Mid-record: past the opening, before the end.
         return body.substr(0, body.size() / 2 + (body.size() > 2 ? 1 : 0));

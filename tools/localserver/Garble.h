@@ -34,7 +34,8 @@ public:
     // Reads a rule; on a bad one returns nothing and says why in `error`.
     static std::optional<GarbleRule> ParseRule(const std::string& text, std::string& error);
     // `body` as `mode` garbles it (`field` as in a rule). A body that is not
-    // JSON is cut, or replaced by the not-JSON page, whatever the mode.
+    // JSON (a picture) is cut, or replaced by the not-JSON page, whatever the
+    // mode; with a field named it is left as it is.
     static std::string Garbled(const std::string& body, const std::string& mode, const std::string& field);
 
     // Rule paths given with `apiPrefix` are matched without it.

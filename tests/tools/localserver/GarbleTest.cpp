@@ -118,6 +118,9 @@ TEST(GarbleTest, CutAndNotJsonAreNoLongerJson) {
         EXPECT_FALSE(body.empty());
     }
     EXPECT_EQ(REPLY.rfind(Garbler::Garbled(REPLY, "cut", ""), 0), 0u) << "a cut reply is the reply's start";
+    const std::string picture = "\x89PNG\r\n\x1a\n";
+    EXPECT_EQ(Garbler::Garbled(picture, "markup", "name"), picture) << "a picture holds no field";
+    EXPECT_NE(Garbler::Garbled(picture, "markup", ""), picture);
 }
 
 TEST(GarbleTest, RulesAreReadOrRefused) {
