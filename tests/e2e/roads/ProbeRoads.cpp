@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,12 @@ std::vector<std::string> TagsRead(ScriptedPlayer& player) {
 // Every record's names and texts come wrapped in rich-text tags: each tab of
 // the shell shows them as written, and its back key changes nothing.
 TEST(ProbeRoadTest, ServerTextsHoldingTagsShowAsWrittenOnEveryTab) {
-    LocalServerProcess server(Server({"--garble", std::string("*=markup:") + SHOWN_TEXTS}));
+    // A graduated player, whose home screen features a tournament (its name
+    // is the card's title).
+    Quorvel::TestSupport::LocalServerOptions o =
+        Server({"--garble", std::string("*=markup:") + SHOWN_TEXTS, "--home-events", "tournament"});
+    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "probe-server-tags-seed", 350);
+    LocalServerProcess server(o);
     PlayerOptions options;
     options.road = "probe-server-tags";
     ScriptedPlayer player(server, options);
@@ -48,7 +54,7 @@ TEST(ProbeRoadTest, ServerTextsHoldingTagsShowAsWrittenOnEveryTab) {
                 {"Goals", "ArcadeScreen", "Season of the Comet"},
                 {"Match-ups", "MatchupsScreen", "Kestrel"},
                 {"Events", "EventsScreen", "WINNER GETS"},
-                {"Home", "HomeScreen", "playing now"}};
+                {"Home", "HomeScreen", "Weekend Cup"}};
     for (const auto& [caption, screen, loaded] : tabs) {
         player.Step(std::string("the ") + caption + " tab");
         OpenTab(player, caption, screen);
