@@ -3,7 +3,9 @@
 // clock against the local server's bot over real HTTP; and, paired with each
 // such frame, the straight SDL drawing of the same quads (every visible
 // graphic's rectangle filled in its colour, every text's texture copied),
-// drawn a moment before it in the same run. Prints, per game, the median of
+// drawn a moment before it in the same run. The match's requests go through
+// the shipped client's pipeline (QuorvelApi: the sign-in check, the headers,
+// the retries and the version check) as the seeded player. Prints, per game, the median of
 // the paired ratios over the reveals of the rounds after the first (goal: at
 // most 1.2x) and the allocations of those frames (goal: 0 a frame).
 //
@@ -55,11 +57,14 @@
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/QuorvelApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/Implementations/FakeAuthService.h"
 #include "src/Shared/Services/StateData.h"
 #include "support/AllocationCounter.h"
-#include "support/LocalServerApi.h"
+#include "support/LocalServerProcess.h"
 
 using namespace Quorvel;
 
@@ -332,7 +337,22 @@ int main(int argc, char** argv) {
         TestSupport::LocalServerOptions serverOptions;
         serverOptions.extraArgs = game.serverArgs;
         TestSupport::LocalServerProcess server(serverOptions);
-        auto api = std::make_shared<TestSupport::LocalServerApi>(server);
+        // The shipped client's pipeline, signed in as the seeded player.
+        if (TestSupport::LocalServerProcess::SeedToken() != Common::Services::FakeAuthService::AUTH_TOKEN) {
+            std::fprintf(stderr, "the local server's seeded player has another token\n");
+            return 1;
+        }
+        Common::ApplicationConfigData config;
+        config.ServerHostUrl = server.Host();
+        config.ApiVersion = TestSupport::LocalServerProcess::ApiVersion();
+        config.MinServerVersion = "0.1.0";
+        config.SecondsRequestTimeout = 30;
+        Common::QuorvelClientInfo::Reset();
+        Common::QuorvelClientInfo::SetDeviceId("bench-device");  // no device id written to the disk
+        Common::QuorvelClientInfo::RequestTimeoutInSeconds = config.SecondsRequestTimeout;
+        auto api = std::make_shared<Common::Networking::QuorvelApi>(
+            config, nullptr, std::make_shared<Common::Services::FakeAuthService>());
+        api->SetRandomSource([](int low, int) { return low; });
         Engine::Renderer::Init({.headless = true, .width = 1080, .height = 1920});
         Engine::EventSystem::Reset();
         Common::Services::ServiceLocator::Clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The per-thread pool of small blocks that coroutine frames come from
-// (Task.cpp): blocks of up to 2 KiB are kept per thread for reuse, up to
-// 8 KiB of each size (by 64 bytes) and so 256 KiB in all; larger ones and any beyond that go
+// (Task.cpp): blocks of up to 4 KiB are kept per thread for reuse, up to
+// 8 KiB of each size (by 64 bytes) and so 512 KiB in all; larger ones and any beyond that go
 // to the global heap. A block may be freed on any thread (it joins that
 // thread's pool). Under the address sanitizer a pooled block is marked
 // unusable until it is handed out again.

@@ -31,15 +31,16 @@ namespace Engine {
 namespace detail {
 namespace {
 
-// Free frames by size, rounded up to whole grains: a list per size.
+// Free frames by size, rounded up to whole grains: a list per size. Up to
+// 4 KiB: the request pipeline's transport loop keeps a frame of nearly 3 KiB.
 constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kLargestPooledFrame = 2048;
+constexpr std::size_t kLargestPooledFrame = 4096;
 constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
-constexpr std::size_t kPooledBytesLimit = 256 * 1024;
 // Each size keeps its own share of the pool: a burst of some kinds of
 // coroutine (a scene's load) would otherwise fill it and leave no room for
 // the sizes that come later (a match's end, say).
-constexpr std::size_t kPooledBytesPerSize = kPooledBytesLimit / kFrameSizes;  // 8 KiB: the whole never fills
+constexpr std::size_t kPooledBytesPerSize = 8 * 1024;
+constexpr std::size_t kPooledBytesLimit = kPooledBytesPerSize * kFrameSizes;  // 512 KiB: the whole never fills
 
 struct PooledFrame {
     PooledFrame* next;

@@ -1,12 +1,16 @@
 #pragma once
 // Engine::HttpHeaders: an ordered list of HTTP header fields. Lookups ignore
-// the case of the name, as HTTP does; the order of arrival is kept.
+// the case of the name, as HTTP does; the order of arrival is kept. The
+// list's room comes from the coroutine frame pool (FramePool.h): the fields
+// of a warm request or reply take no heap block for the list itself.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/FramePool.h"
 
 namespace Engine {
 
@@ -34,7 +38,7 @@ public:
     static bool NameEquals(std::string_view a, std::string_view b);
 
 private:
-    std::vector<Field> fields_;
+    std::vector<Field, detail::PoolAllocator<Field>> fields_;
 };
 
 }  // namespace Engine

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -106,9 +107,14 @@ namespace {
 // How long a frame on the virtual clock waits for socket activity.
 constexpr int kVirtualClockPollMs = 2;
 
+// The transfers in flight by their handle: a handful at a time, so a list
+// that keeps its room (a warm request adds no node of its own).
+using InFlightList = std::vector<std::pair<CURL*, std::shared_ptr<detail::Transfer>>>;
+
 struct PumpState {
+    PumpState() { inFlight.reserve(16); }
     CURLM* multi = nullptr;
-    std::unordered_map<CURL*, std::shared_ptr<detail::Transfer>> inFlight;
+    InFlightList inFlight;
     bool hooked = false;
     std::vector<Subscription> subs;
 };
@@ -116,6 +122,20 @@ struct PumpState {
 PumpState& P() {
     static PumpState p;
     return p;
+}
+
+InFlightList::iterator FindInFlight(CURL* easy) {
+    auto& list = P().inFlight;
+    return std::find_if(list.begin(), list.end(), [easy](const auto& entry) { return entry.first == easy; });
+}
+
+// Takes the entry out of the list (its order does not matter) and hands back its transfer.
+std::shared_ptr<detail::Transfer> TakeInFlight(InFlightList::iterator it) {
+    auto& list = P().inFlight;
+    auto transfer = std::move(it->second);
+    if (it != list.end() - 1) *it = std::move(list.back());
+    list.pop_back();
+    return transfer;
 }
 
 // Takes the transfer out of the pool and frees its handle; what it received
@@ -128,11 +148,9 @@ void Detach(detail::Transfer& t) {
 }
 
 void Finish(CURL* easy, CURLcode code) {
-    auto& p = P();
-    auto it = p.inFlight.find(easy);
-    if (it == p.inFlight.end()) return;
-    auto transfer = it->second;  // keeps it alive past the erase
-    p.inFlight.erase(it);
+    auto it = FindInFlight(easy);
+    if (it == P().inFlight.end()) return;
+    auto transfer = TakeInFlight(it);  // keeps it alive past the removal
 
     auto& r = transfer->response;
     r.transportCode = static_cast<int>(code);
@@ -197,8 +215,9 @@ int ReadFinished() {
 
 void CancelAll() {
     auto& p = P();
-    auto all = std::move(p.inFlight);
-    p.inFlight.clear();
+    InFlightList all;
+    all.swap(p.inFlight);
+    p.inFlight.reserve(all.capacity());
     for (auto& [easy, t] : all) {
         Detach(*t);
         t->done.TrySetCanceled();
@@ -240,7 +259,8 @@ void NetworkPump::Add(std::shared_ptr<detail::Transfer> transfer) {
                                  curl_multi_strerror(rc));
     }
     transfer->inMulti = true;
-    p.inFlight.emplace(transfer->easy, std::move(transfer));
+    CURL* easy = transfer->easy;
+    p.inFlight.emplace_back(easy, std::move(transfer));
     // Start it now (connect, send what can be sent), not at the next frame;
     // what ends here is read by the next pump. No wake-up is needed: a
     // request is only added on the main thread, never while it waits on the
@@ -257,11 +277,9 @@ void NetworkPump::Add(std::shared_ptr<detail::Transfer> transfer) {
 }
 
 void NetworkPump::Abort(detail::Transfer& transfer) {
-    auto& p = P();
-    auto it = p.inFlight.find(transfer.easy);
-    if (it == p.inFlight.end()) return;
-    auto keep = it->second;
-    p.inFlight.erase(it);
+    auto it = FindInFlight(transfer.easy);
+    if (it == P().inFlight.end()) return;
+    auto keep = TakeInFlight(it);
     Detach(*keep);
     keep->done.TrySetCanceled();
 }

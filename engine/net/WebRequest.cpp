@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/FramePool.h"
 #include "engine/net/NetworkPump.h"
 
 namespace Engine {
@@ -66,7 +67,7 @@ std::vector<HeaderList>& RecentHeaderLists() {
     return *lists;
 }
 
-std::shared_ptr<curl_slist> HeaderListFor(std::string lines) {
+std::shared_ptr<curl_slist> HeaderListFor(std::string_view lines) {
     auto& recent = RecentHeaderLists();
     for (std::size_t i = 0; i < recent.size(); ++i) {
         if (recent[i].lines != lines) continue;
@@ -75,13 +76,14 @@ std::shared_ptr<curl_slist> HeaderListFor(std::string lines) {
                     recent.begin() + static_cast<long>(i) + 1);
         return recent.front().list;
     }
+    std::string text(lines);
     curl_slist* head = nullptr;
     std::size_t start = 0;
-    while (start < lines.size()) {
-        const std::size_t end = lines.find('\n', start);
-        lines[end] = '\0';
-        curl_slist* next = curl_slist_append(head, lines.c_str() + start);
-        lines[end] = '\n';
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        text[end] = '\0';
+        curl_slist* next = curl_slist_append(head, text.c_str() + start);
+        text[end] = '\n';
         if (!next) {
             curl_slist_free_all(head);
             throw std::runtime_error("WebRequest: out of memory for headers");
@@ -91,8 +93,15 @@ std::shared_ptr<curl_slist> HeaderListFor(std::string lines) {
     }
     std::shared_ptr<curl_slist> list(head, [](curl_slist* l) { curl_slist_free_all(l); });
     if (recent.size() >= kKeptHeaderLists) recent.pop_back();
-    recent.insert(recent.begin(), HeaderList{std::move(lines), list});
+    recent.insert(recent.begin(), HeaderList{std::move(text), list});
     return list;
+}
+
+// The lines of the request being prepared, built in a buffer that keeps its
+// room from one request to the next (main thread only).
+std::string& HeaderLinesBuffer() {
+    static auto* lines = new std::string();  // never destroyed, as the lists above
+    return *lines;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -261,7 +270,8 @@ bool ApplyStandingOptions(CURL* e) {
 // The handle comes with the standing options set (and every other one at its
 // default): only what this request sets differently is set here.
 std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
-    auto t = std::make_shared<detail::Transfer>();
+    // From the frame pool: a warm request's transfer takes no heap block.
+    auto t = detail::MakePooled<detail::Transfer>();
     CURL* e = t->easy;
     Check(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()), "the URL");
     // From https only https: no redirect may send this request in cleartext.
@@ -311,7 +321,8 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     };
     bool hasBody = !std::holds_alternative<std::monostate>(body_);
     if (auto* raw = std::get_if<RawBody>(&body_)) {
-        t->postBody = raw->bytes;
+        // The body goes with the transfer (a request is sent once): moved, not copied.
+        t->postBody = std::move(raw->bytes);
         if (!raw->contentType.empty()) addExtra("Content-Type", raw->contentType);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
@@ -347,7 +358,8 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
         // POST carries no Content-Type, a raw body only the one it was given.
         if (!std::holds_alternative<MultipartForm>(body_)) addExtra("Content-Type", "");
     }
-    std::string lines;
+    std::string& lines = HeaderLinesBuffer();
+    lines.clear();
     auto addLine = [&lines](std::string_view name, std::string_view value) {
         // "Name:" would remove a header; "Name;" sends it empty.
         lines += name;
@@ -364,7 +376,7 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     for (const auto& [name, value] : headers_) addLine(name, value);
     for (std::size_t i = 0; i < extraCount; ++i) addLine(extra[i].first, extra[i].second);
     if (!lines.empty()) {
-        t->headers = HeaderListFor(std::move(lines));
+        t->headers = HeaderListFor(lines);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());
     }
     return t;
@@ -381,10 +393,11 @@ Task<WebResponse> WebRequest::SendAsync(CancellationToken token) {
         return AwaitTransfer(transfer_, {});
     }
     NetworkPump::Add(transfer_);  // starts it now
-    std::weak_ptr<detail::Transfer> weak = transfer_;
-    auto registration = token.Register([weak] {
-        if (auto t = weak.lock()) NetworkPump::Abort(*t);
-    });
+    // The registration lives in AwaitTransfer's frame beside a reference to
+    // the transfer, so the transfer outlives it: a plain pointer will do (and
+    // fits the callback's own room, taking no heap block).
+    detail::Transfer* transfer = transfer_.get();
+    auto registration = token.Register([transfer] { NetworkPump::Abort(*transfer); });
     return AwaitTransfer(transfer_, std::move(registration));
 }
 

@@ -47,7 +47,15 @@ void Text::SetVerticesDirty() {
     layoutDirty_ = true;
     if (!keepContentCaches_) {
         runsSize_ = -1;
-        for (auto& l : layouts_) l.used = false;
+        // A freed slot keeps its buffers, not its faces and sprites: the font
+        // cache may close what no layout draws any more.
+        for (auto& l : layouts_) {
+            l.used = false;
+            for (auto& item : l.result.items) {
+                item.font.reset();
+                item.sprite.reset();
+            }
+        }
     }
     auto* rt = GetGameObject().GetTransformAs<RectTransform>();
     if (!rt) return;

@@ -54,6 +54,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
       world(std::move(world)),
       faults(WithoutPrefix(options.failures, options.apiVersion),
              WithoutPrefix(options.delays, options.apiVersion)),
+      garbler(options.garbles, options.apiVersion),
       identity(std::make_unique<IdentityProvider>(
           options.dataDir,
           IdentitySettings{options.smsCode, options.accessTokenSeconds, !options.noSession, {}})),
@@ -165,6 +166,7 @@ void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) 
     const std::string& full = req.path;
     if (IdentityProvider::Handles(full)) {
         identity->Handle(req, res, faults);
+        garbler.Apply(full, res);
         return;
     }
     if (full.compare(0, prefix.size(), prefix) != 0 ||
@@ -184,9 +186,15 @@ void LocalServer::Dispatch(const httplib::Request& req, httplib::Response& res) 
         }
         ApiReply::Failure(res, *status, *status == 401 ? ErrCode::AuthError : ErrCode::InternalError,
                           fmt::format("Injected failure {} of {}.", *status, path));
+        garbler.Apply(path, res);
+        return;
+    }
+    if (path == Garbler::ROUTE && options.DeveloperRoutesAnswered()) {
+        garbler.HandleRoute(req, res);
         return;
     }
     routes.Handle(req.method, path, req, res);
+    garbler.Apply(path, res);
     faults.HoldReplyIfDelayed(path);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/localserver/FaultInjector.h"
+#include "tools/localserver/Garble.h"
 #include "tools/localserver/IdentityProvider.h"
 #include "tools/localserver/Routes.h"
 #include "tools/localserver/ServerOptions.h"
@@ -37,6 +38,7 @@ public:
     // The identity double served under /idp.
     IdentityProvider& Identity() { return *identity; }
     FaultInjector& Faults() { return faults; }
+    Garbler& Garbles() { return garbler; }
 
 private:
     void Dispatch(const httplib::Request& req, httplib::Response& res);
@@ -44,6 +46,7 @@ private:
     ServerOptions options;
     WorldState world;
     FaultInjector faults;
+    Garbler garbler;
     std::unique_ptr<IdentityProvider> identity;
     Routes routes;
     httplib::Server http;

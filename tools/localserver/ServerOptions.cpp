@@ -1,5 +1,6 @@
 #include "tools/localserver/ServerOptions.h"
 
+#include "tools/localserver/Garble.h"
 #include "tools/localserver/Matchmaking.h"
 #include "tools/localserver/TournamentRounds.h"
 #include "tools/localserver/TowerSetup.h"
@@ -186,6 +187,10 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
                 rule.count = *count;
             }
             o.failures.push_back(rule);
+        } else if (a == "--garble") {
+            auto* v = value();
+            if (!v || !Garbler::ParseRule(*v, error)) return std::nullopt;
+            o.garbles.push_back(*v);
         } else if (a == "--round-timer") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -358,6 +363,10 @@ std::string ServerOptions::Usage(const std::string& program) {
            "                           identity double's calls are /idp/SignUp, /idp/InitiateAuth,\n"
            "                           /idp/RespondToAuthChallenge, /idp/RevokeToken, /idp/jwks,\n"
            "                           /idp/oauth2/authorize and /idp/oauth2/token\n"
+           "  --garble PATH=MODE[:FIELD][,COUNT]\n"
+           "                           answer PATH (or * for every path) with a hostile body:\n"
+           "                           cut, notjson, wrongtype, missing, negative, huge, long,\n"
+           "                           markup or control (see README.md); may be repeated\n"
            "  --delay PATH=MS[,COUNT]  hold answers to PATH for MS milliseconds, COUNT times or\n"
            "                           always; may be repeated\n"
            "  --delay-reply PATH=MS[,COUNT]\n"

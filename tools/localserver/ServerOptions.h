@@ -83,6 +83,8 @@ struct ServerOptions {
     std::optional<std::int64_t> activeUsers;
     std::string homeEvents = "seeded";
     bool cancelAlreadyMatched = false;
+    // --garble PATH=MODE[:FIELD][,COUNT]: hostile reply bodies (Garble.h).
+    std::vector<std::string> garbles;
     bool help = false;
 
     // The data folder next to the sources, and this build's version.

@@ -163,7 +163,7 @@ public:
         std::exception_ptr failure;
         try {
             if (!CurrentEventPayload) throw std::logic_error("SubmitGameEvent: no event was set");
-            auto request = std::make_shared<Req>(gameId, CurrentEventPayload);
+            auto request = Engine::detail::MakePooled<Req>(gameId, CurrentEventPayload);
             request->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
             auto reply = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(request);
             if (!HoldsNoRecord(reply)) {

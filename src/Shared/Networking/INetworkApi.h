@@ -17,6 +17,7 @@
 #include <source_location>
 #include <string>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Task.h"
 #include "src/Shared/Networking/IPipelineCall.h"
 
@@ -34,7 +35,8 @@ public:
     Engine::Task<typename Requests::IApiRequest<TResponse>::Response> ExecuteRequest(
         std::shared_ptr<Requests::IApiRequest<TResponse>> request, std::string member, std::string filepath,
         int line) {
-        auto call = std::make_shared<PipelineCall<TResponse>>(std::move(request));
+        // From the coroutine frame pool, as the run's own frames.
+        auto call = Engine::detail::MakePooled<PipelineCall<TResponse>>(std::move(request));
         auto run = ExecuteCall(call, std::move(member), std::move(filepath), line);
         return AwaitResponse(std::move(run), std::move(call));
     }

@@ -139,9 +139,9 @@ Engine::Task<void> NetworkApi::ExecuteRequestBody(std::shared_ptr<IPipelineCall>
     auto self = weak_from_this().lock();
     auto& request = call->Request();
 
-    // A readable trace of the call: C++20 has no stack trace of its own.
-    std::string trace = member + " at " + filepath + ":" + std::to_string(line);
-    request.SetTraceData(std::move(member), std::move(filepath), line, std::move(trace));
+    // The call site; its readable trace ("member at file:line") is put into
+    // words only when a report reads it.
+    request.SetTraceData(std::move(member), std::move(filepath), line, std::string());
 
     std::exception_ptr failure;
     try {

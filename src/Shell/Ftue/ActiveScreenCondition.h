@@ -20,6 +20,13 @@ public:
         auto* active = screens->ActiveScreen();
         return active && active->GetGameObject().Name() == Arg && active->Initialized();
     }
+
+protected:
+    // The screen manager is a service the app always binds: its absence warns.
+    Common::Views::ScreenManager* GetInstance() override {
+        if (auto bound = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>()) return bound.get();
+        return Engine::GameObject::FindObjectOfType<Common::Views::ScreenManager>();
+    }
 };
 
 }  // namespace Quorvel::Shell::Ftue

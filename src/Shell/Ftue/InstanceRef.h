@@ -3,8 +3,11 @@
 // elements. It keeps the instance it reads weakly: while the instance lives
 // the cached one is used; once it is destroyed the next use asks
 // GetInstance() again. The default GetInstance() takes the service
-// container's binding of TInstance (the container warns when there is none)
-// or else the first TInstance of the loaded scenes.
+// container's binding of TInstance or else the first TInstance of the loaded
+// scenes. The screens and games a step waits for are scene objects that come
+// and go, so an absent binding is expected and asked for without a warning; a
+// reference to a service that must be bound (the screen manager) overrides
+// GetInstance and asks with Get, which warns when it is missing.
 
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
@@ -28,7 +31,7 @@ public:
 
 protected:
     virtual TInstance* GetInstance() {
-        if (auto bound = Common::Services::ServiceLocator::Get<TInstance>()) return bound.get();
+        if (auto bound = Common::Services::ServiceLocator::TryGet<TInstance>()) return bound.get();
         return Engine::GameObject::FindObjectOfType<TInstance>();
     }
 

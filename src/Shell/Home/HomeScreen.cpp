@@ -620,7 +620,8 @@ void HomeScreen::LoadEvents(const NWSpecialEvent& specialEvent) {
         ctaText->SetColor(definition.CardData.PrimaryTextColor);
     }
     if (ctaContainer) ctaContainer->SetActive(true);
-    if (prizeTitle) prizeTitle->SetText(specialEvent.Name.value_or(""));
+    // The event's name is the server's text: shown as written, never read as tags.
+    if (prizeTitle) prizeTitle->SetText(Engine::RichText::Escape(specialEvent.Name.value_or("")));
     if (eventContainer) eventContainer->SetPrizeAlignment(Engine::TextAnchor::MiddleCenter);
     cachedEventState.clear();
     cachedEventState.emplace(specialEvent.Id.value_or(""), std::make_pair(state, specialEvent));

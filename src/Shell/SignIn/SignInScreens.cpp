@@ -25,6 +25,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/ConversionUtils.h"
 #include "src/Shared/Utils/Extensions.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/SignIn/LoginLocalization.h"
 
@@ -572,7 +573,7 @@ Engine::Task<void> QueuedScreen::RefreshAsync() {
         if (self) SetState(StateData::LastUser().InviteData.Status);
     } catch (const std::exception& e) {
         if (auto dialogs = Dialogs())
-            dialogs->ShowAlert(L::QUEUE_ERROR, e.what(), std::vector<std::string>{});
+            dialogs->ShowAlert(L::QUEUE_ERROR, Common::Utils::TextBounds::ShownMessage(e), std::vector<std::string>{});
     }
     if (self) SetInteractive(true);
 }

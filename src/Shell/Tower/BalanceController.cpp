@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/Components/Buttons/GraphicButton.h"
@@ -16,6 +17,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/SoundManager.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Tower/TowerFormat.h"
 
@@ -84,7 +86,9 @@ void BalanceController::OpenSettingsScreen() {
 }
 
 void BalanceController::SetUsername(const std::string& newUsername) {
-    if (usernameTextField) usernameTextField->SetText(newUsername);
+    // The name is the server's text: shown as written, never read as tags.
+    if (usernameTextField)
+        usernameTextField->SetText(Engine::RichText::Escape(Common::Utils::TextBounds::PlayerName(newUsername)));
 }
 
 void BalanceController::ShowAmount(std::int64_t amount) {

@@ -122,5 +122,10 @@ TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughBothTuto
     player.Step("the home screen's bar with the player's own balance");
     player.WaitForText("$5.00", 20s);
     player.Shot("the home screen");
+    // The guide's steps wait for screens and games that are not there yet:
+    // they look for them without a warning.
+    const std::string log = player.Log();
+    const auto unbound = log.find("has no binding for Type");
+    EXPECT_EQ(unbound, std::string::npos) << log.substr(unbound == std::string::npos ? 0 : unbound, 200);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }

@@ -179,7 +179,7 @@ TEST(TaskTest, FreedFramesAreKeptWithinTheirBound) {
     host.RunFrames(2);
     EXPECT_EQ(finished, kChains);
     EXPECT_GT(detail::PooledFrameBytes(), 0u);
-    EXPECT_LE(detail::PooledFrameBytes(), 256u * 1024u);
+    EXPECT_LE(detail::PooledFrameBytes(), 512u * 1024u);
 }
 
 TEST(TaskTest, ShutdownDestroysPendingChainsWithoutResumingThem) {

@@ -123,7 +123,25 @@ TEST(WarmTaskTest, OneSizeCannotTakeThePool) {
     void* other = detail::AllocateFrame(1990);
     detail::FreeFrame(other, 1990);
     EXPECT_GT(detail::PooledFrameBytes(), afterBurst);
-    EXPECT_LE(detail::PooledFrameBytes(), 256u * 1024u);
+    EXPECT_LE(detail::PooledFrameBytes(), 512u * 1024u);
+}
+
+// Blocks up to 4 KiB come back from the pool once one of their size was
+// freed (the request pipeline's transport loop keeps a frame of nearly 3 KiB);
+// larger ones always go to the heap.
+TEST(WarmTaskTest, FramesUpToFourKilobytesAreKept) {
+    const struct {
+        std::size_t size;
+        bool kept;
+    } cases[] = {{64, true}, {2100, true}, {2900, true}, {4096, true}, {4097, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        detail::FreeFrame(detail::AllocateFrame(c.size), c.size);
+        AllocationCounter::Start();
+        void* again = detail::AllocateFrame(c.size);
+        EXPECT_EQ(AllocationCounter::Stop(), c.kept ? 0 : 1);
+        detail::FreeFrame(again, c.size);
+    }
 }
 
 // A frame made on one thread and destroyed on another joins the other's pool

@@ -1,6 +1,7 @@
 #include "src/Shared/Networking/Records/AckResultEvent.h"
 
 #include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/JsonText.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 #include "src/Shared/Networking/Records/NetworkGameEvents.h"
 
@@ -20,6 +21,13 @@ JsonObjectRef AckResultEvent::ToJson() const {
     boost::json::object body;
     body["event"] = std::move(event);
     return body;
+}
+
+void AckResultEvent::WriteJson(std::string& out) const {
+    // {"event":{"type":...}}, as ToJson.
+    out += "{\"event\":{\"type\":";
+    JsonText::AppendString(out, Type());
+    out += "}}";
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -1,6 +1,7 @@
 #include "src/Shared/Networking/Records/BeginRoundTimerEvent.h"
 
 #include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/JsonText.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/NotImplementedException.h"
 #include "src/Shared/Networking/Records/NetworkGameEvents.h"
@@ -28,6 +29,15 @@ JsonObjectRef BeginRoundTimerEvent::ToJson() const {
 
 void BeginRoundTimerEvent::ResetState() {
     Round = NWNulls::INT;
+}
+
+void BeginRoundTimerEvent::WriteJson(std::string& out) const {
+    // {"event":{"type":...,"data":{"round":...}}}, in ToJson's order.
+    out += "{\"event\":{\"type\":";
+    JsonText::AppendString(out, Type());
+    out += ",\"data\":{\"round\":";
+    JsonText::AppendInt(out, Round);
+    out += "}}}";
 }
 
 }  // namespace Quorvel::Common::Networking

@@ -15,6 +15,7 @@ struct BeginRoundTimerEvent : INWGameEvent {
     std::string Type() const override;
     void FromJson(const boost::json::value* jsonData) override;
     JsonObjectRef ToJson() const override;
+    void WriteJson(std::string& out) const override;
     void ResetState() override;
 
     std::int32_t Round = 0;

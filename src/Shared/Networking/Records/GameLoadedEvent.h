@@ -9,6 +9,7 @@ struct GameLoadedEvent : INWGameEvent {
     std::string Type() const override;
     void FromJson(const boost::json::value* jsonData) override;
     JsonObjectRef ToJson() const override;
+    void WriteJson(std::string& out) const override;
     void ResetState() override {}
 };
 

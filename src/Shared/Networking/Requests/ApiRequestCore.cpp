@@ -15,7 +15,7 @@ namespace Quorvel::Common::Networking::Requests {
 
 namespace {
 
-std::string NewGuid() {
+std::array<char, 36> NewGuid() {
     static std::mt19937_64 engine{std::random_device{}()};
     std::uniform_int_distribution<std::uint64_t> dist;
     std::uint64_t hi = dist(engine), lo = dist(engine);
@@ -24,7 +24,8 @@ std::string NewGuid() {
     // 8-4-4-4-12 lower-case hex digits, written by hand: a formatted print
     // cost more than the rest of making a request object.
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string text(36, '-');
+    std::array<char, 36> text;
+    text.fill('-');
     std::size_t at = 0;
     auto put = [&](std::uint64_t bits, int digits) {
         for (int i = digits - 1; i >= 0; --i) text[at++] = kHex[(bits >> (4 * i)) & 0xF];
@@ -126,9 +127,14 @@ void ApiRequestCore::SetTraceData(std::string callerMember_, std::string filepat
     stackTrace = std::move(stackTrace_);
 }
 
+std::string ApiRequestCore::StackTrace() const {
+    if (!stackTrace.empty() || callerMember.empty()) return stackTrace;
+    return callerMember + " at " + filepath + ":" + std::to_string(lineNumber);
+}
+
 std::string ApiRequestCore::GetLogTraceData() const {
-    return "Request: " + ClassName() + " -- " + id + "\nInitiated from:\nMember: " + callerMember +
-           "\nLine: " + std::to_string(lineNumber) + "\nFilepath: " + filepath + "\nTrace: " + stackTrace;
+    return "Request: " + ClassName() + " -- " + Id() + "\nInitiated from:\nMember: " + callerMember +
+           "\nLine: " + std::to_string(lineNumber) + "\nFilepath: " + filepath + "\nTrace: " + StackTrace();
 }
 
 Engine::Task<void> ApiRequestCore::RequestFailureAsync(NWError error) {

@@ -17,6 +17,7 @@
 //    it also cancels CancelToken(), which the pipeline's back-off waits on.
 //  - Dispose and CancelRequest can run more than once; later runs do nothing.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,8 +62,10 @@ public:
     std::string CalledFrom() const final { return calledFrom.ToString(); }
     int Attempts() const final { return attempts; }
 
-    std::string Id() const final { return id; }
-    std::string StackTrace() const final { return stackTrace; }
+    std::string Id() const final { return std::string(id.data(), id.size()); }
+    // The trace given with the call site, or else "member at file:line"
+    // (C++20 has no stack trace of its own).
+    std::string StackTrace() const final;
     std::string CallerMember() const final { return callerMember; }
     std::string Filepath() const final { return filepath; }
     int LineNumber() const final { return lineNumber; }
@@ -133,7 +136,8 @@ private:
     std::string filepath;
     int lineNumber = 0;
     std::string stackTrace;
-    std::string id;
+    // The request's GUID text, kept in place (a warm request takes no heap for it).
+    std::array<char, 36> id;
     Engine::CancellationTokenSource cancelSource;
 };
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "engine/core/FramePool.h"
 #include "src/Shared/Networking/Requests/ApiRequest.h"
 
 namespace Quorvel::Common::Networking::Requests {
@@ -31,7 +32,7 @@ protected:
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) override {
         this->url = this->ConstructFullURL(host, this->Path());
-        return std::make_shared<Engine::WebRequest>(*this->url, "GET");
+        return Engine::detail::MakePooled<Engine::WebRequest>(*this->url, "GET");
     }
 
     void DisposeInternal() override {

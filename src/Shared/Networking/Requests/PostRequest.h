@@ -15,6 +15,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/FramePool.h"
+#include "src/Shared/Networking/Records/INWGameEvent.h"
 #include "src/Shared/Networking/Requests/ApiRequest.h"
 
 namespace Quorvel::Common::Networking::Requests {
@@ -33,7 +35,11 @@ public:
         if constexpr (IsDataHeldByReference<TData>) {
             if (!requestData) return;
         }
-        if constexpr (std::is_base_of_v<INetworkObject, TData>) {
+        if constexpr (std::is_same_v<TData, INWGameEvent>) {
+            // Written straight into the body: a match's events are posted often.
+            body.reserve(kEventBodyRoom);
+            Data().WriteJson(body);
+        } else if constexpr (std::is_base_of_v<INetworkObject, TData>) {
             body = boost::json::serialize(Data().ToJson());
         } else {
             throw NotImplementedException("Writing the body of " + this->ClassName());
@@ -50,7 +56,7 @@ protected:
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) override {
         this->url = this->ConstructFullURL(host, this->Path());
-        return std::make_shared<Engine::WebRequest>(*this->url, "POST");
+        return Engine::detail::MakePooled<Engine::WebRequest>(*this->url, "POST");
     }
 
     void DisposeInternal() override { requestData = DataHolder{}; }
@@ -58,6 +64,9 @@ protected:
     DataHolder requestData{};
 
 private:
+    // Room for an event's body at once (most are a few dozen bytes).
+    static constexpr std::size_t kEventBodyRoom = 96;
+
     const TData& Data() const {
         if constexpr (IsDataHeldByReference<TData>) {
             return *requestData;

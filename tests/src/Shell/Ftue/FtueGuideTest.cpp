@@ -13,6 +13,7 @@
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +50,7 @@
 #include "src/Shell/Ftue/Doinker.h"
 #include "src/Shell/Ftue/FtueController.h"
 #include "src/Shell/Ftue/SpotlightScrim.h"
+#include "src/Shell/Ftue/Steps/FtueConditions.h"
 #include "src/Shell/Ftue/Steps/FtueElements.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Ftue/WaitCondition.h"
@@ -57,6 +59,7 @@
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "src/Shell/Tower/TowerScreen.h"
 #include "support/LocalStackApp.h"
+#include "support/LogCapture.h"
 #include "support/MemoryStorage.h"
 #include "tools/localserver/FaultInjector.h"
 
@@ -329,6 +332,11 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndBothTutorialMatchesToGradu
     EXPECT_EQ(chargeSteps, (std::map<std::string, int>{{"Tutorial1", 3}, {"Tutorial2", 5}}))
         << "both tutorial matches are played";
     EXPECT_FALSE(Logged("Could not get sprite for url 'FTUE_Astro'")) << "the bot's picture is built in";
+    // The steps wait for screens and games that come and go: no warning.
+    std::vector<std::string> unbound;
+    for (const auto& l : lines)
+        if (l.find("has no binding for Type") != std::string::npos) unbound.push_back(l);
+    EXPECT_TRUE(unbound.empty()) << unbound.size() << " lookups warned, the first: " << unbound.front();
 }
 
 TEST_F(GuideFixture, ANewPlayerWhoCameWithAnEventAccessCodeGetsNoGuide) {
@@ -479,6 +487,31 @@ TEST_F(GuideFixture, AnElementWithNoTargetIsSkippedWithAWarning) {
     EXPECT_EQ(StepEvents(), (std::vector<int>{1, 2}));
 }
 
+// A step waiting for what never comes asks its trigger at the guide's
+// interval, not every frame, and no more once the guide is gone.
+TEST_F(GuideFixture, AWaitingStepAsksItsTriggerAtAnIntervalUntilTheGuideGoes) {
+    StartServerFor(false);
+    ASSERT_TRUE(StartInShell());
+    struct Never final : ITriggerCondition {
+        int asked = 0;
+        bool Invoke() override { return ++asked, false; }
+    };
+    auto never = std::make_shared<Never>();
+    FtueStepData waiting = TipStep("waiting", "OK");
+    waiting.Trigger = never;
+    auto* guide = MakeGuide({waiting});
+    ASSERT_TRUE(guide);
+    host.RunFor(8);
+    // About 8 / 0.8 asks, give or take a poll of the slow-update segment.
+    EXPECT_GE(never->asked, 8);
+    EXPECT_LE(never->asked, 12);
+    guide->Remove();
+    host.RunFrames(2);
+    const int asked = never->asked;
+    host.RunFor(4);
+    EXPECT_EQ(never->asked, asked) << "the wait ends with the guide";
+}
+
 TEST(WaitConditionTest, CountsRealTimeFromItsFirstAskEvenWhileTheGameIsPaused) {
     Engine::TestHost host;
     host.RunFor(5);  // time before the first ask does not count
@@ -491,6 +524,45 @@ TEST(WaitConditionTest, CountsRealTimeFromItsFirstAskEvenWhileTheGameIsPaused) {
     EXPECT_TRUE(wait.Invoke());
     EXPECT_TRUE(wait.Invoke()) << "it never restarts";
     Engine::Time::SetTimeScale(1);
+}
+
+// The guide's references to what its steps wait for find nothing, quietly,
+// while their screens and games are not there; one to the screen manager,
+// which the app always binds, still warns when it is missing.
+TEST(GuideLookupTest, AbsentScreensAndGamesAreQuietAndAMissingScreenManagerWarns) {
+    Engine::TestHost host;
+    ASSERT_FALSE(ServiceLocator::TryGet<Common::Views::ScreenManager>()) << "no app runs here";
+    struct Lookup {
+        const char* what;
+        std::function<bool()> finds;
+    };
+    PlayButtonRef play;
+    TowerButtonRef ladder;
+    GameSummaryButtonRef summary;
+    TowerStateCondition tower;
+    MagnetRoundBeginCondition begin;
+    MagnetRoundResolveCondition resolve;
+    const std::vector<Lookup> quiet = {
+        {"the home screen's play button", [&] { return play.Get() != nullptr; }},
+        {"a ladder button", [&] { return ladder.Get() != nullptr; }},
+        {"a summary button", [&] { return summary.Get() != nullptr; }},
+        {"the tower's state", [&] { return tower.Invoke(); }},
+        {"a magnet round's start", [&] { return begin.Invoke(); }},
+        {"a magnet round's end", [&] { return resolve.Invoke(); }},
+    };
+    for (const auto& lookup : quiet) {
+        TestSupport::LogCapture log;
+        for (int ask = 0; ask < 3; ++ask) EXPECT_FALSE(lookup.finds()) << lookup.what;
+        EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty())
+            << lookup.what << ": " << log.Texts(Engine::LogLevel::Warning).front();
+    }
+    TestSupport::LogCapture log;
+    ActiveScreenCondition screen("HomeScreen");
+    EXPECT_FALSE(screen.Invoke());
+    const auto warned = log.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_NE(warned[0].find("has no binding for Type Quorvel.Common.Views.ScreenManager"), std::string::npos)
+        << warned[0];
 }
 
 // The home screen's PLAY for a player with an onboarding game: the game's

@@ -26,6 +26,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
@@ -281,6 +282,34 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
               "Success!\nYou are number 18 in line. Spots are opening up and we'll text you shortly.");
     Shot("queued");
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
+}
+
+// A refresh the server refuses with a message holding rich-text tags: the
+// alert shows the message as written, its tags as text, and the screen takes
+// the next refresh.
+TEST_F(SignInFlow, AQueuedPlayersRefusedRefreshShowsTheServersMessageAsWritten) {
+    StartServer("queued");
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    auto* queued = WaitFor<QueuedScreen>();
+    ASSERT_TRUE(queued);
+    host.RunFrames(30);
+    server->Faults().AddFailure({"/users", 400, 1});
+    server->Garbles().Add({"/users", "markup", "msg", 1});
+    ASSERT_TRUE(Tap(queued->refreshButton));
+    ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 30));
+    host.RunFrames(30);
+    EXPECT_EQ(Dialog()->titleField->GetText(), LoginLocalization::QUEUE_ERROR);
+    const std::string shown = Engine::RichText::StripTags(Dialog()->bodyField->GetText());
+    EXPECT_NE(shown.find("<color=red><b><size=300>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Injected failure 400"), std::string::npos) << shown;
+    Shot("queued-refresh-refused");
+    Dialog()->DismissWithButton(0);
+    host.RunFrames(60);
+    EXPECT_TRUE(Tap(queued->refreshButton)) << "the refresh is offered again";
 }
 
 // The two roads back out of the sign-in scene: the back key on its first
