@@ -40,6 +40,16 @@ public:
     // Buffers the pool keeps per element type and thread.
     static constexpr std::size_t KEPT = 8;
     static std::size_t PooledCount() { return Pool().size(); }
+    // Fills this thread's pool with buffers of room for `room` items each, so
+    // that borrows nested as deep as the pool keeps take a buffer that is
+    // big enough from the first time they are that deep.
+    static void Prepare(std::size_t room) {
+        auto& pool = Pool();
+        for (auto& items : pool) {
+            if (items.capacity() < room) items.reserve(room);
+        }
+        while (pool.size() < KEPT) pool.emplace_back().reserve(room);
+    }
 
 private:
     static std::vector<std::vector<T>>& Pool() {

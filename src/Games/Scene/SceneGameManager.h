@@ -12,9 +12,11 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -74,6 +76,12 @@ public:
     std::optional<std::string> backgroundMusic;
     std::optional<std::string> lockedAndLoadedSFX;
     std::shared_ptr<const GameManagerSO> SharedGameConfig = std::make_shared<const GameManagerSO>();
+    // The end-of-match banner's text (WinnerFound), with room for a name.
+    std::string gameOverText = [] {
+        std::string room;
+        room.reserve(64);
+        return room;
+    }();
     bool shouldUnmuteSound = false;
     Engine::DateTime roundStartedUtc;
     GameLoader* Loader() const { return gameLoader.Get(); }
@@ -421,45 +429,56 @@ public:
         if (gameHud->scrim) gameHud->scrim->GetGameObject().SetActive(false);
         sharedCentralText->GetGameObject().GetTransform().SetPosition(GameOverTextPosition());
         const auto& status = data.GameStatus;
-        std::string text;
-        std::optional<std::string> sound;
+        // The banner's text is written into the manager's own buffer, which
+        // keeps its room from one match to the next, and the sound is named
+        // through the shared configuration: the frame that ends the match
+        // copies neither.
+        std::string& text = gameOverText;
+        text.clear();
+        GameManagerSO::Clip GameManagerSO::*sound = nullptr;
         Engine::Ref<Quorvel::Common::Components::SimpleAnimationBehaviors> background;
-        auto name = [](const auto& user) {
-            return user && user->GetUsername() ? *user->GetUsername() : std::string();
+        auto formatLoser = [&text, this](const auto& user) {
+            const std::optional<std::string> username = user ? user->GetUsername() : std::nullopt;
+            fmt::format_to(std::back_inserter(text), fmt::runtime(PlayerIsLoserText()),
+                           username ? std::string_view(*username) : std::string_view());
         };
         // A match that ended with neither side's move has no winner: it is
         // shown as the tie it amounts to, never as the opponent's win.
-        const bool nobodyWon = !status.IsWinner && ParseEndGameStatus(status.WinStatus.value_or("")) ==
-                                                       EndGameStatus::NoPlayerSubmission;
+        const bool nobodyWon =
+            !status.IsWinner && ParseEndGameStatus(status.WinStatus ? std::string_view(*status.WinStatus)
+                                                                    : std::string_view()) ==
+                                    EndGameStatus::NoPlayerSubmission;
         if (status.IsTie || nobodyWon) {
-            text = TieGameText();
-            sound = SharedGameConfig->GameTieSFX;
+            text.append(TieGameText());
+            sound = &GameManagerSO::GameTieSFX;
         } else if (status.IsWinner) {
-            text = this->IsShowingAsFirstPerson()
-                       ? PlayerIsWinnerText()
-                       : fmt::format(fmt::runtime(PlayerIsLoserText()), name(this->playerUser));
+            if (this->IsShowingAsFirstPerson()) {
+                text.append(PlayerIsWinnerText());
+            } else {
+                formatLoser(this->playerUser);
+            }
             background = winBackground;
-            sound = SharedGameConfig->GameWinSFX;
+            sound = &GameManagerSO::GameWinSFX;
         } else {
-            text = fmt::format(fmt::runtime(PlayerIsLoserText()), name(this->opponentUser));
+            formatLoser(this->opponentUser);
             background = lossBackground;
-            sound = SharedGameConfig->GameLostSFX;
+            sound = &GameManagerSO::GameLostSFX;
         }
         auto banner = sharedCentralText->AnimateOn();
         Engine::Ref<CentralText> central = sharedCentralText;
-        banner->OnStarted([central, text] {
-            if (central) central->SetText(text);
+        Engine::Ref<SceneGameManager> self(this);
+        banner->OnStarted([central, self] {
+            if (central && self) central->SetText(self->gameOverText);
         });
         FutureRef<> result = Tasks::EmptyTween();
         if (background) {
             background->SetEnabled(true);
             result = background->AnimateOn();
         }
-        result->OnStarted([sound] {
-            if (auto s = Quorvel::Common::SoundManager::Instance) s->PlaySingle(sound);
+        result->OnStarted([config = SharedGameConfig, sound] {
+            if (auto s = Quorvel::Common::SoundManager::Instance) s->PlaySingle((*config).*sound);
         });
-        std::vector<FutureRef<>> parts{banner, result, OnGameOver()};
-        co_await Async(Tasks::All(parts));
+        co_await Async(Tasks::All({banner, result, OnGameOver()}));
         co_await Engine::DelaySeconds(SharedGameConfig->TimeToHoldEndGame);
     }
 

@@ -19,7 +19,8 @@ namespace Quorvel::Common::Sequencing {
 
 class AllTask final : public Future {
 public:
-    AllTask() = default;
+    // With room for the sub-tasks of a busy use, which the pool then keeps.
+    AllTask() { chain.reserve(kSubTaskRoom); }
 
     FutureRef<AllTask> SetSubTasks(std::initializer_list<FutureRef<>> tasks);
     FutureRef<AllTask> SetSubTasks(const std::vector<FutureRef<>>& tasks);
@@ -48,6 +49,7 @@ private:
     // one use to the next, so a warm all-task takes its list without
     // allocating.
     std::vector<FutureRef<>> chain;
+    static constexpr std::size_t kSubTaskRoom = 8;
     bool hasChain = false;
     int index = 0;
 };

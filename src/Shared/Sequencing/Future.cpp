@@ -46,14 +46,15 @@ Future::Future(std::source_location where) : callSite(where) {
     // The uses of this object continue the slot's count, so no reference to
     // a use of the slot's earlier object can name a use of this one.
     useId = s.use;
-    // Room for the callbacks and registrations of a common use, made with
-    // the object (which the pool then keeps): a pooled task that takes a
-    // role it has not had before (a parent's listener, a Then of its own)
-    // allocates nothing for it.
+    // Room for the callbacks and registrations of a busy use, made with the
+    // object (which the pool then keeps): a pooled task that takes a role it
+    // has not had before (a step of a chain whose task already has callbacks
+    // of its own, a composite over several sub-tasks that listens on each
+    // one's completion and cancellation) allocates nothing for it.
     lists->start.reserve(1);
-    lists->complete.reserve(2);
-    lists->cancel.reserve(1);
-    lists->registrations.reserve(4);
+    lists->complete.reserve(kCompleteRoom);
+    lists->cancel.reserve(kCancelRoom);
+    lists->registrations.reserve(kRegistrationRoom);
 }
 
 Future::~Future() {
@@ -70,10 +71,29 @@ void Future::SetEnded(bool value) {
     Slot().ended = value;
 }
 
+bool Future::Registration::IsOver() const {
+    // A use whose callbacks were cleared when it ended (the registration was
+    // made while it ran), or a slot that moved on to a later use: no list
+    // of the target holds this registration's callback any more.
+    const detail::TaskSlot& s = detail::TaskSlots()[targetSlot];
+    return !s.task || s.use != targetUse || (s.ended && targetWasRunning);
+}
+
 std::uint32_t Future::Register(Future& target) {
     if (++g_nextListenerId == 0) g_nextListenerId = 1;
-    lists->registrations.push_back({target.slot, target.useId, g_nextListenerId});
-    return g_nextListenerId;
+    const Registration made{target.slot, target.useId, g_nextListenerId, !target.ended};
+    // A registration on a task whose use is over is only waiting to be
+    // dropped: its entry takes the new one, so a composite that works
+    // through many sub-tasks one link at a time keeps as many as run at once.
+    auto& regs = lists->registrations;
+    for (auto& r : regs) {
+        if (r.IsOver()) {
+            r = made;
+            return made.id;
+        }
+    }
+    regs.push_back(made);
+    return made.id;
 }
 
 void Future::RemoveListener(std::uint32_t id) {
@@ -168,6 +188,8 @@ void Future::SetIsComplete(bool value) {
     // the scratch each keep their own buffer, so a pooled task's next use
     // takes its listeners without allocating.
     Engine::ScratchVector<Listener<Callback>> callbacks;
+    // A scratch buffer takes a task's room on its first use.
+    if (callbacks->capacity() < kCompleteRoom) callbacks->reserve(kCompleteRoom);
     callbacks->assign(std::make_move_iterator(lists->complete.begin()),
                       std::make_move_iterator(lists->complete.end()));
     lists->complete.clear();
@@ -180,6 +202,11 @@ void Future::SetIsComplete(bool value) {
             throw;
         }
     }
+}
+
+void Future::PrepareScratch() {
+    Engine::ScratchVector<Listener<Callback>>::Prepare(kCompleteRoom);
+    Engine::ScratchVector<Listener<CancelCallback>>::Prepare(kCancelRoom);
 }
 
 bool Future::Runner(std::uint32_t step) {
@@ -305,6 +332,7 @@ FutureRef<Future> Future::Resume() {
 
 void Future::RunCancelCallbacks(bool shouldComplete) {
     Engine::ScratchVector<Listener<CancelCallback>> callbacks;
+    if (callbacks->capacity() < kCancelRoom) callbacks->reserve(kCancelRoom);
     callbacks->assign(lists->cancel.begin(), lists->cancel.end());
     for (auto& cb : *callbacks) cb.fn(shouldComplete);
 }

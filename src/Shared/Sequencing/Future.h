@@ -272,7 +272,16 @@ private:
         std::uint32_t targetSlot;
         std::uint32_t targetUse;
         std::uint32_t id;
+        bool targetWasRunning;  // the target's use had not ended when this was made
+        bool IsOver() const;
     };
+    // The callbacks and registrations a task has room for from its making
+    // (a composite listens on each sub-task's completion and cancellation).
+    static constexpr std::size_t kCompleteRoom = 4;
+    static constexpr std::size_t kCancelRoom = 2;
+    static constexpr std::size_t kRegistrationRoom = 16;
+    // Gives this thread's scratch lists of callbacks the room of a task's own.
+    static void PrepareScratch();
     struct Lists {
         std::vector<Listener<Callback>> start;
         std::vector<Listener<Callback>> complete;

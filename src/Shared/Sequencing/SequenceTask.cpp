@@ -4,6 +4,16 @@
 
 namespace Quorvel::Common::Sequencing {
 
+SequenceTask::SequenceTask() {
+    // The room of a common sequence, made with the object (which the pool
+    // then keeps): a pooled sequence that is built with more links than
+    // its uses so far had takes them, and its clean-up puts them back,
+    // without allocating.
+    chain.reserve(kLinkRoom);
+    spare.reserve(kLinkRoom);
+    for (std::size_t i = 0; i < kLinkRoom; ++i) spare.emplace_back().reserve(kTaskRoom);
+}
+
 void SequenceTask::Init() {
     Future::Init(Engine::Segment::Update);
     DropLinks(chain);

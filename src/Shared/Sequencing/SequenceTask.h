@@ -23,7 +23,7 @@ namespace Quorvel::Common::Sequencing {
 
 class SequenceTask final : public Future {
 public:
-    SequenceTask() = default;
+    SequenceTask();
 
     void Init();
     FutureRef<SequenceTask> Append(FutureRef<> task);
@@ -55,6 +55,9 @@ private:
     // Emptied links of earlier uses, whose buffers the next links take: a
     // pooled sequence built the same way again allocates nothing.
     std::vector<std::vector<FutureRef<>>> spare;
+    // Links, and tasks in each, a sequence has room for from its making.
+    static constexpr std::size_t kLinkRoom = 6;
+    static constexpr std::size_t kTaskRoom = 4;
     int insertionIndex = -1;
     int chainIndex = 0;
     int linksComplete = 0;

@@ -23,15 +23,14 @@ std::vector<std::optional<std::vector<Future*>>>& Queues() {
 
 std::size_t g_nextTypeId = 0;
 
-// The signed shortest turn from `from` to `to`, in (-180, 180].
-float ShortestDelta(float from, float to) {
+}  // namespace
+
+float Tasks::ShortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
     if (d <= -180.0f) d += 360.0f;
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-
-}  // namespace
 
 std::size_t Tasks::NextTypeId() {
     return g_nextTypeId++;
@@ -41,24 +40,46 @@ void Tasks::Hook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
+    // Completions and cancellations nest (a sub-task's completion completes
+    // its parent): each depth borrows a scratch list of its own.
+    Future::PrepareScratch();
     Engine::Runtime::OnShutdown().Add([] { Shutdown(); }).Release();
 }
 
-Future* Tasks::TakeIdle(std::size_t type) {
+namespace {
+// The idle queue of a class, made on its first use.
+std::vector<Future*>& QueueOf(std::size_t type) {
     auto& queues = Queues();
     if (type >= queues.size()) queues.resize(type + 1);
     auto& queue = queues[type];
     if (!queue) {
         // The queue never holds more than a pool's worth: room for it now.
         queue.emplace();
-        queue->reserve(POOL_SIZE_PER_CLASS);
+        queue->reserve(Tasks::POOL_SIZE_PER_CLASS);
     }
-    if (queue->empty()) return nullptr;
+    return *queue;
+}
+
+}  // namespace
+
+Future* Tasks::TakeIdle(std::size_t type) {
+    auto& queue = QueueOf(type);
+    if (queue.empty()) return nullptr;
     // The one recycled last: its lists have the room of the latest uses,
     // and it is likeliest still in the cache.
-    Future* task = queue->back();
-    queue->pop_back();
+    Future* task = queue.back();
+    queue.pop_back();
     return task;
+}
+
+std::size_t Tasks::IdleCountOf(std::size_t type) {
+    auto& queues = Queues();
+    return type < queues.size() && queues[type] ? queues[type]->size() : 0;
+}
+
+void Tasks::KeepIdle(Future* task, std::size_t type) {
+    task->poolTypeId = type;
+    QueueOf(type).push_back(task);
 }
 
 void Tasks::HandOut(Future* task, std::size_t type, Where where) {
@@ -292,7 +313,7 @@ FutureRef<Tasks::TransformTween> Tasks::Rotate(Engine::Transform& transform, Eng
                                                float duration, Where where) {
     TweenMethods::TransformRef ref(&transform);
     Engine::Vector3 current = TweenMethods::GetStartingLocalEulerAngle(ref);
-    Engine::Vector3 target{current.x, current.y, current.z + ShortestDelta(current.z, targetValue.z)};
+    Engine::Vector3 target{current.x, current.y, current.z + ShortestTurn(current.z, targetValue.z)};
     return MakeTransformTween<&TweenMethods::RotationTween>(transform, target, duration,
                                                             &TweenMethods::GetStartingLocalEulerAngle, where);
 }

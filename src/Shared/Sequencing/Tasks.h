@@ -20,6 +20,7 @@
 // a class it has handed out since the last FlushCache. A handed-out task
 // starts with empty callback lists and a new UseId.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -61,6 +62,18 @@ public:
         if (!task) task = new T();
         HandOut(task, type, where);
         return task;
+    }
+    // Fills the pool of idle tasks of class T up to `count` (at most the
+    // pool's size): a piece whose task class may first be needed in a busy
+    // frame prepares it where its scene loads.
+    template <typename T>
+    static void Prewarm(std::size_t count) {
+        const std::size_t type = TypeIdOf<T>();
+        while (IdleCountOf(type) < std::min(count, POOL_SIZE_PER_CLASS)) KeepIdle(new T(), type);
+    }
+    template <typename T>
+    static std::size_t IdleCountOf() {
+        return IdleCountOf(TypeIdOf<T>());
     }
     static void Recycle(Future* completedTask);
     static void Recycle(const FutureRef<>& completedTask);
@@ -157,6 +170,8 @@ public:
     // the signed shortest difference (in (-180, 180]) to the given z.
     static FutureRef<TransformTween> Rotate(Engine::Transform& transform, Engine::Vector3 targetValue,
                                             float duration, Where where = Where::current());
+    // The signed shortest turn from angle `from` to angle `to`, in (-180, 180].
+    static float ShortestTurn(float from, float to);
 
     // ---- UI property tweens
     static FutureRef<PropertyTween<TweenMethods::GraphicRef, Engine::Color>> ColorTo(
@@ -212,6 +227,8 @@ private:
     }
     static std::size_t NextTypeId();
     static Future* TakeIdle(std::size_t type);
+    static std::size_t IdleCountOf(std::size_t type);
+    static void KeepIdle(Future* task, std::size_t type);
     static void HandOut(Future* task, std::size_t type, Where where);
     static void FlushQueue(std::size_t type);
     static void SubscribeForceCancel(Future* task);

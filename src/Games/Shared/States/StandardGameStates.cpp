@@ -135,7 +135,7 @@ Engine::Task<void> StateTransitionStandardRound::OnExecute(Run& run) {
 
 Engine::Task<void> StateEndStandardGame::OnExecute(Run& run) {
     auto winner = Start(gameManager.WinnerFound());
-    gameManager.SetGameEvent(std::make_shared<Net::AckResultEvent>());
+    gameManager.SetGameEvent(ackResult);
     co_await SubmitGameEvent(run);
     co_await Present(run, winner, "WinnerFound");
     run.NextGameState = GameStateType::None;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/Games/Shared/GameState.h"
+#include "src/Shared/Networking/Records/AckResultEvent.h"
 
 namespace Quorvel::Games::Common {
 
@@ -76,6 +77,12 @@ public:
 protected:
     Engine::Task<void> OnExecute(Run& run) override;
     Engine::Task<void> OnExit(Run& run) override;
+
+private:
+    // The acknowledgement carries nothing of its own: one made with the state
+    // serves every match it ends.
+    std::shared_ptr<Quorvel::Common::Networking::AckResultEvent> ackResult =
+        std::make_shared<Quorvel::Common::Networking::AckResultEvent>();
 };
 
 }  // namespace Quorvel::Games::Common

@@ -26,7 +26,8 @@ Engine::Animator& SimpleAnimController::Animator() const {
 Sequencing::FutureRef<SimpleAnimController::AnimationTriggerTask>
 SimpleAnimController::WaitForAnimationComplete(AnimationTriggers trigger) {
     auto task = Sequencing::Tasks::Animation(Animator(), trigger);
-    runningSequences[trigger].push_back(task);
+    MarkFired(trigger);
+    waiting.push_back({trigger, task});
     return task;
 }
 
@@ -53,24 +54,50 @@ void SimpleAnimController::StopLoopAnim(AnimationBooleans boolTrigger) {
     Animator().SetBool(Engine::Animator::StringToHash(ToString(boolTrigger)), false);
 }
 
-void SimpleAnimController::DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list) {
-    std::erase_if(list, [](const auto& ref) {
-        AnimationTriggerTask* t = ref.Get();
+namespace {
+// The bit of a trigger in the fired mask; -1 for a value that names no member.
+int FiredBit(AnimationTriggers trigger) {
+    const int bit = static_cast<int>(trigger) + 1;
+    return bit >= 0 && bit < 64 ? bit : -1;
+}
+}  // namespace
+
+bool SimpleAnimController::HasFired(AnimationTriggers trigger) const {
+    const int bit = FiredBit(trigger);
+    if (bit >= 0) return (firedMask >> bit) & 1u;
+    return std::find(firedOthers.begin(), firedOthers.end(), trigger) != firedOthers.end();
+}
+
+void SimpleAnimController::MarkFired(AnimationTriggers trigger) {
+    const int bit = FiredBit(trigger);
+    if (bit >= 0) {
+        firedMask |= std::uint64_t{1} << bit;
+    } else if (!HasFired(trigger)) {
+        firedOthers.push_back(trigger);
+    }
+}
+
+void SimpleAnimController::DropEnded() {
+    std::erase_if(waiting, [](const Waiting& w) {
+        AnimationTriggerTask* t = w.task.Get();
         return !t || t->HasEnded();
     });
 }
 
+bool SimpleAnimController::HasWaiting(AnimationTriggers trigger) const {
+    return std::any_of(waiting.begin(), waiting.end(), [trigger](const Waiting& w) { return w.trigger == trigger; });
+}
+
 void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLookup) {
-    auto it = runningSequences.find(triggerLookup);
-    if (it == runningSequences.end()) {
+    if (!HasFired(triggerLookup)) {
         Sequencing::TaskLog::Warn(
             LoggerName(), fmt::format("{} Animation began with trigger ({}) that did not have an associated "
                                       "animation",
                                       GetUsefulObjectName(), ToString(triggerLookup)));
         return;
     }
-    DropEnded(it->second);
-    if (it->second.empty()) {
+    DropEnded();
+    if (!HasWaiting(triggerLookup)) {
         Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation began but no currently running animation with "
                                               "passed in trigger ({}) was running.",
@@ -79,7 +106,10 @@ void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLooku
     }
     // A start callback may fire new triggers: work through a copy.
     auto tasks = std::move(callbackScratch);
-    tasks.assign(it->second.begin(), it->second.end());
+    tasks.clear();
+    for (const Waiting& w : waiting) {
+        if (w.trigger == triggerLookup) tasks.push_back(w.task);
+    }
     for (auto& ref : tasks) {
         AnimationTriggerTask* t = ref.Get();
         if (t && !t->HasEnded() && t->Status() == AnimationTriggerTask::TaskStatus::TRIGGERED) {
@@ -91,8 +121,7 @@ void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLooku
 }
 
 void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLookup) {
-    auto it = runningSequences.find(triggerLookup);
-    if (it == runningSequences.end()) {
+    if (!HasFired(triggerLookup)) {
         Sequencing::TaskLog::Warn(
             LoggerName(),
             fmt::format("{} Animation finished with trigger ({}) that did not have an associated "
@@ -100,8 +129,8 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
                         GetUsefulObjectName(), ToString(triggerLookup)));
         return;
     }
-    DropEnded(it->second);
-    if (it->second.empty()) {
+    DropEnded();
+    if (!HasWaiting(triggerLookup)) {
         Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation finished but no currently running animation "
                                               "with passed in trigger ({}) was running.",
@@ -112,10 +141,11 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
     // which may fire the same trigger again.
     auto started = std::move(callbackScratch);
     started.clear();
-    std::erase_if(it->second, [&](const auto& ref) {
-        AnimationTriggerTask* t = ref.Get();
+    std::erase_if(waiting, [&](const Waiting& w) {
+        if (w.trigger != triggerLookup) return false;
+        AnimationTriggerTask* t = w.task.Get();
         if (t && t->Status() == AnimationTriggerTask::TaskStatus::IN_PROGRESS) {
-            started.push_back(ref);
+            started.push_back(w.task);
             return true;
         }
         return false;
@@ -134,10 +164,9 @@ std::string SimpleAnimController::GetUsefulObjectName() const {
 }
 
 std::size_t SimpleAnimController::RunningCount(AnimationTriggers trigger) const {
-    auto it = runningSequences.find(trigger);
-    if (it == runningSequences.end()) return 0;
-    return std::count_if(it->second.begin(), it->second.end(), [](const auto& ref) {
-        auto* t = ref.Get();
+    return std::count_if(waiting.begin(), waiting.end(), [trigger](const Waiting& w) {
+        if (w.trigger != trigger) return false;
+        auto* t = w.task.Get();
         return t && !t->HasEnded();
     });
 }

@@ -9,7 +9,7 @@
 // before the state began start and complete together, and a task fired while
 // the animation already runs waits for the next entry of the state.
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,11 +49,31 @@ protected:
 
 private:
     Engine::Animator& Animator() const;
+    // A kept task and the trigger it was fired with.
+    struct Waiting {
+        AnimationTriggers trigger;
+        Sequencing::FutureRef<AnimationTriggerTask> task;
+    };
     // Drops kept tasks whose use ended without completing (cancelled or
     // force-cancelled): their objects may already serve another use.
-    static void DropEnded(std::vector<Sequencing::FutureRef<AnimationTriggerTask>>& list);
+    void DropEnded();
+    // Some task was ever fired with the trigger on this controller.
+    bool HasFired(AnimationTriggers trigger) const;
+    void MarkFired(AnimationTriggers trigger);
+    bool HasWaiting(AnimationTriggers trigger) const;
 
-    std::map<AnimationTriggers, std::vector<Sequencing::FutureRef<AnimationTriggerTask>>> runningSequences;
+    // The kept tasks of every trigger in the order they were fired, in one
+    // list that keeps its room: firing a trigger, even one this controller
+    // has not fired before, allocates nothing once the list is big enough.
+    std::vector<Waiting> waiting = [] {
+        std::vector<Waiting> room;
+        room.reserve(8);
+        return room;
+    }();
+    // The triggers ever fired: a bit per member, a list for a value that
+    // names none.
+    std::uint64_t firedMask = 0;
+    std::vector<AnimationTriggers> firedOthers;
     // The tasks a start or complete callback works through, kept so a
     // callback allocates no list (a nested callback takes one of its own).
     // It has room for a few from the start, so the first callback of a

@@ -9,6 +9,8 @@
 #include "src/Shared/Sequencing/Components/SimpleStateBehavior.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "tests/src/Shared/Sequencing/SequencingTestSupport.h"
+#define ALLOCATION_COUNTER_USE_ONLY
+#include "support/AllocationCounter.h"
 
 using namespace Quorvel::Common;
 using namespace Quorvel::Common::Sequencing;
@@ -268,4 +270,29 @@ TEST_F(AnimationTest, ReportsAfterForceCancellingMoreTriggersThanThePoolKeepsRea
     bool done = false;
     controller->WaitForAnimationComplete(AnimationTriggers::Pressed)->Then([&] { done = true; });
     EXPECT_TRUE(host.RunUntil([&] { return done; }, 2.0));
+}
+
+// Once the pool has trigger tasks idle, waiting on the controller allocates
+// nothing, even for triggers it has never fired before and with more
+// waiting at once than a trigger had before.
+TEST_F(AnimationTest, AWarmWaitForAnimationCompleteAllocatesNothing) {
+    int completed = 0;
+    for (int i = 0; i < 4; ++i) controller->WaitForAnimationComplete(AnimationTriggers::Pressed);
+    Frames(2);  // the state runs: each wait has started
+    Frames(SequencingTests::kFps / 2);
+    ASSERT_EQ(controller->RunningCount(AnimationTriggers::Pressed), 0u) << "the warm-up waits completed";
+    Frames(1);
+
+    AllocationCounter::Start();
+    for (auto trigger : {AnimationTriggers::AnimateIn, AnimationTriggers::AnimateOut, AnimationTriggers::Reconnect,
+                         AnimationTriggers::Pressed}) {
+        controller->WaitForAnimationComplete(trigger)->Then([&completed] { ++completed; });
+    }
+    const long made = AllocationCounter::Stop();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(controller->RunningCount(AnimationTriggers::AnimateIn), 1u);
+    EXPECT_EQ(controller->RunningCount(AnimationTriggers::Pressed), 1u);
+    EXPECT_EQ(controller->RunningCount(AnimationTriggers::Activate), 0u);
+    Tasks::KillActiveTasks();
+    EXPECT_EQ(completed, 0);
 }

@@ -110,3 +110,145 @@ TEST_F(SequencingTest, AWarmCompositeIsMadeAndRunWithoutAllocating) {
     Engine::GameObject::Destroy(piece);
     Frames(1);
 }
+
+// A pooled task whose uses so far were light takes a busier role: the room
+// it was made with covers it, so even its first busy use allocates nothing.
+// Each role starts from an empty pool, is warmed by light uses that make as
+// many objects of every class as the busy use needs, and then runs busy.
+namespace {
+
+struct Role {
+    const char* name;
+    std::function<void()> warm;          // light uses, run to their end
+    std::function<FutureRef<>()> busy;   // the busier use
+};
+
+}  // namespace
+
+TEST_F(SequencingTest, AWarmPooledTaskTakingABusierRoleAllocatesNothing) {
+    int ran = 0;
+    auto runToEnd = [this](const FutureRef<>& root) {
+        for (int frame = 0; frame < 40 && root; ++frame) Frames(1);
+    };
+    // As many waits and empty tweens out at once as the busy use makes.
+    auto burst = [this](int waits, int tweens) {
+        static std::vector<FutureRef<>> parts;
+        parts.clear();
+        for (int i = 0; i < waits; ++i) parts.push_back(Tasks::Wait(kFrame));
+        for (int i = 0; i < tweens; ++i) parts.push_back(Tasks::EmptyTween());
+        for (int frame = 0; frame < 6; ++frame) Frames(1);
+    };
+    auto counted = [&ran] { ++ran; };
+    const Role roles[] = {
+        {"an all-task over six sub-tasks with callbacks of their own, after uses over two",
+         [&] {
+             burst(6, 0);
+             runToEnd(Tasks::All({Tasks::Wait(kFrame), Tasks::Wait(kFrame)}));
+         },
+         [&] {
+             FutureRef<> w[6];
+             for (auto& t : w) {
+                 t = Tasks::Wait(2 * kFrame);
+                 t->Then(counted);
+                 t->OnCanceled([&ran](bool) { ++ran; });
+             }
+             return FutureRef<>(Tasks::All({w[0], w[1], w[2], w[3], w[4], w[5]}));
+         }},
+        {"a chain step whose task has three callbacks of its own, after steps with none",
+         [&] {
+             burst(2, 0);
+             runToEnd(Tasks::Chain({[]() -> FutureRef<> { return Tasks::Wait(kFrame); },
+                                           []() -> FutureRef<> { return Tasks::Wait(kFrame); }}));
+         },
+         [&] {
+             auto busyStep = [counted]() -> FutureRef<> {
+                 auto t = Tasks::Wait(kFrame);
+                 t->Then(counted);
+                 t->Then(counted);
+                 t->Then(counted);
+                 return t;
+             };
+             return FutureRef<>(Tasks::Chain({busyStep, busyStep}));
+         }},
+        {"a sequence of six links of three, after uses of one link of two",
+         [&] {
+             burst(9, 9);
+             auto s = Tasks::Sequence();
+             s->Append(Tasks::Wait(kFrame))->Insert(Tasks::EmptyTween());
+             runToEnd(s);
+         },
+         [&] {
+             auto s = Tasks::Sequence();
+             // Nine of each class in all, as the warm uses made.
+             auto wait = [] { return FutureRef<>(Tasks::Wait(kFrame)); };
+             auto tween = [] { return FutureRef<>(Tasks::EmptyTween()); };
+             for (int link = 0; link < 6; ++link) {
+                 const bool even = link % 2 == 0;
+                 s->Append(even ? wait() : tween());
+                 s->Insert(even ? wait() : tween());
+                 s->Insert(even ? tween() : wait());
+             }
+             return FutureRef<>(s);
+         }},
+        {"completions nested seven deep, after completions two deep",
+         [&] {
+             FutureRef<> flat[6];
+             for (auto& t : flat) t = Tasks::All({Tasks::Wait(kFrame)});
+             runToEnd(flat[5]);
+         },
+         [&] {
+             FutureRef<> t = Tasks::Wait(kFrame);
+             t->Then(counted);
+             for (int depth = 0; depth < 6; ++depth) {
+                 t = Tasks::All({t});
+                 t->Then(counted);
+             }
+             return t;
+         }},
+    };
+    for (const Role& role : roles) {
+        Tasks::FlushCache();
+        Frames(1);
+        for (int use = 0; use < 2; ++use) role.warm();
+        AllocationCounter::Start();
+        FutureRef<> root = role.busy();
+        runToEnd(root);
+        const long made = AllocationCounter::Stop();
+        EXPECT_FALSE(root) << role.name << ": the busy use did not end";
+        EXPECT_EQ(made, 0) << role.name;
+        Tasks::KillActiveTasks();
+        Frames(1);
+    }
+    EXPECT_GT(ran, 0) << "the callbacks ran";
+}
+
+// A class prepared where a scene loads: its first burst of tweens, in a frame
+// long after, comes from the pool; the pool never holds more than its size.
+TEST_F(SequencingTest, APrewarmedClassHandsOutItsFirstBurstWithoutAllocating) {
+    Engine::GameObject* piece = Engine::GameObject::Create("Piece");
+    FutureRef<> burst[kBurst];
+    auto rotateAll = [&] {
+        for (int i = 0; i < kBurst; ++i)
+            burst[i] = Tasks::Rotate(piece->GetTransform(), {0, 0, 10.0f * i}, 2 * kFrame);
+        Frames(3);
+    };
+    // A burst run once gives the runner its room; the pool is then emptied.
+    rotateAll();
+    Tasks::FlushCache();
+    Frames(1);
+    ASSERT_EQ(Tasks::IdleCountOf<Tasks::TransformTween>(), 0u);
+    Tasks::Prewarm<Tasks::TransformTween>(3);
+    EXPECT_EQ(Tasks::IdleCountOf<Tasks::TransformTween>(), 3u);
+    Tasks::Prewarm<Tasks::TransformTween>(Tasks::POOL_SIZE_PER_CLASS + 5);
+    EXPECT_EQ(Tasks::IdleCountOf<Tasks::TransformTween>(), Tasks::POOL_SIZE_PER_CLASS);
+    Frames(3);
+
+    AllocationCounter::Start();
+    rotateAll();
+    const long made = AllocationCounter::Stop();
+    EXPECT_EQ(made, 0);
+    for (const auto& t : burst) EXPECT_FALSE(t) << "each tween of the burst ended";
+    EXPECT_EQ(Tasks::IdleCountOf<Tasks::TransformTween>(), Tasks::POOL_SIZE_PER_CLASS);
+    Engine::GameObject::Destroy(piece);
+    Frames(1);
+}

@@ -35,6 +35,24 @@ void Bat::Init() {
     swoopEaseYOffFunc = Easing::Get(swoopEaseYOffScreen);
     if (batTransform) batTransform->SetLocalPosition(LocalOf(swoopBeginPosition));
     SetEnabled(false);
+    // The hit's turn comes in the middle of a reveal, in any round: its
+    // tween is prepared here, where the match loads.
+    Tasks::Prewarm<TurnTween>(1);
+}
+
+Bat::FutureRef<> Bat::TurnUpright() {
+    // As Tasks::Rotate turns to an angle of 0 (the short way, from the angle
+    // the body has when the tween begins), on a tween class of the bat's
+    // own: the reveal the hit plays in keeps as many transform tweens out
+    // as their pool holds, so a transform tween for the hit would be made
+    // anew in that frame.
+    const float from = batTransform->LocalRotation();
+    return Tasks::Tween(
+        batTransform, from + Tasks::ShortestTurn(from, 0), bounceRotationTime,
+        [](Engine::Ref<Engine::Transform>& body) { return body->LocalRotation(); },
+        [](Quorvel::Common::Sequencing::ITweenProps<Engine::Ref<Engine::Transform>, float>& turn, float t) {
+            turn.Owner->SetLocalRotation(turn.StartingValue + (turn.TargetValue - turn.StartingValue) * t);
+        });
 }
 
 std::optional<float> Bat::Tilt(Direction facingDirection) const {
@@ -122,7 +140,7 @@ Bat::FutureRef<> Bat::PlayHitAnim() {
     FutureRef<> both[2];
     std::size_t parts = 0;
     if (myAnimCtrl) both[parts++] = myAnimCtrl->WaitForAnimationComplete(hit);
-    if (batTransform) both[parts++] = Tasks::Rotate(*batTransform, {0, 0, 0}, bounceRotationTime);
+    if (batTransform) both[parts++] = TurnUpright();
     auto all = Tasks::All();
     all->Init(std::span<const FutureRef<>>(both, parts));
     Engine::Ref<Bat> self(this);

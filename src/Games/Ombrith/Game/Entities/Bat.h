@@ -20,6 +20,7 @@
 #include "src/Shared/Sequencing/EaseType.h"
 #include "src/Shared/Sequencing/Easing.h"
 #include "src/Shared/Sequencing/Future.h"
+#include "src/Shared/Sequencing/PropertyTween.h"
 
 namespace Quorvel::Games::Ombrith {
 
@@ -77,6 +78,9 @@ protected:
 
 private:
     FutureRef<> Swoop(Engine::Vector3 start, Engine::Vector3 end, EasingFunction xEase, EasingFunction yEase);
+    // The hit's turn of the body back to an angle of 0.
+    using TurnTween = Quorvel::Common::Sequencing::PropertyTween<Engine::Ref<Engine::Transform>, float>;
+    FutureRef<> TurnUpright();
     void Loop(Quorvel::Common::AnimationBooleans flag, bool on);
 };
 
