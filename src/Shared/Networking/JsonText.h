@@ -10,12 +10,11 @@
 
 namespace Quorvel::Common::Networking::JsonText {
 
-// A JSON string: quotes, backslashes and control characters escaped as
-// serialize does (\b \f \n \r \t, the rest as \u00xx); other bytes as
-// they are.
-inline void AppendString(std::string& out, std::string_view text) {
+// The inside of a JSON string: quotes, backslashes and control characters
+// escaped as serialize does (\b \f \n \r \t, the rest as \u00xx); other
+// bytes as they are.
+inline void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -36,6 +35,12 @@ inline void AppendString(std::string& out, std::string_view text) {
                 }
         }
     }
+}
+
+// A JSON string, quoted.
+inline void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    AppendEscaped(out, text);
     out += '"';
 }
 

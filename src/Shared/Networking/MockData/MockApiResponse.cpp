@@ -4,6 +4,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "src/Shared/Networking/JsonText.h"
 #include "src/Shared/Networking/MockData/IMockDataContext.h"
 #include "src/Shared/Utils/Logger.h"
 
@@ -17,35 +18,8 @@ const std::regex& Pattern() {
 }
 
 std::string JsonEscape(const std::string& text) {
-    static const char* hex = "0123456789abcdef";
     std::string out;
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
+    JsonText::AppendEscaped(out, text);
     return out;
 }
 
