@@ -135,6 +135,14 @@ struct SignInFlow : TestSupport::LocalStackApp {
         if (!Tap(phone->SubmitButton)) return nullptr;
         return WaitFor<ConfirmScreen>();
     }
+    // A queued player's road: the code screen, the right code, the queue.
+    QueuedScreen* ToQueuedScreen() {
+        auto* code = ToCodeScreen("5555550123");
+        if (!code) return nullptr;
+        code->PrimaryInputField->SetText(SMS_CODE);
+        if (!Tap(code->SubmitButton)) return nullptr;
+        return WaitFor<QueuedScreen>();
+    }
 
     // The back arrow the player sees in a screen's navigation bar.
     static Common::Components::ImageButton* BackArrow(Common::Views::ScreenView<>* screen) {
@@ -268,11 +276,7 @@ TEST_F(SignInFlow, WrongCodeShowsTheErrorAndARefusedSignInLeavesOnlyTheResendBut
 TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
     StartServer("queued");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    auto* queued = WaitFor<QueuedScreen>();
+    auto* queued = ToQueuedScreen();
     ASSERT_TRUE(queued);
     host.RunFrames(30);
     EXPECT_EQ(queued->queueExplanationText->GetText(), LoginLocalization::QUEUE_EXPLANATION);
@@ -290,11 +294,7 @@ TEST_F(SignInFlow, QueuedPlayerSeesTheQueueScreenAndCanRefresh) {
 TEST_F(SignInFlow, AQueuedPlayersRefusedRefreshShowsTheServersMessageAsWritten) {
     StartServer("queued");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    auto* queued = WaitFor<QueuedScreen>();
+    auto* queued = ToQueuedScreen();
     ASSERT_TRUE(queued);
     host.RunFrames(30);
     server->Faults().AddFailure({"/users", 400, 1});
@@ -330,11 +330,7 @@ TEST_F(SignInFlow, TheBackKeyOnTheFirstSignInScreenReturnsToTheLandingPage) {
 TEST_F(SignInFlow, AQueuedPlayerWhoLogsOutReturnsToTheLandingPage) {
     StartServer("queued");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    auto* queued = WaitFor<QueuedScreen>();
+    auto* queued = ToQueuedScreen();
     ASSERT_TRUE(queued);
     ASSERT_TRUE(Common::QuorvelClientInfo::IsUserAuthenticated());
     ASSERT_TRUE(Tap(queued->logOutButton));
@@ -544,11 +540,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, ShellLoad, ::testing::Values(true, false),
 TEST_F(SignInFlow, AWaitListedPlayerSeesTheQueueScreen) {
     StartServer("waitlisted");
     ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    auto* queued = WaitFor<QueuedScreen>();
+    auto* queued = ToQueuedScreen();
     ASSERT_TRUE(queued);
     EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
