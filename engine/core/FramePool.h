@@ -3,8 +3,9 @@
 // (Task.cpp): blocks of up to 4 KiB are kept per thread for reuse, up to
 // 8 KiB of each size (by 64 bytes) and so 512 KiB in all; larger ones and any beyond that go
 // to the global heap. A block may be freed on any thread (it joins that
-// thread's pool). Under the address sanitizer a pooled block is marked
-// unusable until it is handed out again.
+// thread's pool). A size that runs out grows by two blocks, the second kept
+// as a spare. Under the address sanitizer a pooled block is marked unusable
+// until it is handed out again.
 //
 // The short-lived shared states of a wait (a completion's core, a waiting
 // node, a cancellation's state) are made with PoolAllocator, so a warm wait

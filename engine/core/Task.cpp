@@ -118,7 +118,15 @@ void* AllocateFrame(std::size_t size) {
             return frame;
         }
         (void)&t_framePoolCloser;  // the pool is used on this thread: close it at its end
-        return ::operator new((sizeClass + 1) * kFrameGrain);
+        // A size that ran out grows by two blocks: the one asked for and a
+        // spare, so the next time one more of that size is alive at once (a
+        // path that runs for the first time beside the usual ones, as a
+        // match's end) it does not go to the heap in its turn. The spare
+        // joins the pool within its bounds, as a freed block does.
+        const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
+        void* block = ::operator new(bytes);
+        if (!pool.closed) FreeFrame(::operator new(bytes), bytes);
+        return block;
     }
     return ::operator new(size);
 }

@@ -3,7 +3,33 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/StringRecycler.h"
+
 namespace Engine {
+
+namespace {
+void GiveBack(HttpHeaders::Field& field) {
+    StringRecycler::Give(std::move(field.first));
+    StringRecycler::Give(std::move(field.second));
+}
+}  // namespace
+
+HttpHeaders::~HttpHeaders() {
+    for (auto& field : fields_) GiveBack(field);
+}
+
+HttpHeaders& HttpHeaders::operator=(HttpHeaders&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        fields_ = std::move(other.fields_);
+    }
+    return *this;
+}
+
+void HttpHeaders::Clear() {
+    for (auto& field : fields_) GiveBack(field);
+    fields_.clear();
+}
 
 bool HttpHeaders::NameEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -38,6 +64,8 @@ void HttpHeaders::Set(std::string name, std::string value) {
         Add(std::move(name), std::move(value));
         return;
     }
+    StringRecycler::Give(std::move(it->first));
+    StringRecycler::Give(std::move(it->second));
     it->first = std::move(name);
     it->second = std::move(value);
     auto keep = it - fields_.begin();

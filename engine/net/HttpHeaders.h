@@ -18,6 +18,14 @@ class HttpHeaders {
 public:
     using Field = std::pair<std::string, std::string>;
 
+    HttpHeaders() = default;
+    // The fields' texts give their room back (StringRecycler).
+    ~HttpHeaders();
+    HttpHeaders(const HttpHeaders&) = default;
+    HttpHeaders(HttpHeaders&&) noexcept = default;
+    HttpHeaders& operator=(const HttpHeaders&) = default;
+    HttpHeaders& operator=(HttpHeaders&&) noexcept;
+
     // The value of the first field of that name.
     std::optional<std::string> Get(std::string_view name) const;
     // The same, without a copy: null when no field has that name.
@@ -28,7 +36,7 @@ public:
     // Replaces every field of that name with one field at the first one's place.
     void Set(std::string name, std::string value);
     void Remove(std::string_view name);
-    void Clear() { fields_.clear(); }
+    void Clear();
 
     std::size_t Size() const { return fields_.size(); }
     bool Empty() const { return fields_.empty(); }

@@ -1,3 +1,4 @@
+#include "engine/core/StringRecycler.h"
 #include "engine/net/NetworkPump.h"
 
 #include <fmt/format.h>
@@ -96,8 +97,8 @@ void Transfer::Release() {
     mime = nullptr;
     easy = nullptr;
     headers.reset();
-    postBody.clear();
-    postBody.shrink_to_fit();
+    // The body's room serves the next request's body.
+    StringRecycler::Give(std::move(postBody));
 }
 
 }  // namespace detail

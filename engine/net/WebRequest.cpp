@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/FramePool.h"
+#include "engine/core/StringRecycler.h"
 #include "engine/net/NetworkPump.h"
 
 namespace Engine {
@@ -25,7 +26,7 @@ std::string TrimWhitespace(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
         s.remove_suffix(1);
     }
-    return std::string(s);
+    return StringRecycler::Copy(s);
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -112,7 +113,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t->response.headers.Clear();
         t->statusLine = TrimWhitespace(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        std::string name(line.substr(0, colon));
+        std::string name = StringRecycler::Copy(line.substr(0, colon));
         std::string value = TrimWhitespace(line.substr(colon + 1));
         // An announced size within the bound is taken at once, so the body
         // grows in one allocation instead of doubling its way up.
@@ -151,6 +152,13 @@ WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url
 
 WebRequest::~WebRequest() {
     Abort();
+    // The texts' room serves the next request's.
+    StringRecycler::Give(std::move(url_));
+    StringRecycler::Give(std::move(method_));
+    if (auto* raw = std::get_if<RawBody>(&body_)) {
+        StringRecycler::Give(std::move(raw->bytes));
+        StringRecycler::Give(std::move(raw->contentType));
+    }
 }
 
 WebRequest::WebRequest(WebRequest&&) noexcept = default;

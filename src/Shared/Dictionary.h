@@ -26,6 +26,13 @@ public:
         d.impl_ = std::make_shared<Impl>();
         return d;
     }
+    // The same, its shared block taken from the given allocator.
+    template <typename Allocator>
+    static Dictionary Empty(const Allocator& allocator) {
+        Dictionary d;
+        d.impl_ = std::allocate_shared<Impl>(allocator);
+        return d;
+    }
 
     bool IsNull() const { return !impl_; }
     explicit operator bool() const { return static_cast<bool>(impl_); }

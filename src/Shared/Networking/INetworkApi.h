@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <source_location>
-#include <string>
 
 #include "engine/core/FramePool.h"
 #include "engine/core/Task.h"
@@ -25,30 +24,31 @@ namespace Quorvel::Common::Networking {
 
 class INetworkApi {
 public:
+    using CallSite = Requests::CallSite;
+
     virtual ~INetworkApi() = default;
 
-    // Starts the run now; member, filepath and line name the calling code.
-    virtual Engine::Task<void> ExecuteCall(std::shared_ptr<IPipelineCall> call, std::string member,
-                                           std::string filepath, int line) = 0;
+    // Starts the run now; the call site names the calling code.
+    virtual Engine::Task<void> ExecuteCall(std::shared_ptr<IPipelineCall> call, CallSite site) = 0;
 
     template <typename TResponse>
     Engine::Task<typename Requests::IApiRequest<TResponse>::Response> ExecuteRequest(
-        std::shared_ptr<Requests::IApiRequest<TResponse>> request, std::string member, std::string filepath,
-        int line) {
+        std::shared_ptr<Requests::IApiRequest<TResponse>> request, CallSite site) {
         // From the coroutine frame pool, as the run's own frames.
         auto call = Engine::detail::MakePooled<PipelineCall<TResponse>>(std::move(request));
-        auto run = ExecuteCall(call, std::move(member), std::move(filepath), line);
+        auto run = ExecuteCall(call, site);
         return AwaitResponse(std::move(run), std::move(call));
     }
 
+    // The caller's member, source file and line given as literals
+    // ("SetAsset", __FILE__, __LINE__).
     template <typename TRequest>
     requires requires { typename TRequest::ResponseType; }
-    auto ExecuteRequest(std::shared_ptr<TRequest> request, std::string member, std::string filepath,
+    auto ExecuteRequest(std::shared_ptr<TRequest> request, const char* member, const char* filepath,
                         int line) {
         using TResponse = typename TRequest::ResponseType;
         return ExecuteRequest<TResponse>(
-            std::shared_ptr<Requests::IApiRequest<TResponse>>(std::move(request)), std::move(member),
-            std::move(filepath), line);
+            std::shared_ptr<Requests::IApiRequest<TResponse>>(std::move(request)), CallSite(member, filepath, line));
     }
 
     // The call site taken from the caller's location.
@@ -58,8 +58,7 @@ public:
                         std::source_location where = std::source_location::current()) {
         using TResponse = typename TRequest::ResponseType;
         return ExecuteRequest<TResponse>(
-            std::shared_ptr<Requests::IApiRequest<TResponse>>(std::move(request)), where.function_name(),
-            where.file_name(), static_cast<int>(where.line()));
+            std::shared_ptr<Requests::IApiRequest<TResponse>>(std::move(request)), CallSite(where));
     }
 
 private:

@@ -123,25 +123,22 @@ std::string NetworkApi::SafeUrl(const Requests::IApiRequest<>& request) {
     return SafeUrl(request.URL().value_or(std::string()));
 }
 
-Engine::Task<void> NetworkApi::ExecuteCall(std::shared_ptr<IPipelineCall> call, std::string member,
-                                           std::string filepath, int line) {
+Engine::Task<void> NetworkApi::ExecuteCall(std::shared_ptr<IPipelineCall> call, CallSite site) {
     // Start the run now, so it goes as far as its first real wait inside the
     // caller's call, whether or not the caller awaits at once.
-    auto done =
-        Engine::Start(ExecuteRequestBody(std::move(call), std::move(member), std::move(filepath), line));
+    auto done = Engine::Start(ExecuteRequestBody(std::move(call), site));
     return AwaitRun(std::move(done));
 }
 
-Engine::Task<void> NetworkApi::ExecuteRequestBody(std::shared_ptr<IPipelineCall> call, std::string member,
-                                                  std::string filepath, int line) {
+Engine::Task<void> NetworkApi::ExecuteRequestBody(std::shared_ptr<IPipelineCall> call, CallSite site) {
     // The client must outlive the runs it started (it is a singleton; tests
     // own it through a shared_ptr as well).
     auto self = weak_from_this().lock();
     auto& request = call->Request();
 
-    // The call site; its readable trace ("member at file:line") is put into
-    // words only when a report reads it.
-    request.SetTraceData(std::move(member), std::move(filepath), line, std::string());
+    // The call site, kept as views of its static texts; its readable trace
+    // ("member at file:line") is put into words only when a report reads it.
+    request.SetCallSite(site);
 
     std::exception_ptr failure;
     try {

@@ -46,8 +46,7 @@ public:
     explicit NetworkApi(std::shared_ptr<ClientOnlyApi> clientOnlyApi);
     ~NetworkApi() override = default;
 
-    Engine::Task<void> ExecuteCall(std::shared_ptr<IPipelineCall> call, std::string member,
-                                   std::string filepath, int line) final;
+    Engine::Task<void> ExecuteCall(std::shared_ptr<IPipelineCall> call, CallSite site) final;
 
     // The navigator's unload; set by start-up. Without one a fatal failure
     // logs that nothing could be unloaded and still reaches the caller.
@@ -87,8 +86,7 @@ protected:
     std::shared_ptr<ClientOnlyApi> clientOnlyApi;
 
 private:
-    Engine::Task<void> ExecuteRequestBody(std::shared_ptr<IPipelineCall> call, std::string member,
-                                          std::string filepath, int line);
+    Engine::Task<void> ExecuteRequestBody(std::shared_ptr<IPipelineCall> call, CallSite site);
 };
 
 }  // namespace Quorvel::Common::Networking

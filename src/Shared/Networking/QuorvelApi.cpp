@@ -8,6 +8,7 @@
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/StringRecycler.h"
 #include "engine/system/Application.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/AuthUnavailableException.h"
@@ -80,6 +81,15 @@ struct ParsedVersion {
         return version;
     }
 };
+
+// A header value in recycled room; an absent one stays absent (and is
+// refused by the web request, as it always was).
+std::optional<std::string> Recycled(const std::string& value) {
+    return Engine::StringRecycler::Copy(value);
+}
+std::optional<std::string> Recycled(const std::optional<std::string>& value) {
+    return value ? Recycled(*value) : std::nullopt;
+}
 
 // A reply's header into its slot, copied only when it changed.
 void Store(std::optional<std::string>& slot, const std::string* value) {
@@ -258,14 +268,25 @@ void QuorvelApi::SetTransportOptions(Requests::IApiRequest<>& request, Engine::W
 void QuorvelApi::SetRequestHeaders(Requests::IApiRequest<>& request, Engine::WebRequest& www) {
     // The engine keeps every reply body in memory: no download handler to set.
     if (Requests::IsRequestOfKind<Requests::INonQuorvelApiRequest>(request)) return;
+    // Every name and value in recycled room: the same few texts go with
+    // every request.
+    using Engine::StringRecycler;
     if (authService) {
         const auto& token = authService->User().AccessToken;
-        if (token && !token->empty()) www.SetRequestHeader("Authorization", "Bearer " + *token);
+        if (token && !token->empty()) {
+            constexpr std::string_view scheme = "Bearer ";
+            std::string value = StringRecycler::Take(scheme.size() + token->size());
+            value.append(scheme).append(*token);
+            www.SetRequestHeader(StringRecycler::Copy("Authorization"), std::move(value));
+        }
     }
-    www.SetRequestHeader(DEVICE_ID_HEADER, QuorvelClientInfo::DeviceId());
-    www.SetRequestHeader(CLIENT_VERSION_HEADER, QuorvelClientInfo::CurrentClientVersion);
-    www.SetRequestHeader(SERVER_VERSION_HEADER, QuorvelClientInfo::MinServerVersion);
-    www.SetRequestHeader(OS_VERSION_HEADER, OperatingSystemDescription());
+    auto set = [&www](std::string_view name, std::optional<std::string> value) {
+        www.SetRequestHeader(StringRecycler::Copy(name), std::move(value));
+    };
+    set(DEVICE_ID_HEADER, Recycled(QuorvelClientInfo::DeviceId()));
+    set(CLIENT_VERSION_HEADER, Recycled(QuorvelClientInfo::CurrentClientVersion));
+    set(SERVER_VERSION_HEADER, Recycled(QuorvelClientInfo::MinServerVersion));
+    set(OS_VERSION_HEADER, Recycled(OperatingSystemDescription()));
     www.SetTimeoutSeconds(request.TimeoutInSeconds());
 }
 

@@ -84,8 +84,13 @@ std::optional<Version> ConversionUtils::ParseVersionData(const std::string& vers
 }
 
 std::string ConversionUtils::EscapeURLNoPlus(std::string_view value) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
+    AppendEscapedURLNoPlus(out, value);
+    return out;
+}
+
+void ConversionUtils::AppendEscapedURLNoPlus(std::string& out, std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
     for (unsigned char c : value) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
@@ -95,7 +100,6 @@ std::string ConversionUtils::EscapeURLNoPlus(std::string_view value) {
             out += hex[c & 15];
         }
     }
-    return out;
 }
 
 std::string ConversionUtils::Color32ToHex(const Engine::Color& color) {

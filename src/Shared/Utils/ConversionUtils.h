@@ -38,6 +38,8 @@ public:
     // UTF-8 percent-encoding that keeps letters, digits and "-_.~"; a space
     // becomes "%20", never "+".
     static std::string EscapeURLNoPlus(std::string_view value);
+    // The same, appended to `out`.
+    static void AppendEscapedURLNoPlus(std::string& out, std::string_view value);
     // "#RRGGBBAA" in upper-case hexadecimal.
     static std::string Color32ToHex(const Engine::Color& color);
     // "1.5k" for 1500, "999" for 999, `defaultString` below 1. The thousands

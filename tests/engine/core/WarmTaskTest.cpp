@@ -144,6 +144,27 @@ TEST(WarmTaskTest, FramesUpToFourKilobytesAreKept) {
     }
 }
 
+// A size that runs out grows by two blocks, so a second block of that size
+// alive beside the first (a path that runs for the first time beside the
+// usual ones) takes no trip to the heap of its own. On a thread of its own:
+// its pool starts empty.
+TEST(WarmTaskTest, ASizeThatRunsOutGrowsByTwoBlocks) {
+    std::thread fresh([] {
+        constexpr std::size_t kSize = 700;
+        AllocationCounter::Start();
+        void* first = detail::AllocateFrame(kSize);
+        const long forFirst = AllocationCounter::Now();
+        void* second = detail::AllocateFrame(kSize);
+        const long made = AllocationCounter::Stop();
+        EXPECT_EQ(forFirst, 2);        // the block and its spare
+        EXPECT_EQ(made - forFirst, 0);  // the second is the first's spare
+        EXPECT_NE(first, second);
+        detail::FreeFrame(first, kSize);
+        detail::FreeFrame(second, kSize);
+    });
+    fresh.join();
+}
+
 // A frame made on one thread and destroyed on another joins the other's pool
 // and is given back when that thread ends; the sanitizers watch the memory.
 TEST(WarmTaskTest, AFrameFreedOnAnotherThreadStaysSound) {

@@ -37,8 +37,7 @@ namespace {
 class BodyRecorder : public Net::INetworkApi {
 public:
     explicit BodyRecorder(std::shared_ptr<Net::INetworkApi> inner) : inner(std::move(inner)) {}
-    Engine::Task<void> ExecuteCall(std::shared_ptr<Net::IPipelineCall> call, std::string member, std::string file,
-                                   int line) override {
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Net::IPipelineCall> call, CallSite site) override {
         auto www = call->Request().CreateWebRequest("http://recorder");
         call->Request().SetAdditionalRequestData(*www);
         const std::string* body = www->RawBodyBytes();
@@ -46,14 +45,14 @@ public:
                        (body ? *body : ""));
         if (failPosts > 0 && www->Method() == "POST") {
             --failPosts;
-            throw Net::NetworkException("Service Unavailable", www->Url(), member, call->Request(), 503,
-                                        Net::ErrCode::None);
+            throw Net::NetworkException("Service Unavailable", www->Url(), std::string(site.member),
+                                        call->Request(), 503, Net::ErrCode::None);
         }
         if (refuseUserUpdates > 0 && www->Method() == "POST" && www->Url().ends_with("/users")) {
             --refuseUserUpdates;
             throw std::runtime_error("the update was refused");
         }
-        co_await inner->ExecuteCall(std::move(call), std::move(member), std::move(file), line);
+        co_await inner->ExecuteCall(std::move(call), site);
     }
     // The next this many POSTs fail as an unreachable server would, unsent.
     int failPosts = 0;

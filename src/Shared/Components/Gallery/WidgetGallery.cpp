@@ -262,8 +262,7 @@ void Effects(Engine::GameObject* canvas) {
 // Every save is refused: the gallery talks to no server.
 class OfflineApi final : public Networking::INetworkApi {
 public:
-    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall>, std::string, std::string,
-                                   int) override {
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall>, CallSite) override {
         throw std::runtime_error("The gallery is offline");
         co_return;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/StringRecycler.h"
 #include "src/Shared/Networking/Requests/DeveloperEndpointException.h"
 #include "src/Shared/Networking/Requests/RequestEnvironment.h"
 #include "src/Shared/Utils/ConversionUtils.h"
@@ -47,7 +48,9 @@ ApiRequestCore::ApiRequestCore(int maxAttempts)
       timeoutInSeconds(RequestEnvironment::RequestTimeoutInSeconds()),
       id(NewGuid()) {}
 
-ApiRequestCore::~ApiRequestCore() = default;
+ApiRequestCore::~ApiRequestCore() {
+    if (url) Engine::StringRecycler::Give(std::move(*url));
+}
 
 std::shared_ptr<Engine::WebRequest> ApiRequestCore::CreateWebRequest(const std::string& host) {
     if (IsRequestOfKind<IDeveloperEndpointRequest>(*this) &&
@@ -56,6 +59,14 @@ std::shared_ptr<Engine::WebRequest> ApiRequestCore::CreateWebRequest(const std::
     }
     cachedRequest = CreateWebRequestInternal(host);
     return cachedRequest;
+}
+
+const std::optional<MockKeys>& ApiRequestCore::MockDataKeys() const {
+    if (!mockKeysMade) {
+        mockKeysMade = true;
+        mockDataKeys = MakeMockDataKeys();
+    }
+    return mockDataKeys;
 }
 
 void ApiRequestCore::CancelRequest() {
@@ -121,20 +132,33 @@ Delivery ApiRequestCore::DeliveryOf(const Engine::WebResponse& reply) {
 
 void ApiRequestCore::SetTraceData(std::string callerMember_, std::string filepath_, int lineNumber_,
                                   std::string stackTrace_) {
-    callerMember = std::move(callerMember_);
-    filepath = std::move(filepath_);
+    ownedMember = std::move(callerMember_);
+    ownedFilepath = std::move(filepath_);
+    callerMember = ownedMember;
+    filepath = ownedFilepath;
     lineNumber = lineNumber_;
     stackTrace = std::move(stackTrace_);
 }
 
+void ApiRequestCore::SetCallSite(const CallSite& site) {
+    callerMember = site.member;
+    filepath = site.filepath;
+    lineNumber = site.line;
+    stackTrace.clear();
+}
+
 std::string ApiRequestCore::StackTrace() const {
     if (!stackTrace.empty() || callerMember.empty()) return stackTrace;
-    return callerMember + " at " + filepath + ":" + std::to_string(lineNumber);
+    std::string out;
+    out.append(callerMember).append(" at ").append(filepath).append(":").append(std::to_string(lineNumber));
+    return out;
 }
 
 std::string ApiRequestCore::GetLogTraceData() const {
-    return "Request: " + ClassName() + " -- " + Id() + "\nInitiated from:\nMember: " + callerMember +
-           "\nLine: " + std::to_string(lineNumber) + "\nFilepath: " + filepath + "\nTrace: " + StackTrace();
+    std::string out = "Request: " + ClassName() + " -- " + Id() + "\nInitiated from:\nMember: ";
+    out.append(callerMember).append("\nLine: ").append(std::to_string(lineNumber)).append("\nFilepath: ");
+    out.append(filepath).append("\nTrace: ").append(StackTrace());
+    return out;
 }
 
 Engine::Task<void> ApiRequestCore::RequestFailureAsync(NWError error) {
@@ -161,24 +185,36 @@ std::string ApiRequestCore::EscapeURLComponent(std::string_view text) {
 
 std::string ApiRequestCore::FormatPathSegment(std::string_view format,
                                               const std::optional<std::string>& value) {
-    const std::string segment = value ? EscapeURLComponent(*value) : std::string();
     const auto at = format.find("{0}");
-    if (at == std::string_view::npos) return std::string(format);
-    // Made at its length at once, instead of grown by the replacement.
-    std::string out;
-    out.reserve(format.size() - 3 + segment.size());
-    out.append(format.substr(0, at)).append(segment).append(format.substr(at + 3));
+    if (at == std::string_view::npos) return Engine::StringRecycler::Copy(format);
+    // Escaped straight into its place, in room for the segment unescaped
+    // (most are): an escaped byte takes three.
+    std::string out = Engine::StringRecycler::Take(format.size() - 3 + (value ? value->size() : 0));
+    out.append(format.substr(0, at));
+    if (value) Utils::ConversionUtils::AppendEscapedURLNoPlus(out, *value);
+    out.append(format.substr(at + 3));
     return out;
 }
 
 std::string ApiRequestCore::ConstructFullURL(const std::string& host,
                                              const std::optional<std::string>& path) const {
-    std::string builder;
-    builder.reserve(host.size() + (path ? path->size() : 0));
+    std::string builder = Engine::StringRecycler::Take(host.size() + (path ? path->size() : 0));
     builder += host;
     if (path) builder += *path;
     AppendQueryParams(builder);
     return builder;
+}
+
+std::shared_ptr<Engine::WebRequest> ApiRequestCore::MakeWebRequest(const std::string& host,
+                                                                   const char* method) {
+    std::optional<std::string> path = Path();
+    std::string full = ConstructFullURL(host, path);
+    if (path) Engine::StringRecycler::Give(std::move(*path));
+    // The attempt before's URL gives its room back.
+    if (url) Engine::StringRecycler::Give(std::move(*url));
+    url = std::move(full);
+    // From the frame pool; its copy of the URL from the recycler.
+    return Engine::detail::MakePooled<Engine::WebRequest>(Engine::StringRecycler::Copy(*url), method);
 }
 
 void ApiRequestCore::AppendQueryParams(std::string& builder) const {
@@ -186,9 +222,9 @@ void ApiRequestCore::AppendQueryParams(std::string& builder) const {
     if (queryParams.Count() == 0) return;
     builder += '?';
     for (const auto& [key, value] : queryParams) {
-        builder += EscapeURLComponent(key);
+        Utils::ConversionUtils::AppendEscapedURLNoPlus(builder, key);
         builder += '=';
-        if (value) builder += EscapeURLComponent(*value);
+        if (value) Utils::ConversionUtils::AppendEscapedURLNoPlus(builder, *value);
         builder += '&';
     }
     builder.pop_back();

@@ -21,8 +21,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Cancellation.h"
+#include "engine/core/FramePool.h"
 #include "src/Shared/Dictionary.h"
 #include "src/Shared/Networking/Requests/CallStackSnapshot.h"
 #include "src/Shared/Networking/Requests/IApiRequest.h"
@@ -54,7 +56,8 @@ public:
     bool IsComplete() const final { return isComplete; }
     bool CheckAuth() const final { return checkAuth; }
     const std::optional<std::string>& MockKeyOverride() const final { return mockKeyOverride; }
-    const std::optional<MockKeys>& MockDataKeys() const final { return mockDataKeys; }
+    // The keys set by the class, or else those it makes when first read.
+    const std::optional<MockKeys>& MockDataKeys() const final;
     int TimeoutInSeconds() const final { return timeoutInSeconds; }
     void SetTimeoutInSeconds(int value) final {
         if (value > 0) timeoutInSeconds = value;
@@ -66,8 +69,8 @@ public:
     // The trace given with the call site, or else "member at file:line"
     // (C++20 has no stack trace of its own).
     std::string StackTrace() const final;
-    std::string CallerMember() const final { return callerMember; }
-    std::string Filepath() const final { return filepath; }
+    std::string CallerMember() const final { return std::string(callerMember); }
+    std::string Filepath() const final { return std::string(filepath); }
     int LineNumber() const final { return lineNumber; }
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequest(const std::string& host) final;
@@ -80,6 +83,7 @@ public:
     bool ShouldRetry(const NWError& error, Delivery delivery) final;
     void SetTraceData(std::string callerMember, std::string filepath, int lineNumber,
                       std::string stackTrace) final;
+    void SetCallSite(const CallSite& site) final;
     std::string GetLogTraceData() const final;
     Engine::Task<void> RequestFailureAsync(NWError error) final;
 
@@ -107,11 +111,20 @@ protected:
     // The endpoint path, beginning with "/"; absent for requests to an absolute URL.
     virtual std::optional<std::string> Path() const = 0;
     std::string ConstructFullURL(const std::string& host, const std::optional<std::string>& path) const;
+    // Sets URL to the full URL of host and Path and makes the web request of
+    // the attempt for it with the method.
+    std::shared_ptr<Engine::WebRequest> MakeWebRequest(const std::string& host, const char* method);
     void AppendQueryParams(std::string& builder) const;
     virtual std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) = 0;
     virtual Engine::Task<void> OnRequestFailureAsync(NWError error);
     virtual void DisposeInternal() {}
-    void SetMockDataKeys(std::optional<MockKeys> mockKeys) { mockDataKeys = std::move(mockKeys); }
+    void SetMockDataKeys(std::optional<MockKeys> mockKeys) {
+        mockDataKeys = std::move(mockKeys);
+        mockKeysMade = true;
+    }
+    // The mock data keys of a class that makes them only when they are read
+    // (by the offline mock server's lookup), not with every request object.
+    virtual std::optional<MockKeys> MakeMockDataKeys() const { return std::nullopt; }
     void OnComplete() { isComplete = true; }
 
     std::optional<std::string> url;
@@ -121,7 +134,8 @@ protected:
     int maxJitterTime = DEFAULT_MAX_JITTER_TIME;
     bool isComplete = false;
     bool checkAuth = true;
-    QueryParamMap queryParams = QueryParamMap::Empty();
+    // Its shared block from the frame pool: every request object makes one.
+    QueryParamMap queryParams = QueryParamMap::Empty(Engine::detail::PoolAllocator<char>{});
 
 private:
     int maxAttempts;
@@ -130,10 +144,15 @@ private:
     std::shared_ptr<Engine::WebRequest> cachedRequest;
     bool cancelled = false;
     bool disposed = false;
-    std::optional<MockKeys> mockDataKeys;
+    mutable std::optional<MockKeys> mockDataKeys;
+    mutable bool mockKeysMade = false;
     int timeoutInSeconds;
-    std::string callerMember;
-    std::string filepath;
+    // Views of the call site's static texts, or of the owned copies below
+    // that SetTraceData keeps (the object is neither copied nor moved).
+    std::string_view callerMember;
+    std::string_view filepath;
+    std::string ownedMember;
+    std::string ownedFilepath;
     int lineNumber = 0;
     std::string stackTrace;
     // The request's GUID text, kept in place (a warm request takes no heap for it).

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-#include "engine/core/FramePool.h"
 #include "src/Shared/Networking/Requests/ApiRequest.h"
 
 namespace Quorvel::Common::Networking::Requests {
@@ -31,8 +30,7 @@ protected:
         : ApiRequest<TResponse>(maxAttempts) {}
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) override {
-        this->url = this->ConstructFullURL(host, this->Path());
-        return Engine::detail::MakePooled<Engine::WebRequest>(*this->url, "GET");
+        return this->MakeWebRequest(host, "GET");
     }
 
     void DisposeInternal() override {

@@ -32,6 +32,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
 #include "engine/net/WebRequest.h"
+#include "src/Shared/Networking/Requests/CallSite.h"
 #include "engine/net/WebResponse.h"
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
 #include "src/Shared/Networking/INetworkObject.h"
@@ -111,6 +112,9 @@ public:
     virtual bool ShouldRetry(const NWError& error, Delivery delivery) = 0;
     virtual void SetTraceData(std::string callerMember, std::string filepath, int lineNumber,
                               std::string stackTrace) = 0;
+    // The trace of SetTraceData from the sender's call site, without a stack
+    // trace; its texts stay views until read.
+    virtual void SetCallSite(const CallSite& site) = 0;
     virtual std::string GetLogTraceData() const = 0;
 
     virtual RetrySafety GetRetrySafety() const = 0;

@@ -13,9 +13,10 @@
 
 #include <boost/json/serialize.hpp>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
-#include "engine/core/FramePool.h"
+#include "engine/core/StringRecycler.h"
 #include "src/Shared/Networking/Records/INWGameEvent.h"
 #include "src/Shared/Networking/Requests/ApiRequest.h"
 
@@ -36,16 +37,17 @@ public:
             if (!requestData) return;
         }
         if constexpr (std::is_same_v<TData, INWGameEvent>) {
-            // Written straight into the body: a match's events are posted often.
-            body.reserve(kEventBodyRoom);
+            // Written straight into the body, in recycled room: a match's
+            // events are posted often.
+            body = Engine::StringRecycler::Take(kEventBodyRoom);
             Data().WriteJson(body);
         } else if constexpr (std::is_base_of_v<INetworkObject, TData>) {
             body = boost::json::serialize(Data().ToJson());
         } else {
             throw NotImplementedException("Writing the body of " + this->ClassName());
         }
-        www.SetRawBody(std::move(body), "application/json");
-        www.SetRequestHeader("Content-Type", "application/json");
+        www.SetRawBody(std::move(body), Engine::StringRecycler::Copy(kJsonType));
+        www.SetRequestHeader("Content-Type", Engine::StringRecycler::Copy(kJsonType));
     }
 
     const DataHolder& RequestData() const { return requestData; }
@@ -55,8 +57,7 @@ protected:
         : ApiRequest<TResponse>(maxAttempts) {}
 
     std::shared_ptr<Engine::WebRequest> CreateWebRequestInternal(const std::string& host) override {
-        this->url = this->ConstructFullURL(host, this->Path());
-        return Engine::detail::MakePooled<Engine::WebRequest>(*this->url, "POST");
+        return this->MakeWebRequest(host, "POST");
     }
 
     void DisposeInternal() override { requestData = DataHolder{}; }
@@ -66,6 +67,7 @@ protected:
 private:
     // Room for an event's body at once (most are a few dozen bytes).
     static constexpr std::size_t kEventBodyRoom = 96;
+    static constexpr std::string_view kJsonType = "application/json";
 
     const TData& Data() const {
         if constexpr (IsDataHeldByReference<TData>) {

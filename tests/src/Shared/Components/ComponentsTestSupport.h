@@ -75,7 +75,7 @@ public:
     }
 
     Engine::Task<void> ExecuteCall(std::shared_ptr<Quorvel::Common::Networking::IPipelineCall> call,
-                                   std::string, std::string, int) override {
+                                   CallSite) override {
         auto www = call->Request().CreateWebRequest("");
         call->Request().SetAdditionalRequestData(*www);
         const std::string* body = www->RawBodyBytes();

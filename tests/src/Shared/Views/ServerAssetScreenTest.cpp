@@ -27,12 +27,11 @@ struct WatchedApi : Networking::INetworkApi {
     };
     std::vector<std::shared_ptr<Run>> runs;
 
-    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall> call, std::string member,
-                                   std::string filepath, int line) override {
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall> call, CallSite site) override {
         auto run = std::make_shared<Run>();
         run->call = call;
         runs.push_back(run);
-        return Watch(inner->ExecuteCall(call, std::move(member), std::move(filepath), line), run);
+        return Watch(inner->ExecuteCall(call, site), run);
     }
     static Engine::Task<void> Watch(Engine::Task<void> task, std::shared_ptr<Run> run) {
         struct Mark {

@@ -97,7 +97,7 @@ Outcome RunUntyped(Engine::TestHost& host, std::shared_ptr<QuorvelApi> client,
     auto body = [](std::shared_ptr<QuorvelApi> c, std::shared_ptr<Untyped> call,
                    Outcome& out) -> Engine::Task<void> {
         try {
-            co_await c->ExecuteCall(call, "Run", "MoneySafetyTest.cpp", 1);
+            co_await c->ExecuteCall(call, {"Run", "MoneySafetyTest.cpp", 1});
             out.completed = true;
         } catch (...) {
             out.error = std::current_exception();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <source_location>
+
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -195,6 +198,52 @@ TEST(ApiRequest, DefaultsTimeoutIdsAttemptsAndTrace) {
                   "\nInitiated from:\nMember: OnEnable\nLine: 42\nFilepath: src/Home.cpp\nTrace: stack");
     EXPECT_FALSE(a.CalledFrom().empty());
     EXPECT_EQ(a.FullClassName(), "Quorvel.Common.Networking.Requests.GetUserRequest");
+}
+
+// The pipeline keeps the sender's call site as views of its static texts and
+// puts it into words only when read; texts given as owned strings are kept.
+TEST(ApiRequest, CallSiteIsTracedAsGiven) {
+    const auto here = std::source_location::current();
+    struct Case {
+        const char* name;
+        std::function<void(GetUserRequest&)> trace;
+        std::string member, filepath;
+        int line;
+        std::string stackTrace;
+    } cases[] = {
+        {"a source location", [&](GetUserRequest& r) { r.SetCallSite(here); }, here.function_name(),
+         here.file_name(), static_cast<int>(here.line()),
+         std::string(here.function_name()) + " at " + here.file_name() + ":" + std::to_string(here.line())},
+        {"literals", [](GetUserRequest& r) { r.SetCallSite({"SetAsset", "src/Screens/Asset.cpp", 75}); },
+         "SetAsset", "src/Screens/Asset.cpp", 75, "SetAsset at src/Screens/Asset.cpp:75"},
+        {"owned texts, then nothing outlives their callers",
+         [](GetUserRequest& r) {
+             std::string member = "OnEnable", file = "src/Home.cpp";
+             r.SetTraceData(member, file, 42, "");
+             member.assign(40, 'x');
+             file.assign(40, 'y');
+         },
+         "OnEnable", "src/Home.cpp", 42, "OnEnable at src/Home.cpp:42"},
+        {"a call site after a stack trace drops the old trace",
+         [](GetUserRequest& r) {
+             r.SetTraceData("Old", "old.cpp", 1, "old stack");
+             r.SetCallSite({"New", "new.cpp", 2});
+         },
+         "New", "new.cpp", 2, "New at new.cpp:2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetUserRequest r(NWUserProjection::brief);
+        c.trace(r);
+        EXPECT_EQ(r.CallerMember(), c.member);
+        EXPECT_EQ(r.Filepath(), c.filepath);
+        EXPECT_EQ(r.LineNumber(), c.line);
+        EXPECT_EQ(r.StackTrace(), c.stackTrace);
+        EXPECT_EQ(r.GetLogTraceData(), "Request: GetUserRequest -- " + r.Id() +
+                                           "\nInitiated from:\nMember: " + c.member + "\nLine: " +
+                                           std::to_string(c.line) + "\nFilepath: " + c.filepath +
+                                           "\nTrace: " + c.stackTrace);
+    }
 }
 
 // A request made deep in a call chain keeps the full count of its callers'

@@ -34,8 +34,7 @@ public:
     std::string body;
     bool fail = false;
 
-    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall> call, std::string, std::string,
-                                   int) override {
+    Engine::Task<void> ExecuteCall(std::shared_ptr<Networking::IPipelineCall> call, CallSite) override {
         call->Request().CreateWebRequest("http://test");
         const std::string url = call->Request().URL().value_or("");
         urls.push_back(url);
