@@ -403,9 +403,16 @@ void MatchupsScreen::OnUserCellClicked(const Net::IPublicUser& user) {
 }
 
 void MatchupsScreen::OnNewChallengeClick(const Net::IPublicUser& user) {
+    Engine::Ref<MatchupsScreen> self(this);
+    // A challenge whose answer was lost (a cut or unreadable reply, a time-out)
+    // may still have been taken, its stake with it: the hub reads the sessions
+    // again when the new challenge closes, so it shows that challenge rather
+    // than offering the same opponent again.
     if (auto screens = ServiceLocator::Get<ScreenManager>())
-        screens->ShowWithState<MatchupSetupScreen, std::string>(MatchupSetupScreen::SCREEN_KEY,
-                                                                user.GetUsername().value_or(""));
+        screens->ShowWithState<MatchupSetupScreen, std::string>(
+            MatchupSetupScreen::SCREEN_KEY, user.GetUsername().value_or(""), [self] {
+                if (self) Engine::Spawn(self->RefreshChallenges());
+            });
 }
 
 void MatchupsScreen::OnSearchSubmit(const std::string& value) {

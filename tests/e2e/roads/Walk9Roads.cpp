@@ -1,0 +1,101 @@
+// Roads against a hostile server, walked by a scripted player (ScriptedPlayer.h)
+// through the shipped client: a challenge whose reply is lost after the server
+// took it.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <filesystem>
+#include <string>
+
+#include "e2e/roads/RoadSteps.h"
+#include "e2e/roads/ScriptedPlayer.h"
+#include "support/LocalServerProcess.h"
+
+using namespace Quorvel::Roads;
+using Quorvel::TestSupport::LocalServerOptions;
+using Quorvel::TestSupport::LocalServerProcess;
+using namespace std::chrono_literals;
+namespace json = boost::json;
+
+namespace {
+
+// The player's challenges against `opponent` as the server has them, each
+// as "STATUS@STAKE".
+std::vector<std::string> Challenges(const LocalServerProcess& server, const std::string& opponent) {
+    std::vector<std::string> found;
+    const json::object user = ServerUser(server);
+    for (const auto& s : user.at("sessions").as_array())
+        if (s.at("type") == "challenge" && s.at("opponentUsername") == opponent.c_str())
+            found.push_back(std::string(s.at("status").as_string()) + "@" +
+                            std::to_string(s.at("matchedLevelValue").to_number<std::int64_t>()));
+    return found;
+}
+
+// Taps the dialog's button captioned exactly `caption` (a title may hold the
+// same word) until the dialog has gone.
+void CloseDialog(ScriptedPlayer& player, const std::string& caption, const std::string& title) {
+    LetTheScreenComeIn();
+    Box button;
+    player.WaitUntil("the dialog's " + caption + " button", [&] {
+        for (const auto& t : player.Texts())
+            if (t.onTop && t.object == "Label" && t.text == caption) {
+                button = t.box;
+                return true;
+            }
+        return false;
+    });
+    player.Tap(button);
+    player.WaitForTextGone(title, 10s);
+}
+
+// The server takes the challenge (and its stake) but its reply is cut short:
+// the player sees an error, and the hub the dialog returns to shows the
+// challenge in play at once instead of offering Quill again, so the stake
+// is not risked twice.
+TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndTheHubThenShowsTheChallengeTaken) {
+    LocalServerOptions o = Server({"--stack", "LOCAL"});
+    // Past training (rank 5), so the stakes are amounts.
+    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "walk9-cut-challenge-seed", 350);
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "walk9-cut-challenge";
+    ScriptedPlayer player(server, options);
+    player.Step("the challenge hub");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    OpenTab(player, "Match-ups", "MatchupsScreen");
+    player.Step("a new challenge to Quill");
+    TapCellButton(player, "Quill", "CHALLENGE");
+    player.WaitForScreen("MatchupSetupScreen");
+    LetTheScreenComeIn();
+    const Box start = TheFirstStake(player);
+    const std::int64_t before = ServerUser(server).at("account").to_number<std::int64_t>();
+    ASSERT_TRUE(Challenges(server, "Quill").empty());
+
+    player.Step("send it; the reply is cut short");
+    ServerData(server, "POST", "/local/garble", R"({"rule": "/games/request_match=cut,1"})");
+    player.Tap(start);
+    player.WaitForText("Please try again later.", 30s);
+    player.Shot("the error");
+    const auto taken = Challenges(server, "Quill");
+    ASSERT_EQ(taken.size(), 1u) << "the challenge is sent once";
+    const std::int64_t stake = std::stoll(taken.front().substr(taken.front().find('@') + 1));
+    EXPECT_GT(stake, 0);
+    EXPECT_EQ(ServerUser(server).at("account").to_number<std::int64_t>(), before - stake);
+
+    player.Step("the error closed: the hub");
+    CloseDialog(player, "OK", "Please try again later.");
+    player.WaitForScreen("MatchupsScreen");
+    // The hub reads the sessions again as the new challenge closes; its own
+    // idle refresh comes 15 s or more after the one it made when it opened.
+    player.WaitUntil("Quill's challenge in play on the hub", [&] {
+        return !CellButton(player, "Quill", "CHALLENGE") && CellButton(player, "Quill", "TAKE TURN");
+    }, 5s);
+    player.Shot("the hub with the challenge");
+    BackStays(player);
+    EXPECT_EQ(Challenges(server, "Quill").size(), 1u);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+}  // namespace
