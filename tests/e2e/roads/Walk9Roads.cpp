@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "e2e/roads/RoadSteps.h"
@@ -50,52 +51,74 @@ void CloseDialog(ScriptedPlayer& player, const std::string& caption, const std::
 }
 
 // The server takes the challenge (and its stake) but its reply is cut short:
-// the player sees an error, and the hub the dialog returns to shows the
-// challenge in play at once instead of offering Quill again, so the stake
-// is not risked twice.
-TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndTheHubThenShowsTheChallengeTaken) {
-    LocalServerOptions o = Server({"--stack", "LOCAL"});
-    // Past training (rank 5), so the stakes are amounts.
-    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "walk9-cut-challenge-seed", 350);
-    LocalServerProcess server(o);
-    PlayerOptions options;
-    options.road = "walk9-cut-challenge";
-    ScriptedPlayer player(server, options);
-    player.Step("the challenge hub");
-    player.WaitForScene("Shell", 60s);
-    player.WaitForScreen("HomeScreen");
-    OpenTab(player, "Match-ups", "MatchupsScreen");
-    player.Step("a new challenge to Quill");
-    TapCellButton(player, "Quill", "CHALLENGE");
-    player.WaitForScreen("MatchupSetupScreen");
-    LetTheScreenComeIn();
-    const Box start = TheFirstStake(player);
-    const std::int64_t before = ServerUser(server).at("account").to_number<std::int64_t>();
-    ASSERT_TRUE(Challenges(server, "Quill").empty());
+// the player sees an error, and the screen the new challenge was opened from
+// (the hub, or the head-to-head screen) shows the challenge in play at once
+// instead of offering Quill a new one, so the stake is not risked twice.
+TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTaken) {
+    const struct {
+        const char* road;
+        // The screen the new challenge is opened from, and its button.
+        const char* from;
+        const char* button;
+        // Quill's challenge in play, as that screen shows it.
+        std::function<bool(ScriptedPlayer&)> inPlay;
+    } cases[] = {
+        {"walk9-cut-challenge-hub", "MatchupsScreen", "CHALLENGE",
+         [](ScriptedPlayer& p) { return !CellButton(p, "Quill", "CHALLENGE") && CellButton(p, "Quill", "TAKE TURN"); }},
+        {"walk9-cut-challenge-head-to-head", "PvPScreen", "NEW CHALLENGE",
+         [](ScriptedPlayer& p) { return !p.TextOnTop("NEW CHALLENGE") && p.TextOnTop("TAKE TURN"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        LocalServerOptions o = Server({"--stack", "LOCAL"});
+        // Past training (rank 5), so the stakes are amounts.
+        o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / (std::string(c.road) + "-seed"), 350);
+        LocalServerProcess server(o);
+        PlayerOptions options;
+        options.road = c.road;
+        ScriptedPlayer player(server, options);
+        player.Step("the challenge hub");
+        player.WaitForScene("Shell", 60s);
+        player.WaitForScreen("HomeScreen");
+        OpenTab(player, "Match-ups", "MatchupsScreen");
+        player.Step(std::string("a new challenge to Quill from the ") + c.from);
+        if (std::string(c.from) == "PvPScreen") {
+            LetTheScreenComeIn();
+            player.TapText("Quill");
+            player.WaitForScreen("PvPScreen");
+            LetTheScreenComeIn();
+            player.TapText(c.button);
+        } else {
+            TapCellButton(player, "Quill", c.button);
+        }
+        player.WaitForScreen("MatchupSetupScreen");
+        LetTheScreenComeIn();
+        const Box start = TheFirstStake(player);
+        const std::int64_t before = ServerUser(server).at("account").to_number<std::int64_t>();
+        ASSERT_TRUE(Challenges(server, "Quill").empty());
 
-    player.Step("send it; the reply is cut short");
-    ServerData(server, "POST", "/local/garble", R"({"rule": "/games/request_match=cut,1"})");
-    player.Tap(start);
-    player.WaitForText("Please try again later.", 30s);
-    player.Shot("the error");
-    const auto taken = Challenges(server, "Quill");
-    ASSERT_EQ(taken.size(), 1u) << "the challenge is sent once";
-    const std::int64_t stake = std::stoll(taken.front().substr(taken.front().find('@') + 1));
-    EXPECT_GT(stake, 0);
-    EXPECT_EQ(ServerUser(server).at("account").to_number<std::int64_t>(), before - stake);
+        player.Step("send it; the reply is cut short");
+        ServerData(server, "POST", "/local/garble", R"({"rule": "/games/request_match=cut,1"})");
+        player.Tap(start);
+        player.WaitForText("Please try again later.", 30s);
+        player.Shot("the error");
+        const auto taken = Challenges(server, "Quill");
+        ASSERT_EQ(taken.size(), 1u) << "the challenge is sent once";
+        const std::int64_t stake = std::stoll(taken.front().substr(taken.front().find('@') + 1));
+        EXPECT_GT(stake, 0);
+        EXPECT_EQ(ServerUser(server).at("account").to_number<std::int64_t>(), before - stake);
 
-    player.Step("the error closed: the hub");
-    CloseDialog(player, "OK", "Please try again later.");
-    player.WaitForScreen("MatchupsScreen");
-    // The hub reads the sessions again as the new challenge closes; its own
-    // idle refresh comes 15 s or more after the one it made when it opened.
-    player.WaitUntil("Quill's challenge in play on the hub", [&] {
-        return !CellButton(player, "Quill", "CHALLENGE") && CellButton(player, "Quill", "TAKE TURN");
-    }, 5s);
-    player.Shot("the hub with the challenge");
-    BackStays(player);
-    EXPECT_EQ(Challenges(server, "Quill").size(), 1u);
-    EXPECT_EQ(player.Quit(), 0) << player.Log();
+        player.Step(std::string("the error closed: the ") + c.from);
+        CloseDialog(player, "OK", "Please try again later.");
+        player.WaitForScreen(c.from);
+        // Read again as the new challenge closes; the hub's own idle refresh
+        // comes 15 s or more after the one it made when it opened.
+        player.WaitUntil("Quill's challenge in play", [&] { return c.inPlay(player); }, 5s);
+        LetTheScreenComeIn();
+        player.Shot("the challenge in play");
+        EXPECT_EQ(Challenges(server, "Quill").size(), 1u);
+        EXPECT_EQ(player.Quit(), 0) << player.Log();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "src/Shared/Services/TemplateAsset.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -67,7 +68,7 @@ void PvPScreen::OnStart() {
 
 void PvPScreen::Activate() {
     const bool refetch = !Initialized() || IsStaleOpponent();
-    Engine::Spawn(Rebuild(false, refetch));
+    Engine::Spawn(Rebuild(std::exchange(rereadUser, false), refetch));
     PvpScreenRoute::Screen::Activate();
 }
 
@@ -487,6 +488,7 @@ void PvPScreen::TakeTurn(const Net::NWUser::PlaySession& playSession) {
 void PvPScreen::RequestChallenge() {
     newChallengeClick.Reset();
     logger.Info("requested challenge!");
+    rereadUser = true;
     if (auto screens = ServiceLocator::Get<ScreenManager>())
         screens->ShowWithState<MatchupSetupScreen, std::string>(MatchupSetupScreen::SCREEN_KEY, OpponentName());
 }
