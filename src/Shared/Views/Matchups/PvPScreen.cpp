@@ -33,6 +33,7 @@
 namespace Quorvel::Common::Views {
 
 namespace Net = Networking;
+using MatchupHelpers::Shown;
 using MatchupHelpers::Tokens;
 using Services::ServiceLocator;
 
@@ -60,10 +61,10 @@ void PvPScreen::OnStart() {
     SetAvatarPictures();
     const auto& user = StateData::LastUser();
     if (playerAvatar) playerAvatar->SetRank(user.Rank);
-    SetText(playerNameText, Engine::RichText::Escape(user.Username.value_or("")));
-    SetText(opponentNameText, Engine::RichText::Escape(OpponentName()));
+    SetText(playerNameText, Shown(user.Username.value_or("")));
+    SetText(opponentNameText, Shown(OpponentName()));
     // The title is plain text: the name goes in escaped.
-    SetTitleText(Utils::Format("You & {0}", Engine::RichText::Escape(OpponentName())));
+    SetTitleText(Utils::Format("You & {0}", Shown(OpponentName())));
 }
 
 void PvPScreen::Activate() {
