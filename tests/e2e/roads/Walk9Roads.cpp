@@ -121,4 +121,52 @@ TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTake
     }
 }
 
+// Every stake of the tower's table, and of each challenge in play, is the
+// largest amount a reply can hold: the home screen's match card, the tower,
+// matchmaking, the hub and the new challenge show what a stake wins (twice
+// it) without the sum running out of range, which stopped the client.
+TEST(Walk9RoadTest, StakesAsLargeAsAReplyHoldsShowOnEveryScreenThatNamesTheirWin) {
+    LocalServerOptions o = Server({"--garble", "/config/towerdata=huge:amount", "--garble",
+                                   "/users=huge:matchedLevelValue", "--matchmaking", "waiting_opponent"});
+    o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "walk9-huge-stakes-seed", 350);
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "walk9-huge-stakes";
+    ScriptedPlayer player(server, options);
+    player.Step("the home screen's match card");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("TO PLAY");
+    LetTheScreenComeIn();
+    player.Shot("home");
+    player.Step("the tower");
+    OpenTab(player, "Tower", "TowerScreen");
+    LetTheScreenComeIn();
+    player.Shot("tower");
+    player.Step("the hub and its stakes in play");
+    OpenTab(player, "Match-ups", "MatchupsScreen");
+    player.WaitForText("TOKENS IN-PLAY");
+    player.WaitForText("Quill");
+    LetTheScreenComeIn();
+    player.Shot("hub");
+    player.Step("the new challenge's stakes");
+    TapCellButton(player, "Quill", "CHALLENGE");
+    player.WaitForScreen("MatchupSetupScreen");
+    LetTheScreenComeIn();
+    // Each stake is above the balance: the stepper stays at no stake.
+    player.TapText("+");
+    LetTheScreenComeIn();
+    player.Shot("new challenge");
+    BackLeadsTo(player, "MatchupsScreen");
+    player.Step("matchmaking");
+    OpenTab(player, "Home", "HomeScreen");
+    player.TapObject("PlayButton");
+    player.WaitForScreen("MatchmakingScreen");
+    player.WaitForText("MATCH SETTINGS");
+    LetTheScreenComeIn();
+    player.Shot("matchmaking");
+    BackLeadsTo(player, "HomeScreen");
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Matchups/MatchupHelpers.h"
 
@@ -45,7 +46,7 @@ std::string MatchupSetupScreen::GetRiskString(int index) {
 std::string MatchupSetupScreen::GetWinString(int index) {
     if (index == 0) return "<size=-8>FOR FUN</size>";
     if (StateData::LastUser().Rank < StateData::AppData.FtueGraduationRank) return "TRAINING";
-    return Tokens(2 * GetRiskAmount(index));
+    return Tokens(Utils::CurrencyUtils::Twice(GetRiskAmount(index)));
 }
 
 bool MatchupSetupScreen::ValidateRiskAmount(int index) {

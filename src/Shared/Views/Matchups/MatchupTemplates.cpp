@@ -54,8 +54,8 @@ using Layout::Fill;
 using Layout::Label;
 using Layout::RectOf;
 
-// A name or a balance under an avatar: one line, smaller until it fits
-// (a long name, a large amount), never over what lies below.
+// A name or an amount: one line, smaller until it fits (a long name, a
+// large amount), never over what lies below.
 Engine::Text* OneLine(Engine::Text* text) {
     text->SetWrapping(false);
     text->SetAutoSize(true);
@@ -134,7 +134,7 @@ GameObject* BuildActiveCell(GameObject* parent) {
     RectOf(root).SetSizeDelta({300, 360});
     auto* cell = root->AddComponent<HubChallengeCell>();
     UserCellParts(*cell, root, "");
-    cell->amountField = Label(root, "Amount", {0.5f, 0}, {0, 150}, {280, 40}, 30, ACCENT);
+    cell->amountField = OneLine(Label(root, "Amount", {0.5f, 0}, {0, 150}, {280, 40}, 30, ACCENT));
     cell->detailText = Label(root, "Detail", {0.5f, 0}, {0, 105}, {280, 36}, 22, MUTED);
     cell->gameIcon = Fill(Box("GameIcon", root, {1, 1}, {-34, -34}, {48, 48}), Color::FromRgba32(255, 255, 255, 0));
     using S = CardState;
@@ -201,7 +201,7 @@ template <typename TCell>
 TCell* FriendRowParts(GameObject* root) {
     Fill(root, PANEL);
     auto* cell = root->AddComponent<TCell>();
-    cell->WinningsText = Label(root, "Amount", {0.5f, 1}, {0, -40}, {400, 50}, 36, ACCENT);
+    cell->WinningsText = OneLine(Label(root, "Amount", {0.5f, 1}, {0, -40}, {400, 50}, 36, ACCENT));
     cell->TimestampText = Label(root, "Time", {0.5f, 1}, {0, -90}, {600, 40}, 26, MUTED);
     auto* playerToken = Box("PlayerToken", root, {0, 1}, {90, -70}, {120, 90});
     cell->PlayerTokenCanvasGroup = playerToken->AddComponent<Engine::CanvasGroup>();
@@ -300,7 +300,7 @@ GameObject* BuildHub(GameObject* parent) {
     screen->activeMatchesHeader = active;
     Fill(active, PANEL);
     screen->prizeMoneyHeader = Label(active, "Title", {0.5f, 1}, {0, -35}, {600, 50}, 30, MUTED);
-    screen->prizeMoneyText = Label(active, "Amount", {0.5f, 0}, {0, 40}, {600, 60}, 48, ACCENT);
+    screen->prizeMoneyText = OneLine(Label(active, "Amount", {0.5f, 0}, {0, 40}, {600, 60}, 48, ACCENT));
     screen->learnMoreButton = Button(active, "LearnMore", {1, 0.5f}, {-110, 0}, {180, 64}, "Learn more",
                                      Color::FromRgba32(70, 74, 96));
 

@@ -441,16 +441,18 @@ bool PlayToTheEnd(Engine::TestHost& host, int& taps) {
         400);
 }
 
-// A player's name and balance from a hostile reply (rich-text tags, the
-// largest amount a reply can hold) show as written, bounded, on one line
-// inside their place under the avatar, on the new challenge and on the
-// head-to-head screen.
+// A player's name and balance and the stakes in play from a hostile reply
+// (rich-text tags, the largest amount a reply can hold) show as written,
+// bounded, on one line inside their place: the hub's total in play (its sum
+// held to the 64-bit range), the new challenge and the head-to-head screen.
 TEST_F(MatchupsRun, AHostileNameAndBalanceShowOnOneLineInTheirPlace) {
     // The opponent's look-ups in turn: the new challenge's two, then the head-to-head screen's.
     LocalServerOptions options;
     options.extraArgs = {"--garble", "/users/find=markup:username,1",
                          "--garble", "/users/find=huge:account,1",
-                         "--garble", "/users/find=huge:account,1"};
+                         "--garble", "/users/find=huge:account,1",
+                         // Every challenge in play at the largest stake a reply can hold.
+                         "--garble", "/users=huge:matchedLevelValue"};
     StartClient(options);
     MatchupsScreen* hub = OpenHub();
     ASSERT_NE(hub, nullptr);
@@ -459,12 +461,16 @@ TEST_F(MatchupsRun, AHostileNameAndBalanceShowOnOneLineInTheirPlace) {
         const Engine::Vector2 drawn = text.RenderedSize();
         return drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f;
     };
+    const std::string largest = "$92,233,720,368,547,758.07";
+    EXPECT_NE(hub->prizeMoneyText->GetText().find(largest), std::string::npos) << hub->prizeMoneyText->GetText();
+    EXPECT_TRUE(inside(*hub->prizeMoneyText)) << hub->prizeMoneyText->GetText();
+    Shot("hub-hostile-stakes");
     const struct {
         const char* shown;
         std::function<Engine::Text*(MatchupSetupScreen&)> text;
     } setups[] = {
         {"noparse", [](MatchupSetupScreen& s) { return s.opponentUsernameText.Get(); }},
-        {"$92,233,720,368,547,758.07", [](MatchupSetupScreen& s) { return s.opponentBalanceText.Get(); }},
+        {largest.c_str(), [](MatchupSetupScreen& s) { return s.opponentBalanceText.Get(); }},
     };
     for (const auto& c : setups) {
         SCOPED_TRACE(c.shown);
