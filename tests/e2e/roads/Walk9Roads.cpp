@@ -1,6 +1,7 @@
 // Roads against a hostile server, walked by a scripted player (ScriptedPlayer.h)
 // through the shipped client: a challenge whose reply is lost after the server
-// took it.
+// took it, and stakes as large as a reply can hold on every screen that names
+// what they win.
 
 #include <gtest/gtest.h>
 
