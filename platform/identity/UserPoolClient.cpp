@@ -29,6 +29,13 @@ std::optional<std::string> OptionalText(const json::object& o, const char* key) 
     return std::string(v->as_string());
 }
 
+// A text of the answer without control characters: a NUL would cut the
+// exception's message short, the others have no place in a type or a message.
+std::string Printable(std::string text) {
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return text;
+}
+
 // "com.example#NotAuthorizedException" and "NotAuthorizedException:" name the same type.
 std::string ShortType(std::string type) {
     if (auto hash = type.rfind('#'); hash != std::string::npos) type.erase(0, hash + 1);
@@ -94,9 +101,9 @@ Engine::Task<json::object> UserPoolClient::Call(const std::string& operation, co
     }
     std::string type, message;
     if (answer) {
-        type = ShortType(Text(*answer, "__type"));
-        message = Text(*answer, "message");
-        if (message.empty()) message = Text(*answer, "Message");
+        type = ShortType(Printable(Text(*answer, "__type")));
+        message = Printable(Text(*answer, "message"));
+        if (message.empty()) message = Printable(Text(*answer, "Message"));
     }
     if (message.empty()) message = reply.error.empty() ? "HTTP " + std::to_string(status) : reply.error;
     const bool refused = status >= 400 && status < 500 && status != 408 && status != 429 && !type.empty() &&

@@ -27,6 +27,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Utils/ConversionUtils.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 
@@ -115,7 +116,9 @@ void MatchmakingScreen::OnStart() {
     if (userDebitBalanceField) userDebitBalanceField->SetText(Formatted(State.LevelData.Amount));
     if (opponentDebitBalanceField) opponentDebitBalanceField->SetText(Formatted(State.LevelData.Amount));
     if (userBalanceField) userBalanceField->SetText(Balance(user.Account, "--"));
-    if (winAmountField) winAmountField->SetText(Currency()->ToLocalizedDefault(2 * State.LevelData.Amount, false));
+    if (winAmountField)
+        winAmountField->SetText(Currency()->ToLocalizedDefault(
+            Common::Utils::CurrencyUtils::Twice(State.LevelData.Amount), false));
     if (opponentGroup) opponentGroup->SetActive(false);
     if (settingsButton) {
         Engine::Ref<MatchmakingScreen> self(this);
@@ -386,7 +389,8 @@ Engine::Task<void> MatchmakingScreen::ShowMatchedAnimationAsync() {
                                           Utils::ConversionUtils::Color32ToHex(line.powerPlayColor.ToColor()),
                                           Currency()->ToLocalizedDefault(amount, false)));
         line.SetPowerPlayWinAmountEnabled(true);
-        line.SetWinAmountText(Currency()->ToLocalizedDefault(2 * amount, false));
+        line.SetWinAmountText(
+            Currency()->ToLocalizedDefault(Common::Utils::CurrencyUtils::Twice(amount), false));
     }
     opponent = Net::NWPublicUser{};
     opponent.Username = session.OpponentUsername;

@@ -1,6 +1,7 @@
 #include "src/Shared/Utils/CurrencyUtils.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "src/Shared/Utils/Format.h"
 
@@ -38,6 +39,16 @@ void CurrencyUtils::ToFormattedPrimary(std::string& out, std::int64_t primary,
     out.clear();
     if (format.value_or(DefaultTokenFormat).ShowIcon) out += TOKEN_SPRITE;
     AppendGrouped(out, static_cast<std::uint64_t>(std::max<std::int64_t>(primary, 0)));
+}
+
+std::int64_t CurrencyUtils::Twice(std::int64_t amount) {
+    return Sum(amount, amount);
+}
+
+std::int64_t CurrencyUtils::Sum(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return a < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
 std::string CurrencyUtils::ToFormattedUsd(std::int64_t pennies, const std::optional<UsdFormat>& format) {

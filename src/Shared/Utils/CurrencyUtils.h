@@ -39,6 +39,11 @@ public:
     static const SecondaryFormat DefaultSecondaryFormat;
 
     static std::string GetToken(const std::optional<PrimaryFormat>& format = std::nullopt);
+    // Twice an amount (what a stake wins) and the sum of two, held to the
+    // 64-bit range: a server's reply can hold any amount.
+    static std::int64_t Twice(std::int64_t amount);
+    static std::int64_t Sum(std::int64_t a, std::int64_t b);
+
     static std::string ToFormattedPrimary(std::int64_t primary, const std::optional<PrimaryFormat>& format = std::nullopt);
     static std::string ToLocalizedPrimary(std::int64_t primary, bool isSpecialEvent = false,
                                           const std::optional<PrimaryFormat>& format = std::nullopt);

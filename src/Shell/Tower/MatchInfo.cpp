@@ -18,6 +18,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shell/Goals/GoalsLayout.h"
 #include "src/Shell/Tower/TowerFormat.h"
 
@@ -120,7 +121,8 @@ void MatchInfo::OnUserChanged(const Common::Networking::NWUser&, const Common::N
 void MatchInfo::SetData(const Common::Networking::LevelData& data, bool immediate) {
     Level = data.Level;
     riskAmount = data.Amount;
-    if (amountTextField) amountTextField->SetText(TowerFormat::Localized(2 * riskAmount));
+    if (amountTextField)
+        amountTextField->SetText(TowerFormat::Localized(Common::Utils::CurrencyUtils::Twice(riskAmount)));
     if (riskTextField) riskTextField->SetText("RISK " + TowerFormat::Formatted(riskAmount) + " TO PLAY");
     StopPopIn(true);
     if (immediate) return;

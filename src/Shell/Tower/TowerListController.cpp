@@ -20,6 +20,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/SoundManager.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Tower/MatchInfo.h"
@@ -100,7 +101,7 @@ void TowerListController::Build() {
             const auto& level = stage[i];
             auto* button = InstanceOf<TowerButton>(buttonTemplate, &content->GetGameObject());
             if (!button) continue;
-            button->SetText(TowerFormat::Formatted(2 * level.Amount));
+            button->SetText(TowerFormat::Formatted(Common::Utils::CurrencyUtils::Twice(level.Amount)));
             button->Data = level;
             bool locked = true;
             if (level.Available && unlocked >= level.Level) {

@@ -20,31 +20,6 @@ namespace json = boost::json;
 
 namespace {
 
-// The button captioned `caption` of the hub's cell of `opponent`, if shown.
-std::optional<Box> CellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption) {
-    const auto texts = player.Texts();
-    for (const auto& name : texts) {
-        if (!name.onTop || name.object != "Username" || name.text != opponent) continue;
-        for (const auto& button : texts)
-            if (button.onTop && button.text == caption && button.box.CentreX() >= name.box.x &&
-                button.box.CentreX() <= name.box.x + name.box.w && button.box.y > name.box.y &&
-                button.box.y < name.box.y + 150)
-                return button.box;
-    }
-    return std::nullopt;
-}
-
-void TapCellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption) {
-    Box box;
-    player.WaitUntil(opponent + "'s " + caption + " button on the hub", [&] {
-        auto b = CellButton(player, opponent, caption);
-        if (b) box = *b;
-        return b.has_value();
-    });
-    player.Shot(player.Screen() + " " + opponent + " " + caption);
-    player.Tap(box);
-}
-
 // The player's challenge session against `opponent`, as the server has it.
 std::optional<json::object> Session(const LocalServerProcess& server, const std::string& opponent) {
     const json::object user = ServerUser(server);
@@ -107,17 +82,7 @@ TEST(ChallengeRoadTest, AChallengeAtAStakeTakenATurnLeftReopenedFromTheHubAndFin
     LetTheScreenComeIn();
 
     player.Step("the stake");
-    player.TapText("+");
-    // The start button names the stake; at the first level it is no longer free.
-    Box start;
-    player.WaitUntil("START GAME at a stake above nothing", [&] {
-        for (const auto& t : player.Texts())
-            if (t.onTop && t.text.find("START GAME (RISK") != std::string::npos) {
-                start = t.box;
-                return t.text.find("$0.00") == std::string::npos;
-            }
-        return false;
-    });
+    const Box start = TheFirstStake(player);
     player.Shot("the stake");
     const std::int64_t before = ServerUser(server).at("account").to_number<std::int64_t>();
     player.Step("send the challenge");

@@ -237,4 +237,43 @@ void OpenTab(ScriptedPlayer& player, const std::string& caption, const std::stri
     player.WaitForScreen(screen);
 }
 
+std::optional<Box> CellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption) {
+    const auto texts = player.Texts();
+    for (const auto& name : texts) {
+        if (!name.onTop || name.object != "Username" || name.text != opponent) continue;
+        for (const auto& button : texts)
+            if (button.onTop && button.text == caption && button.box.CentreX() >= name.box.x &&
+                button.box.CentreX() <= name.box.x + name.box.w && button.box.y > name.box.y &&
+                button.box.y < name.box.y + 150)
+                return button.box;
+    }
+    return std::nullopt;
+}
+
+void TapCellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption) {
+    Box box;
+    player.WaitUntil(opponent + "'s " + caption + " button on the hub", [&] {
+        auto b = CellButton(player, opponent, caption);
+        if (b) box = *b;
+        return b.has_value();
+    });
+    player.Shot(player.Screen() + " " + opponent + " " + caption);
+    player.Tap(box);
+}
+
+Box TheFirstStake(ScriptedPlayer& player) {
+    player.TapText("+");
+    // The start button names the stake; at the first level it is no longer free.
+    Box start;
+    player.WaitUntil("START GAME at a stake above nothing", [&] {
+        for (const auto& t : player.Texts())
+            if (t.onTop && t.text.find("START GAME (RISK") != std::string::npos) {
+                start = t.box;
+                return t.text.find("$0.00") == std::string::npos;
+            }
+        return false;
+    });
+    return start;
+}
+
 }  // namespace Quorvel::Roads

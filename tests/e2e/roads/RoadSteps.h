@@ -1,5 +1,5 @@
 #pragma once
-// Steps the roads of RoadsTest, ChallengeRoadTest and FaultsRoadTest share:
+// Steps the roads of RoadsTest, ChallengeRoadTest, FaultsRoadTest and others share:
 // the local server's settings and seeds, the phone log-in, what the shell's
 // bars must show by the server's account, and the back key pressed as a
 // player would at each screen.
@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,12 @@ void BackLeadsTo(ScriptedPlayer& player, const std::string& screen, const std::s
 
 // Taps a bottom-bar tab by its caption and waits for its screen.
 void OpenTab(ScriptedPlayer& player, const std::string& caption, const std::string& screen);
+
+// The button captioned `caption` of the challenge hub's cell of `opponent`, if shown.
+std::optional<Box> CellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption);
+// Waits for that button and taps it.
+void TapCellButton(ScriptedPlayer& player, const std::string& opponent, const std::string& caption);
+// On the new challenge: "+" to the first stake; the start button once it names a stake above nothing.
+Box TheFirstStake(ScriptedPlayer& player);
 
 }  // namespace Quorvel::Roads

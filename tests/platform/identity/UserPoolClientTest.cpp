@@ -94,6 +94,9 @@ TEST(UserPoolClientTest, AnswersAreSortedIntoRefusalsAndOutages) {
         {503, "<html>down</html>", Kind::Unavailable, ""},
         {404, "<html>no such page</html>", Kind::Unavailable, ""},
         {200, "not json", Kind::Unavailable, ""},
+        // Control characters in the type and the message are dropped: a NUL would cut the message short.
+        {400, R"({"__type":"UsernameExistsException\u0000\u0007\u001b[31m\t","message":"taken\u0000\r\n\u007f"})",
+         Kind::Refused, "UsernameExistsException[31m"},
     };
     for (const auto& c : cases) {
         Engine::TestHost host;
@@ -108,6 +111,9 @@ TEST(UserPoolClientTest, AnswersAreSortedIntoRefusalsAndOutages) {
             EXPECT_EQ(e.GetKind(), c.kind) << c.status << " " << c.reply;
             EXPECT_EQ(e.Type(), c.type) << c.reply;
             EXPECT_EQ(e.StatusCode(), c.status);
+            const std::string message = e.what();
+            if (c.reply.find("taken") != std::string::npos)
+                EXPECT_EQ(message, "RevokeToken UsernameExistsException[31m: taken");
         }
     }
 }

@@ -49,6 +49,11 @@ DailyPrizeCellView* DailyPrizeCellView::Create(Engine::GameObject* parent, Engin
     self->header_ = Label(go, "Header", {0, size.y * 0.36f}, {size.x, size.y * 0.2f}, size.y * 0.13f);
     self->status_ = Label(go, "Status", {0, -size.y * 0.36f}, {size.x, size.y * 0.2f}, size.y * 0.1f);
     self->centreText_ = Label(go, "Amount", {0, 0}, {size.x, size.y * 0.4f}, size.y * 0.2f);
+    // An amount is one line, made smaller until it fits the cell (however
+    // many digits the server sends), never wrapped over the day and status.
+    self->centreText_->SetWrapping(false);
+    self->centreText_->SetAutoSize(true);
+    self->centreText_->SetFontSizeRange(8, size.y * 0.2f);
     self->centreImage_ = Child(go, "Picture", {0, 0}, {size.x * 0.5f, size.x * 0.5f})
                              ->GetGameObject()
                              .AddComponent<Engine::Image>();

@@ -3,6 +3,7 @@
 #include "engine/ui/RichText.h"
 #include "src/Shared/Components/Colours/Colors.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
 namespace Quorvel::Common::Views {
@@ -62,7 +63,9 @@ void ActiveChallengeCell::SetData(const Networking::NWUser::PlaySession& data) {
         gameIconBG->SetColors(colors.Second.ToColor(), colors.First.ToColor());
     }
     const bool specialEvent = data.SpecialEventData.Id && !data.SpecialEventData.Id->empty();
-    if (amountField) amountField->SetText(CellText::Amount(data.MatchedLevelValue * 2, specialEvent));
+    if (amountField)
+        amountField->SetText(
+            CellText::Amount(Utils::CurrencyUtils::Twice(data.MatchedLevelValue), specialEvent));
     const CardState state = StateOf(data);
     Networking::NWPublicUserBrief opponent;
     opponent.PictureURL = data.OpponentPictureURL;

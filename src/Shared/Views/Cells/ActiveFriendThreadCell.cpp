@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Views/Cells/CellText.h"
 
 namespace Quorvel::Common::Views {
@@ -98,7 +99,9 @@ void ActiveFriendThreadCell::SetState(const Networking::NWUser::PlaySession& new
             break;
     }
     const bool specialEvent = state.SpecialEventData.Id && !state.SpecialEventData.Id->empty();
-    if (WinningsText) WinningsText->SetText(CellText::Amount(state.MatchedLevelValue * 2, specialEvent));
+    if (WinningsText)
+        WinningsText->SetText(
+            CellText::Amount(Utils::CurrencyUtils::Twice(state.MatchedLevelValue), specialEvent));
     if (TimestampText && MatchupService)
         TimestampText->SetText(Engine::RichText::Escape(MatchupService->GetLocalizedStatus(state).first));
 }

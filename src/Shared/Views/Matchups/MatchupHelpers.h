@@ -1,19 +1,27 @@
 #pragma once
-// Small helpers the challenge screens share: amounts as the currency
-// service writes them, a picture requested for an avatar without waiting,
+// Small helpers the challenge screens share: a player's name as shown,
+// amounts as the currency service writes them, a picture requested for an avatar without waiting,
 // and the names of a search result for a log line.
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Task.h"
+#include "engine/ui/RichText.h"
 #include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 #include "src/Shared/List.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Common::Views::MatchupHelpers {
+
+// A player's name as the challenge screens show it: as written (escaped) and bounded.
+inline std::string Shown(std::string_view name) {
+    return Engine::RichText::Escape(Utils::TextBounds::PlayerName(name));
+}
 
 inline std::string Tokens(std::int64_t amount) {
     auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();

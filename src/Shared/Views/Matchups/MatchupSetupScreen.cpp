@@ -12,6 +12,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Matchups/MatchupHelpers.h"
 
@@ -21,6 +22,7 @@ namespace Net = Networking;
 using Services::ServiceLocator;
 
 using MatchupHelpers::JoinNames;
+using MatchupHelpers::Shown;
 using MatchupHelpers::Tokens;
 
 void MatchupSetupScreen::OnCreated() {
@@ -44,7 +46,7 @@ std::string MatchupSetupScreen::GetRiskString(int index) {
 std::string MatchupSetupScreen::GetWinString(int index) {
     if (index == 0) return "<size=-8>FOR FUN</size>";
     if (StateData::LastUser().Rank < StateData::AppData.FtueGraduationRank) return "TRAINING";
-    return Tokens(2 * GetRiskAmount(index));
+    return Tokens(Utils::CurrencyUtils::Twice(GetRiskAmount(index)));
 }
 
 bool MatchupSetupScreen::ValidateRiskAmount(int index) {
@@ -68,7 +70,7 @@ void MatchupSetupScreen::SetState(std::string name) {
     const std::string picture = user.Profile.PictureURL.value_or("");
     MatchupHelpers::LoadPicture(assetService, picture, playerAvatar.Get());
     if (playerAvatar) playerAvatar->SetRank(user.Rank);
-    if (playerUsernameText) playerUsernameText->SetText(Engine::RichText::Escape(user.Username.value_or("")));
+    if (playerUsernameText) playerUsernameText->SetText(Shown(user.Username.value_or("")));
     if (playerBalanceText) playerBalanceText->SetText(Tokens(user.Account));
 }
 
@@ -100,7 +102,7 @@ Engine::Task<void> MatchupSetupScreen::SetupOpponent() {
         if (!self) co_return;
         if (found.Users.Count() != 1) {
             logger.Warn("Found an incorrect amount of users '{0}': {1}", found.Users.Count(), JoinNames(found.Users));
-            if (opponentUsernameText) opponentUsernameText->SetText(Engine::RichText::Escape(name));
+            if (opponentUsernameText) opponentUsernameText->SetText(Shown(name));
             if (opponentBalanceText) opponentBalanceText->SetText(Tokens(0));
             co_return;
         }
@@ -115,7 +117,7 @@ Engine::Task<void> MatchupSetupScreen::SetupOpponent() {
         }
         if (opponentAvatar) opponentAvatar->SetRank(opponent->Rank);
         if (opponentUsernameText)
-            opponentUsernameText->SetText(Engine::RichText::Escape(opponent->Username.value_or("")));
+            opponentUsernameText->SetText(Shown(opponent->Username.value_or("")));
         if (opponentBalanceText) opponentBalanceText->SetText(Tokens(opponent->Account));
     } catch (const Engine::OperationCanceledException&) {
         throw;

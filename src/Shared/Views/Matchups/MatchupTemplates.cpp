@@ -54,6 +54,15 @@ using Layout::Fill;
 using Layout::Label;
 using Layout::RectOf;
 
+// A name or an amount: one line, smaller until it fits (a long name, a
+// large amount), never over what lies below.
+Engine::Text* OneLine(Engine::Text* text) {
+    text->SetWrapping(false);
+    text->SetAutoSize(true);
+    text->SetFontSizeRange(12, text->FontSize());
+    return text;
+}
+
 ImageLabelButton* Button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
                          const std::string& caption, Color color = ACCENT) {
     auto* button = ImageLabelButton::Create(parent, name, size);
@@ -125,7 +134,7 @@ GameObject* BuildActiveCell(GameObject* parent) {
     RectOf(root).SetSizeDelta({300, 360});
     auto* cell = root->AddComponent<HubChallengeCell>();
     UserCellParts(*cell, root, "");
-    cell->amountField = Label(root, "Amount", {0.5f, 0}, {0, 150}, {280, 40}, 30, ACCENT);
+    cell->amountField = OneLine(Label(root, "Amount", {0.5f, 0}, {0, 150}, {280, 40}, 30, ACCENT));
     cell->detailText = Label(root, "Detail", {0.5f, 0}, {0, 105}, {280, 36}, 22, MUTED);
     cell->gameIcon = Fill(Box("GameIcon", root, {1, 1}, {-34, -34}, {48, 48}), Color::FromRgba32(255, 255, 255, 0));
     using S = CardState;
@@ -192,7 +201,7 @@ template <typename TCell>
 TCell* FriendRowParts(GameObject* root) {
     Fill(root, PANEL);
     auto* cell = root->AddComponent<TCell>();
-    cell->WinningsText = Label(root, "Amount", {0.5f, 1}, {0, -40}, {400, 50}, 36, ACCENT);
+    cell->WinningsText = OneLine(Label(root, "Amount", {0.5f, 1}, {0, -40}, {400, 50}, 36, ACCENT));
     cell->TimestampText = Label(root, "Time", {0.5f, 1}, {0, -90}, {600, 40}, 26, MUTED);
     auto* playerToken = Box("PlayerToken", root, {0, 1}, {90, -70}, {120, 90});
     cell->PlayerTokenCanvasGroup = playerToken->AddComponent<Engine::CanvasGroup>();
@@ -291,7 +300,7 @@ GameObject* BuildHub(GameObject* parent) {
     screen->activeMatchesHeader = active;
     Fill(active, PANEL);
     screen->prizeMoneyHeader = Label(active, "Title", {0.5f, 1}, {0, -35}, {600, 50}, 30, MUTED);
-    screen->prizeMoneyText = Label(active, "Amount", {0.5f, 0}, {0, 40}, {600, 60}, 48, ACCENT);
+    screen->prizeMoneyText = OneLine(Label(active, "Amount", {0.5f, 0}, {0, 40}, {600, 60}, 48, ACCENT));
     screen->learnMoreButton = Button(active, "LearnMore", {1, 0.5f}, {-110, 0}, {180, 64}, "Learn more",
                                      Color::FromRgba32(70, 74, 96));
 
@@ -319,10 +328,12 @@ GameObject* BuildPvP(GameObject* parent) {
                                                         "Avatar", 140);
     screen->opponentAvatar = ProfilePictureAvatar::Create(
         Box("OpponentAvatar", header, {1, 1}, {-110, -100}, {140, 140}), "Avatar", 140);
-    screen->playerNameText = Label(header, "PlayerName", {0, 1}, {110, -195}, {220, 40}, 28);
-    screen->opponentNameText = Label(header, "OpponentName", {1, 1}, {-110, -195}, {220, 40}, 28);
-    screen->playerAccountText = Label(header, "PlayerAccount", {0, 1}, {110, -235}, {220, 36}, 26, ACCENT);
-    screen->opponentAccountText = Label(header, "OpponentAccount", {1, 1}, {-110, -235}, {220, 36}, 26, ACCENT);
+    screen->playerNameText = OneLine(Label(header, "PlayerName", {0, 1}, {110, -195}, {220, 40}, 28));
+    screen->opponentNameText = OneLine(Label(header, "OpponentName", {1, 1}, {-110, -195}, {220, 40}, 28));
+    screen->playerAccountText =
+        OneLine(Label(header, "PlayerAccount", {0, 1}, {110, -235}, {220, 36}, 26, ACCENT));
+    screen->opponentAccountText =
+        OneLine(Label(header, "OpponentAccount", {1, 1}, {-110, -235}, {220, 36}, 26, ACCENT));
     screen->playerRatioText = Label(header, "PlayerRatio", {0.5f, 1}, {-200, -70}, {160, 70}, 52);
     screen->opponentRatioText = Label(header, "OpponentRatio", {0.5f, 1}, {200, -70}, {160, 70}, 52);
     Label(header, "GamesCaption", {0.5f, 1}, {0, -60}, {200, 36}, 24, MUTED)->SetText("GAMES");
@@ -373,10 +384,13 @@ GameObject* BuildSetup(GameObject* parent) {
     screen->opponentAvatar = ProfilePictureAvatar::Create(
         Box("OpponentAvatar", players, {1, 1}, {-160, -110}, {160, 160}), "Avatar", 160);
     Label(players, "Versus", {0.5f, 1}, {0, -110}, {120, 80}, 56, MUTED)->SetText("VS");
-    screen->playerUsernameText = Label(players, "PlayerName", {0, 1}, {160, -225}, {300, 44}, 30);
-    screen->opponentUsernameText = Label(players, "OpponentName", {1, 1}, {-160, -225}, {300, 44}, 30);
-    screen->playerBalanceText = Label(players, "PlayerBalance", {0, 1}, {160, -275}, {300, 40}, 28, ACCENT);
-    screen->opponentBalanceText = Label(players, "OpponentBalance", {1, 1}, {-160, -275}, {300, 40}, 28, ACCENT);
+    screen->playerUsernameText = OneLine(Label(players, "PlayerName", {0, 1}, {160, -225}, {300, 44}, 30));
+    screen->opponentUsernameText =
+        OneLine(Label(players, "OpponentName", {1, 1}, {-160, -225}, {300, 44}, 30));
+    screen->playerBalanceText =
+        OneLine(Label(players, "PlayerBalance", {0, 1}, {160, -275}, {300, 40}, 28, ACCENT));
+    screen->opponentBalanceText =
+        OneLine(Label(players, "OpponentBalance", {1, 1}, {-160, -275}, {300, 40}, 28, ACCENT));
     screen->subHeaderText = Label(root, "SubHeader", {0.5f, 1}, {0, -620}, {1000, 60}, 40);
     auto* stepperHolder = Box("Stepper", root, {0.5f, 0.5f}, {0, -160}, {300, 480});
     auto* stepper = Components::NumberStepperView::Create(stepperHolder, {300, 480});

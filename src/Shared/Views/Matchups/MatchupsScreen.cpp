@@ -20,6 +20,7 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TaskExtensions.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Views/Bars/BottomBar.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Cells/PvpScreenRoute.h"
@@ -204,12 +205,16 @@ std::vector<MatchupsScreen::Session> MatchupsScreen::RowModel(const MatchupServi
 
 std::int64_t MatchupsScreen::TokensAtStake(const MatchupService::SessionsByOpponent& yourMove,
                                            const MatchupService::SessionsByOpponent& theirMove) {
+    using Utils::CurrencyUtils;
+    // Held to the 64-bit range: a stake in a reply can be any amount.
     std::int64_t total = 0;
     for (const auto& [name, set] : yourMove)
         for (const auto& s : set)
-            if (s.Status != Net::PLAYER_STATUS::received) total += 2 * s.MatchedLevelValue;
+            if (s.Status != Net::PLAYER_STATUS::received)
+                total = CurrencyUtils::Sum(total, CurrencyUtils::Twice(s.MatchedLevelValue));
     for (const auto& [name, set] : theirMove)
-        for (const auto& s : set) total += 2 * s.MatchedLevelValue;
+        for (const auto& s : set)
+            total = CurrencyUtils::Sum(total, CurrencyUtils::Twice(s.MatchedLevelValue));
     return total;
 }
 
@@ -403,9 +408,16 @@ void MatchupsScreen::OnUserCellClicked(const Net::IPublicUser& user) {
 }
 
 void MatchupsScreen::OnNewChallengeClick(const Net::IPublicUser& user) {
+    Engine::Ref<MatchupsScreen> self(this);
+    // A challenge whose answer was lost (a cut or unreadable reply, a time-out)
+    // may still have been taken, its stake with it: the hub reads the sessions
+    // again when the new challenge closes, so it shows that challenge rather
+    // than offering the same opponent again.
     if (auto screens = ServiceLocator::Get<ScreenManager>())
-        screens->ShowWithState<MatchupSetupScreen, std::string>(MatchupSetupScreen::SCREEN_KEY,
-                                                                user.GetUsername().value_or(""));
+        screens->ShowWithState<MatchupSetupScreen, std::string>(
+            MatchupSetupScreen::SCREEN_KEY, user.GetUsername().value_or(""), [self] {
+                if (self) Engine::Spawn(self->RefreshChallenges());
+            });
 }
 
 void MatchupsScreen::OnSearchSubmit(const std::string& value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "src/Shared/Services/TemplateAsset.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -32,6 +33,7 @@
 namespace Quorvel::Common::Views {
 
 namespace Net = Networking;
+using MatchupHelpers::Shown;
 using MatchupHelpers::Tokens;
 using Services::ServiceLocator;
 
@@ -59,15 +61,15 @@ void PvPScreen::OnStart() {
     SetAvatarPictures();
     const auto& user = StateData::LastUser();
     if (playerAvatar) playerAvatar->SetRank(user.Rank);
-    SetText(playerNameText, Engine::RichText::Escape(user.Username.value_or("")));
-    SetText(opponentNameText, Engine::RichText::Escape(OpponentName()));
+    SetText(playerNameText, Shown(user.Username.value_or("")));
+    SetText(opponentNameText, Shown(OpponentName()));
     // The title is plain text: the name goes in escaped.
-    SetTitleText(Utils::Format("You & {0}", Engine::RichText::Escape(OpponentName())));
+    SetTitleText(Utils::Format("You & {0}", Shown(OpponentName())));
 }
 
 void PvPScreen::Activate() {
     const bool refetch = !Initialized() || IsStaleOpponent();
-    Engine::Spawn(Rebuild(false, refetch));
+    Engine::Spawn(Rebuild(std::exchange(rereadUser, false), refetch));
     PvpScreenRoute::Screen::Activate();
 }
 
@@ -487,6 +489,7 @@ void PvPScreen::TakeTurn(const Net::NWUser::PlaySession& playSession) {
 void PvPScreen::RequestChallenge() {
     newChallengeClick.Reset();
     logger.Info("requested challenge!");
+    rereadUser = true;
     if (auto screens = ServiceLocator::Get<ScreenManager>())
         screens->ShowWithState<MatchupSetupScreen, std::string>(MatchupSetupScreen::SCREEN_KEY, OpponentName());
 }

@@ -110,6 +110,10 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> cells;
     int inactiveCellCount = 0;
     bool actionRunning = false;
+    // A new challenge was opened from here: the next activation reads the
+    // player's record again, since a challenge whose reply was lost may
+    // still have been taken.
+    bool rereadUser = false;
     std::string playerPicture, opponentPicture;
     std::shared_ptr<Services::IAssetService> assetService;
     Engine::Subscription newChallengeClick;

@@ -210,3 +210,21 @@ TEST_F(CurrencyFixture, TextsWrittenIntoAReusedStringMatchTheReturnedOnes) {
     TextFormatterDelegate().Into(out, 42, false);
     EXPECT_EQ(out, "");
 }
+
+// What a stake wins (twice it) and a total of stakes stay in the 64-bit
+// range however large the server's amounts are.
+TEST(CurrencySums, TwiceAndSumHoldToTheRange) {
+    constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t a, b, sum;
+    } cases[] = {
+        {10, 10, 20}, {-250001, 5, -249996}, {MAX, 1, MAX}, {MAX, MAX, MAX}, {MIN, -1, MIN}, {MAX, MIN, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CurrencyUtils::Sum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        if (c.a == c.b) EXPECT_EQ(CurrencyUtils::Twice(c.a), c.sum) << c.a;
+    }
+    EXPECT_EQ(CurrencyUtils::Twice(MIN), MIN);
+    EXPECT_EQ(CurrencyUtils::Twice(MAX / 2 + 1), MAX);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Items/ItemView.h"
@@ -275,6 +276,38 @@ TEST_F(PrizeScreensTest, WithNoDayAvailableOrFewerDaysTheScreenStaysOpenWithoutA
     EXPECT_EQ(screen->timer->textField->GetText().rfind("You claimed today's prize!", 0), 0u);
     EXPECT_EQ(screen->cells.size(), 6u);
     EXPECT_TRUE(LoggedText("showing 6 days"));
+}
+
+// However many digits a day's amount has (up to the largest a reply can
+// hold), each cell shows it on one line inside the cell, and the claim's
+// overlay inside its own box.
+TEST_F(PrizeScreensTest, TheDailyPrizeDrawsEveryAmountInsideItsCellAndTheOverlay) {
+    StartServer({"--week1", "2,1,0,0,0,0,0,0"});
+    const std::int64_t amounts[] = {30, 123456789012, INT64_MAX};
+    for (const std::int64_t amount : amounts) {
+        SCOPED_TRACE(amount);
+        for (std::size_t k = 0; k < StateData::AppData.Week1Prizes.Count(); ++k)
+            StateData::AppData.Week1Prizes[k].Cash = amount;
+        screens->ShowWithState<DailyPrizeScreen, bool>(DailyPrizeScreen::TEMPLATE_KEY, true);
+        ASSERT_TRUE(host.RunUntil([&] { return Daily() && Daily()->Initialized(); }, 5));
+        Seconds(0.2);
+        auto* screen = Daily();
+        ASSERT_EQ(screen->cells.size(), 8u);
+        const auto inside = [](Engine::Text& text) {
+            const auto box = text.GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+            const Engine::Vector2 drawn = text.RenderedSize();
+            return drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f;
+        };
+        for (std::size_t k = 0; k < 8; ++k) {
+            auto& text = screen->cells[k]->CentreText();
+            EXPECT_TRUE(inside(text)) << "day " << k + 1 << " " << text.GetText() << " drawn "
+                                      << text.RenderedSize().x << "x" << text.RenderedSize().y;
+        }
+        screen->overlayCanvasGroup->GetGameObject().SetActive(true);
+        EXPECT_TRUE(inside(*screen->overlayPrizeText)) << screen->overlayPrizeText->GetText();
+        Shot("daily amounts " + std::to_string(amount));
+        screens->Clear();
+    }
 }
 
 }  // namespace

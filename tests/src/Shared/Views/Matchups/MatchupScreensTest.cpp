@@ -8,11 +8,14 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RichText.h"
 #include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Shared/GameRunner.h"
@@ -436,6 +439,71 @@ bool PlayToTheEnd(Engine::TestHost& host, int& taps) {
             return false;
         },
         400);
+}
+
+// A player's name and balance and the stakes in play from a hostile reply
+// (rich-text tags, the largest amount a reply can hold) show as written,
+// bounded, on one line inside their place: the hub's total in play (its sum
+// held to the 64-bit range), the new challenge and the head-to-head screen.
+TEST_F(MatchupsRun, AHostileNameAndBalanceShowOnOneLineInTheirPlace) {
+    // The opponent's look-ups in turn: the new challenge's two, then the head-to-head screen's.
+    LocalServerOptions options;
+    options.extraArgs = {"--garble", "/users/find=markup:username,1",
+                         "--garble", "/users/find=huge:account,1",
+                         "--garble", "/users/find=huge:account,1",
+                         // Every challenge in play at the largest stake a reply can hold.
+                         "--garble", "/users=huge:matchedLevelValue"};
+    StartClient(options);
+    MatchupsScreen* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    const auto inside = [](Engine::Text& text) {
+        const auto box = text.GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+        const Engine::Vector2 drawn = text.RenderedSize();
+        return drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f;
+    };
+    const std::string largest = "$92,233,720,368,547,758.07";
+    EXPECT_NE(hub->prizeMoneyText->GetText().find(largest), std::string::npos) << hub->prizeMoneyText->GetText();
+    EXPECT_TRUE(inside(*hub->prizeMoneyText)) << hub->prizeMoneyText->GetText();
+    Shot("hub-hostile-stakes");
+    const struct {
+        const char* shown;
+        std::function<Engine::Text*(MatchupSetupScreen&)> text;
+    } setups[] = {
+        {"noparse", [](MatchupSetupScreen& s) { return s.opponentUsernameText.Get(); }},
+        {largest.c_str(), [](MatchupSetupScreen& s) { return s.opponentBalanceText.Get(); }},
+    };
+    for (const auto& c : setups) {
+        SCOPED_TRACE(c.shown);
+        Net::NWPublicUserBrief quill;
+        quill.Username = "Quill";
+        hub->OnNewChallengeClick(quill);
+        MatchupSetupScreen* setup = nullptr;
+        ASSERT_TRUE(host.RunUntil(
+            [&] {
+                return (setup = Top<MatchupSetupScreen>()) &&
+                       c.text(*setup)->GetText().find(c.shown) != std::string::npos;
+            },
+            10));
+        host.RunFor(0.6);
+        Engine::Text& text = *c.text(*setup);
+        EXPECT_TRUE(inside(text)) << text.GetText() << " drawn " << text.RenderedSize().x << "x"
+                                  << text.RenderedSize().y;
+        EXPECT_LE(Engine::RichText::StripTags(text.GetText()).size(), 40u) << text.GetText();
+        Shot(std::string("setup-hostile-") + (c.shown[0] == '$' ? "balance" : "name"));
+        setup->Dismiss();
+        ASSERT_TRUE(host.RunUntil([&] { return Top<MatchupsScreen>() == hub; }, 5));
+        host.RunFor(0.6);
+    }
+    PvPScreen* pvp = OpenPvP("Quill");
+    ASSERT_NE(pvp, nullptr);
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return pvp->opponentAccountText->GetText().find("$92,233,720,368,547,758.07") !=
+                   std::string::npos;
+        },
+        5));
+    EXPECT_TRUE(inside(*pvp->opponentAccountText)) << pvp->opponentAccountText->GetText();
+    Shot("pvp-hostile-balance");
 }
 
 TEST_F(MatchupsRun, AChallengeFromTheNewChallengeScreenIsAcceptedAndPlayedToItsEnd) {
