@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
@@ -91,6 +92,42 @@ TEST(Back9RoadTest, EveryTournamentScreenLeadsBackToWhereItWasOpened) {
     player.Step("the events tab still takes taps");
     OpenTab(player, "Home", "HomeScreen");
     BackStays(player);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+// The tournament's first refresh gets a reply that is not JSON: the screen
+// says so in a dialog, which the back key leaves open (a dialog is closed
+// by its button), and once it is closed the back key leads to the events.
+TEST(Back9RoadTest, ATournamentWhoseRefreshFailsShowsWhyAndStillLeadsBack) {
+    LocalServerProcess server(Server({"--stack", "LOCAL"}));
+    PlayerOptions options;
+    options.road = "back9-tournament-refresh-fails";
+    ScriptedPlayer player(server, options);
+    player.Step("the events tab");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    OpenTab(player, "Events", "EventsScreen");
+    player.WaitForText("24 JOINED");
+    LetTheScreenComeIn();
+    player.Step("the featured tournament, its refresh failing");
+    ServerData(server, "POST", "/local/garble", R"({"rule": "/users=notjson,1"})");
+    player.TapTextUntil("24 JOINED", "the tournament", [&] { return player.Screen() == "TournamentScreen"; });
+    player.WaitForText("Please try again later.", 20s);
+    player.Shot("the refresh's failure");
+    player.Step("the back key on the dialog");
+    const auto shown = player.TextsOnTop();
+    player.Back();
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(player.Screen(), "TournamentScreen");
+    EXPECT_EQ(player.TextsOnTop(), shown) << "the back key closed the dialog or the screen under it";
+    // The button reads "OK" exactly (the title holds "200 OK" too).
+    for (const DrawnText& t : player.Texts())
+        if (t.onTop && t.text == "OK") player.Tap(t.box);
+    player.WaitForTextGone("Please try again later.");
+    player.Step("the tournament, left by the back key");
+    player.WaitForText("WINNER GETS");
+    BackLeadsTo(player, "EventsScreen");
+    player.WaitForText("ENTER ACCESS CODE");
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
