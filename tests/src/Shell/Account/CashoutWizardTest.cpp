@@ -1,7 +1,7 @@
 // The cash-out wizard as a player goes through it, in the running app against
 // the local server: the exact finish the server receives, the 100% road, the
-// balance-moved refusal, other failures on review, a failed start and the
-// payee check; and the wizard's arithmetic.
+// balance-moved refusal, other failures on review, a finish left in doubt, a
+// failed start and the payee check; and the wizard's arithmetic.
 
 #include <gtest/gtest.h>
 
