@@ -299,4 +299,30 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
     EXPECT_EQ(tournament->State.SpecialEvent.Prizes[0].OverrideText, "Bragging Rights!");
 }
 
+// While the private tournament is being created, neither the back key nor
+// the back arrow closes its screen; the new tournament opens as usual.
+TEST_F(TournamentScreensTest, ThePrivateTournamentsFormStaysWhileItsTournamentIsCreated) {
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.extraArgs = {"--delay", "/special_events/create=3000"};
+    StartClient(options);
+    Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);
+    CreateTournamentScreen* create = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (create = Top<CreateTournamentScreen>()) != nullptr; }, 10));
+    host.RunFor(0.6);
+    create->confirmButton->OnClick().Invoke();
+    auto* review = AwaitDialog("Review Details");
+    ASSERT_TRUE(review);
+    review->DismissWithButton(0);
+    ASSERT_TRUE(host.RunUntil([&] { return create->Creating(); }, 5));
+    EXPECT_TRUE(create->HandleBackButton());
+    ASSERT_TRUE(create->NavigationBar());
+    create->NavigationBar()->OnLeadingPressed().Invoke();
+    host.RunFor(1);
+    EXPECT_EQ(Top<CreateTournamentScreen>(), create) << "the form closed under its request";
+    // The hold is on the real clock, which runs slower than the app's here.
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) != nullptr; }, 3600));
+    EXPECT_TRUE(tournament->State.SpecialEvent.IsCreator);
+}
+
 }  // namespace TournamentTests
