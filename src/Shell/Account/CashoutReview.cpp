@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -68,6 +69,7 @@ Engine::Task<void> CashoutReview::Finish() {
     auto api = ServiceLocator::Get<Net::INetworkApi>();
     auto dialogs = ServiceLocator::Get<Common::Views::DialogManager>();
     const CashOutState chosen = *State;
+    const auto before = StateData::LastUser().CashOut;
     std::exception_ptr failure;
     try {
         if (!api) throw std::runtime_error("no network service");
@@ -85,6 +87,7 @@ Engine::Task<void> CashoutReview::Finish() {
     }
     std::string message = "unknown failure";
     bool balanceMoved = false;
+    bool inDoubt = false;
     try {
         std::rethrow_exception(failure);
     } catch (const Engine::OperationCanceledException&) {
@@ -93,12 +96,35 @@ Engine::Task<void> CashoutReview::Finish() {
     } catch (const Net::NetworkException& e) {
         message = e.Message();
         balanceMoved = e.ErrCode() == Net::ErrCode::UpdateFailure;
+        inDoubt = MayHaveBeenTaken(e);
         logger.Warn("The cash-out was not finished: ", e);
     } catch (const std::exception& e) {
         message = e.what();
         logger.Warn("The cash-out was not finished: ", e);
     } catch (...) {
         logger.Warn("The cash-out was not finished: an unknown failure");
+    }
+    if (inDoubt && api) {
+        // No verdict came (a time-out, a dropped connection, a reply that could
+        // not be read): the server may have taken the finish. Its record of
+        // the player's cash-outs says whether it did.
+        bool taken = false;
+        try {
+            auto user = co_await api->ExecuteRequest(
+                std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard), "Finish",
+                __FILE__, __LINE__);
+            taken = user.CashOut.EventCount > std::max(0, before.EventCount) &&
+                    user.Account != StateData::CashoutData.Available;
+            StateData::SetLastUser(std::move(user));
+        } catch (...) {
+            logger.Warn("Could not check whether the cash-out was taken");
+        }
+        if (!self) co_return;
+        if (taken) {
+            logger.Info("The cash-out was taken although its reply did not come");
+            CashoutForm::Submit();
+            co_return;
+        }
     }
     if (balanceMoved) {
         std::exception_ptr refreshFailure;
@@ -121,6 +147,13 @@ Engine::Task<void> CashoutReview::Finish() {
         co_await dialogs->ShowAlertAsync(CashoutLocalization::GENERAL_ERROR,
                                          Engine::RichText::Escape(message), {});
     if (self) self->GiveBack();
+}
+
+bool CashoutReview::MayHaveBeenTaken(const Net::NetworkException& e) {
+    // A server verdict (an error code, a refusal in the 4xx) says it was not.
+    if (e.ErrCode() != Net::ErrCode::None) return false;
+    const int status = e.StatusCode();
+    return !(status >= 400 && status <= 499 && status != 408);
 }
 
 void CashoutReview::OnTeardown() {

@@ -4,12 +4,16 @@
 // navigation bar and the back key are off, and further taps send nothing.
 // UpdateFailure (the balance moved since the start) refreshes the user,
 // tells the player and closes the whole wizard; any other failure tells the
-// player and gives the step back (button, bar, back key).
+// player and gives the step back (button, bar, back key). A failure with no
+// verdict of the server (a time-out, a dropped connection) leaves the finish
+// in doubt: the user is read again, and when its cash-outs show this one
+// taken the wizard goes on to the done step as if the reply had come.
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shell/Account/CashoutForm.h"
 
@@ -33,6 +37,7 @@ protected:
 private:
     Engine::Task<void> Finish();
     void GiveBack();
+    static bool MayHaveBeenTaken(const Common::Networking::NetworkException& e);
 
     bool submitting = false;
     Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<CashoutReview>();

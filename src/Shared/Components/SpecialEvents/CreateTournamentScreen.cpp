@@ -45,6 +45,11 @@ void CreateTournamentScreen::EventTimerTypeChange(const std::string& timerType, 
                          "days or weeks.");
 }
 
+void CreateTournamentScreen::TryDismiss() {
+    if (creating) return;
+    ScreenView<Networking::CreateTournamentData>::TryDismiss();
+}
+
 Engine::Task<void> CreateTournamentScreen::ShowConfirmationDialog() {
     Engine::Ref<CreateTournamentScreen> self(this);
     const std::string typed = prizeInput ? prizeInput->GetText() : "";

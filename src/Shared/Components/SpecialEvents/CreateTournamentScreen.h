@@ -36,6 +36,9 @@ public:
     Engine::Task<void> ShowConfirmationDialog();
     const std::string& ActiveTimer() const { return activeTimer; }
     bool Creating() const { return creating; }
+    // The back arrow and the back key close the screen, but not while the
+    // tournament is being created: leaving would cancel its request.
+    void TryDismiss() override;
 
 private:
     std::string activeTimer = CASUAL;

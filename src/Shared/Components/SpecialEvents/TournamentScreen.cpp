@@ -367,6 +367,11 @@ Engine::Task<void> TournamentScreen::OnActionSelected() {
     UpdateInput();
 }
 
+bool TournamentScreen::HandleBackButton() {
+    if (performingAction) return true;
+    return ScreenView<Services::TournamentState>::HandleBackButton();
+}
+
 void TournamentScreen::GoToArcade() {
     DismissGroup();
     if (auto bar = ServiceLocator::Get<Services::BottomBarService>()) bar->ShowScreen("ArcadeScreen");

@@ -96,6 +96,9 @@ public:
     int ActionPanelShown() const;
 
     void OnGameEntered(const Services::Events::GameEntered&);
+    // The back key closes the screen, but not while an action (a join, a
+    // claim) is on its way: leaving would cancel it mid-request.
+    bool HandleBackButton() override;
 
 protected:
     void Awake() override;

@@ -3,34 +3,36 @@
 #include <string>
 
 #include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "src/Shared/Components/Buttons/ButtonParts.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
-#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
-#include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
-#include "src/Shared/Components/SpecialEvents/MultipleChoiceQuestion.h"
-#include "src/Shared/Components/SpecialEvents/TournamentListView.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/ScrollRect.h"
-#include "src/Shared/Components/SpecialEvents/EventsScreen.h"
-#include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
-#include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
-#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
+#include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
+#include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/MultipleChoiceQuestion.h"
+#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
+#include "src/Shared/Components/SpecialEvents/TournamentListView.h"
+#include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
-#include "engine/ui/InputField.h"
 #include "src/Shared/Views/Screens/SingleInputFormScreen.h"
+#include "src/Shared/Views/TemplateLayout.h"
 
 namespace Quorvel::Common::Components {
 
@@ -286,6 +288,9 @@ GameObject* BuildFormScreen(GameObject* parent, const char* key) {
     screen->TransitionDuration = 0.2f;
     screen->ShowTopBar = false;
     screen->ShowBottomBar = false;
+    // No bars: the back arrow and the back key lead back to the screen below.
+    screen->AllowBackButtonDismissal = true;
+    screen->SetNavigationBar(Views::Layout::BackBar(root));
     screen->header = Label(root, "Header", {0.05f, 0.78f}, {0.95f, 0.86f}, 56);
     screen->bodyText = Label(root, "Body", {0.07f, 0.56f}, {0.93f, 0.77f}, 34, TextAnchor::UpperCenter, INK_SOFT);
     screen->bodyText->SetWrapping(true);
@@ -550,6 +555,8 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
     screen->TransitionDuration = 0.2f;
     screen->ShowTopBar = true;
     screen->ShowBottomBar = true;
+    // Stacked over the screen it was opened from: the back key goes back there.
+    screen->AllowBackButtonDismissal = true;
     screen->tournamentCardDetails = card;
     screen->headerActionButton = header;
     BuildActionPanels(panel, screen);
@@ -591,6 +598,8 @@ GameObject* BuildCreateScreen(GameObject* parent) {
     screen->TransitionDuration = 0.2f;
     screen->ShowTopBar = false;
     screen->ShowBottomBar = false;
+    screen->AllowBackButtonDismissal = true;
+    screen->SetNavigationBar(Views::Layout::BackBar(root));
     screen->header = Label(root, "Header", {0.05f, 0.86f}, {0.95f, 0.93f}, 56);
     screen->header->SetText("CREATE A PRIVATE TOURNEY");
     screen->description = Label(root, "Description", {0.06f, 0.72f}, {0.94f, 0.85f}, 30, TextAnchor::MiddleCenter, INK_SOFT);

@@ -78,10 +78,20 @@ void SimpleAnimController::MarkFired(AnimationTriggers trigger) {
 }
 
 void SimpleAnimController::DropEnded() {
-    std::erase_if(waiting, [](const Waiting& w) {
+    std::erase_if(waiting, [this](const Waiting& w) {
         AnimationTriggerTask* t = w.task.Get();
-        return !t || t->HasEnded();
+        if (t && !t->HasEnded()) return false;
+        // Its animation may still be playing, and will report as usual.
+        if (const int bit = FiredBit(w.trigger); bit >= 0) endedMask |= std::uint64_t{1} << bit;
+        return true;
     });
+}
+
+bool SimpleAnimController::EndedUnreported(AnimationTriggers trigger, bool consume) {
+    const int bit = FiredBit(trigger);
+    if (bit < 0 || !((endedMask >> bit) & 1u)) return false;
+    if (consume) endedMask &= ~(std::uint64_t{1} << bit);
+    return true;
 }
 
 bool SimpleAnimController::HasWaiting(AnimationTriggers trigger) const {
@@ -98,6 +108,7 @@ void SimpleAnimController::AnimationStartCallback(AnimationTriggers triggerLooku
     }
     DropEnded();
     if (!HasWaiting(triggerLookup)) {
+        if (EndedUnreported(triggerLookup, false)) return;
         Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation began but no currently running animation with "
                                               "passed in trigger ({}) was running.",
@@ -131,6 +142,7 @@ void SimpleAnimController::AnimationCompleteCallback(AnimationTriggers triggerLo
     }
     DropEnded();
     if (!HasWaiting(triggerLookup)) {
+        if (EndedUnreported(triggerLookup, true)) return;
         Sequencing::TaskLog::Warn(LoggerName(),
                                   fmt::format("{} Animation finished but no currently running animation "
                                               "with passed in trigger ({}) was running.",

@@ -5,7 +5,9 @@
 //
 // Every trigger task fired and not yet completed is kept per trigger. A start
 // report marks started every kept task of that trigger that has fired; an end
-// report completes every kept task that was marked started. So tasks fired
+// report completes every kept task that was marked started. A task cancelled
+// while kept leaves its animation playing: that animation's reports, up to
+// its end, warn of nothing. So tasks fired
 // before the state began start and complete together, and a task fired while
 // the animation already runs waits for the next entry of the state.
 
@@ -55,8 +57,13 @@ private:
         Sequencing::FutureRef<AnimationTriggerTask> task;
     };
     // Drops kept tasks whose use ended without completing (cancelled or
-    // force-cancelled): their objects may already serve another use.
+    // force-cancelled): their objects may already serve another use. The
+    // animation such a task fired may still be playing: its trigger is noted,
+    // so that its reports (up to its end) are expected, not warned about.
     void DropEnded();
+    // A task of the trigger was dropped and its animation's end has not been
+    // reported since; `consume` (an end report) clears the note.
+    bool EndedUnreported(AnimationTriggers trigger, bool consume);
     // Some task was ever fired with the trigger on this controller.
     bool HasFired(AnimationTriggers trigger) const;
     void MarkFired(AnimationTriggers trigger);
@@ -73,6 +80,9 @@ private:
     // The triggers ever fired: a bit per member, a list for a value that
     // names none.
     std::uint64_t firedMask = 0;
+    // The triggers of dropped tasks whose animation has not reported its end
+    // since (a bit per member; a value that names none is not noted).
+    std::uint64_t endedMask = 0;
     std::vector<AnimationTriggers> firedOthers;
     // The tasks a start or complete callback works through, kept so a
     // callback allocates no list (a nested callback takes one of its own).

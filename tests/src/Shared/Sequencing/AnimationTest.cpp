@@ -191,6 +191,34 @@ TEST_F(AnimationTest, ForceCancelledTriggerTaskIsDroppedAndItsObjectNeverMarkedF
     other->Cancel();
 }
 
+// A task cancelled while its animation plays (a match's tasks cancelled as
+// it recovers) leaves the animation to end by itself: its reports are
+// expected, and only a later entry with no task warns.
+TEST_F(AnimationTest, AnAnimationWhoseTaskWasCancelledEndsWithoutAWarning) {
+    const struct {
+        const char* name;
+        bool enteredBeforeTheCancel;
+    } cases[] = {{"cancelled while playing", true}, {"cancelled before the state ran", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        controller->WaitForAnimationComplete(AnimationTriggers::Pressed);
+        Frames(1);  // fired
+        if (c.enteredBeforeTheCancel) Enter();
+        Tasks::KillActiveTasks();
+        Frames(1);
+        if (!c.enteredBeforeTheCancel) Enter();
+        Update(0.5f);
+        Exit(1.0f);
+        EXPECT_EQ(CountLines("Animation began") + CountLines("Animation finished"), 0);
+        Enter();
+        Exit(1.0f);
+        EXPECT_EQ(CountLines("Animation began but no currently running animation with passed in trigger"), 1);
+        EXPECT_EQ(CountLines("Animation finished but no currently running animation with passed in trigger"),
+                  1);
+    }
+}
+
 TEST_F(AnimationTest, ReconnectResetsParametersAndLeavesRegisteredTasks) {
     animator->SetBool("Flying", true);
     animator->SetFloat("Speed", 3);
@@ -259,8 +287,12 @@ TEST_F(AnimationTest, ReportsAfterForceCancellingMoreTriggersThanThePoolKeepsRea
     Tasks::KillActiveTasks();  // before they fire: the controller still lists them all
     Frames(3);                 // the objects beyond the pool are deleted
     for (const auto& ref : fired) EXPECT_FALSE(ref.IsAlive());
-    Enter();
-    Exit(1);
+    // The first entry is the cancelled tasks' animation: no warning. A
+    // second one has no task at all.
+    for (int entry = 0; entry < 2; ++entry) {
+        Enter();
+        Exit(1);
+    }
     EXPECT_EQ(
         CountLines("Animation began but no currently running animation with passed in trigger (Pressed)"), 1);
     EXPECT_EQ(

@@ -1,12 +1,13 @@
 // The cash-out wizard as a player goes through it, in the running app against
 // the local server: the exact finish the server receives, the 100% road, the
-// balance-moved refusal, other failures on review, a failed start and the
-// payee check; and the wizard's arithmetic.
+// balance-moved refusal, other failures on review, a finish left in doubt, a
+// failed start and the payee check; and the wizard's arithmetic.
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/InputField.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
+#include "src/Shared/Networking/Requests/RequestEnvironment.h"
 #include "src/Shell/Account/CashoutContactInfo.h"
 #include "src/Shell/Account/CashoutFigures.h"
 #include "src/Shell/Account/CashoutFinished.h"
@@ -237,6 +238,74 @@ TEST_P(CashoutReviewFailure, LeavesReviewUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statuses, CashoutReviewFailure, ::testing::Values(500, 400, 0));
+
+// A finish that gets no verdict from the server is in doubt: the server's
+// record of the player's cash-outs decides what the player is told, and the
+// money moves once whatever the player taps next.
+struct DoubtCase {
+    const char* name;
+    std::vector<std::string> serverArgs;
+    bool takenBeforeTheCheck;  // the server had taken it when the client read the user again
+};
+
+void PrintTo(const DoubtCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct CashoutInDoubt : CashoutWizard, ::testing::WithParamInterface<DoubtCase> {
+    // Each attempt of a request made from here on gives up after 2 s.
+    void SetUp() override {
+        CashoutWizard::SetUp();
+        timeoutBefore = Quorvel::Common::Networking::Requests::RequestEnvironment::RequestTimeoutInSeconds();
+    }
+    void TearDown() override {
+        Quorvel::Common::Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(timeoutBefore);
+        CashoutWizard::TearDown();
+    }
+    int timeoutBefore = 0;
+};
+
+TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
+    const auto& c = GetParam();
+    Begin(100, c.serverArgs);
+    auto* review = ToReview(0.25f, "player@example.com");
+    ASSERT_TRUE(review);
+    Quorvel::Common::Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(2);
+    ASSERT_TRUE(Tap(review->Button.Get()));
+    if (c.takenBeforeTheCheck) {
+        // Taken: the done step, as if the reply had come, and no alert.
+        auto* done = WaitFor<CashoutFinished>(40);
+        EXPECT_FALSE(Dialog()) << Dialog()->titleField->GetText() << ": " << Dialog()->bodyField->GetText();
+        ASSERT_TRUE(done) << "the player was told the cash-out failed though the server took it";
+        EXPECT_EQ(StateData::LastUser().Account, 0);
+        EXPECT_EQ(done->CashOutAmount->GetText(), "$1.00");
+        Shot(std::string("cashout-in-doubt-") + c.name);
+    } else {
+        // Not taken when the client looked: the step comes back; the server
+        // takes the first finish later, so a second one is refused and the
+        // wizard closes on the balance the server holds.
+        EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::GENERAL_ERROR);
+        ASSERT_EQ(Top(), review);
+        // The hold is on the real clock, which runs slower than the app's here.
+        ASSERT_TRUE(host.RunUntil([&] { return Cashouts().size() == 1; }, 3600));
+        ASSERT_TRUE(Tap(review->Button.Get()));
+        EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::BALANCE_MISMATCH);
+        EXPECT_TRUE(WizardClosed());
+        EXPECT_EQ(StateData::LastUser().Account, 0);
+    }
+    host.RunFrames(30);
+    EXPECT_EQ(Cashouts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, CashoutInDoubt,
+                         ::testing::Values(
+                             // Taken at once; the reply comes after the time-out.
+                             DoubtCase{"LateReply", {"--delay-reply", "/users/cashout_finish=5000,1"}, true},
+                             // Taken; the reply is cut short and cannot be read.
+                             DoubtCase{"CutReply", {"--garble", "/users/cashout_finish=cut,1"}, true},
+                             // Held before the server takes it, past the time-out and the check.
+                             DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=5000,1"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {
     Begin(100, {"--fail", "/users/cashout_start=500,5"});

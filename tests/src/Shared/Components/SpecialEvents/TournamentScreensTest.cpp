@@ -213,6 +213,33 @@ TEST_F(TournamentScreensTest, TheInputStaysOffUntilBothTheActionAndTheRefreshEnd
     EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined"), 1);
 }
 
+// The back key closes the tournament screen, but not while its join is on
+// its way to the server: leaving then would cancel the join mid-request.
+TEST_F(TournamentScreensTest, TheBackKeyWaitsForTheActionThenClosesTheScreen) {
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.extraArgs = {"--delay", "/special_events/join=3000"};
+    StartClient(options);
+    auto* screen = OpenTournament("cup-fee");
+    ASSERT_TRUE(screen);
+    Engine::Spawn(screen->OnActionSelected(), *screen);
+    auto* ask = AwaitDialog("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) +
+                            " to join the tournament?");
+    ASSERT_TRUE(ask);
+    ask->DismissWithButton(0);
+    host.RunFor(1);
+    ASSERT_TRUE(screen->PerformingAction());
+    EXPECT_TRUE(screen->HandleBackButton());
+    host.RunFor(1);
+    EXPECT_EQ(Top<TournamentScreen>(), screen) << "the back key left the screen under its join";
+    // The hold is on the real clock, which runs slower than the app's here.
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && !screen->Busy(); }, 3600));
+    EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined"), 1);
+    Engine::Ref<TournamentScreen> kept(screen);
+    EXPECT_TRUE(screen->HandleBackButton());
+    EXPECT_TRUE(host.RunUntil([&] { return !kept || Top<TournamentScreen>() != screen; }, 5))
+        << "the back key did not close the screen";
+}
+
 // A board's load takes the whole screen's input while it runs, and its end
 // under an action leaves the input off until the action ends too.
 TEST_F(TournamentScreensTest, ABoardsLoadEndingUnderAnActionLeavesTheInputOff) {
@@ -270,6 +297,32 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
     EXPECT_EQ(tournament->StateDefinition().State, SpecialEventCardState::StartEvent);
     ASSERT_EQ(tournament->State.SpecialEvent.Prizes.Count(), 1u);
     EXPECT_EQ(tournament->State.SpecialEvent.Prizes[0].OverrideText, "Bragging Rights!");
+}
+
+// While the private tournament is being created, neither the back key nor
+// the back arrow closes its screen; the new tournament opens as usual.
+TEST_F(TournamentScreensTest, ThePrivateTournamentsFormStaysWhileItsTournamentIsCreated) {
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.extraArgs = {"--delay", "/special_events/create=3000"};
+    StartClient(options);
+    Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);
+    CreateTournamentScreen* create = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (create = Top<CreateTournamentScreen>()) != nullptr; }, 10));
+    host.RunFor(0.6);
+    create->confirmButton->OnClick().Invoke();
+    auto* review = AwaitDialog("Review Details");
+    ASSERT_TRUE(review);
+    review->DismissWithButton(0);
+    ASSERT_TRUE(host.RunUntil([&] { return create->Creating(); }, 5));
+    EXPECT_TRUE(create->HandleBackButton());
+    ASSERT_TRUE(create->NavigationBar());
+    create->NavigationBar()->OnLeadingPressed().Invoke();
+    host.RunFor(1);
+    EXPECT_EQ(Top<CreateTournamentScreen>(), create) << "the form closed under its request";
+    // The hold is on the real clock, which runs slower than the app's here.
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) != nullptr; }, 3600));
+    EXPECT_TRUE(tournament->State.SpecialEvent.IsCreator);
 }
 
 }  // namespace TournamentTests
