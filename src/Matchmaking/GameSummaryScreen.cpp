@@ -30,6 +30,7 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/UserFeedbackForms.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Utils/GamePlayBackgroundedException.h"
 #include "src/Shared/Networking/EnumTraits.h"
@@ -227,7 +228,7 @@ Engine::Task<void> GameSummaryScreen::Init() {
         levelText->GetGameObject().SetActive(!wasNoRiskGame);
         if (!wasNoRiskGame) levelText->SetText(Fill(L::LEVEL, std::to_string(data.Level)));
     }
-    const std::string prize = Currency()->ToFormattedDefault(2 * data.LevelValue);
+    const std::string prize = Currency()->ToFormattedDefault(Common::Utils::CurrencyUtils::Twice(data.LevelValue));
     std::string buttonText = L::BUTTON_CONTINUE;
     switch (data.PlaySessionType) {
         case UserPlaySessionType::arcade:
@@ -313,7 +314,8 @@ Engine::Task<void> GameSummaryScreen::Init() {
             Engine::Spawn(Discard(assets->GetRemoteSprite(*url, opponentAvatar->RemoteSpriteCallback())));
     }
     const std::int64_t gained = StateData::LastUser().Account - balanceBefore;
-    bonusCash = gained > 2 * data.LevelValue ? gained - 2 * data.LevelValue : 0;
+    const std::int64_t won = Common::Utils::CurrencyUtils::Twice(data.LevelValue);
+    bonusCash = gained > won ? gained - won : 0;
     try {
         co_await AnimatePlayerXp();
         if (!self) co_return;

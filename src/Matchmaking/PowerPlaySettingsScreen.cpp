@@ -7,6 +7,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/CurrencyUtils.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 
 namespace Quorvel::Common::Views {
@@ -115,7 +116,9 @@ void PowerPlaySettingsScreen::SetPowerPlayMaxBetText(const Networking::NWUser& u
             powerPlayMaxBetText->SetText("<color=#D498DE>Higher amounts available as our community grows!</color>");
         }
     }
-    if (powerPlayMaxWinText) powerPlayMaxWinText->SetText(Fill("You could win up to {0} per game!", Usd(2 * amount)));
+    if (powerPlayMaxWinText)
+        powerPlayMaxWinText->SetText(
+            Fill("You could win up to {0} per game!", Usd(Common::Utils::CurrencyUtils::Twice(amount))));
 }
 
 void PowerPlaySettingsScreen::OnLearnMoreClicked() {

@@ -6,6 +6,7 @@
 // interstitial pacing ("gamesBeforeAd").
 
 #include <functional>
+#include <limits>
 
 #include "engine/io/Preferences.h"
 #include "src/Shared/Services/CurrencyService.h"
@@ -105,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         SummaryCase{"WinThatPaidMore", true, false, 3, 50, EndGameStatus::PlayerWonOnScore, 350, 0,
                     [](GameSummaryScreen& s) { EXPECT_EQ(s.BonusCash(), 50) << "150 gained over 100 won"; }},
+        // A stake as large as a record can hold: what it wins is held to the
+        // range instead of overflowing.
+        SummaryCase{"WinWithTheLargestStake", true, false, 3, std::numeric_limits<std::int64_t>::max(),
+                    EndGameStatus::PlayerWonOnScore, 400, 0,
+                    [](GameSummaryScreen& s) {
+                        EXPECT_EQ(s.amountText->GetText(), Money(std::numeric_limits<std::int64_t>::max()));
+                        EXPECT_EQ(s.BonusCash(), 0);
+                    }},
         SummaryCase{"OpponentFailureToLoad", true, false, 0, 0, EndGameStatus::OpponentFailureToLoad, 500, 0,
                     [](GameSummaryScreen& s) {
                         EXPECT_TRUE(s.descriptionContainer->ActiveSelf());
