@@ -51,7 +51,7 @@ struct GuideTap {
 };
 const std::vector<GuideTap> GUIDE_TAPS{
     {"Intro", {270, 431}},            // LET'S GO
-    {"Play", {270, 757}},             // the arrow over PLAY
+    {"Play", {270, 677}},             // the arrow over PLAY
     {"Match-1-search", {270, 719}},   // OK
     {"Match-1", {399, 863}},          // the 6
     {"Match-1-round-2", {204, 863}},  // the 3

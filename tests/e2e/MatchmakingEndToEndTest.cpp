@@ -40,7 +40,7 @@ namespace {
 
 // In the client's 540 x 960 window, from its top-left corner: the home
 // screen's PLAY and the summary's CONTINUE.
-constexpr int PLAY_X = 270, PLAY_Y = 757;
+constexpr int PLAY_X = 270, PLAY_Y = 677;
 constexpr int CONTINUE_X = 270, CONTINUE_Y = 770;
 
 }  // namespace

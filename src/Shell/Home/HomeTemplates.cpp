@@ -120,7 +120,10 @@ void BuildSurge(HomeScreen& s, GameObject* area) {
 }
 
 void BuildPlayArea(HomeScreen& s, GameObject* root) {
-    const float base = Common::Views::Bars::ShellBars::BOTTOM_BAR_HEIGHT + 30;
+    // Above the bottom bar and the strip of suggested actions the shell shows
+    // over it (its cards would cover PLAY otherwise).
+    using Common::Views::Bars::ShellBars;
+    const float base = ShellBars::BOTTOM_BAR_HEIGHT + 10 + ShellBars::SUGGESTED_BAR_HEIGHT + 10;
     // The power-play status line and its settings button.
     auto* line = BottomRow(root, "PowerPlay", base, {1000, 90});
     s.powerPlaySettingsContent = line;
@@ -168,7 +171,7 @@ void BuildPlayArea(HomeScreen& s, GameObject* root) {
     if (s.matchContent->playButton) s.matchContent->playButton->GetGameObject().SetActive(false);
 
     // The tag of a player still in training.
-    auto* tag = BottomRow(root, "LowRankTag", base + 590, {420, 56});
+    auto* tag = BottomRow(root, "LowRankTag", base + 585, {420, 56});
     tag->GetGameObject().AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 255, 255, 40));
     Label(&tag->GetGameObject(), "Text", {0, 0}, {420, 56}, 30, DIM)->SetText("TRAINING");
     s.lowRankTag = &tag->GetGameObject();

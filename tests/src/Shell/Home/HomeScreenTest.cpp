@@ -17,6 +17,7 @@
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
+#include "src/Shared/Views/Bars/SuggestedActionBar.h"
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "tests/src/Shell/Home/HomeFixture.h"
@@ -37,6 +38,28 @@ std::shared_ptr<Common::Views::DialogManager> Dialogs() {
 std::string Money(std::int64_t amount) {
     auto currency = ServiceLocator::Get<Common::Services::CurrencyService>();
     return currency ? currency->ToFormattedDefault(amount) : std::to_string(amount);
+}
+
+// ---- layout
+
+class HomeLayout : public HomeRun {};
+
+// The shell shows its strip of suggested actions above the bottom bar on the
+// home screen: the play area sits clear of it, so PLAY and the power-play
+// line are never under a card.
+TEST_F(HomeLayout, ThePlayAreaSitsClearOfTheSuggestedActionStrip) {
+    StartClient();
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->playButton && home->powerPlaySettingsContent && home->lowRankTag);
+    auto* bar = Engine::GameObject::FindObjectOfType<Common::Views::Bars::SuggestedActionBar>(true);
+    ASSERT_TRUE(bar);
+    const Engine::Rect strip = bar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const std::pair<const char*, Engine::RectTransform*> parts[] = {
+        {"the power-play line", home->powerPlaySettingsContent},
+        {"PLAY", home->playButton->GetGameObject().GetTransformAs<Engine::RectTransform>()},
+        {"the training tag", home->lowRankTag->GetTransformAs<Engine::RectTransform>()},
+    };
+    for (const auto& [name, part] : parts) EXPECT_FALSE(part->WorldRect().Overlaps(strip)) << name;
 }
 
 // ---- idle refresh
