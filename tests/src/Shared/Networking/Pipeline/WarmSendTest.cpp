@@ -54,7 +54,12 @@ struct Client {
 
 TEST(PipelineWarmSendTest, AWarmGameEventIsMadeAndSentWithoutTheHeap) {
     Engine::TestHost host;
-    Quorvel::TestSupport::LocalServerProcess server;
+    // The events' answers are held a moment, so what is counted is the
+    // request made and sent, never a reply that a fast server got back
+    // within the same call (reading one is the transfer's, not the send's).
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.delay = {"/games/match-1/event=100", "/games/match-with-a-rather-long-identifier-17/event=100"};
+    Quorvel::TestSupport::LocalServerProcess server(options);
     Client client(server);
     NWMatchRequest ask;
     ask.PlaySessionType = UserPlaySessionType::live;
