@@ -60,9 +60,8 @@ Components::ImageLabelButton* BarColorButton(const std::string& name, Engine::Ga
     rt->SetSizeDelta({0, 0});
     button->DefaultColors = {{60, 70, 120, 255}, {255, 255, 255, 255}};
     button->ColorIndex = 1;
-    button->TextField->SetAutoSize(true);
-    button->TextField->SetFontSizeRange(16, 44);
-    button->TextField->SetWrapping(false);
+    button->TextField->SetFontSize(44);
+    button->TextField->FitOnOneLine(16);
     button->SetLabel(caption);
     return button;
 }
