@@ -80,9 +80,10 @@ TEST_F(HomeLayout, ThePlayAreaSitsClearOfTheSuggestedActionStrip) {
 TEST_F(HomeLayout, TheLargestBalancesAndStakesShowOnOneLineInTheirPlace) {
     ServerData data;
     PowerPlayAtLevel2(data);
-    StartClient({"--garble", "/users=huge:account|secondaryAccount", "--garble", "/config/towerdata=huge:amount",
-                 "--garble", "/users/progress_trackers=huge:amount", "--active-users", "1000000000"},
-                &data);
+    StartClient(
+        {"--garble", "/users=huge:account|secondaryAccount", "--garble", "/config/towerdata=huge:amount",
+         "--garble", "/users/progress_trackers=huge:amount", "--active-users", "1000000000"},
+        &data);
     auto* home = AwaitHome();
     auto* bar = Common::Views::Bars::ShellBars::TopBarOf(*Screens());
     ASSERT_TRUE(home && home->matchContent && home->powerPlayButton && bar);
@@ -249,10 +250,12 @@ TEST_P(HomeFeaturedLook, ShowsTheSurgePanelOrTheTournamentCard) {
 TEST_P(HomeFeaturedLook, TheLargestAmountsShowOnOneLineInTheirPlace) {
     ServerData data;
     data.Edit("appservices.json", [](boost::json::value& v) {
-        for (auto& row : v.as_object()["leaderboards"].as_object()["surgeScore"].as_object()["top"].as_array())
+        for (auto& row :
+             v.as_object()["leaderboards"].as_object()["surgeScore"].as_object()["top"].as_array())
             row.as_object()["score"] = INT32_MAX;
     });
-    StartClient({"--home-events", GetParam().homeEvents, "--garble", "/v1/special_events/home=huge:amount"}, &data);
+    StartClient({"--home-events", GetParam().homeEvents, "--garble", "/v1/special_events/home=huge:amount"},
+                &data);
     auto* home = AwaitHome();
     ASSERT_TRUE(home);
     host.RunFor(1);

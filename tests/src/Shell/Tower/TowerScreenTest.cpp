@@ -305,6 +305,32 @@ TEST_F(TowerBalance, ALossCountsDownShrinksRedAndComesBackAfterTheHold) {
     EXPECT_NEAR(balance->GetGameObject().GetTransform().LocalScale().x, 1, 1e-3);
 }
 
+// A count between the smallest and the largest balance a record holds runs
+// inside the two and ends on the new one.
+TEST_F(TowerBalance, ACountToOrFromTheLargestBalanceEndsOnIt) {
+    StartTower();
+    auto* tower = Open();
+    ASSERT_TRUE(tower);
+    Seconds(0.5);
+    auto* balance = tower->balanceController;
+    auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
+    const struct {
+        std::int64_t from, to;
+    } counts[] = {{0, INT64_MAX}, {INT64_MAX, 0}, {1, INT64_MAX - 1}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        balance->SetBalanceAmount(c.from, true);
+        balance->SetBalanceAmount(c.to, false);
+        Seconds(0.1);
+        EXPECT_GT(balance->CurrentBalance(), std::min(c.from, c.to));
+        EXPECT_LT(balance->CurrentBalance(), std::max(c.from, c.to));
+        Seconds(0.2);
+        EXPECT_EQ(balance->CurrentBalance(), c.to);
+        EXPECT_EQ(balance->amountTextField->GetText(), currency->ToFormattedDefault(c.to));
+        Seconds(1.5);
+    }
+}
+
 TEST_F(TowerBalance, AnEmptyBalanceDeactivatesTheLadderAndASpinRefillsIt) {
     StartTower({"--tower", "zero-balance=600000"});
     auto* tower = Open();
@@ -365,8 +391,8 @@ TEST_F(TowerBalance, TheCaptionsNameTheLargestAwardAndNoAmountForAnEmptyList) {
     const auto lines = text.Layout().lines.size();
     if (lines == 1 && drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text.GetText() << ": " << lines << " lines, drawn " << drawn.x << "x"
-                                         << drawn.y << " in " << box.width << "x" << box.height;
+    return ::testing::AssertionFailure() << text.GetText() << ": " << lines << " lines, drawn " << drawn.x
+                                         << "x" << drawn.y << " in " << box.width << "x" << box.height;
 }
 
 // The largest amounts a record can hold show on one line inside their places:
@@ -391,14 +417,16 @@ TEST_F(TowerBalance, TheLargestBalanceStakesAndAwardsShowOnOneLineInTheirPlace) 
     auto* info = SelectLevel(*tower, 1);
     ASSERT_TRUE(info);
     Seconds(0.4);
-    const std::string shown = Services::ServiceLocator::Get<Services::CurrencyService>()->ToFormattedDefault(largest);
+    const std::string shown =
+        Services::ServiceLocator::Get<Services::CurrencyService>()->ToFormattedDefault(largest);
     EXPECT_EQ(tower->balanceController->amountTextField->GetText(), shown);
     EXPECT_TRUE(OnOneLineInside(*tower->balanceController->amountTextField));
     for (const auto& [level, b] : tower->listController->Buttons()) {
         EXPECT_NE(b->TextField->GetText().find(shown), std::string::npos) << "level " << level;
         EXPECT_TRUE(OnOneLineInside(*b->TextField)) << "level " << level;
     }
-    EXPECT_NE(info->riskTextField->GetText().find(shown), std::string::npos) << info->riskTextField->GetText();
+    EXPECT_NE(info->riskTextField->GetText().find(shown), std::string::npos)
+        << info->riskTextField->GetText();
     EXPECT_TRUE(OnOneLineInside(*info->amountTextField));
     EXPECT_TRUE(OnOneLineInside(*info->riskTextField));
     Shot("tower-largest-amounts");
