@@ -22,6 +22,12 @@ void Text::SetFontSizeRange(float min, float max) {
     SetVerticesDirty();
 }
 
+void Text::FitOnOneLine(float minSize) {
+    SetWrapping(false);
+    SetAutoSize(true);
+    SetFontSizeRange(minSize, fontSize_);
+}
+
 void Text::SetSprites(std::shared_ptr<SpriteAtlas> atlas) {
     sprites_ = std::move(atlas);
     SetVerticesDirty();

@@ -47,6 +47,10 @@ public:
     float FontSizeMin() const { return sizeMin_; }
     float FontSizeMax() const { return sizeMax_; }
     void SetFontSizeRange(float min, float max);
+    // One line that shrinks to fit its rectangle: no wrapping, and auto-size
+    // from the current font size down to `minSize` (a text too long even at
+    // `minSize` is drawn at it, still on one line).
+    void FitOnOneLine(float minSize);
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float units) { Set(lineSpacing_, units); }
     const std::shared_ptr<SpriteAtlas>& Sprites() const { return sprites_; }

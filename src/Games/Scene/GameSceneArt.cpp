@@ -256,10 +256,8 @@ GameObject* Popup(GameObject* parent) {
     // Its texts differ in length ("NEXT ROUND", "See Opponent's Choice"):
     // one line that shrinks to fit, clear of the button's ends.
     if (auto* label = button->label) {
-        label->SetWrapping(false);
-        label->SetAutoSize(true);
-        label->SetFontSizeRange(24, 48);
         label->SetFontSize(48);
+        label->FitOnOneLine(24);
         if (auto* rt = RT(&label->GetGameObject())) {
             rt->SetOffsetMin({24, 0});
             rt->SetOffsetMax({-24, 0});

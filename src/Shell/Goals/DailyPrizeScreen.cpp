@@ -265,9 +265,7 @@ void DailyPrizeScreen::RegisterTemplate() {
         screen->overlayPrizeText = Label(&overlay->GetGameObject(), "Amount", {0, 120}, {900, 220}, 150,
                                          Engine::Color::FromRgba32(255, 214, 90));
         // The amount stays one line inside the overlay, smaller for a long one.
-        screen->overlayPrizeText->SetWrapping(false);
-        screen->overlayPrizeText->SetAutoSize(true);
-        screen->overlayPrizeText->SetFontSizeRange(8, 150);
+        screen->overlayPrizeText->FitOnOneLine(8);
         screen->overlayPrizeText->GetGameObject().SetActive(false);
         screen->overlayCashCaptionText = Label(&overlay->GetGameObject(), "CashCaption", {0, -150}, {900, 160}, 56);
         screen->overlayCashCaptionText->GetGameObject().SetActive(false);

@@ -95,6 +95,7 @@ TCard* BuildWideCard(GameObject* parent, const char* key) {
     card->targetValueText = Label(go, "Target", {200, -30}, {90, 40}, 30, DIM);
     card->rewardIcon = Panel(go, "RewardIcon", {w / 2 - 150, 20}, {64, 64}, Color::FromRgba32(255, 255, 255));
     card->rewardText = Label(go, "Reward", {w / 2 - 150, -40}, {200, 44}, 32, TEXT);
+    card->rewardText->FitOnOneLine(8);  // the server's amount, one line however many digits
 
     card->activeStateObjects.push_back(StateLook(go, "Active", "", Color{0, 0, 0, 0}, TEXT, {0, 0}, 28));
     card->completeStateObjects.push_back(StateLook(go, "Complete", "TAP TO CLAIM", Color::FromRgba32(60, 200, 120, 70),
@@ -136,6 +137,7 @@ GoalCardSeason* BuildSeasonCard(GameObject* parent) {
     card->subText = Label(go, "SubText", {0, -85}, {270, 34}, 24, Color::FromRgba32(255, 214, 90));
     card->rewardIcon = Panel(go, "RewardIcon", {-50, -122}, {40, 40}, Color::FromRgba32(255, 255, 255));
     card->rewardText = Label(go, "Reward", {30, -122}, {160, 40}, 26, TEXT);
+    card->rewardText->FitOnOneLine(8);
     card->targetValueText = Label(go, "Target", {110, 90}, {60, 34}, 24, DIM);
     card->activeStateObjects.push_back(StateLook(go, "Active", "", Color{0, 0, 0, 0}, TEXT, {0, 0}, 24));
     card->completeStateObjects.push_back(StateLook(go, "Complete", "TAP TO CLAIM", Color::FromRgba32(60, 200, 120, 70),

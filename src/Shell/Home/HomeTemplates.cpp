@@ -140,6 +140,8 @@ void BuildPlayArea(HomeScreen& s, GameObject* root) {
     s.powerPlayButton->GetGameObject().GetTransformAs<RectTransform>()->SetAnchoredPosition({40, 0});
     if (s.powerPlayButton->Target) {
         s.powerPlayButton->Target->SetFontSize(38);
+        // Its range of bets is one line, however large the amounts.
+        s.powerPlayButton->Target->FitOnOneLine(12);
         s.powerPlayButton->Target->SetRichTextEnabled(true);
     }
     s.powerPlayButton->SetColors({{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
@@ -200,6 +202,7 @@ GameObject* BuildScreen(GameObject* parent) {
     Panel(&players->GetGameObject(), "Dot", {-160, 0}, {24, 24}, Color::FromRgba32(90, 230, 120));
     s->activeUsersText = Label(&players->GetGameObject(), "Count", {-70, 0}, {140, 60}, 40, TEXT);
     s->activeUsersText->SetAlignment(Engine::TextAnchor::MiddleRight);
+    s->activeUsersText->FitOnOneLine(12);  // a count of a million thousands still fits before the caption
     s->activeUsersText->SetRichTextEnabled(false);
     Label(&players->GetGameObject(), "Caption", {110, 0}, {220, 60}, 34, DIM)->SetText("playing now");
 

@@ -18,6 +18,7 @@
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/SoundManager.h"
 #include "src/Shared/Utils/TextBounds.h"
+#include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shell/Tower/TowerFormat.h"
 
@@ -121,9 +122,9 @@ FutureRef<> BalanceController::SetBalanceAmount(std::int64_t penniesAmount, bool
             const Engine::Color c = Engine::Color::Lerp(b->BalanceDefaultColor, props.FinalColor, t);
             if (b->amountTextField) b->amountTextField->SetColor(c);
             if (b->usernameTextField) b->usernameTextField->SetColor(c);
-            b->currentBalance = static_cast<std::int64_t>(
-                static_cast<double>(props.StartingAmount) +
-                static_cast<double>(props.PenniesAmount - props.StartingAmount) * static_cast<double>(t));
+            // Counted as the top bar counts: inside the two amounts at any size.
+            b->currentBalance =
+                Common::Views::Bars::TopBar::CountValue(props.StartingAmount, props.PenniesAmount, t);
             b->ShowAmount(b->currentBalance);
         });
     count->SetEase(BalanceTweenEase);

@@ -50,6 +50,9 @@ MatchInfo* MatchInfo::Create(Engine::GameObject* parent) {
     self->riskTitleField->SetText("WIN");
     self->amountTextField = Label(&amountGroup->GetGameObject(), "Amount", {0, 0}, {WIDTH - 80, 120}, 96,
                                   Color::FromRgba32(255, 255, 255));
+    // The prize and the stake: one line each, smaller for a long amount,
+    // never over the title, the avatar or the play button.
+    self->amountTextField->FitOnOneLine(12);
 
     auto* interactive = Child(go, "Interactive", {0, -70}, {WIDTH, 240});
     self->interactiveElements = interactive->GetGameObject().AddComponent<Engine::CanvasGroup>();
@@ -59,6 +62,7 @@ MatchInfo* MatchInfo::Create(Engine::GameObject* parent) {
         {-WIDTH / 2 + 110, 40});
     self->riskTextField =
         Label(igo, "Risk", {70, 60}, {WIDTH - 260, 50}, 34, Color::FromRgba32(250, 250, 255));
+    self->riskTextField->FitOnOneLine(12);
 
     auto* play = Child(igo, "PlayButton", {0, -60}, {WIDTH - 120, 120});
     auto* playImage = play->GetGameObject().AddComponent<Engine::Image>();

@@ -69,6 +69,7 @@ BalanceController* BuildBalance(GameObject* root) {
     balance->amountTextField =
         Label(&amount->GetGameObject(), "Amount", {0, 0}, {560, 110}, 90, Color::White());
     balance->amountTextField->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    balance->amountTextField->FitOnOneLine(12);  // never over the name above or the row below
     auto* placeholder = Child(root, "ZeroBalancePlaceholder", {0, 60}, {960, 560});
     balance->zeroBalancePanelPlaceholder = placeholder;
     return balance;

@@ -62,6 +62,7 @@ GameObject* BuildTowerButton(GameObject* parent) {
     button->layoutElement->SetPreferredHeight(h);
     button->layoutElement->SetMinHeight(h);
     button->TextField = Label(go, "Prize", {0, 0}, {w - 40, h - 20}, 64, TEXT);
+    button->TextField->FitOnOneLine(12);  // the level's prize, one line however large
     Tint(button->ActivationTween, button, LOCKED_TINT, Color::White());
     Tint(button->ActivationTween, button->TextField, LOCKED_TEXT, TEXT);
     Tint(button->DeactivationTween, button, Color::White(), LOCKED_TINT);
@@ -101,12 +102,15 @@ GameObject* BuildZeroBalancePanel(GameObject* parent) {
     auto* panel = go->AddComponent<ZeroBalancePanel>();
     panel->canvasGroup = go->AddComponent<Engine::CanvasGroup>();
     Label(go, "Title", {0, 220}, {900, 70}, 48, TEXT)->SetText("YOUR BALANCE IS EMPTY");
+    // The captions name the largest award: one line each, clear of the buttons.
     panel->startCaption =
         Label(go, "BasicCaption", {0, 130}, {900, 60}, 36, Color::FromRgba32(255, 230, 160));
+    panel->startCaption->FitOnOneLine(12);
     panel->defaultOptionButton = Button(go, "BasicSpin", "SPIN THE WHEEL", {0, 40}, {720, 120},
                                         {{8, 207, 180, 255}, {4, 160, 150, 255}, {255, 255, 255, 255}});
     panel->boosterCaption =
         Label(go, "MegaCaption", {0, -80}, {900, 60}, 36, Color::FromRgba32(255, 230, 160));
+    panel->boosterCaption->FitOnOneLine(12);
     auto* mega = Button(go, "MegaSpin", "MEGA SPIN", {0, -180}, {720, 120},
                         {{230, 60, 160, 255}, {150, 40, 200, 255}, {255, 255, 255, 255}});
     auto* boost = mega->GetGameObject().AddComponent<TowerBoostButton>();

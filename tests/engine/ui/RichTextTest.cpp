@@ -172,6 +172,48 @@ TEST_F(UiFixture, TextMeasuresWrapsAutoSizesAndFindsLinks) {
     EXPECT_EQ(text->LinkAt({r.x + 5, r.YMax() - 20}), "");
 }
 
+// A text fitted on one line stays one line in its rectangle: a short one at
+// its own size, a long one smaller (never below the minimum), a word too long
+// even at the minimum still on one line at it.
+TEST_F(UiFixture, TextFittedOnOneLineShrinksFromItsSizeToTheMinimumAndNeverWraps) {
+    struct Case {
+        const char* text;
+        float width;
+        const char* expect;  // "own": drawn at its font size; "shrunk": between; "min": at the minimum
+    };
+    const Case cases[] = {
+        {"$5.00", 400, "own"},
+        {"$92,233,720,368,547,758.07", 400, "shrunk"},
+        {"RISK $92,233,720,368,547,758.07 TO PLAY", 400, "shrunk"},
+        {"$92,233,720,368,547,758.07 $92,233,720,368,547,758.07", 60, "min"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* rt = Box(canvasObject, "label", 540, 960, c.width, 80);
+        auto* text = rt->GetGameObject().AddComponent<Text>();
+        text->SetFontSize(48);
+        text->FitOnOneLine(12);
+        text->SetText(c.text);
+        EXPECT_FALSE(text->Wrapping());
+        EXPECT_EQ(text->FontSizeMax(), 48);
+        EXPECT_EQ(text->FontSizeMin(), 12);
+        EXPECT_EQ(text->Layout().lines.size(), 1u);
+        const float size = text->RenderedFontSize();
+        const std::string expect = c.expect;
+        if (expect == "own") EXPECT_EQ(size, 48);
+        if (expect == "shrunk") {
+            EXPECT_GT(size, 12);
+            EXPECT_LT(size, 48);
+        }
+        if (expect == "min") EXPECT_EQ(size, 12);
+        if (expect != "min") {
+            EXPECT_LE(text->RenderedSize().x, c.width + 0.5f);
+            EXPECT_LE(text->RenderedSize().y, 80.5f);
+        }
+        GameObject::DestroyImmediate(&rt->GetGameObject());
+    }
+}
+
 TEST_F(UiFixture, UnchangedTextIsNeverRenderedAgain) {
     auto* text = Box(canvasObject, "label", 540, 960, 800, 200)->GetGameObject().AddComponent<Text>();
     text->SetText("Cached <b>label</b>");

@@ -246,6 +246,7 @@ SpecialEventPanel* BuildPanelInto(GameObject* go, int rows) {
         cell->NameField->SetFontSize(30);
         cell->RankField->SetFontSize(30);
         cell->ValueField->SetFontSize(30);
+        cell->ValueField->FitOnOneLine(12);  // a leader's large winnings stay clear of the name
         panel->topUserSlots.push_back(Engine::Ref<RankedDataCell>(cell));
     }
     auto* hit = go->AddComponent<GraphicButton>();

@@ -51,9 +51,7 @@ DailyPrizeCellView* DailyPrizeCellView::Create(Engine::GameObject* parent, Engin
     self->centreText_ = Label(go, "Amount", {0, 0}, {size.x, size.y * 0.4f}, size.y * 0.2f);
     // An amount is one line, made smaller until it fits the cell (however
     // many digits the server sends), never wrapped over the day and status.
-    self->centreText_->SetWrapping(false);
-    self->centreText_->SetAutoSize(true);
-    self->centreText_->SetFontSizeRange(8, size.y * 0.2f);
+    self->centreText_->FitOnOneLine(8);
     self->centreImage_ = Child(go, "Picture", {0, 0}, {size.x * 0.5f, size.x * 0.5f})
                              ->GetGameObject()
                              .AddComponent<Engine::Image>();

@@ -65,11 +65,9 @@ Engine::Text* Label(GameObject* parent, const std::string& name, Vector2 anchorM
                     TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::White()) {
     auto* text = Area(parent, name, anchorMin, anchorMax)->AddComponent<Engine::Text>();
     text->SetFontSize(size);
-    text->SetAutoSize(true);
-    text->SetFontSizeRange(14, size);
+    text->FitOnOneLine(14);
     text->SetAlignment(align);
     text->SetColor(color);
-    text->SetWrapping(false);
     text->SetRichTextEnabled(true);
     text->SetRaycastTarget(false);
     return text;
@@ -243,10 +241,8 @@ GameObject* BuildHiddenCard(GameObject* parent) {
         b->SetLabel(text);
         // One line that shrinks to fit the half-width button.
         if (auto* label = b->GetGameObject().GetComponentInChildren<Engine::Text>(true)) {
-            label->SetWrapping(false);
-            label->SetAutoSize(true);
-            label->SetFontSizeRange(16, 28);
             label->SetFontSize(28);
+            label->FitOnOneLine(16);
         }
         return b;
     };

@@ -42,11 +42,12 @@ Engine::GameObject* Area(const std::string& name, Engine::GameObject* parent, En
     return go;
 }
 
-Engine::Text* Label(Engine::GameObject* go, Engine::TextAnchor anchor) {
+// A balance: one line, from 44 down to `minSize` until it fits its place.
+Engine::Text* Label(Engine::GameObject* go, Engine::TextAnchor anchor, float minSize) {
     auto* text = go->AddComponent<Engine::Text>();
     text->SetAlignment(anchor);
-    text->SetAutoSize(true);
-    text->SetFontSizeRange(16, 44);
+    text->SetFontSize(44);
+    text->FitOnOneLine(minSize);
     text->SetRaycastTarget(false);
     return text;
 }
@@ -60,9 +61,8 @@ Components::ImageLabelButton* BarColorButton(const std::string& name, Engine::Ga
     rt->SetSizeDelta({0, 0});
     button->DefaultColors = {{60, 70, 120, 255}, {255, 255, 255, 255}};
     button->ColorIndex = 1;
-    button->TextField->SetAutoSize(true);
-    button->TextField->SetFontSizeRange(16, 44);
-    button->TextField->SetWrapping(false);
+    button->TextField->SetFontSize(44);
+    button->TextField->FitOnOneLine(16);
     button->SetLabel(caption);
     return button;
 }
@@ -86,7 +86,7 @@ TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
     auto* avatarHolder = Area("Avatar", root, {0.02f, 0.08f}, {0.14f, 0.92f});
     bar->avatar = Components::ProfilePictureAvatar::Create(avatarHolder, "Avatar", TOP_BAR_HEIGHT * 0.8f);
     bar->userAccountTokensValue =
-        Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}), Engine::TextAnchor::MiddleLeft);
+        Label(Area("Balance", root, {0.17f, 0.15f}, {0.47f, 0.85f}), Engine::TextAnchor::MiddleLeft, 16);
     // The secondary balance stands after the secondary currency's icon.
     auto* secondaryIcon =
         Area("SecondaryIcon", root, {0.5f, 0.3f}, {0.5f, 0.7f})->AddComponent<Engine::Image>();
@@ -97,7 +97,9 @@ TopBar* ShellBars::CreateTopBar(Engine::GameObject* parent) {
     secondaryIcon->SetPreserveAspect(true);
     secondaryIcon->SetRaycastTarget(false);
     bar->userSecondaryAccountValue =
-        Label(Area("SecondaryBalance", root, {0.56f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft);
+        Label(Area("SecondaryBalance", root, {0.56f, 0.15f}, {0.66f, 0.85f}), Engine::TextAnchor::MiddleLeft,
+              // its place is narrow: the largest count a record can hold fits at about 6
+              6);
     bar->walletButton = BarColorButton("WalletButton", root, {0.68f, 0.15f}, {0.83f, 0.85f}, "Wallet");
     bar->settingsButton = BarColorButton("SettingsButton", root, {0.85f, 0.15f}, {0.98f, 0.85f}, "Settings");
     return bar;

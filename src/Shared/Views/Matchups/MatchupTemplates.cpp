@@ -57,9 +57,7 @@ using Layout::RectOf;
 // A name or an amount: one line, smaller until it fits (a long name, a
 // large amount), never over what lies below.
 Engine::Text* OneLine(Engine::Text* text) {
-    text->SetWrapping(false);
-    text->SetAutoSize(true);
-    text->SetFontSizeRange(12, text->FontSize());
+    text->FitOnOneLine(12);
     return text;
 }
 

@@ -20,6 +20,8 @@
 #include "src/Shared/Views/Bars/SuggestedActionBar.h"
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shell/Goals/GoalCard.h"
+#include "src/Shell/Tower/MatchInfo.h"
 #include "tests/src/Shell/Home/HomeFixture.h"
 
 using namespace HomeTests;
@@ -33,6 +35,16 @@ std::shared_ptr<Net::INetworkApi> Api() {
 }
 std::shared_ptr<Common::Views::DialogManager> Dialogs() {
     return ServiceLocator::Get<Common::Views::DialogManager>();
+}
+
+// The player past training, with power play on at level 2 (a stake of 25).
+void PowerPlayAtLevel2(ServerData& data) {
+    data.Edit("player.json", [](boost::json::value& v) {
+        auto& p = v.as_object();
+        p["rank"] = 5;
+        p["profile"].as_object()["useDefaultMatchmakingLevel"] = true;
+        p["profile"].as_object()["defaultMatchmakingLevel"] = 2;
+    });
 }
 
 std::string Money(std::int64_t amount) {
@@ -60,6 +72,59 @@ TEST_F(HomeLayout, ThePlayAreaSitsClearOfTheSuggestedActionStrip) {
         {"the training tag", home->lowRankTag->GetTransformAs<Engine::RectTransform>()},
     };
     for (const auto& [name, part] : parts) EXPECT_FALSE(part->WorldRect().Overlaps(strip)) << name;
+}
+
+// The largest amounts a reply can hold (the balances, the tower's stakes)
+// show on one line inside their places: the top bar's balances, the level's
+// prize and stake above PLAY, and the power-play line's range of bets.
+TEST_F(HomeLayout, TheLargestBalancesAndStakesShowOnOneLineInTheirPlace) {
+    ServerData data;
+    PowerPlayAtLevel2(data);
+    StartClient(
+        {"--garble", "/users=huge:account|secondaryAccount", "--garble", "/config/towerdata=huge:amount",
+         "--garble", "/users/progress_trackers=huge:amount", "--active-users", "1000000000"},
+        &data);
+    auto* home = AwaitHome();
+    auto* bar = Common::Views::Bars::ShellBars::TopBarOf(*Screens());
+    ASSERT_TRUE(home && home->matchContent && home->powerPlayButton && bar);
+    const std::string largest = "$92,233,720,368,547,758.07";
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return bar->userAccountTokensValue->GetText() == largest &&
+                   home->matchContent->riskTextField->GetText().find(largest) != std::string::npos;
+        },
+        10))
+        << bar->userAccountTokensValue->GetText() << " / " << home->matchContent->riskTextField->GetText();
+    host.RunFor(1);
+    Engine::Canvas::ForceUpdateCanvases();
+    struct Field {
+        std::string name;
+        Engine::Text* text;
+        std::string shows;
+    };
+    std::vector<Field> fields = {
+        {"balance", bar->userAccountTokensValue.Get(), largest},
+        {"secondary balance", bar->userSecondaryAccountValue.Get(), "9223372036854775807"},
+        {"prize", home->matchContent->amountTextField, largest},
+        {"stake", home->matchContent->riskTextField, largest},
+        {"power play", home->powerPlayButton->Target, largest},
+        {"active players", home->activeUsersText, "k"},
+    };
+    for (auto* card : home->goalContainer->GetComponentsInChildren<Shell::Goals::GoalCard>())
+        if (card->rewardText && card->GetGameObject().ActiveInHierarchy())
+            fields.push_back({"goal reward", card->rewardText, ""});
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(f.text);
+        Engine::Text& text = *f.text;
+        EXPECT_NE(text.GetText().find(f.shows), std::string::npos) << text.GetText();
+        const auto box = text.GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+        const Engine::Vector2 drawn = text.RenderedSize();
+        EXPECT_EQ(text.Layout().lines.size(), 1u) << text.GetText();
+        EXPECT_LE(drawn.x, box.width + 0.5f) << text.GetText();
+        EXPECT_LE(drawn.y, box.height + 0.5f) << text.GetText();
+    }
+    Shot("home-largest-amounts");
 }
 
 // ---- idle refresh
@@ -177,6 +242,43 @@ TEST_P(HomeFeaturedLook, ShowsTheSurgePanelOrTheTournamentCard) {
         ASSERT_TRUE(host.RunUntil([] { return TopName() == "TournamentScreen"; }, 5)) << TopName();
     }
     Shot(std::string("home-") + GetParam().homeEvents);
+}
+
+// The featured event's amounts at the largest their records can hold (the
+// surge leaders' 32-bit scores, the tournament's prize) show on one line in
+// their place.
+TEST_P(HomeFeaturedLook, TheLargestAmountsShowOnOneLineInTheirPlace) {
+    ServerData data;
+    data.Edit("appservices.json", [](boost::json::value& v) {
+        for (auto& row :
+             v.as_object()["leaderboards"].as_object()["surgeScore"].as_object()["top"].as_array())
+            row.as_object()["score"] = INT32_MAX;
+    });
+    StartClient({"--home-events", GetParam().homeEvents, "--garble", "/v1/special_events/home=huge:amount"},
+                &data);
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home);
+    host.RunFor(1);
+    std::vector<Engine::Text*> texts;
+    if (GetParam().surge) {
+        ASSERT_TRUE(home->surgePanel);
+        for (const auto& row : home->surgePanel->topUserSlots)
+            if (row && row->GetGameObject().ActiveInHierarchy()) texts.push_back(row->ValueField.Get());
+    } else {
+        texts.push_back(home->prizeAmount);
+    }
+    ASSERT_FALSE(texts.empty());
+    for (auto* text : texts) {
+        ASSERT_TRUE(text);
+        SCOPED_TRACE(text->GetText());
+        EXPECT_NE(text->GetText().find(GetParam().surge ? "$21,474,836.47" : "$92,233,720,368,547,758.07"),
+                  std::string::npos);
+        const auto box = text->GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+        EXPECT_EQ(text->Layout().lines.size(), 1u);
+        EXPECT_LE(text->RenderedSize().x, box.width + 0.5f);
+        EXPECT_LE(text->RenderedSize().y, box.height + 0.5f);
+    }
+    Shot(std::string("home-largest-") + GetParam().homeEvents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HomeFeaturedLook,
@@ -380,13 +482,8 @@ class HomeAfterAWin : public HomeRun {};
 
 TEST_F(HomeAfterAWin, TheTopBarHoldsTheOldBalanceUntilTheSummaryClosesThenCountsUp) {
     ServerData data;
-    data.Edit("player.json", [](boost::json::value& v) {
-        auto& p = v.as_object();
-        p["rank"] = 5;
-        p["profile"].as_object()["useDefaultMatchmakingLevel"] = true;
-        p["profile"].as_object()["defaultMatchmakingLevel"] = 2;  // a stake of 25
-        p["onboard_game"] = "TemplateGame";
-    });
+    PowerPlayAtLevel2(data);
+    data.Edit("player.json", [](boost::json::value& v) { v.as_object()["onboard_game"] = "TemplateGame"; });
     // The bot leaves the first round unanswered: the player's answer wins.
     StartClient({"--matchmaking", "waiting_opponent:1,confirmed:1,playing", "--bot-skips", "1",
                  "--round-timer", "1500,500"},

@@ -44,6 +44,16 @@ protected:
         EXPECT_TRUE(host.RunUntil([&] { return Tower() && Tower()->Initialized(); }, 5));
         return Tower();
     }
+    // Taps a level's button once the ladder takes taps: the match content
+    // that opens (null when none does).
+    MatchInfo* SelectLevel(TowerScreen& tower, int level) {
+        auto* button = tower.listController->GetButton(level);
+        if (!button) return nullptr;
+        Seconds(1.1);
+        Tap(button->GetGameObject());
+        Seconds(0.6);
+        return tower.listController->MatchContent();
+    }
     // The exit data of a finished tower match.
     static Transition After(Quorvel::Games::Common::EndGameStatus status, std::int64_t stake) {
         auto exit = std::make_shared<Quorvel::Games::Common::GameExitTransitionData>();

@@ -171,12 +171,7 @@ protected:
     }
     // Selects level 1 and presses its play button.
     void Play(TowerScreen* tower) {
-        auto* button = tower->listController->GetButton(1);
-        ASSERT_TRUE(button);
-        Seconds(1.1);
-        Tap(button->GetGameObject());
-        Seconds(0.6);
-        auto* info = tower->listController->MatchContent();
+        auto* info = SelectLevel(*tower, 1);
         ASSERT_TRUE(info);
         info->Select();
         Seconds(0.1);
@@ -310,6 +305,32 @@ TEST_F(TowerBalance, ALossCountsDownShrinksRedAndComesBackAfterTheHold) {
     EXPECT_NEAR(balance->GetGameObject().GetTransform().LocalScale().x, 1, 1e-3);
 }
 
+// A count between the smallest and the largest balance a record holds runs
+// inside the two and ends on the new one.
+TEST_F(TowerBalance, ACountToOrFromTheLargestBalanceEndsOnIt) {
+    StartTower();
+    auto* tower = Open();
+    ASSERT_TRUE(tower);
+    Seconds(0.5);
+    auto* balance = tower->balanceController;
+    auto currency = Services::ServiceLocator::Get<Services::CurrencyService>();
+    const struct {
+        std::int64_t from, to;
+    } counts[] = {{0, INT64_MAX}, {INT64_MAX, 0}, {1, INT64_MAX - 1}};
+    for (const auto& c : counts) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        balance->SetBalanceAmount(c.from, true);
+        balance->SetBalanceAmount(c.to, false);
+        Seconds(0.1);
+        EXPECT_GT(balance->CurrentBalance(), std::min(c.from, c.to));
+        EXPECT_LT(balance->CurrentBalance(), std::max(c.from, c.to));
+        Seconds(0.2);
+        EXPECT_EQ(balance->CurrentBalance(), c.to);
+        EXPECT_EQ(balance->amountTextField->GetText(), currency->ToFormattedDefault(c.to));
+        Seconds(1.5);
+    }
+}
+
 TEST_F(TowerBalance, AnEmptyBalanceDeactivatesTheLadderAndASpinRefillsIt) {
     StartTower({"--tower", "zero-balance=600000"});
     auto* tower = Open();
@@ -361,6 +382,70 @@ TEST_F(TowerBalance, TheCaptionsNameTheLargestAwardAndNoAmountForAnEmptyList) {
     user.Powerups = Quorvel::List<Networking::NWPowerup>::Empty();
     StateData::SetLastUser(user);
     EXPECT_FALSE(panel->boosterButton->boosterCounterContainer->ActiveSelf());
+}
+
+// A text is drawn on one line inside its own rectangle.
+::testing::AssertionResult OnOneLineInside(Engine::Text& text) {
+    const auto box = text.GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+    const Engine::Vector2 drawn = text.RenderedSize();
+    const auto lines = text.Layout().lines.size();
+    if (lines == 1 && drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << text.GetText() << ": " << lines << " lines, drawn " << drawn.x
+                                         << "x" << drawn.y << " in " << box.width << "x" << box.height;
+}
+
+// The largest amounts a record can hold show on one line inside their places:
+// the balance, every level's prize, the open level's prize and stake, and the
+// empty balance's captions with the largest award.
+TEST_F(TowerBalance, TheLargestBalanceStakesAndAwardsShowOnOneLineInTheirPlace) {
+    constexpr std::int64_t largest = INT64_MAX;
+    GoalsTest::DataCopy data;
+    data.Edit("towerdata.json", [&](boost::json::value& v) {
+        for (auto& stage : v.as_array())
+            for (auto& level : stage.as_array()) level.as_object()["amount"] = largest;
+    });
+    data.Edit("player.json", [&](boost::json::value& v) {
+        v.as_object()["account"] = largest;
+        v.as_object()["rank"] = 5;
+        v.as_object()["onboard_game"] = nullptr;
+    });
+    StartTower({}, &data);
+    auto* tower = Open();
+    ASSERT_TRUE(tower);
+    ASSERT_TRUE(host.RunUntil([&] { return tower->TowerState() == TowerState::DEFAULT; }, 3));
+    auto* info = SelectLevel(*tower, 1);
+    ASSERT_TRUE(info);
+    Seconds(0.4);
+    const std::string shown =
+        Services::ServiceLocator::Get<Services::CurrencyService>()->ToFormattedDefault(largest);
+    EXPECT_EQ(tower->balanceController->amountTextField->GetText(), shown);
+    EXPECT_TRUE(OnOneLineInside(*tower->balanceController->amountTextField));
+    for (const auto& [level, b] : tower->listController->Buttons()) {
+        EXPECT_NE(b->TextField->GetText().find(shown), std::string::npos) << "level " << level;
+        EXPECT_TRUE(OnOneLineInside(*b->TextField)) << "level " << level;
+    }
+    EXPECT_NE(info->riskTextField->GetText().find(shown), std::string::npos)
+        << info->riskTextField->GetText();
+    EXPECT_TRUE(OnOneLineInside(*info->amountTextField));
+    EXPECT_TRUE(OnOneLineInside(*info->riskTextField));
+    Shot("tower-largest-amounts");
+
+    // At an empty balance, the captions name the largest award.
+    StateData::AppData.BasicSpinAwards = Quorvel::List<std::int64_t>(std::vector<std::int64_t>{5, largest});
+    StateData::AppData.MegaSpinAwards = Quorvel::List<std::int64_t>(std::vector<std::int64_t>{largest});
+    auto user = StateData::LastUser();
+    user.Account = 0;
+    StateData::SetLastUser(user);
+    ASSERT_TRUE(tower->balanceController->HandlePossibleEmpty({}));
+    ASSERT_TRUE(host.RunUntil([&] { return tower->balanceController->Panel(); }, 3));
+    Seconds(0.5);
+    auto* panel = tower->balanceController->Panel();
+    for (auto* caption : {panel->startCaption, panel->boosterCaption}) {
+        EXPECT_EQ(caption->GetText(), "BOOST BALANCE UP TO " + shown);
+        EXPECT_TRUE(OnOneLineInside(*caption));
+    }
+    Shot("tower-largest-awards");
 }
 
 TEST_F(TowerBalance, OutOfTriesTheUserIsFetchedWhenTheRefillIsDue) {
