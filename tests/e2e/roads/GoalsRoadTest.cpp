@@ -169,4 +169,40 @@ TEST(GoalsRoadTest, AClaimWhoseReplyIsCutShowsTheGoalsAsTheServerHoldsThem) {
     EXPECT_EQ(claims, 1) << "the claim is sent once";
 }
 
+// A hostile server answers the spin with every number below zero: the player
+// reads that something went wrong and no prize is shown (no "$0.00"); the top
+// bar never takes the hostile balance and shows what the server holds (the
+// suggested actions read the player again); the alert leads back home.
+TEST(GoalsRoadTest, ASpinAnsweredWithANegativeAwardShowsAnErrorAndNoPrize) {
+    LocalServerOptions o;
+    o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-negative-spin-seed", SuggestDailyPrizeAndSpin);
+    o.extraArgs = {"--garble", "/users/use_item=negative"};
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "goals-negative-spin";
+    ScriptedPlayer player(server, options);
+
+    player.Step("the prize wheel from the suggested actions");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("$5.00");
+    player.TapTextUntil("Free Spin", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
+    player.WaitForText("3 LEFT");
+    Quorvel::Roads::LetTheScreenComeIn();
+    player.Step("spin; the answer is hostile");
+    player.TapObject("Start Button");
+    player.WaitForText("Looks like something went wrong", 15s);
+    player.Shot("the refused spin");
+    EXPECT_FALSE(player.TextOnTop("$0.00")) << "a prize of nothing shown";
+    player.Step("the alert closed");
+    player.TapText("CLOSE");
+    player.WaitForTextGone("Looks like something went wrong");
+    player.WaitForScreen("HomeScreen");
+    Quorvel::Roads::ExpectBarsAsTheServerSays(player, server);
+    EXPECT_FALSE(player.TextOnTop("$0.00"));
+    player.Shot("home after the refused spin");
+    Quorvel::Roads::BackStays(player);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
 }  // namespace
