@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/RichText.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NetworkException.h"
@@ -13,6 +15,7 @@
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shell/Account/CashoutLocalization.h"
 
@@ -106,20 +109,27 @@ Engine::Task<void> CashoutReview::Finish() {
     }
     if (inDoubt && api) {
         // No verdict came (a time-out, a dropped connection, a reply that could
-        // not be read): the server may have taken the finish. Its record of
-        // the player's cash-outs says whether it did.
+        // not be read): the server may have taken the finish, or may still be
+        // about to take one it holds. Its record of the player's cash-outs
+        // says whether it did; it is read a few times over a few seconds, the
+        // whole check bounded, and the finish itself is never sent again.
+        const auto deadline = Engine::Time::RealtimeSinceStartup() + IN_DOUBT_CHECK_BOUND_MS / 1000.0;
         bool taken = false;
-        try {
-            auto user = co_await api->ExecuteRequest(
-                std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard), "Finish",
-                __FILE__, __LINE__);
-            taken = user.CashOut.EventCount > std::max(0, before.EventCount) &&
-                    user.Account != StateData::CashoutData.Available;
-            StateData::SetLastUser(std::move(user));
-        } catch (...) {
-            logger.Warn("Could not check whether the cash-out was taken");
+        for (int check = 0; check < IN_DOUBT_CHECKS && !taken; ++check) {
+            if (check > 0) {
+                const int pause = std::min(IN_DOUBT_CHECK_PAUSE_MS, MillisecondsUntil(deadline));
+                if (pause > 0) co_await Engine::Delay(pause);
+                if (!self) co_return;
+            }
+            const int left = MillisecondsUntil(deadline);
+            if (left <= 0) break;
+            auto user = co_await ReadUser(api, left);
+            if (!self) co_return;
+            if (!user) continue;
+            taken = user->CashOut.EventCount > std::max(0, before.EventCount) &&
+                    user->Account != StateData::CashoutData.Available;
+            StateData::SetLastUser(std::move(*user));
         }
-        if (!self) co_return;
         if (taken) {
             logger.Info("The cash-out was taken although its reply did not come");
             CashoutForm::Submit();
@@ -147,6 +157,30 @@ Engine::Task<void> CashoutReview::Finish() {
         co_await dialogs->ShowAlertAsync(CashoutLocalization::GENERAL_ERROR,
                                          Engine::RichText::Escape(message), {});
     if (self) self->GiveBack();
+    if (inDoubt && api) {
+        // Told it failed, though a finish the server held may have been
+        // taken since: the player's record is read once more, so the top bar
+        // shows the balance the server holds.
+        if (auto user = co_await ReadUser(api, IN_DOUBT_CHECK_BOUND_MS)) StateData::SetLastUser(std::move(*user));
+    }
+}
+
+int CashoutReview::MillisecondsUntil(double deadline) {
+    return static_cast<int>(std::ceil((deadline - Engine::Time::RealtimeSinceStartup()) * 1000.0));
+}
+
+Engine::Task<std::optional<Net::NWUser>> CashoutReview::ReadUser(std::shared_ptr<Net::INetworkApi> api,
+                                                                 int boundMs) {
+    static const Common::Utils::Logger log = Common::Utils::Logger::GetLogger<CashoutReview>();
+    try {
+        co_return co_await Common::Utils::TaskExtensions::WithWaitCancellation(
+            api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
+                                "Finish", __FILE__, __LINE__),
+            {}, boundMs);
+    } catch (...) {
+        log.Warn("Could not read the user after a cash-out left in doubt");
+    }
+    co_return std::nullopt;
 }
 
 bool CashoutReview::MayHaveBeenTaken(const Net::NetworkException& e) {

@@ -6,16 +6,28 @@
 // tells the player and closes the whole wizard; any other failure tells the
 // player and gives the step back (button, bar, back key). A failure with no
 // verdict of the server (a time-out, a dropped connection) leaves the finish
-// in doubt: the user is read again, and when its cash-outs show this one
-// taken the wizard goes on to the done step as if the reply had come.
+// in doubt: the user is read again, up to IN_DOUBT_CHECKS times over at most
+// IN_DOUBT_CHECK_BOUND_MS (a server may take a finish it held a moment
+// later), and when its cash-outs show this one taken the wizard goes on to
+// the done step as if the reply had come. When none does, the player is told
+// it failed; once the alert is closed the step comes back and the user is
+// read once more, so the top bar shows what the server holds.
+
+#include <memory>
+#include <optional>
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Networking/NetworkException.h"
+#include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shell/Account/CashoutForm.h"
+
+namespace Quorvel::Common::Networking {
+class INetworkApi;
+}
 
 namespace Quorvel::Shell::Account {
 
@@ -31,6 +43,12 @@ public:
     // Whether a finish is on its way (or done).
     bool Submitting() const { return submitting; }
 
+    // The checks of a finish left in doubt: at once, then after each pause,
+    // all of them (their requests included) within the bound.
+    static constexpr int IN_DOUBT_CHECKS = 4;
+    static constexpr int IN_DOUBT_CHECK_PAUSE_MS = 1500;
+    static constexpr int IN_DOUBT_CHECK_BOUND_MS = 6000;
+
 protected:
     void OnTeardown() override;
 
@@ -38,6 +56,10 @@ private:
     Engine::Task<void> Finish();
     void GiveBack();
     static bool MayHaveBeenTaken(const Common::Networking::NetworkException& e);
+    // The player's record, or none when it did not come within `boundMs`.
+    static Engine::Task<std::optional<Common::Networking::NWUser>> ReadUser(
+        std::shared_ptr<Common::Networking::INetworkApi> api, int boundMs);
+    static int MillisecondsUntil(double deadline);
 
     bool submitting = false;
     Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<CashoutReview>();

@@ -296,11 +296,13 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
     if (bar) bar->AutoUpdate = false;
     SetInputEnabled(false, "ClaimGoal");
     std::exception_ptr failure;
+    bool answered = false;
     try {
         auto api = ServiceLocator::Get<Networking::INetworkApi>();
         if (!api) throw std::runtime_error("no network service");
         NWUserObjectives answer = co_await api->ExecuteRequest(
             std::make_shared<Networking::Requests::ClaimUserProgressTrackerReward>(goal.Id));
+        answered = true;
         if (auto trackers = ServiceLocator::Get<Services::IProgressTrackerService>())
             trackers->ProgressTrackersUpdated(answer);
         if (self && answer.AwardedPrizes.Count() > 0) {
@@ -375,10 +377,45 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
     if (bar) bar->AutoUpdate = true;
     if (!self) co_return;
     SetInputEnabled(true, "ClaimGoal");
+    // A claim that failed leaves the strip as it was before the tap. When no
+    // verdict came (a cut or unreadable answer, a time-out) the server may
+    // still have taken the claim and paid it; when it refused, the goal was
+    // not what the card showed. Either way the goals and the player's record
+    // are read again so the cards and the bars show what the server holds;
+    // the claim itself is not sent again. The reads start after the
+    // clean-up, or the goals' refresh would find the claim's input held.
+    if (failure && !answered) Engine::Spawn(InScreenScope(ReadAgainAfterFailedClaim()), GetGameObject());
     if (failure)
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, Utils::Format("Error while claiming goal: {0}", goal.Id), logger, false, true,
             Utils::Logger::Level::Error);
+}
+
+Engine::Task<void> HomeScreen::ReadAgainAfterFailedClaim() {
+    Engine::Ref<HomeScreen> self(this);
+    // Only a claim's season animation shows the season strip; the refresh
+    // fills it and would leave it shown over the featured event.
+    const bool seasonShown = seasonGoalContainer && seasonGoalContainer->GetGameObject().ActiveSelf();
+    co_await RefreshGoalCards();
+    if (!self) co_return;
+    if (!seasonShown) SetShown(seasonGoalContainer.Get(), false);
+    std::exception_ptr failure;
+    try {
+        auto api = ServiceLocator::Get<Networking::INetworkApi>();
+        if (!api) throw std::runtime_error("no network service");
+        Networking::NWUser user = co_await api->ExecuteRequest(
+            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
+        if (!self) co_return;
+        StateData::SetLastUser(std::move(user));
+    } catch (const Engine::OperationCanceledException&) {
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self)
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
+            failure, "Could not read the user again after a failed goal claim: ", logger, false, true,
+            Utils::Logger::Level::Warn);
 }
 
 Engine::Task<void> HomeScreen::AnimateSeasonGoalProgress(std::vector<NWUserGoal> goals) {

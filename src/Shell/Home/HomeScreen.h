@@ -242,6 +242,8 @@ public:
     void ForceLayoutUpdate();
     void HandleGoalCardClicked(const NWUserGoal& userGoal);
     Engine::Task<void> ClaimGoal(NWUserGoal userGoal);
+    // After a claim request that failed: the goals, then the user.
+    Engine::Task<void> ReadAgainAfterFailedClaim();
     Engine::Task<void> AnimateSeasonGoalProgress(std::vector<NWUserGoal> goals);
     void GoToArcade();
 

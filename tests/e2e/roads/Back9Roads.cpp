@@ -1,12 +1,13 @@
 // Roads walked back and through a late server, by the scripted player
 // (ScriptedPlayer.h) through the shipped client: the tournament screens left
 // by the back key and the back arrow, and a cash-out whose reply comes after
-// the client stopped waiting for it.
+// the client stopped waiting for it (or that the server takes only then).
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
@@ -131,14 +132,75 @@ TEST(Back9RoadTest, ATournamentWhoseRefreshFailsShowsWhyAndStillLeadsBack) {
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
-// The server takes the cash-out at once and holds its reply past the
-// client's 10 s wait: the player reads that the cash-out is done (the
-// server's record of cash-outs says so), not that it failed, and the server
+// The cash-out's reply does not come within the client's 10 s wait: the
+// server takes it at once and holds its reply, or holds the request and takes
+// it two seconds after the client stopped waiting. Either way the player
+// reads that the cash-out is done (the server's record of cash-outs says so,
+// at the first check or a later one), not that it failed, and the server
 // took one.
 TEST(Back9RoadTest, ACashOutWhoseReplyComesAfterTheWaitEndsOnItsDoneStep) {
-    LocalServerProcess server(Server({"--delay-reply", "/users/cashout_finish=15000,1"}));
+    const struct {
+        const char* road;
+        std::vector<std::string> server;
+    } cases[] = {
+        {"back9-late-cashout", {"--delay-reply", "/users/cashout_finish=15000,1"}},
+        {"back9-held-cashout", {"--delay", "/users/cashout_finish=12000,1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        LocalServerProcess server(Server(c.server));
+        PlayerOptions options;
+        options.road = c.road;
+        ScriptedPlayer player(server, options);
+        player.Step("the wallet");
+        player.WaitForScene("Shell", 60s);
+        player.WaitForScreen("HomeScreen");
+        player.WaitForText("$5.00");
+        player.TapObject("WalletButton");
+        player.WaitForScreen("WalletScreen");
+        player.TapObject("CashoutButton");
+        player.Step("the cash-out's start");
+        player.WaitForScreen("CashoutStartScreen");
+        player.WaitForText("You can cash out your winnings now.");
+        player.TapObject("ContinueButton");
+        player.Step("all to charity");
+        player.WaitForScreen("CashoutManageDonation");
+        const Box slider = player.WaitForObject("Slider");
+        player.Tap({slider.x + slider.w, slider.y, 0, slider.h});
+        player.WaitForText("$5.00");
+        player.TapObject("ContinueButton");
+        player.TapTextUntil("YES", "the review", [&] { return player.Screen() == "CashoutReview"; });
+        player.Step("the review, sent");
+        player.WaitForText("CASH OUT NOW");
+        player.TapObject("ContinueButton");
+        player.Step("the late reply");
+        player.WaitUntil(
+            "the done step or an alert",
+            [&] { return player.Screen() == "CashoutFinished" || player.TextOnTop("Error during cash out"); },
+            40s);
+        player.Shot("after the wait");
+        EXPECT_FALSE(player.TextOnTop("Error during cash out")) << "told it failed though the server took it";
+        player.WaitForScreen("CashoutFinished");
+        player.WaitForText("You chose to give 100% to the charity");
+        EXPECT_EQ(ServedToThePlayer(server, "/users/cashouts").as_array().size(), 1u);
+        player.Step("the wallet emptied");
+        player.WaitForText("DONE");
+        player.TapObject("ContinueButton");
+        player.WaitForScreen("WalletScreen");
+        player.WaitForText("CURRENT WORTH: $0.00");
+        EXPECT_EQ(player.Quit(), 0) << player.Log();
+    }
+}
+
+// The server holds the cash-out past the client's 10 s wait and past every
+// check of it, and takes it only then: the player is told it failed. Once
+// the server has taken it and the player closes the alert, the top bar shows
+// the emptied account at once, not at some later refresh; the review comes
+// back, and the cash-out went once.
+TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTheServer) {
+    LocalServerProcess server(Server({"--delay", "/users/cashout_finish=22000,1"}));
     PlayerOptions options;
-    options.road = "back9-late-cashout";
+    options.road = "back9-cashout-taken-after-the-checks";
     ScriptedPlayer player(server, options);
     player.Step("the wallet");
     player.WaitForScene("Shell", 60s);
@@ -158,24 +220,29 @@ TEST(Back9RoadTest, ACashOutWhoseReplyComesAfterTheWaitEndsOnItsDoneStep) {
     player.WaitForText("$5.00");
     player.TapObject("ContinueButton");
     player.TapTextUntil("YES", "the review", [&] { return player.Screen() == "CashoutReview"; });
-    player.Step("the review, sent");
+    player.Step("the review, sent; the server holds it");
     player.WaitForText("CASH OUT NOW");
     player.TapObject("ContinueButton");
-    player.Step("the late reply");
-    player.WaitUntil(
-        "the done step or an alert",
-        [&] { return player.Screen() == "CashoutFinished" || player.TextOnTop("Error during cash out"); },
-        40s);
-    player.Shot("after the wait");
-    EXPECT_FALSE(player.TextOnTop("Error during cash out")) << "told it failed though the server took it";
-    player.WaitForScreen("CashoutFinished");
-    player.WaitForText("You chose to give 100% to the charity");
+    player.WaitForText("Error during cash out", 40s);
+    player.Shot("told it failed");
+    EXPECT_TRUE(ServedToThePlayer(server, "/users/cashouts").as_array().empty()) << "taken before the alert";
+    player.Step("the server takes it while the alert is open");
+    player.WaitUntil("the cash-out taken", [&] { return ServedToThePlayer(server, "/users/cashouts").as_array().size() == 1; },
+                     30s);
+    player.Step("the alert closed: the review comes back");
+    for (const DrawnText& t : player.Texts())
+        if (t.onTop && t.text == "OK") player.Tap(t.box);
+    player.WaitForTextGone("Error during cash out");
+    player.WaitForScreen("CashoutReview");
+    player.WaitForText("CASH OUT NOW");
+    player.Step("back through the wizard to the home screen: the bars as the server holds them");
+    for (int press = 0; press < 6 && player.Screen() != "HomeScreen"; ++press) {
+        LetTheScreenComeIn();
+        player.Back();
+    }
+    player.WaitForScreen("HomeScreen");
+    ExpectBarsAsTheServerSays(player, server);
     EXPECT_EQ(ServedToThePlayer(server, "/users/cashouts").as_array().size(), 1u);
-    player.Step("the wallet emptied");
-    player.WaitForText("DONE");
-    player.TapObject("ContinueButton");
-    player.WaitForScreen("WalletScreen");
-    player.WaitForText("CURRENT WORTH: $0.00");
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

@@ -8,7 +8,10 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
 #include "support/ControlledWindow.h"
 #include "support/LocalServerProcess.h"
@@ -111,6 +114,94 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
     // Of the two finished goals one is left, whatever the user's reloads since said.
     EXPECT_EQ(GoalsBadge(player), "1");
     EXPECT_EQ(user.at("notifications").at(0).at("count").as_int64(), 1);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+// The server takes the claim of the finished box and pays it, but its reply
+// is cut short: the strip does not go on offering the claimed box. It shows
+// the goals as the server holds them (the next box), the top bar the paid
+// balance and the goals button one finished goal left; the claim went once.
+TEST(GoalsRoadTest, AClaimWhoseReplyIsCutShowsTheGoalsAsTheServerHoldsThem) {
+    LocalServerOptions o;
+    o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-cut-claim-seed", SuggestDailyPrizeAndSpin);
+    const fs::path served = fs::path(ROADS_OUTPUT_DIR) / "goals-cut-claim-served.txt";
+    fs::create_directories(served.parent_path());
+    fs::remove(served);
+    o.logFile = served.string();
+    o.extraArgs = {"--garble", "/users/progress_trackers/claim=cut,1"};
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "goals-cut-claim";
+    ScriptedPlayer player(server, options);
+
+    player.Step("the home screen");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("$5.00");
+    player.WaitForText("TAP TO CLAIM", 30s);
+    player.WaitUntil("two finished goals on the goals button", [&] { return GoalsBadge(player) == "2"; });
+    Quorvel::Roads::LetTheScreenComeIn();
+    player.Step("claim the finished box; the reply is cut short");
+    player.TapText("TAP TO CLAIM");
+    player.WaitUntil("the claim taken by the server", [&] {
+        const auto trackers = ServedToThePlayer(server, "/users/progress_trackers");
+        return trackers.is_object() && GoalStateIn(trackers, 21) == "Claimed";
+    });
+    player.Step("the strip as the server holds it");
+    player.WaitUntil("the claimed box no longer offered", [&] { return !player.TextOnTop("TAP TO CLAIM"); }, 15s);
+    player.WaitForText("$5.25", 15s);
+    player.WaitUntil("one finished goal left on the goals button", [&] { return GoalsBadge(player) == "1"; });
+    player.Shot("the strip after the cut claim");
+    EXPECT_FALSE(player.TextOnTop("TAP TO OPEN")) << "a reveal of a reply that never came";
+    EXPECT_FALSE(player.TextOnTop("MORE TO GO")) << "the season strip left shown over the featured event";
+    EXPECT_TRUE(player.TextOnTop("SURGE"));
+    const auto trackers = ServedToThePlayer(server, "/users/progress_trackers");
+    ASSERT_TRUE(trackers.is_object());
+    EXPECT_EQ(GoalStateIn(trackers, 22), "Active");
+    EXPECT_EQ(trackers.at("account").as_int64(), 525) << "paid once";
+    Quorvel::Roads::BackStays(player);
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+    server.Stop();
+    std::ifstream log(served);
+    int claims = 0;
+    for (std::string line; std::getline(log, line);)
+        claims += line.find("POST /v1/users/progress_trackers/claim ->") != std::string::npos;
+    EXPECT_EQ(claims, 1) << "the claim is sent once";
+}
+
+// A hostile server answers the spin with every number below zero: the player
+// reads that something went wrong and no prize is shown (no "$0.00"); the top
+// bar never takes the hostile balance and shows what the server holds (the
+// suggested actions read the player again); the alert leads back home.
+TEST(GoalsRoadTest, ASpinAnsweredWithANegativeAwardShowsAnErrorAndNoPrize) {
+    LocalServerOptions o;
+    o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-negative-spin-seed", SuggestDailyPrizeAndSpin);
+    o.extraArgs = {"--garble", "/users/use_item=negative"};
+    LocalServerProcess server(o);
+    PlayerOptions options;
+    options.road = "goals-negative-spin";
+    ScriptedPlayer player(server, options);
+
+    player.Step("the prize wheel from the suggested actions");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("$5.00");
+    player.TapTextUntil("Free Spin", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
+    player.WaitForText("3 LEFT");
+    Quorvel::Roads::LetTheScreenComeIn();
+    player.Step("spin; the answer is hostile");
+    player.TapObject("Start Button");
+    player.WaitForText("Looks like something went wrong", 15s);
+    player.Shot("the refused spin");
+    EXPECT_FALSE(player.TextOnTop("$0.00")) << "a prize of nothing shown";
+    player.Step("the alert closed");
+    player.TapText("CLOSE");
+    player.WaitForTextGone("Looks like something went wrong");
+    player.WaitForScreen("HomeScreen");
+    Quorvel::Roads::ExpectBarsAsTheServerSays(player, server);
+    EXPECT_FALSE(player.TextOnTop("$0.00"));
+    player.Shot("home after the refused spin");
+    Quorvel::Roads::BackStays(player);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

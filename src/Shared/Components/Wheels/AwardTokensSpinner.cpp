@@ -101,7 +101,9 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         SpinAwardReply reply = co_await networkApi_->ExecuteRequest(
             std::make_shared<UseSpinItemRequest>(args), "RequestAwardTokens", __FILE__, __LINE__);
         if (alive.expired()) co_return;
-        prize = reply.AwardedTokens ? *reply.AwardedTokens : reply.Account - before;
+        // Checked before anything of the answer is kept: a refused answer
+        // draws no balance and turns nothing.
+        prize = reply.PrizeSince(before);
         StateData::SetLastUser(static_cast<Networking::NWUser>(reply));
     } catch (...) {
         if (alive.expired()) co_return;

@@ -6,8 +6,11 @@
 //
 // The prize is the one the server's answer names for this spin
 // (SpinAwardReply::AwardedTokens); only an answer that names none falls back
-// to the rise of the balance. A prize that no slice shows gets a slice of its
-// own before the turn. The start button is off from the press until the
+// to the rise of the balance. An answer that cannot be a spin's (a prize or
+// an account below zero: SpinAwardReply::PrizeSince) is refused as a failed
+// request: OnException is told, the last user is not replaced and the wheel
+// does not turn. A prize that no slice shows gets a slice of its own before
+// the turn. The start button is off from the press until the
 // landing, so spins never overlap. A wheel without slices shows nothing and
 // never turns.
 //

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "src/Shared/Components/Wheels/AwardTokensSpinner.h"
+#include "src/Shared/Components/Wheels/SpinAwardReply.h"
 #include "src/Shared/Components/Wheels/WheelAngles.h"
 #include "support/LocalServerProcess.h"
 #include "tests/src/Shared/Components/ComponentsTestSupport.h"
@@ -148,6 +149,79 @@ TEST_F(SpinnerTest, NoItemOrAFailedRequestSpinsNothingAndReEnables) {
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(wheel.Interactive());
     EXPECT_EQ(StateData::LastUser().Account, 100);
+}
+
+// What an answer may pay, read from the answer as it came, the account
+// having been 100 before the spin. No spin takes money away: an answer that
+// says so is refused whole.
+TEST(SpinAwardReplyCheck, APrizeIsNeverBelowZeroNorAnAccount) {
+    struct Case {
+        const char* name;
+        const char* data;
+        std::optional<std::int64_t> prize;  // none: refused
+    } cases[] = {
+        {"the named award", R"({"account":125,"awardedTokens":20})", 20},
+        {"a named award of nothing", R"({"account":100,"awardedTokens":0})", 0},
+        {"an award past 32 bits", R"({"account":3000000100,"awardedTokens":3000000000})", 3000000000},
+        {"a negative award", R"({"account":125,"awardedTokens":-20})", std::nullopt},
+        {"a hostile answer, every number below zero", R"({"account":-500001,"awardedTokens":-200001})",
+         std::nullopt},
+        {"an account below zero", R"({"account":-5,"awardedTokens":20})", std::nullopt},
+        {"no account", R"({"awardedTokens":20})", std::nullopt},
+        {"no award: the rise", R"({"account":110})", 10},
+        {"no award and no rise", R"({"account":100})", 0},
+        {"no award and a fall", R"({"account":90})", std::nullopt},
+        {"an award that is not a number: the rise", R"({"account":120,"awardedTokens":"20"})", 20},
+        {"the largest account", R"({"account":9223372036854775807})", 9223372036854775807 - 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto json = boost::json::parse(c.data);
+        SpinAwardReply reply;
+        reply.ResetState();
+        reply.FromJson(&json);
+        if (c.prize) {
+            EXPECT_EQ(reply.PrizeSince(100), *c.prize);
+        } else {
+            EXPECT_THROW((void)reply.PrizeSince(100), BadSpinReply);
+        }
+    }
+    // A rise past the range of an amount cannot be told either.
+    const auto largest = boost::json::parse(R"({"account":9223372036854775807})");
+    SpinAwardReply reply;
+    reply.ResetState();
+    reply.FromJson(&largest);
+    EXPECT_THROW((void)reply.PrizeSince(-5), BadSpinReply);
+}
+
+// A hostile answer names a negative award (and a negative account): the
+// spin fails as a refused request does; no slice shows "$0", the wheel does
+// not turn and the balance the player sees stays.
+TEST_F(SpinnerTest, ANegativeAwardIsRefusedNotSpunToAsNothing) {
+    wheel.SetSlices({5, 10, 20});
+    std::vector<std::string> told;
+    wheel.OnException = [&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const BadSpinReply& bad) {
+            told.push_back(bad.what());
+        } catch (...) {
+            told.push_back("another failure");
+        }
+    };
+    api->answer = [](const SentRequest&) { return Reply(-250001, -20001); };
+    SpinAndLand();
+    ASSERT_EQ(api->sent.size(), 1u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("-20001"), std::string::npos) << told[0];
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(landings, 0);
+    EXPECT_EQ(wheel.Slices().size(), 3u) << "no slice for the refused award";
+    EXPECT_EQ(wheel.LandedIndex(), -1);
+    EXPECT_FALSE(wheel.ValueToLandOn);
+    EXPECT_EQ(StateData::LastUser().Account, 100) << "the refused answer's balance was kept";
+    EXPECT_TRUE(wheel.Interactive());
 }
 
 TEST_F(SpinnerTest, APressWhileRequestingSendsNothingMore) {

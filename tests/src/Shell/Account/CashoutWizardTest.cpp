@@ -246,6 +246,8 @@ struct DoubtCase {
     const char* name;
     std::vector<std::string> serverArgs;
     bool takenBeforeTheCheck;  // the server had taken it when the client read the user again
+    // The reads of the user after the tap that the server refuses (a 400).
+    int checksRefused = 0;
 };
 
 void PrintTo(const DoubtCase& c, std::ostream* os) {
@@ -271,6 +273,8 @@ TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
     auto* review = ToReview(0.25f, "player@example.com");
     ASSERT_TRUE(review);
     Quorvel::Common::Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(2);
+    if (c.checksRefused > 0) server->Faults().AddFailure({"/users", 400, c.checksRefused});
+    const int readsBefore = server->Faults().TimesSeen("/users");
     ASSERT_TRUE(Tap(review->Button.Get()));
     if (c.takenBeforeTheCheck) {
         // Taken: the done step, as if the reply had come, and no alert.
@@ -281,13 +285,23 @@ TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
         EXPECT_EQ(done->CashOutAmount->GetText(), "$1.00");
         Shot(std::string("cashout-in-doubt-") + c.name);
     } else {
-        // Not taken when the client looked: the step comes back; the server
-        // takes the first finish later, so a second one is refused and the
-        // wizard closes on the balance the server holds.
-        EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::GENERAL_ERROR);
-        ASSERT_EQ(Top(), review);
+        // Not seen taken by any of the checks, each a read of the user: the
+        // player is told it failed. The server takes the first finish while
+        // the alert is open; once it is closed the user is read once more, so
+        // the top bar shows the emptied account, and the step comes back. A
+        // second finish is refused and the wizard closes.
+        ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 40));
+        EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS)
+            << "the checks of a finish in doubt";
         // The hold is on the real clock, which runs slower than the app's here.
         ASSERT_TRUE(host.RunUntil([&] { return Cashouts().size() == 1; }, 3600));
+        EXPECT_EQ(StateData::LastUser().Account, 100);
+        EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::GENERAL_ERROR);
+        ASSERT_EQ(Top(), review);
+        EXPECT_TRUE(host.RunUntil([&] { return StateData::LastUser().Account == 0; }, 20))
+            << "the top bar kept the balance the server no longer holds";
+        EXPECT_TRUE(review->Button->Interactive());
+        EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS + 1);
         ASSERT_TRUE(Tap(review->Button.Get()));
         EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::BALANCE_MISMATCH);
         EXPECT_TRUE(WizardClosed());
@@ -303,8 +317,15 @@ INSTANTIATE_TEST_SUITE_P(Replies, CashoutInDoubt,
                              DoubtCase{"LateReply", {"--delay-reply", "/users/cashout_finish=5000,1"}, true},
                              // Taken; the reply is cut short and cannot be read.
                              DoubtCase{"CutReply", {"--garble", "/users/cashout_finish=cut,1"}, true},
-                             // Held before the server takes it, past the time-out and the check.
-                             DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=5000,1"}, false}),
+                             // Held before the server takes it, past the time-out and the checks.
+                             DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=8000,1"}, false},
+                             // Taken; the first check is refused, a later one sees it.
+                             DoubtCase{"FirstCheckRefused", {"--garble", "/users/cashout_finish=cut,1"}, true, 1},
+                             // Taken; every check is refused, so the client cannot tell.
+                             DoubtCase{"EveryCheckRefused",
+                                       {"--garble", "/users/cashout_finish=cut,1"},
+                                       false,
+                                       CashoutReview::IN_DOUBT_CHECKS}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {

@@ -188,6 +188,37 @@ TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
     ASSERT_TRUE(host.RunUntil([&] { return Arcade() != nullptr; }, 5));
 }
 
+// A hostile server answers the spin with every number below zero: the spin
+// is refused as a bad answer. The player reads that something went wrong;
+// no prize is shown (not "$0.00"), the wheel does not turn, and the balance
+// stays as it was.
+TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDrawn) {
+    StartServer({"--garble", "/users/use_item=negative"});
+    const std::int64_t before = StateData::LastUser().Account;
+    auto* screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    Engine::Ref<Engine::GameObject> overlay(screen->resultOverlay);
+    bool overlayShown = false, turned = false;
+    Tap(screen->spinner->StartButton().GetGameObject());
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            if (overlay && overlay->ActiveSelf()) overlayShown = true;
+            if (Wheel() && Wheel()->spinner->Wheel().Rotation() != 0) turned = true;
+            return TopAlert() != nullptr;
+        },
+        10));
+    Shot("wheel-negative-award");
+    EXPECT_EQ(TopAlertTitle(), "Hmm...");
+    EXPECT_TRUE(LoggedText("Refused the spin's answer"));
+    EXPECT_EQ(Sent("POST /users/use_item"), 1) << "the spin is sent once";
+    Seconds(1);
+    EXPECT_FALSE(overlayShown) << "a prize was shown";
+    EXPECT_FALSE(turned) << "the wheel turned";
+    EXPECT_EQ(Wheel(), nullptr);
+    EXPECT_EQ(StateData::LastUser().Account, before);
+    EXPECT_TRUE(TapAlertButton("CLOSE"));
+}
+
 TEST_F(PrizeScreensTest, TheRankRefusalShowsTheMegaWheelsMinimumRank) {
     DataCopy data;
     data.Edit("player.json", [](boost::json::value& v) {
