@@ -105,6 +105,16 @@ std::string& HeaderLinesBuffer() {
     return *lines;
 }
 
+// Room for `capacity` characters in `text`, taken from the recycler (a
+// reply's body comes in the room an earlier one gave back); what it holds is kept.
+void ReserveRecycled(std::string& text, std::size_t capacity) {
+    if (text.capacity() >= capacity) return;
+    std::string room = StringRecycler::Take(capacity);
+    room.append(text);
+    StringRecycler::Give(std::move(text));
+    text = std::move(room);
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<detail::Transfer*>(user);
     std::string_view line(data, size * count);
@@ -122,7 +132,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             char* end = nullptr;
             const unsigned long long size = std::strtoull(value.c_str(), &end, 10);
             if (end && *end == '\0' && size > 0 && (t->maxReplyBytes == 0 || size <= t->maxReplyBytes))
-                t->response.body.reserve(static_cast<std::size_t>(size));
+                ReserveRecycled(t->response.body, static_cast<std::size_t>(size));
         }
         t->response.headers.Add(std::move(name), std::move(value));
     }

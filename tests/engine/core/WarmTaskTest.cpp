@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Task.h"
 #include "engine/core/TestHost.h"
 #include "support/AllocationCounter.h"
@@ -163,6 +164,38 @@ TEST(WarmTaskTest, ASizeThatRunsOutGrowsByTwoBlocks) {
         detail::FreeFrame(second, kSize);
     });
     fresh.join();
+}
+
+// Filling the pool to the most blocks of a size ever out at once: after
+// they went (here to another thread's pool, as frames freed elsewhere do),
+// that many can be out again without the heap. On a thread of its own, so
+// only this test's blocks are in its pool; the size is one no frame of the
+// test program has.
+TEST(WarmTaskTest, TheTopUpRefillsASizeToTheMostEverOutAtOnce) {
+    constexpr std::size_t kSize = 1000;
+    constexpr int kOut = 6;
+    for (const bool topUp : {false, true}) {
+        SCOPED_TRACE(topUp ? "topped up" : "not topped up");
+        std::thread fresh([&] {
+            std::array<void*, kOut> blocks{};
+            for (auto& b : blocks) b = detail::AllocateFrame(kSize);
+            // Given back on another thread: they join that thread's pool.
+            std::thread([&] {
+                for (auto* b : blocks) detail::FreeFrame(b, kSize);
+            }).join();
+            if (topUp) detail::TopUpFramePool();
+            AllocationCounter::Start();
+            for (auto& b : blocks) b = detail::AllocateFrame(kSize);
+            const long made = AllocationCounter::Stop();
+            if (topUp) {
+                EXPECT_EQ(made, 0);
+            } else {
+                EXPECT_GT(made, 0);  // what the top-up is for
+            }
+            for (auto* b : blocks) detail::FreeFrame(b, kSize);
+        });
+        fresh.join();
+    }
 }
 
 // A frame made on one thread and destroyed on another joins the other's pool
