@@ -42,6 +42,10 @@ constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
 // the sizes that come later (a match's end, say).
 constexpr std::size_t kPooledBytesPerSize = 8 * 1024;
 constexpr std::size_t kPooledBytesLimit = kPooledBytesPerSize * kFrameSizes;  // 512 KiB: the whole never fills
+// A top-up holds this many blocks of a used size beyond the most ever out at
+// once: work that runs once (a match's end) may go past what came before it,
+// and the reply of a request that work sent can come back within it.
+constexpr long kTopUpHeadroom = 2;
 
 struct PooledFrame {
     PooledFrame* next;
@@ -184,9 +188,11 @@ void TopUpFramePool() {
     for (std::size_t sizeClass = 0; sizeClass < kFrameSizes; ++sizeClass) {
         const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
         const long peak = g_peakFrames[sizeClass].load(std::memory_order_relaxed);
+        if (peak == 0) continue;  // a size never used
+        const long wanted = peak + kTopUpHeadroom;
         long held = static_cast<long>(pool.sizeBytes[sizeClass] / bytes) +
                     std::max(g_liveFrames[sizeClass].load(std::memory_order_relaxed), 0L);
-        for (; held < peak; ++held) {
+        for (; held < wanted; ++held) {
             void* block = ::operator new(bytes);
             if (!Keep(pool, sizeClass, block)) {
                 ::operator delete(block);

@@ -10,7 +10,8 @@
 // A warm reply is read without the heap too, all of it within the counted
 // call: its header fields, its body (taken at its announced size in the room
 // an earlier body gave back) and its final URL. The peer that answers is a
-// thread that only reads and writes its sockets.
+// thread that only reads and writes its sockets. A finished transfer goes
+// back to the pool while its request lives on.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Cancellation.h"
 #include "engine/core/TestHost.h"
@@ -124,10 +127,14 @@ TEST(WarmSendTest, AWarmReplyIsReadWithoutTheHeap) {
                         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     const std::string url = peer.Url("/v1/games/match-with-a-rather-long-identifier-17/event");
     long made = -1;
+    // Every request lives on after its reply, as a request object keeps its
+    // web request to cancel it: a finished transfer's room goes back all the same.
+    std::vector<std::unique_ptr<WebRequest>> kept;
+    kept.reserve(5);
     // The first replies fill the pool, the handle list, the header lists and
     // the recycler.
     for (int i = 0; i < 5; ++i) {
-        WebRequest request(url, "GET");
+        WebRequest& request = *kept.emplace_back(std::make_unique<WebRequest>(url, "GET"));
         request.SetRequestHeader("Authorization", "Bearer a-token-longer-than-a-short-string");
         request.SetMaxRedirects(0);
         request.SetTimeoutSeconds(10);
