@@ -4,7 +4,8 @@
 // 8 KiB of each size (by 64 bytes) and so 512 KiB in all; larger ones and any beyond that go
 // to the global heap. A block may be freed on any thread (it joins that
 // thread's pool). A size that runs out grows by two blocks, the second kept
-// as a spare. Under the address sanitizer a pooled block is marked unusable
+// as a spare, and TopUpFramePool refills every used size to two more than the
+// most ever out at once. Under the address sanitizer a pooled block is marked unusable
 // until it is handed out again.
 //
 // The short-lived shared states of a wait (a completion's core, a waiting
@@ -22,6 +23,12 @@ void* AllocateFrame(std::size_t size);
 void FreeFrame(void* frame, std::size_t size) noexcept;
 // The bytes of freed blocks this thread keeps for reuse.
 std::size_t PooledFrameBytes();
+// Brings this thread's pool up to two blocks more than the most of each
+// used size that were ever out at once (within the pool's bounds), counting
+// those out now, so that many can be out again without the heap. For a quiet moment before
+// work that must not allocate: a match's start, whose end runs once and may
+// have more of some size alive than its rounds had.
+void TopUpFramePool();
 
 template <typename T>
 struct PoolAllocator {

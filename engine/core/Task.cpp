@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ constexpr std::size_t kFrameSizes = kLargestPooledFrame / kFrameGrain;
 // the sizes that come later (a match's end, say).
 constexpr std::size_t kPooledBytesPerSize = 8 * 1024;
 constexpr std::size_t kPooledBytesLimit = kPooledBytesPerSize * kFrameSizes;  // 512 KiB: the whole never fills
+// A top-up holds this many blocks of a used size beyond the most ever out at
+// once: work that runs once (a match's end) may go past what came before it,
+// and the reply of a request that work sent can come back within it.
+constexpr long kTopUpHeadroom = 2;
 
 struct PooledFrame {
     PooledFrame* next;
@@ -75,6 +80,36 @@ thread_local FramePoolCloser t_framePoolCloser;
 
 std::size_t SizeClass(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / kFrameGrain;
+}
+
+// Blocks of each size handed out and not yet back, on every thread (a block
+// may be given back on another), and the most there ever were at once.
+std::atomic<long> g_liveFrames[kFrameSizes];
+std::atomic<long> g_peakFrames[kFrameSizes];
+
+void CountOut(std::size_t sizeClass) {
+    const long live = g_liveFrames[sizeClass].fetch_add(1, std::memory_order_relaxed) + 1;
+    long peak = g_peakFrames[sizeClass].load(std::memory_order_relaxed);
+    while (live > peak && !g_peakFrames[sizeClass].compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
+// Puts a block of that size into the pool when the bounds allow.
+bool Keep(FramePool& pool, std::size_t sizeClass, void* block) noexcept {
+    const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
+    if (pool.closed || pool.pooledBytes + bytes > kPooledBytesLimit ||
+        pool.sizeBytes[sizeClass] + bytes > kPooledBytesPerSize)
+        return false;
+    // The pool holds blocks on this thread: close it at the thread's end,
+    // also on a thread that only gives blocks back.
+    (void)&t_framePoolCloser;
+    pool.free[sizeClass] = new (block) PooledFrame{pool.free[sizeClass]};
+    pool.pooledBytes += bytes;
+    pool.sizeBytes[sizeClass] += bytes;
+#if QUORVEL_POISON_FRAMES
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+    return true;
 }
 
 
@@ -115,6 +150,7 @@ void* AllocateFrame(std::size_t size) {
             pool.free[sizeClass] = frame->next;
             pool.pooledBytes -= (sizeClass + 1) * kFrameGrain;
             pool.sizeBytes[sizeClass] -= (sizeClass + 1) * kFrameGrain;
+            CountOut(sizeClass);
             return frame;
         }
         (void)&t_framePoolCloser;  // the pool is used on this thread: close it at its end
@@ -125,7 +161,8 @@ void* AllocateFrame(std::size_t size) {
         // joins the pool within its bounds, as a freed block does.
         const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
         void* block = ::operator new(bytes);
-        if (!pool.closed) FreeFrame(::operator new(bytes), bytes);
+        if (!pool.closed) Keep(pool, sizeClass, ::operator new(bytes));
+        CountOut(sizeClass);
         return block;
     }
     return ::operator new(size);
@@ -135,23 +172,34 @@ void FreeFrame(void* frame, std::size_t size) noexcept {
     if (size <= kLargestPooledFrame) {
         FramePool& pool = t_framePool;
         const std::size_t sizeClass = SizeClass(size);
-        const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
-        if (!pool.closed && pool.pooledBytes + bytes <= kPooledBytesLimit &&
-            pool.sizeBytes[sizeClass] + bytes <= kPooledBytesPerSize) {
-            pool.free[sizeClass] = new (frame) PooledFrame{pool.free[sizeClass]};
-            pool.pooledBytes += bytes;
-            pool.sizeBytes[sizeClass] += bytes;
-#if QUORVEL_POISON_FRAMES
-            ASAN_POISON_MEMORY_REGION(frame, bytes);
-#endif
-            return;
-        }
+        g_liveFrames[sizeClass].fetch_sub(1, std::memory_order_relaxed);
+        if (Keep(pool, sizeClass, frame)) return;
     }
     ::operator delete(frame);
 }
 
 std::size_t PooledFrameBytes() {
     return t_framePool.pooledBytes;
+}
+
+void TopUpFramePool() {
+    FramePool& pool = t_framePool;
+    if (pool.closed) return;
+    for (std::size_t sizeClass = 0; sizeClass < kFrameSizes; ++sizeClass) {
+        const std::size_t bytes = (sizeClass + 1) * kFrameGrain;
+        const long peak = g_peakFrames[sizeClass].load(std::memory_order_relaxed);
+        if (peak == 0) continue;  // a size never used
+        const long wanted = peak + kTopUpHeadroom;
+        long held = static_cast<long>(pool.sizeBytes[sizeClass] / bytes) +
+                    std::max(g_liveFrames[sizeClass].load(std::memory_order_relaxed), 0L);
+        for (; held < wanted; ++held) {
+            void* block = ::operator new(bytes);
+            if (!Keep(pool, sizeClass, block)) {
+                ::operator delete(block);
+                break;
+            }
+        }
+    }
 }
 
 std::uint64_t RegisterRoot(RootContext* root) {

@@ -99,6 +99,7 @@ void Transfer::Release() {
     headers.reset();
     // The body's room serves the next request's body.
     StringRecycler::Give(std::move(postBody));
+    StringRecycler::Give(std::move(statusLine));
 }
 
 }  // namespace detail
@@ -156,8 +157,12 @@ void Finish(CURL* easy, CURLcode code) {
     auto& r = transfer->response;
     r.transportCode = static_cast<int>(code);
     char* effective = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-        r.url = effective;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+        // In the room of an earlier reply's URL.
+        const std::string_view url(effective);
+        if (r.url.capacity() < url.size()) r.url = StringRecycler::Take(url.size());
+        r.url.assign(url);
+    }
     long redirects = 0;
     curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
     r.redirects = static_cast<int>(redirects);

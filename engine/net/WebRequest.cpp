@@ -105,6 +105,16 @@ std::string& HeaderLinesBuffer() {
     return *lines;
 }
 
+// Room for `capacity` characters in `text`, taken from the recycler (a
+// reply's body comes in the room an earlier one gave back); what it holds is kept.
+void ReserveRecycled(std::string& text, std::size_t capacity) {
+    if (text.capacity() >= capacity) return;
+    std::string room = StringRecycler::Take(capacity);
+    room.append(text);
+    StringRecycler::Give(std::move(text));
+    text = std::move(room);
+}
+
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<detail::Transfer*>(user);
     std::string_view line(data, size * count);
@@ -122,7 +132,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             char* end = nullptr;
             const unsigned long long size = std::strtoull(value.c_str(), &end, 10);
             if (end && *end == '\0' && size > 0 && (t->maxReplyBytes == 0 || size <= t->maxReplyBytes))
-                t->response.body.reserve(static_cast<std::size_t>(size));
+                ReserveRecycled(t->response.body, static_cast<std::size_t>(size));
         }
         t->response.headers.Add(std::move(name), std::move(value));
     }
@@ -279,7 +289,23 @@ bool ApplyStandingOptions(CURL* e) {
 // default): only what this request sets differently is set here.
 std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
     // From the frame pool: a warm request's transfer takes no heap block.
-    auto t = detail::MakePooled<detail::Transfer>();
+    // The transfer and its count are apart, so the transfer's room goes
+    // back when the last holder lets go, not when the request dies too.
+    void* room = detail::AllocateFrame(sizeof(detail::Transfer));
+    detail::Transfer* made = nullptr;
+    try {
+        made = new (room) detail::Transfer();
+    } catch (...) {
+        detail::FreeFrame(room, sizeof(detail::Transfer));
+        throw;
+    }
+    std::shared_ptr<detail::Transfer> t(
+        made,
+        [](detail::Transfer* gone) {
+            gone->~Transfer();
+            detail::FreeFrame(gone, sizeof(detail::Transfer));
+        },
+        detail::PoolAllocator<detail::Transfer>{});
     CURL* e = t->easy;
     Check(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()), "the URL");
     // From https only https: no redirect may send this request in cleartext.
@@ -393,20 +419,21 @@ std::shared_ptr<detail::Transfer> WebRequest::Prepare() {
 Task<WebResponse> WebRequest::SendAsync(CancellationToken token) {
     if (sent_) throw std::logic_error("WebRequest: a request is sent only once");
     sent_ = true;
-    transfer_ = Prepare();
+    std::shared_ptr<detail::Transfer> made = Prepare();
+    transfer_ = made;
     if (token.IsCancellationRequested()) {
         // Cancelled before it went: nothing is sent.
-        transfer_->Release();
-        transfer_->done.TrySetCanceled();
-        return AwaitTransfer(transfer_, {});
+        made->Release();
+        made->done.TrySetCanceled();
+        return AwaitTransfer(std::move(made), {});
     }
-    NetworkPump::Add(transfer_);  // starts it now
+    NetworkPump::Add(made);  // starts it now
     // The registration lives in AwaitTransfer's frame beside a reference to
     // the transfer, so the transfer outlives it: a plain pointer will do (and
     // fits the callback's own room, taking no heap block).
-    detail::Transfer* transfer = transfer_.get();
+    detail::Transfer* transfer = made.get();
     auto registration = token.Register([transfer] { NetworkPump::Abort(*transfer); });
-    return AwaitTransfer(transfer_, std::move(registration));
+    return AwaitTransfer(std::move(made), std::move(registration));
 }
 
 TransferLimits WebRequest::DefaultLimits() {
@@ -422,7 +449,7 @@ void WebRequest::SetTrustedCertificatesFile(std::string path) {
 }
 
 void WebRequest::Abort() {
-    if (transfer_) NetworkPump::Abort(*transfer_);
+    if (auto transfer = transfer_.lock()) NetworkPump::Abort(*transfer);
 }
 
 }  // namespace Engine

@@ -147,7 +147,10 @@ private:
     bool freshConnection_ = false;
     TransferLimits limits_ = DefaultLimits();
     bool sent_ = false;
-    std::shared_ptr<detail::Transfer> transfer_;
+    // The transfer while someone still holds it (the pump while it is in
+    // flight, the await until the reply is taken): a finished transfer's
+    // room goes back at once, even while this request lives on.
+    std::weak_ptr<detail::Transfer> transfer_;
 };
 
 }  // namespace Engine

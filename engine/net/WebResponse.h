@@ -15,6 +15,9 @@
 //            reached it (false: refused, unresolved, or timed out connecting)
 //   headers  the final reply's header fields, in order
 //   body     the reply's body bytes
+//
+// The texts' room is given back to the StringRecycler when a response dies,
+// so the next reply's body and URL take it instead of a new heap block.
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/StringRecycler.h"
 #include "engine/net/HttpHeaders.h"
 
 namespace Engine {
@@ -39,10 +43,38 @@ struct WebResponse {
     std::string body;
     std::string url;  // the final URL, after redirects
 
+    WebResponse() = default;
+    ~WebResponse() { GiveBack(); }
+    WebResponse(const WebResponse&) = default;
+    WebResponse(WebResponse&&) noexcept = default;
+    WebResponse& operator=(const WebResponse&) = default;
+    WebResponse& operator=(WebResponse&& other) noexcept {
+        if (this != &other) {
+            GiveBack();
+            status = other.status;
+            error = std::move(other.error);
+            transportCode = other.transportCode;
+            connected = other.connected;
+            redirects = other.redirects;
+            result = other.result;
+            headers = std::move(other.headers);
+            body = std::move(other.body);
+            url = std::move(other.url);
+        }
+        return *this;
+    }
+
     bool IsSuccess() const { return result == WebResult::Success; }
     const std::string& Text() const { return body; }
     std::vector<std::uint8_t> Bytes() const { return {body.begin(), body.end()}; }
     std::optional<std::string> GetResponseHeader(std::string_view name) const { return headers.Get(name); }
+
+private:
+    void GiveBack() noexcept {
+        StringRecycler::Give(std::move(body));
+        StringRecycler::Give(std::move(url));
+        StringRecycler::Give(std::move(error));
+    }
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "src/Games/Shared/GameManager.h"
 
+#include "engine/core/FramePool.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
 #include "src/Games/Shared/EventManager.h"
@@ -118,6 +120,10 @@ void GameManager::MoveToState(GameStateType state) {
 }
 
 Engine::Task<void> GameManager::BeginGame() {
+    // A quiet moment before the rounds: the coroutine frame pool is filled
+    // to the most frames of each size ever alive at once, so the match's
+    // frames (its end, which runs once, among them) take no heap.
+    Engine::detail::TopUpFramePool();
     // The match's one listener; it goes when the match ends (the manager is destroyed).
     timerListening =
         EventManager::Instance().StartListening(GameEvents::TimerComplete, [this] { OnTimerEnded(); });

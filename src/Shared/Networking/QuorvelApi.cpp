@@ -148,8 +148,11 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
             if (result.success) {
                 replyStatus = static_cast<int>(result.reply.status);
                 call->SetAskedAt(result.asked);
-                co_await call->CompleteWithReply(result.reply);
+                // The web request and its transfer go before the reply is
+                // handed on: the caller's next steps run within the hand-over
+                // and may send the next request, which then takes their room.
                 www.reset();
+                co_await call->CompleteWithReply(result.reply);
                 co_return;
             }
             www.reset();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/FramePool.h"
 #include "engine/core/Task.h"
 #include "engine/core/TestHost.h"
 #include "support/AllocationCounter.h"
@@ -163,6 +164,42 @@ TEST(WarmTaskTest, ASizeThatRunsOutGrowsByTwoBlocks) {
         detail::FreeFrame(second, kSize);
     });
     fresh.join();
+}
+
+// Filling the pool to two more blocks of a size than were ever out at once:
+// after they went (here to another thread's pool, as frames freed elsewhere
+// do), that many can be out again without the heap. On a thread of its own, so
+// only this test's blocks are in its pool; the size is one no frame of the
+// test program has.
+TEST(WarmTaskTest, TheTopUpRefillsASizeToTwoMoreThanEverOutAtOnce) {
+    constexpr std::size_t kSize = 1000;
+    constexpr int kOut = 6;
+    // Topped up first: the other run raises the most out at once.
+    for (const bool topUp : {true, false}) {
+        SCOPED_TRACE(topUp ? "topped up" : "not topped up");
+        std::thread fresh([&] {
+            std::array<void*, kOut> blocks{};
+            for (auto& b : blocks) b = detail::AllocateFrame(kSize);
+            // Given back on another thread: they join that thread's pool.
+            std::thread([&] {
+                for (auto* b : blocks) detail::FreeFrame(b, kSize);
+            }).join();
+            if (topUp) detail::TopUpFramePool();
+            // As many as were out, and two more: the headroom for work that
+            // goes past what came before it.
+            std::array<void*, kOut + 2> again{};
+            AllocationCounter::Start();
+            for (auto& b : again) b = detail::AllocateFrame(kSize);
+            const long made = AllocationCounter::Stop();
+            if (topUp) {
+                EXPECT_EQ(made, 0);
+            } else {
+                EXPECT_GT(made, 0);  // what the top-up is for
+            }
+            for (auto* b : again) detail::FreeFrame(b, kSize);
+        });
+        fresh.join();
+    }
 }
 
 // A frame made on one thread and destroyed on another joins the other's pool
