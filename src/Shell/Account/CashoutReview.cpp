@@ -126,8 +126,7 @@ Engine::Task<void> CashoutReview::Finish() {
             auto user = co_await ReadUser(api, left);
             if (!self) co_return;
             if (!user) continue;
-            taken = user->CashOut.EventCount > std::max(0, before.EventCount) &&
-                    user->Account != StateData::CashoutData.Available;
+            taken = ShowsTaken(*user, before);
             StateData::SetLastUser(std::move(*user));
         }
         if (taken) {
@@ -156,13 +155,32 @@ Engine::Task<void> CashoutReview::Finish() {
     if (dialogs)
         co_await dialogs->ShowAlertAsync(CashoutLocalization::GENERAL_ERROR,
                                          Engine::RichText::Escape(message), {});
-    if (self) self->GiveBack();
     if (inDoubt && api) {
         // Told it failed, though a finish the server held may have been
         // taken since: the player's record is read once more, so the top bar
-        // shows the balance the server holds.
-        if (auto user = co_await ReadUser(api, IN_DOUBT_CHECK_BOUND_MS)) StateData::SetLastUser(std::move(*user));
+        // shows the balance the server holds. The step stays off until it
+        // has come (or its bound passed), so no second finish goes out while
+        // the first may be taken; when it shows the first taken, the wizard
+        // goes on to the done step as if the reply had come.
+        if (auto user = co_await ReadUser(api, IN_DOUBT_CHECK_BOUND_MS)) {
+            const bool taken = ShowsTaken(*user, before);
+            StateData::SetLastUser(std::move(*user));
+            if (taken) {
+                if (!self) co_return;
+                logger.Info("The cash-out was taken after the player was told it failed");
+                CashoutForm::Submit();
+                co_return;
+            }
+        }
     }
+    if (self) self->GiveBack();
+}
+
+bool CashoutReview::ShowsTaken(const Net::NWUser& user, const Net::NWUser::UserCashOut& before) {
+    // One more cash-out on the record than at the press, and the account no
+    // longer what the wizard started from.
+    return user.CashOut.EventCount > std::max(0, before.EventCount) &&
+           user.Account != StateData::CashoutData.Available;
 }
 
 int CashoutReview::MillisecondsUntil(double deadline) {

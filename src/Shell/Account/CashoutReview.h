@@ -10,8 +10,11 @@
 // IN_DOUBT_CHECK_BOUND_MS (a server may take a finish it held a moment
 // later), and when its cash-outs show this one taken the wizard goes on to
 // the done step as if the reply had come. When none does, the player is told
-// it failed; once the alert is closed the step comes back and the user is
-// read once more, so the top bar shows what the server holds.
+// it failed; once the alert is closed the user is read once more (the step
+// still off, within IN_DOUBT_CHECK_BOUND_MS), so the top bar shows what the
+// server holds. When that read shows the finish taken
+// after all, the wizard goes on to the done step (the bars alone follow when
+// the wizard is gone); otherwise the step comes back.
 
 #include <memory>
 #include <optional>
@@ -56,6 +59,10 @@ private:
     Engine::Task<void> Finish();
     void GiveBack();
     static bool MayHaveBeenTaken(const Common::Networking::NetworkException& e);
+    // Whether the player's record shows a finish taken since the press, when
+    // the record's cash-outs were `before`.
+    static bool ShowsTaken(const Common::Networking::NWUser& user,
+                           const Common::Networking::NWUser::UserCashOut& before);
     // The player's record, or none when it did not come within `boundMs`.
     static Engine::Task<std::optional<Common::Networking::NWUser>> ReadUser(
         std::shared_ptr<Common::Networking::INetworkApi> api, int boundMs);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,11 +196,18 @@ TEST(Back9RoadTest, ACashOutWhoseReplyComesAfterTheWaitEndsOnItsDoneStep) {
 
 // The server holds the cash-out past the client's 10 s wait and past every
 // check of it, and takes it only then: the player is told it failed. Once
-// the server has taken it and the player closes the alert, the top bar shows
-// the emptied account at once, not at some later refresh; the review comes
-// back, and the cash-out went once.
+// the server has taken it and the player closes the alert, the wizard reads
+// the player again and goes on to its done step, not back to the review; the
+// top bar shows the emptied account at once, not at some later refresh, and
+// the cash-out went once.
 TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTheServer) {
-    LocalServerProcess server(Server({"--delay", "/users/cashout_finish=22000,1"}));
+    auto serverOptions = Server({"--delay", "/users/cashout_finish=22000,1"});
+    const std::filesystem::path served =
+        std::filesystem::path(ROADS_OUTPUT_DIR) / "back9-cashout-taken-after-the-checks-served.txt";
+    std::filesystem::create_directories(served.parent_path());
+    std::filesystem::remove(served);
+    serverOptions.logFile = served.string();
+    LocalServerProcess server(serverOptions);
     PlayerOptions options;
     options.road = "back9-cashout-taken-after-the-checks";
     ScriptedPlayer player(server, options);
@@ -229,13 +238,20 @@ TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTh
     player.Step("the server takes it while the alert is open");
     player.WaitUntil("the cash-out taken", [&] { return ServedToThePlayer(server, "/users/cashouts").as_array().size() == 1; },
                      30s);
-    player.Step("the alert closed: the review comes back");
+    player.Step("the alert closed: the done step");
     for (const DrawnText& t : player.Texts())
         if (t.onTop && t.text == "OK") player.Tap(t.box);
     player.WaitForTextGone("Error during cash out");
-    player.WaitForScreen("CashoutReview");
-    player.WaitForText("CASH OUT NOW");
-    player.Step("back through the wizard to the home screen: the bars as the server holds them");
+    player.WaitForScreen("CashoutFinished");
+    player.WaitForText("You chose to give 100% to the charity");
+    LetTheScreenComeIn();
+    player.Shot("the done step after the alert");
+    EXPECT_FALSE(player.TextOnTop("CASH OUT NOW")) << "the review came back for a cash-out the server took";
+    player.Step("the wallet emptied, then home: the bars as the server holds them");
+    player.WaitForText("DONE");
+    player.TapObject("ContinueButton");
+    player.WaitForScreen("WalletScreen");
+    player.WaitForText("CURRENT WORTH: $0.00");
     for (int press = 0; press < 6 && player.Screen() != "HomeScreen"; ++press) {
         LetTheScreenComeIn();
         player.Back();
@@ -244,6 +260,12 @@ TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTh
     ExpectBarsAsTheServerSays(player, server);
     EXPECT_EQ(ServedToThePlayer(server, "/users/cashouts").as_array().size(), 1u);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
+    server.Stop();
+    std::ifstream log(served);
+    int finishes = 0;
+    for (std::string line; std::getline(log, line);)
+        finishes += line.find("POST /v1/users/cashout_finish ->") != std::string::npos;
+    EXPECT_EQ(finishes, 1) << "the cash-out's finish is sent once";
 }
 
 // The gallery's answer refused once (a 400): the match gets over it and is

@@ -6,9 +6,11 @@
 #include "src/Shared/Components/Wheels/UseSpinItemRequest.h"
 #include "src/Shared/Components/Wheels/WheelAngles.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/TaskExtensions.h"
 
 namespace Quorvel::Common::Components {
 
@@ -95,6 +97,8 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
     std::shared_ptr<Networking::InventoryItem> item = GetItem ? GetItem() : nullptr;
     if (!item || item->WholeQuantity() == 0) co_return;
     std::optional<std::int64_t> prize;
+    std::exception_ptr failure;
+    bool refused = false;
     try {
         Networking::NWItemArgs args;
         args.ItemType = item->ItemType();
@@ -105,9 +109,22 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         // draws no balance and turns nothing.
         prize = reply.PrizeSince(before);
         StateData::SetLastUser(static_cast<Networking::NWUser>(reply));
+    } catch (const BadSpinReply&) {
+        failure = std::current_exception();
+        refused = true;
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
         if (alive.expired()) co_return;
-        if (OnException) OnException(std::current_exception());
+        // Taken before the owner is told: telling it may close the screen
+        // and destroy this wheel.
+        auto api = networkApi_;
+        if (OnException) OnException(failure);
+        // The server answered, so it spent the spin item: its record of the
+        // player is read once, so the spins left and the balance everywhere
+        // show what it holds rather than what they showed before the press.
+        if (refused && api) co_await ReadUserAfterRefusal(std::move(api));
         co_return;
     }
     const std::int64_t value = *prize;
@@ -115,6 +132,21 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         std::any_of(slices_.begin(), slices_.end(), [value](const Slice& s) { return s.Value() == value; });
     if (!shown) AddSlice(value);
     ValueToLandOn = value;
+}
+
+Engine::Task<void> AwardTokensSpinner::ReadUserAfterRefusal(std::shared_ptr<Networking::INetworkApi> api) {
+    static const Utils::Logger log{std::string("AwardTokensSpinner")};
+    std::optional<Networking::NWUser> user;
+    try {
+        user = co_await Utils::TaskExtensions::WithWaitCancellation(
+            api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserRequest>(
+                                    Networking::NWUserProjection::standard),
+                                "RequestAwardTokens", __FILE__, __LINE__),
+            {}, REFUSED_SPIN_READ_BOUND_MS);
+    } catch (...) {
+        log.Warn("Could not read the user after a refused spin");
+    }
+    if (user) StateData::SetLastUser(std::move(*user));
 }
 
 Engine::Task<void> AwardTokensSpinner::AnimateSpin() {

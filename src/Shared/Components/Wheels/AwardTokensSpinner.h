@@ -8,11 +8,14 @@
 // (SpinAwardReply::AwardedTokens); only an answer that names none falls back
 // to the rise of the balance. An answer that cannot be a spin's (a prize or
 // an account below zero: SpinAwardReply::PrizeSince) is refused as a failed
-// request: OnException is told, the last user is not replaced and the wheel
-// does not turn. A prize that no slice shows gets a slice of its own before
-// the turn. The start button is off from the press until the
-// landing, so spins never overlap. A wheel without slices shows nothing and
-// never turns.
+// request: OnException is told, the last user is not replaced by it and the
+// wheel does not turn. The server spent the item all the same, so the
+// player's record is then read once (within REFUSED_SPIN_READ_BOUND_MS) and
+// stored, for the spins left and the balance to follow the server; the start
+// button stays off until that read has ended. A prize that no slice shows
+// gets a slice of its own before the turn. The start button is off from the
+// press until the landing, so spins never overlap. A wheel without slices
+// shows nothing and never turns.
 //
 // The turning part, the pointer text and the sounds are reached through the
 // hooks below, so the owning screen decides how they are drawn and heard.
@@ -71,6 +74,9 @@ public:
     // only when it has.
     std::function<Engine::Task<void>()> FlashScaleOnSpinEnd;
 
+    // The bound of the read of the player after a refused answer.
+    static constexpr int REFUSED_SPIN_READ_BOUND_MS = 6000;
+
     // ---- designer data
     int numberOfSpins = 3;
     float spinTime = 3;
@@ -99,6 +105,9 @@ public:
     int LandedIndex() const { return landedIndex_; }
 
 private:
+    // Reads the player's record and stores it; touches no wheel, which may be
+    // gone by the time the record comes.
+    static Engine::Task<void> ReadUserAfterRefusal(std::shared_ptr<Networking::INetworkApi> api);
     void FormatTopPrize();
     void SetStartTextFromDegree(float angle);
     void TryPlayTickSound(float angle);

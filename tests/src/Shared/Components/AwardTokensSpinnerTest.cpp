@@ -196,7 +196,9 @@ TEST(SpinAwardReplyCheck, APrizeIsNeverBelowZeroNorAnAccount) {
 
 // A hostile answer names a negative award (and a negative account): the
 // spin fails as a refused request does; no slice shows "$0", the wheel does
-// not turn and the balance the player sees stays.
+// not turn and the refused answer's balance is never kept. The server spent
+// the spin item all the same, so the player's record is read once after the
+// refusal and kept; a read that fails leaves the balance the player saw.
 TEST_F(SpinnerTest, ANegativeAwardIsRefusedNotSpunToAsNothing) {
     wheel.SetSlices({5, 10, 20});
     std::vector<std::string> told;
@@ -209,19 +211,42 @@ TEST_F(SpinnerTest, ANegativeAwardIsRefusedNotSpunToAsNothing) {
             told.push_back("another failure");
         }
     };
-    api->answer = [](const SentRequest&) { return Reply(-250001, -20001); };
-    SpinAndLand();
-    ASSERT_EQ(api->sent.size(), 1u);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("-20001"), std::string::npos) << told[0];
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(completed, 0);
-    EXPECT_EQ(landings, 0);
-    EXPECT_EQ(wheel.Slices().size(), 3u) << "no slice for the refused award";
-    EXPECT_EQ(wheel.LandedIndex(), -1);
-    EXPECT_FALSE(wheel.ValueToLandOn);
-    EXPECT_EQ(StateData::LastUser().Account, 100) << "the refused answer's balance was kept";
-    EXPECT_TRUE(wheel.Interactive());
+    const struct {
+        const char* name;
+        bool readAnswers;
+        std::int64_t accountAfter;
+    } cases[] = {{"the read answers", true, 120}, {"the read fails", false, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        api->sent.clear();
+        told.clear();
+        auto user = StateData::LastUser();
+        user.Account = 100;
+        StateData::SetLastUser(user);
+        bool hostileKept = false;
+        api->answer = [&](const SentRequest& r) -> std::string {
+            if (r.path.find("use_item") != std::string::npos) return Reply(-250001, -20001);
+            hostileKept = hostileKept || StateData::LastUser().Account < 0;
+            if (!c.readAnswers) throw std::runtime_error("server down");
+            return Reply(120, std::nullopt);
+        };
+        SpinAndLand();
+        ASSERT_EQ(api->sent.size(), 2u) << "the spin, then one read of the player";
+        EXPECT_NE(api->sent[0].path.find("use_item"), std::string::npos) << api->sent[0].path;
+        EXPECT_EQ(api->sent[1].path.find("use_item"), std::string::npos) << api->sent[1].path;
+        EXPECT_NE(api->sent[1].path.find("/users"), std::string::npos) << api->sent[1].path;
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("-20001"), std::string::npos) << told[0];
+        EXPECT_EQ(started, 0);
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(landings, 0);
+        EXPECT_EQ(wheel.Slices().size(), 3u) << "no slice for the refused award";
+        EXPECT_EQ(wheel.LandedIndex(), -1);
+        EXPECT_FALSE(wheel.ValueToLandOn);
+        EXPECT_FALSE(hostileKept) << "the refused answer's balance was kept";
+        EXPECT_EQ(StateData::LastUser().Account, c.accountAfter);
+        EXPECT_TRUE(wheel.Interactive());
+    }
 }
 
 TEST_F(SpinnerTest, APressWhileRequestingSendsNothingMore) {

@@ -248,6 +248,8 @@ struct DoubtCase {
     bool takenBeforeTheCheck;  // the server had taken it when the client read the user again
     // The reads of the user after the tap that the server refuses (a 400).
     int checksRefused = 0;
+    // Told it failed: the read after the alert shows it taken.
+    bool takenAfterTheAlert = true;
 };
 
 void PrintTo(const DoubtCase& c, std::ostream* os) {
@@ -286,10 +288,9 @@ TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
         Shot(std::string("cashout-in-doubt-") + c.name);
     } else {
         // Not seen taken by any of the checks, each a read of the user: the
-        // player is told it failed. The server takes the first finish while
-        // the alert is open; once it is closed the user is read once more, so
-        // the top bar shows the emptied account, and the step comes back. A
-        // second finish is refused and the wizard closes.
+        // player is told it failed. The server has taken the first finish by
+        // the time the alert is closed; the user is then read once more, so
+        // the top bar follows the server.
         ASSERT_TRUE(host.RunUntil([&] { return Dialog() != nullptr; }, 40));
         EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS)
             << "the checks of a finish in doubt";
@@ -297,15 +298,29 @@ TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
         ASSERT_TRUE(host.RunUntil([&] { return Cashouts().size() == 1; }, 3600));
         EXPECT_EQ(StateData::LastUser().Account, 100);
         EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::GENERAL_ERROR);
-        ASSERT_EQ(Top(), review);
-        EXPECT_TRUE(host.RunUntil([&] { return StateData::LastUser().Account == 0; }, 20))
-            << "the top bar kept the balance the server no longer holds";
-        EXPECT_TRUE(review->Button->Interactive());
-        EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS + 1);
-        ASSERT_TRUE(Tap(review->Button.Get()));
-        EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::BALANCE_MISMATCH);
-        EXPECT_TRUE(WizardClosed());
-        EXPECT_EQ(StateData::LastUser().Account, 0);
+        if (c.takenAfterTheAlert) {
+            // That read shows it taken: the done step, not the review again.
+            auto* done = WaitFor<CashoutFinished>(20);
+            ASSERT_TRUE(done) << "the review came back for a cash-out the server took";
+            EXPECT_EQ(StateData::LastUser().Account, 0) << "the top bar kept the balance the server no longer holds";
+            EXPECT_EQ(done->CashOutAmount->GetText(), "$1.00");
+            EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS + 1);
+            Shot(std::string("cashout-in-doubt-") + c.name);
+            ASSERT_TRUE(Tap(done->Button.Get()));
+            EXPECT_TRUE(WizardClosed());
+        } else {
+            // That read is refused too, so the client cannot tell: the step
+            // comes back with the balance it knew. A second finish is refused
+            // and the wizard closes on the server's balance.
+            ASSERT_TRUE(host.RunUntil([&] { return review->Button->Interactive(); }, 20));
+            ASSERT_EQ(Top(), review);
+            EXPECT_EQ(StateData::LastUser().Account, 100);
+            EXPECT_EQ(server->Faults().TimesSeen("/users") - readsBefore, CashoutReview::IN_DOUBT_CHECKS + 1);
+            ASSERT_TRUE(Tap(review->Button.Get()));
+            EXPECT_EQ(CloseAlert(0).first, CashoutLocalization::BALANCE_MISMATCH);
+            EXPECT_TRUE(WizardClosed());
+            EXPECT_EQ(StateData::LastUser().Account, 0);
+        }
     }
     host.RunFrames(30);
     EXPECT_EQ(Cashouts().size(), 1u);
@@ -321,11 +336,17 @@ INSTANTIATE_TEST_SUITE_P(Replies, CashoutInDoubt,
                              DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=8000,1"}, false},
                              // Taken; the first check is refused, a later one sees it.
                              DoubtCase{"FirstCheckRefused", {"--garble", "/users/cashout_finish=cut,1"}, true, 1},
-                             // Taken; every check is refused, so the client cannot tell.
+                             // Taken; every check is refused, the read after the alert is not.
                              DoubtCase{"EveryCheckRefused",
                                        {"--garble", "/users/cashout_finish=cut,1"},
                                        false,
-                                       CashoutReview::IN_DOUBT_CHECKS}),
+                                       CashoutReview::IN_DOUBT_CHECKS},
+                             // Taken; the read after the alert is refused too, so the client cannot tell.
+                             DoubtCase{"EveryReadRefused",
+                                       {"--garble", "/users/cashout_finish=cut,1"},
+                                       false,
+                                       CashoutReview::IN_DOUBT_CHECKS + 1,
+                                       false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {

@@ -190,20 +190,28 @@ TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
 
 // A hostile server answers the spin with every number below zero: the spin
 // is refused as a bad answer. The player reads that something went wrong;
-// no prize is shown (not "$0.00"), the wheel does not turn, and the balance
-// stays as it was.
+// no prize is shown (not "$0.00"), the wheel does not turn, and the hostile
+// balance is never kept. The server spent the spin all the same: the player
+// is read once more, and the spins left and the balance follow the server.
 TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDrawn) {
     StartServer({"--garble", "/users/use_item=negative"});
     const std::int64_t before = StateData::LastUser().Account;
+    const std::int64_t spinsBefore = items->GetItem("BasicSpin")->WholeQuantity();
+    ASSERT_GT(spinsBefore, 0);
+    const int readsBefore = Sent("GET /users?projection=standard");
     auto* screen = OpenWheel(AwardTokensType::Basic);
     ASSERT_TRUE(screen);
     Engine::Ref<Engine::GameObject> overlay(screen->resultOverlay);
-    bool overlayShown = false, turned = false;
+    bool overlayShown = false, turned = false, hostileKept = false;
+    const auto watch = [&] {
+        if (overlay && overlay->ActiveSelf()) overlayShown = true;
+        if (Wheel() && Wheel()->spinner->Wheel().Rotation() != 0) turned = true;
+        if (StateData::LastUser().Account < 0 || items->GetItem("BasicSpin")->WholeQuantity() < 0) hostileKept = true;
+    };
     Tap(screen->spinner->StartButton().GetGameObject());
     ASSERT_TRUE(host.RunUntil(
         [&] {
-            if (overlay && overlay->ActiveSelf()) overlayShown = true;
-            if (Wheel() && Wheel()->spinner->Wheel().Rotation() != 0) turned = true;
+            watch();
             return TopAlert() != nullptr;
         },
         10));
@@ -211,11 +219,24 @@ TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDr
     EXPECT_EQ(TopAlertTitle(), "Hmm...");
     EXPECT_TRUE(LoggedText("Refused the spin's answer"));
     EXPECT_EQ(Sent("POST /users/use_item"), 1) << "the spin is sent once";
+    EXPECT_TRUE(host.RunUntil(
+        [&] {
+            watch();
+            return items->GetItem("BasicSpin")->WholeQuantity() == spinsBefore - 1;
+        },
+        10))
+        << "the spins left stayed at " << items->GetItem("BasicSpin")->WholeQuantity() << " after the server spent one";
     Seconds(1);
+    watch();
     EXPECT_FALSE(overlayShown) << "a prize was shown";
     EXPECT_FALSE(turned) << "the wheel turned";
+    EXPECT_FALSE(hostileKept) << "the hostile answer's numbers were kept";
     EXPECT_EQ(Wheel(), nullptr);
-    EXPECT_EQ(StateData::LastUser().Account, before);
+    EXPECT_EQ(Sent("GET /users?projection=standard") - readsBefore, 1) << "the player is read once after the refusal";
+    const auto held = host.Run(api->ExecuteRequest(
+        std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::all)));
+    EXPECT_GE(held.Account, before);
+    EXPECT_EQ(StateData::LastUser().Account, held.Account);
     EXPECT_TRUE(TapAlertButton("CLOSE"));
 }
 
