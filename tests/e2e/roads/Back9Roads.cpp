@@ -134,6 +134,30 @@ TEST(Back9RoadTest, ATournamentWhoseRefreshFailsShowsWhyAndStillLeadsBack) {
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
+// From the home screen with the seeded $5.00 to the cash-out's review with
+// all of it given to charity, and the review's own step named `sent`.
+void CashOutAllToCharity(ScriptedPlayer& player, const char* sent) {
+    player.Step("the wallet");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen");
+    player.WaitForText("$5.00");
+    player.TapObject("WalletButton");
+    player.WaitForScreen("WalletScreen");
+    player.TapObject("CashoutButton");
+    player.Step("the cash-out's start");
+    player.WaitForScreen("CashoutStartScreen");
+    player.WaitForText("You can cash out your winnings now.");
+    player.TapObject("ContinueButton");
+    player.Step("all to charity");
+    player.WaitForScreen("CashoutManageDonation");
+    const Box slider = player.WaitForObject("Slider");
+    player.Tap({slider.x + slider.w, slider.y, 0, slider.h});
+    player.WaitForText("$5.00");
+    player.TapObject("ContinueButton");
+    player.TapTextUntil("YES", "the review", [&] { return player.Screen() == "CashoutReview"; });
+    player.Step(sent);
+}
+
 // The cash-out's reply does not come within the client's 10 s wait: the
 // server takes it at once and holds its reply, or holds the request and takes
 // it two seconds after the client stopped waiting. Either way the player
@@ -154,25 +178,7 @@ TEST(Back9RoadTest, ACashOutWhoseReplyComesAfterTheWaitEndsOnItsDoneStep) {
         PlayerOptions options;
         options.road = c.road;
         ScriptedPlayer player(server, options);
-        player.Step("the wallet");
-        player.WaitForScene("Shell", 60s);
-        player.WaitForScreen("HomeScreen");
-        player.WaitForText("$5.00");
-        player.TapObject("WalletButton");
-        player.WaitForScreen("WalletScreen");
-        player.TapObject("CashoutButton");
-        player.Step("the cash-out's start");
-        player.WaitForScreen("CashoutStartScreen");
-        player.WaitForText("You can cash out your winnings now.");
-        player.TapObject("ContinueButton");
-        player.Step("all to charity");
-        player.WaitForScreen("CashoutManageDonation");
-        const Box slider = player.WaitForObject("Slider");
-        player.Tap({slider.x + slider.w, slider.y, 0, slider.h});
-        player.WaitForText("$5.00");
-        player.TapObject("ContinueButton");
-        player.TapTextUntil("YES", "the review", [&] { return player.Screen() == "CashoutReview"; });
-        player.Step("the review, sent");
+        CashOutAllToCharity(player, "the review, sent");
         player.WaitForText("CASH OUT NOW");
         player.TapObject("ContinueButton");
         player.Step("the late reply");
@@ -211,25 +217,7 @@ TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTh
     PlayerOptions options;
     options.road = "back9-cashout-taken-after-the-checks";
     ScriptedPlayer player(server, options);
-    player.Step("the wallet");
-    player.WaitForScene("Shell", 60s);
-    player.WaitForScreen("HomeScreen");
-    player.WaitForText("$5.00");
-    player.TapObject("WalletButton");
-    player.WaitForScreen("WalletScreen");
-    player.TapObject("CashoutButton");
-    player.Step("the cash-out's start");
-    player.WaitForScreen("CashoutStartScreen");
-    player.WaitForText("You can cash out your winnings now.");
-    player.TapObject("ContinueButton");
-    player.Step("all to charity");
-    player.WaitForScreen("CashoutManageDonation");
-    const Box slider = player.WaitForObject("Slider");
-    player.Tap({slider.x + slider.w, slider.y, 0, slider.h});
-    player.WaitForText("$5.00");
-    player.TapObject("ContinueButton");
-    player.TapTextUntil("YES", "the review", [&] { return player.Screen() == "CashoutReview"; });
-    player.Step("the review, sent; the server holds it");
+    CashOutAllToCharity(player, "the review, sent; the server holds it");
     player.WaitForText("CASH OUT NOW");
     player.TapObject("ContinueButton");
     player.WaitForText("Error during cash out", 40s);
