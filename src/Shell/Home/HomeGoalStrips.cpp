@@ -219,8 +219,14 @@ void HomeScreen::LoadSeasonGoalCards(const GoalList& goals) {
     if (selected.empty()) return;
     const auto data = ContainerData(HOME_SEASON);
     if (seasonGoalContainer) {
+        // Only a claim's season animation shows the strip and hides it again;
+        // a refresh (a goal's expiry, a re-read) fills it as it was built,
+        // shown, and leaves it shown or hidden as it found it, so a hidden
+        // strip does not come up over the featured event.
+        const bool shown = seasonGoalContainer->GetGameObject().ActiveSelf();
         SetShown(seasonGoalContainer.Get(), true);
         FillStrip(*seasonGoalContainer, selected, data);
+        SetShown(seasonGoalContainer.Get(), shown);
         return;
     }
     auto* built = BuildStrip(data);
@@ -393,12 +399,8 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
 
 Engine::Task<void> HomeScreen::ReadAgainAfterFailedClaim() {
     Engine::Ref<HomeScreen> self(this);
-    // Only a claim's season animation shows the season strip; the refresh
-    // fills it and would leave it shown over the featured event.
-    const bool seasonShown = seasonGoalContainer && seasonGoalContainer->GetGameObject().ActiveSelf();
     co_await RefreshGoalCards();
     if (!self) co_return;
-    if (!seasonShown) SetShown(seasonGoalContainer.Get(), false);
     std::exception_ptr failure;
     try {
         auto api = ServiceLocator::Get<Networking::INetworkApi>();

@@ -143,6 +143,7 @@ TowerListController* BuildLadder(GameObject* root, GameObject* parent) {
         auto* m = Child(&markers->GetGameObject(), name, {-470, 0}, {120, 60});
         m->GetGameObject().AddComponent<Engine::Image>()->SetColor(color);
         *field = Label(&m->GetGameObject(), "Label", {0, 0}, {120, 60}, 24, Color::FromRgba32(30, 20, 50));
+        (*field)->FitOnOneLine(12);  // "CASH OUT" on one line inside the marker
         return m;
     };
     list->highScoreMarker = marker("BestMarker", Color::FromRgba32(120, 255, 200), &list->highScoreField);

@@ -1,6 +1,7 @@
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "engine/scene/Templates.h"
 #include "engine/ui/CanvasGroup.h"
@@ -108,9 +109,24 @@ TCell* PlayerRow(GameObject* go, float height, bool withRank) {
     return cell;
 }
 
+// The smallest size a row's text shrinks to.
+constexpr float ROW_TEXT_MIN_SIZE = 12;
+
+// The rank, the name and the value each stay on one line inside their own
+// rectangle, shrinking from the size the row gave them: a huge amount does
+// not run left over the name, nor a long name right over the amount. Called
+// once a row's font sizes are final (the fit shrinks from the size it finds).
+template <typename TCell>
+void KeepOnOneLine(TCell* cell, bool name = true) {
+    if constexpr (std::is_base_of_v<RankedDataCell, TCell>)
+        if (cell->RankField) cell->RankField->FitOnOneLine(ROW_TEXT_MIN_SIZE);
+    if (name && cell->NameField) cell->NameField->FitOnOneLine(ROW_TEXT_MIN_SIZE);
+    if (cell->ValueField) cell->ValueField->FitOnOneLine(ROW_TEXT_MIN_SIZE);
+}
+
 GameObject* BuildRankedCell(GameObject* parent) {
     auto* go = GameObject::Create<RectTransform>(LeaderboardTemplates::RANKED_CELL, parent);
-    PlayerRow<RankedDataCell>(go, LeaderboardTemplates::ROW_HEIGHT - 10, true);
+    KeepOnOneLine(PlayerRow<RankedDataCell>(go, LeaderboardTemplates::ROW_HEIGHT - 10, true));
     return go;
 }
 
@@ -122,6 +138,7 @@ GameObject* BuildTournamentCell(GameObject* parent) {
     Rect(&cell->NameField->GetGameObject())->SetOffsetMin({340, 0});
     Rect(&cell->NameField->GetGameObject())->SetOffsetMax({-420, 0});
     cell->RankField->SetFontSize(30);
+    KeepOnOneLine(cell);
     auto* prize = ButtonParts::Box(go, "Prize", {150, 80});
     auto* pr = Rect(prize);
     pr->SetAnchors({1, 0.5f}, {1, 0.5f});
@@ -164,6 +181,7 @@ GameObject* BuildWinningsFeedCell(GameObject* parent) {
     Rect(&cell->NameField->GetGameObject())->SetOffsetMax({-480, 0});
     Rect(&cell->ValueField->GetGameObject())->SetOffsetMin({-470, 0});
     Rect(&cell->ValueField->GetGameObject())->SetOffsetMax({-260, 0});
+    KeepOnOneLine(cell, false);  // the feed's line of text wraps in its place
     FeedParts(go, cell);
     return go;
 }
@@ -246,7 +264,7 @@ SpecialEventPanel* BuildPanelInto(GameObject* go, int rows) {
         cell->NameField->SetFontSize(30);
         cell->RankField->SetFontSize(30);
         cell->ValueField->SetFontSize(30);
-        cell->ValueField->FitOnOneLine(12);  // a leader's large winnings stay clear of the name
+        KeepOnOneLine(cell);  // a leader's large winnings stay clear of the name
         panel->topUserSlots.push_back(Engine::Ref<RankedDataCell>(cell));
     }
     auto* hit = go->AddComponent<GraphicButton>();
@@ -395,6 +413,7 @@ GameObject* BuildScreen(GameObject* parent) {
     for (int i = 0; i < 3; ++i) {
         auto* row = TopBox(podium, "Top" + std::to_string(i + 1), 125.0f * static_cast<float>(i), 115);
         auto* cell = PlayerRow<RankedDataCell>(row, 115, true);
+        KeepOnOneLine(cell);
         // The row spans the podium's width (a list row's width would put its texts off screen).
         Rect(row)->SetSizeDelta({0, 115});
         row->GetComponent<Engine::Image>()->SetColor(Color::FromRgba32(70, 56, 120));
@@ -409,6 +428,7 @@ GameObject* BuildScreen(GameObject* parent) {
     orr->SetOffsetMin({20, 10});
     orr->SetOffsetMax({-20, 140});
     auto* ownCell = PlayerRow<RankedDataCell>(own, 130, true);
+    KeepOnOneLine(ownCell);
     orr->SetSizeDelta({-40, 130});
     own->AddComponent<Engine::UIGradient>()->SetAngle(90);
     ranked->currentUserCell = ownCell;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/io/Preferences.h"
@@ -129,6 +130,39 @@ TEST_F(HomeGoalStrips, ARefreshWithFewerGoalsReKeysTheCardsAndRemovesTheSurplus)
         EXPECT_EQ(card->UserGoal().Id, id);
     }
     EXPECT_EQ(keys, (std::vector<int>{11, 12, 22}));
+}
+
+// When the daily strip's goal runs out, the strips are read again: the daily
+// strip stays, and the season strip, which only a claim's season animation
+// shows, stays hidden instead of coming up over the featured event.
+TEST_F(HomeGoalStrips, AGoalsExpiryRefreshKeepsTheSeasonStripHidden) {
+    ServerData data;
+    data.Edit("goals.json", [](boost::json::value& v) {
+        for (auto& g : v.as_object()["goals"].as_array())
+            if (g.as_object()["id"].as_int64() == 21) g.as_object()["expiresInMinutes"] = 5;
+    });
+    struct ClockBack {
+        ~ClockBack() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clockBack;
+    auto* home = Start(&data);
+    ASSERT_TRUE(home);
+    Engine::Ref<HomeScreen> screen(home);
+    ASSERT_TRUE(screen->SeasonGoalContainer() && screen->DailyGoalContainer());
+    ASSERT_FALSE(screen->SeasonGoalContainer()->GetGameObject().ActiveSelf()) << "built hidden";
+    const std::string read = "GET /v1/users/progress_trackers";
+    const int reads = ServerSaw(read);
+    // Six minutes on, the box's timer (on the frame clock) finds it expired.
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromMinutes(6));
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) > reads; }, 10)) << "no read after the expiry";
+    Engine::DateTime::SetNowOverride(std::nullopt);
+    ASSERT_TRUE(host.RunUntil([&] { return screen && !screen->IsUpdatingGoals(); }, 10));
+    host.RunFor(1);
+    ASSERT_TRUE(screen && screen->SeasonGoalContainer() && screen->DailyGoalContainer());
+    EXPECT_FALSE(screen->SeasonGoalContainer()->GetGameObject().ActiveSelf())
+        << "the season strip shown over the featured event";
+    EXPECT_TRUE(screen->DailyGoalContainer()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen->SeasonGoalContainer()->GoalCards.size(), 3u);
+    Shot("home-after-goal-expiry");
 }
 
 TEST_F(HomeGoalStrips, TheLastTrainingSeasonClaimUnlocksPowerPlay) {

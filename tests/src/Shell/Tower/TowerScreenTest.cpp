@@ -448,6 +448,32 @@ TEST_F(TowerBalance, TheLargestBalanceStakesAndAwardsShowOnOneLineInTheirPlace) 
     Shot("tower-largest-awards");
 }
 
+// The markers beside the ladder, the best level reached and the level that
+// unlocks cash-out, show their words on one line inside the marker.
+TEST_F(TowerFixture, TheCashOutAndBestMarkersShowOnOneLineInTheirPlace) {
+    StartTower();
+    StateData::CharityData.MinCashoutLevel = 3;  // as the server's charity data has it
+    auto* tower = Open();
+    ASSERT_TRUE(tower);
+    ASSERT_TRUE(host.RunUntil([&] { return tower->TowerState() == TowerState::DEFAULT; }, 3));
+    Seconds(0.5);
+    auto* list = tower->listController;
+    ASSERT_TRUE(list->cashOutMarker && list->highScoreMarker);
+    ASSERT_TRUE(list->cashOutMarker->GetGameObject().ActiveInHierarchy())
+        << "the cash-out level (3) is not the best reached (2)";
+    const std::pair<Engine::Text*, const char*> markers[] = {
+        {list->cashOutField, TowerListController::CASH_OUT_TEXT},
+        {list->highScoreField, TowerListController::BEST_TEXT},
+    };
+    for (const auto& [field, words] : markers) {
+        SCOPED_TRACE(words);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetText(), words);
+        EXPECT_TRUE(OnOneLineInside(*field));
+    }
+    Shot("tower-markers");
+}
+
 TEST_F(TowerBalance, OutOfTriesTheUserIsFetchedWhenTheRefillIsDue) {
     StartTower({"--tower", "zero-balance=1500", "--tower", "spins=0", "--tower", "refill=100"});
     auto* tower = Open();

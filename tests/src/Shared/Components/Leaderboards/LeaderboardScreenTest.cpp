@@ -3,6 +3,7 @@
 // the player's own row, input while a view loads, and the surge push offer.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
@@ -245,6 +246,8 @@ TEST_F(LeaderboardScreenTest, AFetchFailureThatReachesTheViewIsToldAndInputComes
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
     Begin();
     Open(LT::surgeScore);
+    Seconds(3);
+    for (auto& l : lines) std::cout << "log: " << l << "\n";
     ASSERT_TRUE(Until([&] { return screen->pushNoteWidget->ActiveSelf(); }));
     EXPECT_EQ(screen->pushNoteText->GetText(), LeaderboardScreen::PUSH_NOTE_TEXT);
     screen->pushNoteYesButton->OnClick().Invoke();
@@ -316,6 +319,114 @@ TEST_F(LeaderboardScreenTest, NoPartOfABoardCoversAnother) {
     const auto first = rectOf(*Ranked().topUsers[0].Get());
     EXPECT_FALSE(overlap(first, strip));
     EXPECT_LT(strip.YMin() - first.YMax(), 20) << "without heroes the podium sits under the strip";
+}
+
+// The largest amounts the records hold (a board's 32-bit score, a feed's
+// 64-bit winnings) and the longest name a row shows stay on one line, each
+// inside its own place, on every kind of row: the winnings feed, the surge
+// panel's leaders, the podium, the list and the player's own row (with a
+// rank of seven digits).
+TEST_F(LeaderboardScreenTest, TheLargestAmountsAndLongestNamesStayOnOneLineInTheirPlaces) {
+    const std::string longest(24, 'W');  // a name is cut at 24 code points
+    constexpr std::int32_t largestScore = INT32_MAX;
+    constexpr std::int64_t largestWinnings = INT64_MAX;
+    LocalServerOptions options;
+    options.dataDir = SeedsWith([&](boost::json::object& seeds) {
+        auto board = [&](int rows) {
+            boost::json::array top;
+            for (int i = 0; i < rows; ++i)
+                top.push_back(boost::json::object{
+                    {"username", longest}, {"pictureURL", nullptr}, {"score", largestScore}, {"rank", i + 1}});
+            return boost::json::object{{"top", top}, {"userRank", 9999998}, {"userScore", largestScore}};
+        };
+        auto& boards = seeds["leaderboards"].as_object();
+        boards["highestBalance"] = board(6);
+        boards["surgeScore"] = board(4);
+        auto& first = seeds["feeds"].as_object()["winnings"].as_array().at(0).as_object();
+        first["username"] = longest;
+        first["winnings"] = largestWinnings;
+    });
+    Begin(options);
+    auto me = StateData::LastUser();
+    me.Username = longest;
+    StateData::SetLastUser(me);
+    auto rectOf = [](const Engine::Component& c) {
+        return c.GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    };
+    auto onOneLineInside = [](Engine::Text& text) {
+        SCOPED_TRACE(text.GetGameObject().Name());
+        const auto box = text.GetGameObject().GetTransformAs<Engine::RectTransform>()->GetRect();
+        const Engine::Vector2 drawn = text.RenderedSize();
+        EXPECT_EQ(text.Layout().lines.size(), 1u) << text.GetText();
+        EXPECT_LE(drawn.x, box.width + 0.5f) << text.GetText();
+        EXPECT_LE(drawn.y, box.height + 0.5f) << text.GetText();
+    };
+    const std::string scoreShown = "21,474,836.47";
+    auto check = [&](RankedDataCell& row) {
+        ASSERT_TRUE(row.NameField && row.ValueField && row.RankField);
+        EXPECT_EQ(row.NameField->GetText(), longest);
+        EXPECT_NE(row.ValueField->GetText().find(scoreShown), std::string::npos) << row.ValueField->GetText();
+        for (auto* text : {row.RankField.Get(), row.NameField.Get(), row.ValueField.Get()}) onOneLineInside(*text);
+        // The places themselves stay apart: rank, then name, then value.
+        const auto rank = rectOf(*row.RankField.Get()), name = rectOf(*row.NameField.Get()),
+                   value = rectOf(*row.ValueField.Get());
+        EXPECT_LE(rank.XMax(), name.XMin() + 1);
+        EXPECT_LE(name.XMax(), value.XMin() + 1);
+        EXPECT_GT(value.width, 100) << "the amount keeps a place of its own";
+    };
+
+    Open(LT::unknown);
+    ASSERT_EQ(Feed().ListCount(), 2);
+    Seconds(0.5);
+    Engine::Canvas::ForceUpdateCanvases();
+    {
+        SCOPED_TRACE("feed row");
+        auto* row = dynamic_cast<Views::WinningsFeedDataCell*>(Feed().scrollList->ActiveItem(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->ValueField->GetText().find("92,233,720,368,547,758.07"), std::string::npos)
+            << row->ValueField->GetText();
+        onOneLineInside(*row->ValueField);
+        EXPECT_LE(rectOf(*row->NameField.Get()).XMax(), rectOf(*row->ValueField.Get()).XMin() + 1);
+    }
+
+    Choose(LT::surgeScore);
+    ASSERT_TRUE(Until([&] {
+        return Ranked().specialEventPanel->CurrentState() == SpecialEventPanel::State::ACTIVE_EVENT &&
+               Ranked().specialEventPanel->topUserSlots.back()->NameField->GetText() == longest;
+    }));
+    Seconds(1);
+    Engine::Canvas::ForceUpdateCanvases();
+    for (std::size_t i = 0; i < Ranked().specialEventPanel->topUserSlots.size(); ++i) {
+        SCOPED_TRACE("surge leader " + std::to_string(i + 1));
+        check(*Ranked().specialEventPanel->topUserSlots[i].Get());
+    }
+
+    Choose(LT::highestBalance);
+    Seconds(0.5);
+    Engine::Canvas::ForceUpdateCanvases();
+    for (std::size_t i = 0; i < Ranked().topUsers.size(); ++i) {
+        SCOPED_TRACE("podium " + std::to_string(i + 1));
+        check(*Ranked().topUsers[i].Get());
+    }
+    int listed = 0;
+    for (auto* row : Ranked().ScrollList->GetGameObject().GetComponentsInChildren<RankedDataCell>()) {
+        if (!row->GetGameObject().ActiveInHierarchy()) continue;
+        SCOPED_TRACE("list row " + row->RankField->GetText());
+        check(*row);
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+    {
+        SCOPED_TRACE("own row");
+        auto& own = *Ranked().currentUserCell.Get();
+        EXPECT_EQ(own.RankField->GetText(), "9999999");
+        check(own);
+    }
+    if (const char* dir = std::getenv("QUORVEL_LEADERBOARD_PNG")) {
+        Engine::Canvas::ForceUpdateCanvases();
+        host.RunFrames(1);
+        EXPECT_TRUE(Engine::Renderer::SavePng((std::filesystem::path(dir) / "leaderboard-largest.png").string()));
+    }
 }
 
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferIsNotShownOnceTheSystemPromptHasAppeared) {
