@@ -80,14 +80,16 @@ Engine::Task<void> GoalCategoryContainer::SetTimer(std::string timerFormat,
     auto config = Services::CreateUICountdown(timerText->GetGameObject(), expiry, time);
     Engine::Ref<GoalCategoryContainer> self(this);
     config->WithTextFormat(std::move(timerFormat))
-        .WithFormatCallback([self, startsExpired](const std::string& id, const std::string& value, bool active) {
-            if (self) self->HandleUICountdownUpdate(id, value, active || startsExpired);
-        })
+        .WithFormatCallback(
+            [self, startsExpired](const std::string& id, const std::string& value, bool active) {
+                if (self) self->HandleUICountdownUpdate(id, value, active || startsExpired);
+            })
         .WithTimeFormat(timeFormatType)
         .StartCountdown();
     if (!startsExpired) co_return;
     co_await Engine::DelaySeconds(EXPIRED_GOAL_REREAD_PAUSE_SECONDS);
-    if (self && self->timerGeneration == generation && !self->OnGoalExpired.Empty()) self->OnGoalExpired.Invoke();
+    if (self && self->timerGeneration == generation && !self->OnGoalExpired.Empty())
+        self->OnGoalExpired.Invoke();
 }
 
 void GoalCategoryContainer::HandleUICountdownUpdate(const std::string&, const std::string& value, bool isActive) {
