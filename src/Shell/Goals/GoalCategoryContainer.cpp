@@ -71,15 +71,25 @@ Engine::Task<void> GoalCategoryContainer::SetTimer(std::string timerFormat,
     if (GoalCards.empty() || !timerText) co_return;
     const Engine::DateTime expiry = GoalCards.front()->UserGoal().ExpireTime;
     if (expiry == Networking::NWNulls::DATETIME) co_return;
-    auto config = Services::CreateUICountdown(timerText->GetGameObject(), expiry,
-                                              Services::ServiceLocator::Get<Services::ITimeService>());
+    auto time = Services::ServiceLocator::Get<Services::ITimeService>();
+    const std::uint64_t generation = ++timerGeneration;
+    // A goal that is already past its expiry when its countdown starts (the
+    // server still serves it) asks for the re-read after a pause, not at once:
+    // otherwise each re-read that brings it back starts the next one.
+    const bool startsExpired = expiry <= (time ? time->UTCNow() : Engine::DateTime::UtcNow());
+    auto config = Services::CreateUICountdown(timerText->GetGameObject(), expiry, time);
     Engine::Ref<GoalCategoryContainer> self(this);
     config->WithTextFormat(std::move(timerFormat))
-        .WithFormatCallback([self](const std::string& id, const std::string& value, bool active) {
-            if (self) self->HandleUICountdownUpdate(id, value, active);
-        })
+        .WithFormatCallback(
+            [self, startsExpired](const std::string& id, const std::string& value, bool active) {
+                if (self) self->HandleUICountdownUpdate(id, value, active || startsExpired);
+            })
         .WithTimeFormat(timeFormatType)
         .StartCountdown();
+    if (!startsExpired) co_return;
+    co_await Engine::DelaySeconds(EXPIRED_GOAL_REREAD_PAUSE_SECONDS);
+    if (self && self->timerGeneration == generation && !self->OnGoalExpired.Empty())
+        self->OnGoalExpired.Invoke();
 }
 
 void GoalCategoryContainer::HandleUICountdownUpdate(const std::string&, const std::string& value, bool isActive) {

@@ -6,6 +6,7 @@
 // The cards themselves belong to the screen that made them under
 // `container`; GoalCards lists the ones the screen added, in order.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     static constexpr const char* TRAINING_BOX_TEXT =
         "<color=#FFFFFF7D>Training: Win a game to open next box!</color>";
     static constexpr const char* BOX_TEXT = "<color=#FFFFFF7D>Win a game to open a mystery box!</color>";
+    // How long a countdown that starts already past its goal's expiry waits
+    // before it raises OnGoalExpired, so a server that keeps serving an
+    // expired goal is read at most once per pause.
+    static constexpr double EXPIRED_GOAL_REREAD_PAUSE_SECONDS = 30.0;
 
     Engine::Text* text = nullptr;
     Engine::RectTransform* root = nullptr;
@@ -61,6 +66,11 @@ protected:
     bool WantsUpdate() const override { return false; }
     // Starts SetTimer in the Screen scope, reporting a failure in the log.
     void StartTimer(std::string timerFormat);
+
+private:
+    // Counts SetTimer's countdowns: a pause before the re-read raises
+    // OnGoalExpired only if no newer countdown has started since.
+    std::uint64_t timerGeneration = 0;
 };
 
 }  // namespace Quorvel::Shell::Goals

@@ -165,6 +165,38 @@ TEST_F(HomeGoalStrips, AGoalsExpiryRefreshKeepsTheSeasonStripHidden) {
     Shot("home-after-goal-expiry");
 }
 
+// A client clock that runs ahead of the server's: the server keeps serving
+// the daily box as live while the client holds it as expired. The strip's
+// countdown ends once at the box's expiry and the goals are read again; each
+// read that brings the box back waits out a pause before the next, instead
+// of reading again at once.
+TEST_F(HomeGoalStrips, AServerThatKeepsServingAnExpiredGoalIsReadOncePerPause) {
+    ServerData data;
+    data.Edit("goals.json", [](boost::json::value& v) {
+        for (auto& g : v.as_object()["goals"].as_array())
+            if (g.as_object()["id"].as_int64() == 21) g.as_object()["expiresInMinutes"] = 5;
+    });
+    struct ClockBack {
+        ~ClockBack() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clockBack;
+    auto* home = Start(&data);
+    ASSERT_TRUE(home);
+    Engine::Ref<HomeScreen> screen(home);
+    ASSERT_TRUE(screen->DailyGoalContainer());
+    const std::string read = "GET /v1/users/progress_trackers";
+    const int reads = ServerSaw(read);
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromMinutes(6));
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) > reads; }, 10)) << "no read at the expiry";
+    const int atExpiry = ServerSaw(read);
+    const double pause = Shell::Goals::GoalCategoryContainer::EXPIRED_GOAL_REREAD_PAUSE_SECONDS;
+    host.RunFor(pause * 2.5);
+    const int later = ServerSawAtLeast(read, atExpiry + 1) - atExpiry;
+    EXPECT_GE(later, 1) << "the expired box is asked about again after a pause";
+    EXPECT_LE(later, 3) << "the goals were read back to back";
+    ASSERT_TRUE(screen && screen->DailyGoalContainer());
+    EXPECT_TRUE(screen->DailyGoalContainer()->GetGameObject().ActiveSelf());
+}
+
 TEST_F(HomeGoalStrips, TheLastTrainingSeasonClaimUnlocksPowerPlay) {
     ServerData data;
     data.Edit("goals.json", [](boost::json::value& v) {

@@ -243,6 +243,44 @@ TEST_F(LeaderboardScreenTest, AFetchFailureThatReachesTheViewIsToldAndInputComes
     ASSERT_TRUE(Until([&] { return screen->InputEnabled(); }));
 }
 
+// A board reply the reader refuses (a score beyond the row's 32-bit field)
+// ends as a board request the server fails does: the view shows the board as
+// unknown, the failure is logged, and the board is asked for again once the
+// cache's hold-back is over, so the next visit shows the rows. An unreadable
+// reply taken for an empty board would be kept for the board's lifetime.
+struct BoardReadFailureTest : LeaderboardScreenTest {
+    void Run(const LocalServerOptions& options) {
+        Begin(options);
+        Open(LT::activity);
+        Choose(LT::highestBalance);
+        Seconds(1);
+        ASSERT_EQ(Sent("/users/leaderboard"), 1);
+        EXPECT_EQ(Ranked().topUsers[0]->ValueField->GetText(), "--");
+        EXPECT_TRUE(Logged("CacheValue failed for")) << "the failure is reported";
+        EXPECT_EQ(dialogs->Top(), nullptr);
+        EXPECT_TRUE(screen->InputEnabled());
+        // Past the hold-back the board is read again and its rows show.
+        using Read = Utils::CachedRead<Networking::NWLeaderboard>;
+        Seconds(Read::HOLD_BACK.TotalSeconds() + Read::HOLD_BACK_SPREAD_SECONDS + 0.5);
+        Choose(LT::currentBalance);
+        Choose(LT::highestBalance);
+        EXPECT_EQ(Sent("/users/leaderboard"), 3) << "the board was not asked for again";
+        EXPECT_EQ(Ranked().topUsers[0]->NameField->GetText(), "ada");
+    }
+};
+
+TEST_F(BoardReadFailureTest, AFailedRequest) {
+    LocalServerOptions options;
+    options.fail.push_back("/users/leaderboard=503,1");
+    Run(options);
+}
+
+TEST_F(BoardReadFailureTest, AReplyWithAScoreBeyondTheRowsField) {
+    LocalServerOptions options;
+    options.extraArgs = {"--garble", "/users/leaderboard=huge:score,1"};
+    Run(options);
+}
+
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
     Begin();
     Open(LT::surgeScore);
