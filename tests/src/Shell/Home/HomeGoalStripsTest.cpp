@@ -132,18 +132,26 @@ TEST_F(HomeGoalStrips, ARefreshWithFewerGoalsReKeysTheCardsAndRemovesTheSurplus)
     EXPECT_EQ(keys, (std::vector<int>{11, 12, 22}));
 }
 
+// The first daily box (21) runs out five minutes after the server starts.
+void ExpireTheFirstDailyBoxInFiveMinutes(ServerData& data) {
+    data.Edit("goals.json", [](boost::json::value& v) {
+        for (auto& g : v.as_object()["goals"].as_array())
+            if (g.as_object()["id"].as_int64() == 21) g.as_object()["expiresInMinutes"] = 5;
+    });
+}
+
+// Puts the client's clock back as it was when the test ends.
+struct ClockBack {
+    ~ClockBack() { Engine::DateTime::SetNowOverride(std::nullopt); }
+};
+
 // When the daily strip's goal runs out, the strips are read again: the daily
 // strip stays, and the season strip, which only a claim's season animation
 // shows, stays hidden instead of coming up over the featured event.
 TEST_F(HomeGoalStrips, AGoalsExpiryRefreshKeepsTheSeasonStripHidden) {
     ServerData data;
-    data.Edit("goals.json", [](boost::json::value& v) {
-        for (auto& g : v.as_object()["goals"].as_array())
-            if (g.as_object()["id"].as_int64() == 21) g.as_object()["expiresInMinutes"] = 5;
-    });
-    struct ClockBack {
-        ~ClockBack() { Engine::DateTime::SetNowOverride(std::nullopt); }
-    } clockBack;
+    ExpireTheFirstDailyBoxInFiveMinutes(data);
+    ClockBack clockBack;
     auto* home = Start(&data);
     ASSERT_TRUE(home);
     Engine::Ref<HomeScreen> screen(home);
@@ -172,13 +180,8 @@ TEST_F(HomeGoalStrips, AGoalsExpiryRefreshKeepsTheSeasonStripHidden) {
 // of reading again at once.
 TEST_F(HomeGoalStrips, AServerThatKeepsServingAnExpiredGoalIsReadOncePerPause) {
     ServerData data;
-    data.Edit("goals.json", [](boost::json::value& v) {
-        for (auto& g : v.as_object()["goals"].as_array())
-            if (g.as_object()["id"].as_int64() == 21) g.as_object()["expiresInMinutes"] = 5;
-    });
-    struct ClockBack {
-        ~ClockBack() { Engine::DateTime::SetNowOverride(std::nullopt); }
-    } clockBack;
+    ExpireTheFirstDailyBoxInFiveMinutes(data);
+    ClockBack clockBack;
     auto* home = Start(&data);
     ASSERT_TRUE(home);
     Engine::Ref<HomeScreen> screen(home);
