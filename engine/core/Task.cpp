@@ -153,7 +153,6 @@ void* AllocateFrame(std::size_t size) {
             CountOut(sizeClass);
             return frame;
         }
-        (void)&t_framePoolCloser;  // the pool is used on this thread: close it at its end
         // A size that ran out grows by two blocks: the one asked for and a
         // spare, so the next time one more of that size is alive at once (a
         // path that runs for the first time beside the usual ones, as a

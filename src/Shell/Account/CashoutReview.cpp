@@ -14,8 +14,8 @@
 #include "src/Shared/Networking/Requests/CashOutFinishRequest.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/StateData.h"
-#include "src/Shared/Services/TaskExtensions.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shell/Account/CashoutLocalization.h"
 
@@ -123,7 +123,7 @@ Engine::Task<void> CashoutReview::Finish() {
             }
             const int left = MillisecondsUntil(deadline);
             if (left <= 0) break;
-            auto user = co_await ReadUser(api, left);
+            auto user = co_await Common::Services::ReadUserWithin(api, left, "a cash-out left in doubt");
             if (!self) co_return;
             if (!user) continue;
             taken = ShowsTaken(*user, before);
@@ -162,7 +162,8 @@ Engine::Task<void> CashoutReview::Finish() {
         // has come (or its bound passed), so no second finish goes out while
         // the first may be taken; when it shows the first taken, the wizard
         // goes on to the done step as if the reply had come.
-        if (auto user = co_await ReadUser(api, IN_DOUBT_CHECK_BOUND_MS)) {
+        if (auto user = co_await Common::Services::ReadUserWithin(api, IN_DOUBT_CHECK_BOUND_MS,
+                                                                  "a cash-out left in doubt")) {
             const bool taken = ShowsTaken(*user, before);
             StateData::SetLastUser(std::move(*user));
             if (taken) {
@@ -185,20 +186,6 @@ bool CashoutReview::ShowsTaken(const Net::NWUser& user, const Net::NWUser::UserC
 
 int CashoutReview::MillisecondsUntil(double deadline) {
     return static_cast<int>(std::ceil((deadline - Engine::Time::RealtimeSinceStartup()) * 1000.0));
-}
-
-Engine::Task<std::optional<Net::NWUser>> CashoutReview::ReadUser(std::shared_ptr<Net::INetworkApi> api,
-                                                                 int boundMs) {
-    static const Common::Utils::Logger log = Common::Utils::Logger::GetLogger<CashoutReview>();
-    try {
-        co_return co_await Common::Utils::TaskExtensions::WithWaitCancellation(
-            api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
-                                "Finish", __FILE__, __LINE__),
-            {}, boundMs);
-    } catch (...) {
-        log.Warn("Could not read the user after a cash-out left in doubt");
-    }
-    co_return std::nullopt;
 }
 
 bool CashoutReview::MayHaveBeenTaken(const Net::NetworkException& e) {

@@ -16,9 +16,6 @@
 // after all, the wizard goes on to the done step (the bars alone follow when
 // the wizard is gone); otherwise the step comes back.
 
-#include <memory>
-#include <optional>
-
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/scene/GameObject.h"
@@ -27,10 +24,6 @@
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shell/Account/CashoutForm.h"
-
-namespace Quorvel::Common::Networking {
-class INetworkApi;
-}
 
 namespace Quorvel::Shell::Account {
 
@@ -63,9 +56,6 @@ private:
     // the record's cash-outs were `before`.
     static bool ShowsTaken(const Common::Networking::NWUser& user,
                            const Common::Networking::NWUser::UserCashOut& before);
-    // The player's record, or none when it did not come within `boundMs`.
-    static Engine::Task<std::optional<Common::Networking::NWUser>> ReadUser(
-        std::shared_ptr<Common::Networking::INetworkApi> api, int boundMs);
     static int MillisecondsUntil(double deadline);
 
     bool submitting = false;

@@ -23,6 +23,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// A form opened from the events screen by the text `opener`, left by the back
+// key and then by its back arrow, each time back on the events screen.
+void LeaveTheFormBothWays(ScriptedPlayer& player, const std::string& form, const std::string& opener,
+                          const std::string& screen, const std::string& shown) {
+    for (const bool byArrow : {false, true}) {
+        player.Step("the " + form + "'s form, left by " + (byArrow ? "its arrow" : "the back key"));
+        player.TapTextUntil(opener, "the form", [&] { return player.Screen() == screen; });
+        player.WaitForText(shown);
+        LetTheScreenComeIn();
+        player.Shot(form + (byArrow ? ", arrow" : ", back key"));
+        if (byArrow) {
+            player.TapObject("Leading");
+            player.WaitForScreen("EventsScreen");
+        } else {
+            BackLeadsTo(player, "EventsScreen");
+        }
+    }
+}
+
 // From the events tab into each tournament screen and back out, by the back
 // key and by the back arrow where the screen has one: each way out leads to
 // the screen it was opened from, and that screen still takes taps.
@@ -38,22 +57,8 @@ TEST(Back9RoadTest, EveryTournamentScreenLeadsBackToWhereItWasOpened) {
     player.WaitForText("ENTER ACCESS CODE");
     BackStays(player);
 
-    // The access code's form: the back key, then its back arrow.
-    for (const bool byArrow : {false, true}) {
-        player.Step(std::string("the access code's form, left by ") +
-                    (byArrow ? "its arrow" : "the back key"));
-        player.TapTextUntil("ENTER ACCESS CODE", "the form",
-                            [&] { return player.Screen() == "EventInviteCodeEntryScreen"; });
-        player.WaitForText("Enter Access Code...");
-        LetTheScreenComeIn();
-        player.Shot(byArrow ? "access code, arrow" : "access code, back key");
-        if (byArrow) {
-            player.TapObject("Leading");
-            player.WaitForScreen("EventsScreen");
-        } else {
-            BackLeadsTo(player, "EventsScreen");
-        }
-    }
+    LeaveTheFormBothWays(player, "access code", "ENTER ACCESS CODE", "EventInviteCodeEntryScreen",
+                         "Enter Access Code...");
 
     player.Step("the tournament reached by its access code");
     player.TapTextUntil("ENTER ACCESS CODE", "the form",
@@ -76,22 +81,8 @@ TEST(Back9RoadTest, EveryTournamentScreenLeadsBackToWhereItWasOpened) {
     LetTheScreenComeIn();
     BackLeadsTo(player, "EventsScreen");
 
-    // The private tournament's form: the back key, then its back arrow.
-    for (const bool byArrow : {false, true}) {
-        player.Step(std::string("the private tournament's form, left by ") +
-                    (byArrow ? "its arrow" : "the back key"));
-        player.TapTextUntil("CREATE TOURNAMENT", "the form",
-                            [&] { return player.Screen() == "CreateTournamentScreen"; });
-        player.WaitForText("CREATE A PRIVATE TOURNEY");
-        LetTheScreenComeIn();
-        player.Shot(byArrow ? "create, arrow" : "create, back key");
-        if (byArrow) {
-            player.TapObject("Leading");
-            player.WaitForScreen("EventsScreen");
-        } else {
-            BackLeadsTo(player, "EventsScreen");
-        }
-    }
+    LeaveTheFormBothWays(player, "private tournament", "CREATE TOURNAMENT", "CreateTournamentScreen",
+                         "CREATE A PRIVATE TOURNEY");
     player.Step("the events tab still takes taps");
     OpenTab(player, "Home", "HomeScreen");
     BackStays(player);
@@ -208,11 +199,7 @@ TEST(Back9RoadTest, ACashOutWhoseReplyComesAfterTheWaitEndsOnItsDoneStep) {
 // the cash-out went once.
 TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTheServer) {
     auto serverOptions = Server({"--delay", "/users/cashout_finish=22000,1"});
-    const std::filesystem::path served =
-        std::filesystem::path(ROADS_OUTPUT_DIR) / "back9-cashout-taken-after-the-checks-served.txt";
-    std::filesystem::create_directories(served.parent_path());
-    std::filesystem::remove(served);
-    serverOptions.logFile = served.string();
+    const auto served = LogServedTo(serverOptions, "back9-cashout-taken-after-the-checks-served.txt");
     LocalServerProcess server(serverOptions);
     PlayerOptions options;
     options.road = "back9-cashout-taken-after-the-checks";
@@ -249,11 +236,7 @@ TEST(Back9RoadTest, ACashOutTakenAfterItsChecksIsToldFailedAndTheTopBarFollowsTh
     EXPECT_EQ(ServedToThePlayer(server, "/users/cashouts").as_array().size(), 1u);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
     server.Stop();
-    std::ifstream log(served);
-    int finishes = 0;
-    for (std::string line; std::getline(log, line);)
-        finishes += line.find("POST /v1/users/cashout_finish ->") != std::string::npos;
-    EXPECT_EQ(finishes, 1) << "the cash-out's finish is sent once";
+    EXPECT_EQ(ServedLines(served, "POST /v1/users/cashout_finish ->"), 1) << "the cash-out's finish is sent once";
 }
 
 // The gallery's answer refused once (a 400): the match gets over it and is

@@ -124,10 +124,7 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
 TEST(GoalsRoadTest, AClaimWhoseReplyIsCutShowsTheGoalsAsTheServerHoldsThem) {
     LocalServerOptions o;
     o.dataDir = SeedCopy(fs::path(ROADS_OUTPUT_DIR) / "goals-cut-claim-seed", SuggestDailyPrizeAndSpin);
-    const fs::path served = fs::path(ROADS_OUTPUT_DIR) / "goals-cut-claim-served.txt";
-    fs::create_directories(served.parent_path());
-    fs::remove(served);
-    o.logFile = served.string();
+    const fs::path served = Quorvel::Roads::LogServedTo(o, "goals-cut-claim-served.txt");
     o.extraArgs = {"--garble", "/users/progress_trackers/claim=cut,1"};
     LocalServerProcess server(o);
     PlayerOptions options;
@@ -162,11 +159,8 @@ TEST(GoalsRoadTest, AClaimWhoseReplyIsCutShowsTheGoalsAsTheServerHoldsThem) {
     Quorvel::Roads::BackStays(player);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
     server.Stop();
-    std::ifstream log(served);
-    int claims = 0;
-    for (std::string line; std::getline(log, line);)
-        claims += line.find("POST /v1/users/progress_trackers/claim ->") != std::string::npos;
-    EXPECT_EQ(claims, 1) << "the claim is sent once";
+    EXPECT_EQ(Quorvel::Roads::ServedLines(served, "POST /v1/users/progress_trackers/claim ->"), 1)
+        << "the claim is sent once";
 }
 
 // A hostile server answers the spin with every number below zero: the player

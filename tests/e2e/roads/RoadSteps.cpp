@@ -46,6 +46,21 @@ std::string EveryGameUnlocked(const fs::path& folder, std::int64_t xp) {
     return folder.string();
 }
 
+fs::path LogServedTo(TestSupport::LocalServerOptions& options, const std::string& name) {
+    const fs::path log = fs::path(ROADS_OUTPUT_DIR) / name;
+    fs::create_directories(log.parent_path());
+    fs::remove(log);
+    options.logFile = log.string();
+    return log;
+}
+
+int ServedLines(const fs::path& log, const std::string& request) {
+    std::ifstream in(log);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) lines += line.find(request) != std::string::npos;
+    return lines;
+}
+
 fs::path AssetsWithTheIdentityDouble(const TestSupport::LocalServerProcess& server, const std::string& road) {
     return TestSupport::AssetsWithTheIdentityDouble(server.Host(), fs::path(ROADS_OUTPUT_DIR) / (road + "-assets"));
 }

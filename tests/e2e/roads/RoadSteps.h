@@ -30,6 +30,12 @@ std::string EveryGameUnlocked(const std::filesystem::path& folder, std::int64_t 
 std::filesystem::path AssetsWithTheIdentityDouble(const TestSupport::LocalServerProcess& server,
                                                   const std::string& road);
 
+// Has the server log what it served to a fresh file of the roads' output
+// folder, named `name`; the file's path.
+std::filesystem::path LogServedTo(TestSupport::LocalServerOptions& options, const std::string& name);
+// How many lines of that log hold `request` ("POST /v1/users/cashout_finish ->").
+int ServedLines(const std::filesystem::path& log, const std::string& request);
+
 // The seeded player's phone number, as typed and as the phone screen shows it.
 inline constexpr const char* PHONE = "5555550100";
 inline constexpr const char* PHONE_SHOWN = "(555) 555-0100";

@@ -6,11 +6,10 @@
 #include "src/Shared/Components/Wheels/UseSpinItemRequest.h"
 #include "src/Shared/Components/Wheels/WheelAngles.h"
 #include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/StateData.h"
-#include "src/Shared/Services/TaskExtensions.h"
 
 namespace Quorvel::Common::Components {
 
@@ -124,7 +123,12 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         // The server answered, so it spent the spin item: its record of the
         // player is read once, so the spins left and the balance everywhere
         // show what it holds rather than what they showed before the press.
-        if (refused && api) co_await ReadUserAfterRefusal(std::move(api));
+        if (refused && api) {
+            auto user = co_await Services::ReadUserWithin(std::move(api), REFUSED_SPIN_READ_BOUND_MS,
+                                                          "a refused spin");
+            // Stored without touching the wheel, which may be gone by now.
+            if (user) StateData::SetLastUser(std::move(*user));
+        }
         co_return;
     }
     const std::int64_t value = *prize;
@@ -132,21 +136,6 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         std::any_of(slices_.begin(), slices_.end(), [value](const Slice& s) { return s.Value() == value; });
     if (!shown) AddSlice(value);
     ValueToLandOn = value;
-}
-
-Engine::Task<void> AwardTokensSpinner::ReadUserAfterRefusal(std::shared_ptr<Networking::INetworkApi> api) {
-    static const Utils::Logger log{std::string("AwardTokensSpinner")};
-    std::optional<Networking::NWUser> user;
-    try {
-        user = co_await Utils::TaskExtensions::WithWaitCancellation(
-            api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserRequest>(
-                                    Networking::NWUserProjection::standard),
-                                "RequestAwardTokens", __FILE__, __LINE__),
-            {}, REFUSED_SPIN_READ_BOUND_MS);
-    } catch (...) {
-        log.Warn("Could not read the user after a refused spin");
-    }
-    if (user) StateData::SetLastUser(std::move(*user));
 }
 
 Engine::Task<void> AwardTokensSpinner::AnimateSpin() {

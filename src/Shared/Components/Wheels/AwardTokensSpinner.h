@@ -105,9 +105,6 @@ public:
     int LandedIndex() const { return landedIndex_; }
 
 private:
-    // Reads the player's record and stores it; touches no wheel, which may be
-    // gone by the time the record comes.
-    static Engine::Task<void> ReadUserAfterRefusal(std::shared_ptr<Networking::INetworkApi> api);
     void FormatTopPrize();
     void SetStartTextFromDegree(float angle);
     void TryPlayTickSound(float angle);
