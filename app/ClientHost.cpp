@@ -26,29 +26,32 @@
 #include "src/Games/Template/Game/TemplateAutoPlayer.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
+#include "src/Matchmaking/MatchmakingScreen.h"
+#include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
+#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 #include "src/Shared/Components/SpecialEvents/TournamentTemplates.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/Implementations/PrizeService.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/AppSetupContext.h"
+#include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
+#include "src/Shell/Goals/RewardScreen.h"
 #include "src/Shell/Home/HomeScreen.h"
 #include "src/Shell/Home/HomeTemplates.h"
-#include "src/Shell/Tower/TowerTemplates.h"
-#include "src/Shared/Services/BottomBarService.h"
-#include "src/Shared/Services/Implementations/PrizeService.h"
-#include "src/Shell/AppSetupContext.h"
-#include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Scenes/AppEntryScene.h"
 #include "src/Shell/Scenes/PlaceholderScenes.h"
-#include "src/Matchmaking/MatchmakingScreen.h"
-#include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shell/SignIn/SignInControllers.h"
+#include "src/Shell/Tower/TowerTemplates.h"
 #include "src/Testing/TestGameScene.h"
 #include "src/Testing/TestOverlayTemplates.h"
 
@@ -92,6 +95,17 @@ void ClientHost::RegisterScenes() {
     };
     Common::Components::LeaderboardTemplates::Register();
     Common::Components::TournamentTemplates::Register();
+    // A claimed tournament prize is revealed in the goals' reward dialog.
+    Common::Components::SpecialEventActions::RevealPrize = [](Common::Networking::NWPrize prize,
+                                                              std::string header) -> Engine::Task<void> {
+        auto dialogs = Common::Services::ServiceLocator::Get<Common::Views::DialogManager>();
+        if (!dialogs) co_return;
+        Shell::Goals::RewardScreenState state;
+        state.Prize = std::move(prize);
+        state.Header = std::move(header);
+        co_await dialogs->ShowAsync<Shell::Goals::RewardScreen, Shell::Goals::RewardScreenState>(
+            Shell::Goals::RewardScreen::TEMPLATE_KEY, std::move(state));
+    };
 }
 
 void ClientHost::RegisterGameScene() {

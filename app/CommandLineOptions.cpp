@@ -135,7 +135,14 @@ std::string CommandLineOptions::Usage(const std::string& program) {
            "                       back for that long, then stay idle (a developer's soak)\n"
            "  --test-control PATH  answer a scripted player's requests on the Unix socket PATH\n"
            "                       (tests only: what is on screen, taps, keys, typing, screenshots)\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "Environment:\n"
+           "  QUORVEL_ASSETS       the assets folder (default: assets next to the executable)\n"
+           "  QUORVEL_DATA_DIR     preferences, the log quorvel.log, the app-data backup, crash reports\n"
+           "                       in crash-reports/ (default: $XDG_DATA_HOME/quorvel)\n"
+           "  QUORVEL_SERVER_HOST_URL  a developer setting that points the stack at another host, such\n"
+           "                       as the local server on a port chosen at run time\n"
+           "  QUORVEL_SAFE_AREA    \"top,bottom,left,right\" insets to simulate a phone's safe area\n";
 }
 
 }  // namespace Quorvel::App

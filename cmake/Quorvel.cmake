@@ -43,7 +43,32 @@ endfunction()
 # check runs as the ctest layer_includes over the tree as it is.
 function(quorvel_layers)
     set_property(GLOBAL PROPERTY QUORVEL_LAYERS ${ARGN})
-    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quorvel_finish_layers)
+    quorvel_defer_layer_checks()
+endfunction()
+
+# quorvel_keep_below(<folder> ABOVE <folder>...)
+# Nothing under <folder> reaches up into the folders named after ABOVE (all
+# relative to the source root): no file under it includes a header of theirs,
+# and no library under it lists one of their libraries, whether it is a
+# layer of quorvel_layers or not. Checked at the end of the configure step
+# and, for the include lines, by the ctest layer_includes.
+function(quorvel_keep_below folder)
+    cmake_parse_arguments(KB "" "" "ABOVE" ${ARGN})
+    if(NOT KB_ABOVE)
+        message(FATAL_ERROR "quorvel_keep_below(${folder}) names no folder ABOVE it")
+    endif()
+    list(JOIN KB_ABOVE "|" above)
+    set_property(GLOBAL APPEND PROPERTY QUORVEL_FOLDER_RULES "${folder}|${above}")
+    quorvel_defer_layer_checks()
+endfunction()
+
+# The checks of the layers and folders run once, at the end of the configure step.
+function(quorvel_defer_layer_checks)
+    get_property(deferred GLOBAL PROPERTY QUORVEL_LAYER_CHECKS_DEFERRED)
+    if(NOT deferred)
+        set_property(GLOBAL PROPERTY QUORVEL_LAYER_CHECKS_DEFERRED TRUE)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quorvel_finish_layers)
+    endif()
 endfunction()
 
 # The rank of a library in the layers (0 is the bottom); -1 when it is not a
@@ -78,16 +103,62 @@ function(quorvel_check_layer_deps lib)
     endforeach()
 endfunction()
 
+# Fails the configure step when a library under a folder of a
+# quorvel_keep_below rule lists a library of a folder the rule puts above it.
+function(quorvel_check_folder_deps rules library_dirs)
+    foreach(entry ${library_dirs})
+        string(REPLACE "=" ";" pair "${entry}")
+        list(GET pair 0 lib)
+        list(GET pair 1 dir)
+        set(dir_of_${lib} ${dir})
+    endforeach()
+    set(faults "")
+    foreach(rule ${rules})
+        string(REPLACE "|" ";" above "${rule}")
+        list(POP_FRONT above folder)
+        foreach(entry ${library_dirs})
+            string(REPLACE "=" ";" pair "${entry}")
+            list(GET pair 0 lib)
+            list(GET pair 1 dir)
+            quorvel_path_under("${dir}" "${folder}" inside)
+            if(NOT inside)
+                continue()
+            endif()
+            get_property(deps GLOBAL PROPERTY QUORVEL_DEPS_${lib})
+            foreach(dep ${deps})
+                if(NOT DEFINED dir_of_${dep})
+                    continue()
+                endif()
+                foreach(top ${above})
+                    quorvel_path_under("${dir_of_${dep}}" "${top}" up)
+                    if(up)
+                        list(APPEND faults "  ${lib} (${dir}) lists ${dep} (${dir_of_${dep}})")
+                    endif()
+                endforeach()
+            endforeach()
+        endforeach()
+    endforeach()
+    if(faults)
+        list(JOIN faults "\n" text)
+        message(FATAL_ERROR "Layers: these libraries list a library of a folder above their own:\n${text}")
+    endif()
+endfunction()
+
 # Run at the end of the configure step: writes the map of the libraries'
-# folders for the ctest layer_includes, then checks the include lines.
+# folders and the folder rules for the ctest layer_includes, then checks the
+# include lines and the folder rules' library lists.
 function(quorvel_finish_layers)
     get_property(layers GLOBAL PROPERTY QUORVEL_LAYERS)
     get_property(dirs GLOBAL PROPERTY QUORVEL_LIBRARY_DIRS)
+    get_property(rules GLOBAL PROPERTY QUORVEL_FOLDER_RULES)
     set(map ${CMAKE_BINARY_DIR}/QuorvelLayers.cmake)
     file(WRITE ${map} "# Written by the configure step (cmake/Quorvel.cmake).\n"
                       "set(QUORVEL_SOURCE_ROOT \"${CMAKE_SOURCE_DIR}\")\n"
                       "set(QUORVEL_LAYERS \"${layers}\")\n"
-                      "set(QUORVEL_LIBRARY_DIRS \"${dirs}\")\n")
+                      "set(QUORVEL_LIBRARY_DIRS \"${dirs}\")\n"
+                      "set(QUORVEL_FOLDER_RULES \"${rules}\")\n")
+    quorvel_check_folder_includes("${CMAKE_SOURCE_DIR}" "${rules}")
+    quorvel_check_folder_deps("${rules}" "${dirs}")
     quorvel_check_layer_includes("${CMAKE_SOURCE_DIR}" "${layers}" "${dirs}")
 endfunction()
 
@@ -121,6 +192,7 @@ function(quorvel_library)
         target_link_libraries(${QL_NAME} ${scope} ${QL_DEPS})
     endif()
     quorvel_check_layer_deps(${QL_NAME} ${QL_DEPS})
+    set_property(GLOBAL PROPERTY QUORVEL_DEPS_${QL_NAME} ${QL_DEPS})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY QUORVEL_LIBRARY_DIRS "${QL_NAME}=${rel}")
 endfunction()

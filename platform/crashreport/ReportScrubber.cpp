@@ -167,25 +167,46 @@ bool IsUuid(std::string_view s) {
     return true;
 }
 
-// Bearer credentials and long opaque runs of letters and digits.
+// An opaque run: 32 characters or more, not a UUID, with a piece between
+// its separators ('.', '-', '_') that mixes letters and digits, as an
+// encoded key or a signed token has. Words and numbers strung together (a
+// file name such as "crash-001767182400000-4242-3.txt") are none.
+bool IsOpaque(std::string_view run) {
+    if (run.size() < 32 || IsUuid(run)) return false;
+    bool letter = false, digit = false;
+    for (char c : run) {
+        if (c == '.' || c == '-' || c == '_') {
+            letter = digit = false;
+            continue;
+        }
+        letter |= std::isalpha(static_cast<unsigned char>(c)) != 0;
+        digit |= IsDigit(c);
+        if (letter && digit) return true;
+    }
+    return false;
+}
+
+// An '=' between two parts of a run ("name=value"); one at a run's end is
+// the padding of an encoded value and belongs to it.
+bool IsInnerEquals(std::string_view in, std::size_t at) {
+    return in[at] == '=' && at + 1 < in.size() && IsTokenChar(in[at + 1]) && in[at + 1] != '=';
+}
+
+// Bearer credentials and long opaque runs of letters and digits; an '='
+// inside a run parts it, so a name stays apart from its value.
 std::string MaskTokens(std::string_view in) {
     std::string out;
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        if (!IsTokenChar(in[i]) || (i > 0 && IsTokenChar(in[i - 1]))) {
+        if (!IsTokenChar(in[i])) {
             out += in[i++];
             continue;
         }
         std::size_t end = i;
-        bool letter = false, digit = false;
-        while (end < in.size() && IsTokenChar(in[end])) {
-            letter |= std::isalpha(static_cast<unsigned char>(in[end])) != 0;
-            digit |= IsDigit(in[end]);
-            ++end;
-        }
+        while (end < in.size() && IsTokenChar(in[end]) && !IsInnerEquals(in, end)) ++end;
         auto run = in.substr(i, end - i);
-        if (run.size() >= 32 && letter && digit && !IsUuid(run)) {
+        if (IsOpaque(run)) {
             out.append(kMask);
         } else {
             out.append(run);
@@ -199,6 +220,7 @@ std::string MaskTokens(std::string_view in) {
             }
         }
         i = end;
+        if (i < in.size() && IsInnerEquals(in, i)) out += in[i++];
     }
     return out;
 }

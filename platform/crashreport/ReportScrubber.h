@@ -4,7 +4,9 @@
 //   - the values of URL queries ("?id=7&code=x" keeps the names only),
 //   - tokens: values of fields named like a secret ("accessToken": "...",
 //     password=..., Authorization: ...), "Bearer ..." and long opaque runs of
-//     letters and digits (a signed token, a key),
+//     letters and digits (a signed token, a key; a time such as
+//     "2026-01-31T12:00:00.0000000Z" or a file name such as
+//     "crash-001767182400000-4242-3.txt" is none and stays),
 //   - e-mail addresses and phone numbers,
 //   - sign-in and access codes (code=..., "accessCode": "...", the
 //     challenge's "ANSWER"; a bare number after "code": is an error code

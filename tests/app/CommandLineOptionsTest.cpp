@@ -49,3 +49,11 @@ TEST(CommandLineOptionsTest, RejectsBadOptions) {
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
 }
+
+TEST(CommandLineOptionsTest, TheUsageNamesEveryEnvironmentSettingTheClientReads) {
+    const std::string usage = CommandLineOptions::Usage("quorvel");
+    for (const char* name :
+         {"QUORVEL_ASSETS", "QUORVEL_DATA_DIR", "QUORVEL_SERVER_HOST_URL", "QUORVEL_SAFE_AREA"}) {
+        EXPECT_NE(usage.find(std::string("  ") + name + " "), std::string::npos) << name;
+    }
+}

@@ -140,7 +140,8 @@ bool UserAuthData::NeedsRefresh() const {
 bool UserAuthData::NeedsReAuth() const {
     auto now = DateTime::UtcNow();
     bool needs = now >= RefreshExpirationTime;
-    if (needs) {
+    if (needs && reAuthLoggedFor_ != RefreshExpirationTime) {
+        reAuthLoggedFor_ = RefreshExpirationTime;
         Log().Warn("NeedsReAuth! now={0:O}, RefreshExpirationTime={1:O}, diff={2}", now,
                    RefreshExpirationTime, now > RefreshExpirationTime ? 1 : 0);
     }

@@ -62,7 +62,8 @@ public:
     // clock (RefreshedTime) for a record restored from storage. The second
     // holds when the device's clock is behind the provider's.
     bool NeedsRefresh() const;
-    // Logs a warning each time it is true.
+    // Logs a warning the first time it is true for the record's sign-in (its
+    // RefreshExpirationTime): the many reads of a sign-in's state say it once.
     bool NeedsReAuth() const;
     bool WillNeedReAuthSoon() const;
     bool IsAuthenticated() const { return !NeedsReAuth(); }
@@ -87,6 +88,8 @@ private:
     // Time::RealtimeSinceStartup when UpdateTokens took the tokens; this run
     // only, never stored.
     std::optional<double> accessReceivedAt_;
+    // The RefreshExpirationTime whose passing NeedsReAuth has logged.
+    mutable std::optional<Engine::DateTime> reAuthLoggedFor_;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -18,6 +18,10 @@ TEST(ReportScrubber, TakesOutWhatAReportMayNotCarry) {
         {"Authorization: Bearer eyJhbGciOiJSUzI1NiJ9.e30.c2ln", "Authorization: Bearer ***"},
         {"sent with bearer abc123", "sent with bearer ***"},
         {"key AKIA0123456789ABCDEFGHIJKLMNOPQRST used", "key *** used"},
+        {"key=AKIA0123456789ABCDEFGHIJKLMNOPQRST used", "key=*** used"},
+        {"sig=QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0123456789ab== sent", "sig=*** sent"},
+        {"session eyJhbGciOiJSUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJl ok",
+         "session *** ok"},
         {"mail ann.lee+q@example.co.uk now", "mail <email> now"},
         {"call +1 555 123 4567 today", "call <phone> today"},
         {"or (555) 123-4567.", "or <phone>."},
@@ -56,6 +60,24 @@ TEST(ReportScrubber, LeavesOrdinaryTextAlone) {
              "score 1200 after 35 moves",
              "src/Shell/AppSetupContext.cpp:42",
              "Where is it? Not here.",
+         }) {
+        EXPECT_EQ(ReportScrubber::Scrub(text), text);
+    }
+}
+
+// Lines the log writes that carry no secret: times, the crash reports' file
+// names, settings' names with their values.
+TEST(ReportScrubber, TheLogsOwnTimesAndFileNamesPassThrough) {
+    for (const char* text : {
+             "[Quorvel.Common.Services.UserAuthData] NeedsReAuth! now=2026-12-26T12:00:00.0000000Z, "
+             "RefreshExpirationTime=2026-12-26T11:59:59.0000000Z, diff=1",
+             "Coercing restored RefreshExpirationTime 2026-12-26T12:00:00 to UTC "
+             "2026-12-26T12:00:00.0000000Z!",
+             "[Quorvel.Common.Views.MatchupsScreen] Idle refresh, time=2026-12-26T13:27:40.1234567Z",
+             "Crash reports kept: 3 in ~/.local/share/quorvel/crash-reports (newest: "
+             "crash-001767182400000-4123456-12.txt)",
+             "kept crash-001767182400000-4123456-12-fatal.txt and crash-001767182400000-4123456-13.raw",
+             "AccessExpirationTime=2026-12-26T12:00:00.0000000Z IssuedTime=2026-12-26T11:00:00.0000000Z",
          }) {
         EXPECT_EQ(ReportScrubber::Scrub(text), text);
     }

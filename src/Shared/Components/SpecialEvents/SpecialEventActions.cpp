@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene/Templates.h"
 #include "engine/ui/RichText.h"
 #include "platform/media/DesktopShareSheet.h"
 #include "src/Shared/Components/SpecialEvents/MultipleChoiceQuestion.h"
@@ -21,12 +22,11 @@
 #include "src/Shared/Networking/Requests/StartSpecialEventRequest.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
-#include "engine/scene/Templates.h"
 #include "src/Shared/Services/IAssetService.h"
-#include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
@@ -34,7 +34,6 @@
 #include "src/Shared/Views/Screens/InputFormData.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shared/Views/Screens/SingleInputFormScreen.h"
-#include "src/Shell/Goals/RewardScreen.h"
 
 namespace Quorvel::Common::Components {
 
@@ -409,11 +408,12 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
             co_return user;
         };
         auto reveal = [&]() -> Engine::Task<void> {
-            Shell::Goals::RewardScreenState state;
-            state.Prize = prize;
-            state.Header = "Tournament Over";
-            co_await Dialogs()->ShowAsync<Shell::Goals::RewardScreen, Shell::Goals::RewardScreenState>(
-                Shell::Goals::RewardScreen::TEMPLATE_KEY, state);
+            if (!RevealPrize) {
+                logger.Warn("No prize reveal is registered: the prize {0} of event {1} is claimed unrevealed",
+                            *prize.Name, specialEvent.Id.value_or(""));
+                co_return;
+            }
+            co_await RevealPrize(prize, CLAIM_REVEAL_HEADER);
         };
         switch (type) {
             case Net::PrizeType::Tokens:

@@ -17,8 +17,8 @@
 // are never re-sent by the pipeline. The flows do not guard against running
 // twice at once: their callers switch input off meanwhile. Main thread only.
 
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +26,7 @@
 #include "engine/core/Task.h"
 #include "platform/media/IShareSheet.h"
 #include "src/Shared/Networking/Records/CreateTournamentData.h"
+#include "src/Shared/Networking/Records/NWPrize.h"
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/TournamentState.h"
@@ -39,6 +40,12 @@ public:
 
     // The share sheet the join link goes to (the desktop's when unset).
     static inline std::shared_ptr<Platform::IShareSheet> shareSheet;
+    // The reveal of a claimed prize under a header; it ends when the player
+    // has closed it. The app wires it to the goals' "RewardScreen" at start-up;
+    // without it a claim goes on without a reveal (and says so in the log).
+    using PrizeRevealer = std::function<Engine::Task<void>(Networking::NWPrize prize, std::string header)>;
+    static inline PrizeRevealer RevealPrize;
+    static constexpr const char* CLAIM_REVEAL_HEADER = "Tournament Over";
     static constexpr const char* SHARE_FORMAT = "Hey! I'm inviting you to a private tournament on Quorvel: {0}";
     static constexpr const char* EMPTY_QUIZ = "This event's entry quiz has no questions.";
 

@@ -16,7 +16,7 @@ SingularLinkHandlerService::~SingularLinkHandlerService() {
 }
 
 void SingularLinkHandlerService::Init() {
-    logger.Warn("DEBUG -- OnSingular Init");
+    logger.Debug("DEBUG -- OnSingular Init");
     if (attribution) {
         attribution->SetLinkHandler(
             [this](const Platform::ResolvedLink& link) { OnSingularLinkResolved(link); });

@@ -177,6 +177,10 @@ TEST_F(TournamentActionsTest, AClaimIsSentBeforeTheRevealAndTheTopBarCountsUp) {
     auto* reveal = AwaitReveal();
     ASSERT_TRUE(reveal);
     EXPECT_EQ(reveal->headerText ? reveal->headerText->GetText() : "", "Tournament Over");
+    // The reveal the app registers at start-up is handed the claimed prize.
+    EXPECT_EQ(reveal->State.Prize.Name.value_or(""), "Tokens");
+    EXPECT_EQ(reveal->State.Prize.Amount, 2000);
+    EXPECT_EQ(reveal->State.Header, "Tournament Over");
     // The reveal shows only once the server has the claim.
     EXPECT_EQ(Occurrences(ServerLog(), "special event cup-won: claimed Tokens"), 1);
     if (bar) EXPECT_FALSE(bar->AutoUpdate) << "the count-up, not the automatic refresh, shows the prize";
