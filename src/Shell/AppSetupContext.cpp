@@ -7,6 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Timing.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/system/Application.h"
@@ -39,6 +41,7 @@
 #include "src/Shared/Networking/Requests/SessionFinishRequest.h"
 #include "src/Shared/Networking/Requests/SessionStartRequest.h"
 #include "src/Shared/Networking/Requests/StartupRequest.h"
+#include "src/Shared/Networking/Requests/TextureLoader.h"
 #include "src/Shared/PresentingServices/AppLovinAdService.h"
 #include "src/Shared/PresentingServices/AppStoreReviewService.h"
 #include "src/Shared/PresentingServices/CognitoAPI.h"
@@ -87,9 +90,6 @@
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/LoadingScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shared/Networking/Requests/TextureLoader.h"
-#include "engine/render/Texture.h"
-#include "engine/io/Resources.h"
 #include "src/Shell/StateMockDataContext.h"
 
 namespace Quorvel::Shell {
@@ -221,10 +221,13 @@ void AppSetupContext::BindServices(const ApplicationConfigData& appConfig) {
     ServiceLocator::Bind<ITimeService, TimeService>(Lifecycle::Singleton);
     ServiceLocator::Bind<MatchupService, MatchupService>(Lifecycle::Singleton, Inject<ITimeService>{});
     auto attribution = std::make_shared<Platform::DeepLinkAttributionSdk>();
-    ServiceLocator::Bind<Platform::IAttributionSdk>(std::static_pointer_cast<Platform::IAttributionSdk>(attribution));
-    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(Lifecycle::Singleton, [attribution] {
-        return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{}, attribution);
-    });
+    ServiceLocator::Bind<Platform::IAttributionSdk>(
+        std::static_pointer_cast<Platform::IAttributionSdk>(attribution));
+    ServiceLocator::Bind<IReferralLinkService, SingularLinkHandlerService>(
+        Lifecycle::Singleton, [attribution] {
+            return std::make_shared<SingularLinkHandlerService>(ServiceReference<IEventDispatchService>{},
+                                                                attribution);
+        });
     ServiceLocator::Bind<AppStoreReviewService>(
         std::make_shared<AppStoreReviewService>(std::make_shared<Platform::DesktopReviewSdk>()));
     ServiceLocator::Bind<BottomBarService>(std::make_shared<BottomBarService>());
@@ -468,10 +471,11 @@ Engine::Task<NavLocations> AppSetupContext::CheckServerState() {
         if (ne.StatusCode() == 401 || ne.ErrCode() == Networking::ErrCode::UserNotFound) {
             finishSession = true;
         } else if (ne.StatusCode() < 1 && ne.ErrorCodeValue() < 1) {
-            // No answer at all: there is no status or code to tell, only that
-            // the server could not be reached and why.
-            alertTitle = Utils::ErrorDialogTexts::Choose(ne).title;
-            alertBody = Utils::TextBounds::ShownMessage(ne);
+            // No answer at all (or none that could be read): the player is told
+            // the network error's text; the why is in the log line above.
+            const auto text = Utils::ErrorDialogTexts::Choose(ne);
+            alertTitle = text.title;
+            alertBody = text.body;
         } else {
             alertTitle = "NW error occured while retrieving user data.";
             // The message is the server's text: bounded and escaped where it enters the alert.

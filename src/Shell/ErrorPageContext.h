@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "src/Shared/ApplicationError.h"
+#include "src/Shared/ErrorDialogTexts.h"
 
 namespace Engine {
 class Text;
@@ -32,7 +33,7 @@ public:
     };
 
     static constexpr const char* NETWORK_UNAVAILABLE_TEXT =
-        "Network unavailable.\nCheck your connection and try again\u2026";
+        Common::Utils::ErrorDialogTexts::NETWORK_UNAVAILABLE_BODY;
     static constexpr const char* CLIENT_OUT_OF_DATE_TEXT =
         "Your version of the app is out of date.\nUpdate to the latest version in the app store.";
     static constexpr const char* SERVER_OUT_OF_DATE_TEXT = "We're updating our servers.\nTry again shortly.";

@@ -89,6 +89,16 @@ LocalServerProcess::LocalServerProcess(const LocalServerOptions& options) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The environment is made before the fork: the child may only exec.
+    std::vector<std::string> envText;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry(*e);
+        if (!options.env.contains(entry.substr(0, entry.find('=')))) envText.push_back(entry);
+    }
+    for (const auto& [name, value] : options.env) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     int logFd = -1;
     if (!options.logFile.empty()) {
@@ -115,7 +125,7 @@ LocalServerProcess::LocalServerProcess(const LocalServerOptions& options) {
         if (getppid() != parent) _exit(127);
         dup2(fds[1], STDOUT_FILENO);
         if (logFd >= 0) dup2(logFd, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);

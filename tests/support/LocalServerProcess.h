@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct LocalServerOptions {
     std::optional<std::string> dataDir;
     bool noSession = false;
     std::vector<std::string> extraArgs;  // passed on as they are
+    // Set in the server's environment (NAME -> value), over the test's own.
+    std::map<std::string, std::string> env;
     // Where the server's own log (one line a request) goes; the test's
     // standard error when empty.
     std::string logFile;

@@ -1,8 +1,4 @@
 #include "tools/localserver/LocalServer.h"
-#include "tools/localserver/TowerSetup.h"
-#include "tools/localserver/TournamentRounds.h"
-
-#include "tools/localserver/Matchmaking.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +7,9 @@
 #include "tools/localserver/ApiReply.h"
 #include "tools/localserver/ConnectionDropper.h"
 #include "tools/localserver/GameService.h"
+#include "tools/localserver/Matchmaking.h"
+#include "tools/localserver/TournamentRounds.h"
+#include "tools/localserver/TowerSetup.h"
 
 namespace Quorvel::LocalServer {
 
@@ -64,6 +63,7 @@ LocalServer::LocalServer(const ServerOptions& options, WorldState world)
     routes.SetTokenCheck([this](std::string_view token) { return identity->IsValidAccessToken(token); });
     if (options.token) this->world.SetAccessToken(*options.token);
     if (options.noSession) this->world.SetHasPlayer(false);
+    if (options.newPlayer) this->world.MakeNewPlayer();
     if (!options.week1Statuses.empty()) this->world.SetWeek1(options.week1Statuses, options.week1DaySeconds);
     if (options.spinRefusal) this->world.SetSpinRefusal(options.spinRefusal);
     GameService::Settings games;

@@ -1,11 +1,11 @@
 #include "tools/localserver/ServerOptions.h"
 
+#include <charconv>
+
 #include "tools/localserver/Garble.h"
 #include "tools/localserver/Matchmaking.h"
 #include "tools/localserver/TournamentRounds.h"
 #include "tools/localserver/TowerSetup.h"
-
-#include <charconv>
 
 namespace Quorvel::LocalServer {
 
@@ -27,7 +27,8 @@ bool ParseWeek1(const std::string& text, ServerOptions& o) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        auto s = ParseInt(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start), 0, 3);
+        auto s = ParseInt(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                          0, 3);
         if (!s) return false;
         statuses.push_back(*s);
         if (comma == std::string::npos) break;
@@ -107,6 +108,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             o.help = true;
         } else if (a == "--no-session") {
             o.noSession = true;
+        } else if (a == "--new-player") {
+            o.newPlayer = true;
         } else if (a == "--port") {
             auto* v = value();
             if (!v) return std::nullopt;
@@ -245,7 +248,9 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             std::size_t start = 0;
             while (true) {
                 const std::size_t comma = v->find(',', start);
-                auto round = ParseInt(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start), 1, 1000);
+                auto round =
+                    ParseInt(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                             1, 1000);
                 if (!round) {
                     error = "--bot-skips takes ROUND[,ROUND...] (1 to 1000), not '" + *v + "'";
                     return std::nullopt;
@@ -275,7 +280,8 @@ std::optional<ServerOptions> ServerOptions::Parse(const std::vector<std::string>
             bool known = false;
             for (const char* name : STACKS) known = known || *v == name;
             if (!known) {
-                error = "--stack takes PRODUCTION, PROTO, STAGING, LATEST, SANDBOX, PERSONAL, LOCAL or STATIC";
+                error =
+                    "--stack takes PRODUCTION, PROTO, STAGING, LATEST, SANDBOX, PERSONAL, LOCAL or STATIC";
                 return std::nullopt;
             }
             o.stack = *v;
@@ -350,6 +356,9 @@ std::string ServerOptions::Usage(const std::string& program) {
            "  --no-session             the player has no session: session start answers 401\n"
            "                           UserNotFound until the player registers, and the identity\n"
            "                           double has no signed-up player\n"
+           "  --new-player             the player is new: admitted but not yet activated (a user\n"
+           "                           name to choose), the intro not played; also set by\n"
+           "                           QUORVEL_LOCAL_NEW_PLAYER=1 in the environment\n"
            "  --sms-code CODE          the identity double's SMS code (default: a new code for each\n"
            "                           sign-in, printed to the log)\n"
            "  --access-token-seconds N lifetime of the identity double's access tokens (default 3600)\n"

@@ -38,6 +38,10 @@ struct ServerOptions {
     std::string serverVersion;
     std::optional<std::string> token;
     bool noSession = false;
+    // --new-player (or QUORVEL_LOCAL_NEW_PLAYER=1 in the environment): the
+    // seeded player is one just admitted who has not played the intro, so a
+    // sign-up goes through the activation and the first-time guide.
+    bool newPlayer = false;
     std::optional<std::string> smsCode;  // the identity double's SMS code
     int accessTokenSeconds = 3600;       // lifetime of the identity double's access tokens
     std::vector<FailRule> failures;

@@ -205,6 +205,14 @@ void WorldState::SetHasPlayer(bool has) {
     hasPlayer = has;
 }
 
+void WorldState::MakeNewPlayer() {
+    std::lock_guard lock(mutex);
+    auto& invite = player["inviteData"];
+    if (!invite.is_object()) invite = boost::json::object();
+    invite.as_object()["status"] = "admitted";
+    SetIntroPlayedLocked(false);
+}
+
 boost::json::value WorldState::AppData() const {
     std::lock_guard lock(mutex);
     return appData;

@@ -17,8 +17,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,6 +51,9 @@ public:
     // start and the user reads answer "user not found" until /users/register.
     bool HasPlayer() const;
     void SetHasPlayer(bool has);
+    // The player as one just admitted (a user name still to choose) who has
+    // not been through the first-time guide.
+    void MakeNewPlayer();
 
     // Activation: the player takes `username` and is let in to play.
     // Nothing when the name is refused (the message is in `error`).

@@ -7,7 +7,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 #include "tools/localserver/LocalServer.h"
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}: {}\n{}", program, error, ServerOptions::Usage(program));
         return 2;
     }
+    // scripts/run starts the server with its own arguments: the new player is
+    // asked for through the environment it passes on.
+    if (const char* v = std::getenv("QUORVEL_LOCAL_NEW_PLAYER"); v && std::string_view(v) == "1")
+        options->newPlayer = true;
     if (options->help) {
         fmt::print("{}", ServerOptions::Usage(program));
         return 0;

@@ -31,9 +31,9 @@ public:
     // A failure described by raw values.
     NetworkException(std::string message, std::string url, std::string calledFrom,
                      const IRequestIdentity& request, int statusCode, Networking::ErrCode errCode);
-    // Any other failure during a request, around the exception that caused it;
-    // statusCode is the reply's status when one came (a reply that could not
-    // be read), else 0.
+    // Any other failure during a request, around the exception that caused it
+    // (the pipeline passes status 0: a reply that could not be read counts as
+    // no answer).
     NetworkException(std::exception_ptr inner, std::string message, std::string url, std::string calledFrom,
                      const IRequestIdentity& request, int statusCode = 0);
 

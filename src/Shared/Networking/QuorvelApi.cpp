@@ -140,13 +140,11 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
     while (request.Attempts() <= request.MaxAttempts()) {
         std::shared_ptr<Engine::WebRequest> www;
         std::exception_ptr failure;
-        int replyStatus = 0;
         try {
             ThrowIfCancelled(request);
             www = request.CreateWebRequest(host);
             AttemptResult result = co_await HandleSingleRequest(request, *www);
             if (result.success) {
-                replyStatus = static_cast<int>(result.reply.status);
                 call->SetAskedAt(result.asked);
                 // The web request and its transfer go before the reply is
                 // handed on: the caller's next steps run within the hand-over
@@ -179,13 +177,16 @@ Engine::Task<void> QuorvelApi::PerformRequest(std::shared_ptr<IPipelineCall> cal
         } catch (const NetworkException& ne) {
             fatal = ne.IsFatal();
         } catch (const std::exception& e) {
+            // Status 0 whatever the reply said: a reply that cannot be read
+            // takes the road of one that never came (the network error, with
+            // its retry), not that of a server's refusal.
             toThrow = std::make_exception_ptr(
                 NetworkException(failure, "Exception performing request: " + Utils::Extensions::GetMessage(e),
-                                 SafeUrl(request), request.CalledFrom(), request, replyStatus));
+                                 SafeUrl(request), request.CalledFrom(), request));
         } catch (...) {
             toThrow = std::make_exception_ptr(
                 NetworkException(failure, "Exception performing request: an unknown exception",
-                                 SafeUrl(request), request.CalledFrom(), request, replyStatus));
+                                 SafeUrl(request), request.CalledFrom(), request));
         }
         if (fatal) co_await TryUnloadApplication(failure, {});
         std::rethrow_exception(toThrow);

@@ -14,7 +14,8 @@
 // jitter in [0, MaxJitterTime) from the random source (settable, so tests can
 // seed it). A fatal NetworkException unloads the app first and then reaches
 // the caller as the same object; any other exception is wrapped
-// ("Exception performing request: ..."), keeping the reply's status.
+// ("Exception performing request: ...") with status 0: a reply that cannot be
+// read is reported as one that never came.
 //
 // Sign-in: a refresh that is due is shared by every request that asks while
 // it runs. Only a refusal signs the player out (fatal LoginRequired). A

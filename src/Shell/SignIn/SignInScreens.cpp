@@ -10,6 +10,7 @@
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/NetworkException.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
 #include "src/Shared/Networking/Requests/ActivateUserRequest.h"
 #include "src/Shared/Networking/Requests/FindUserRequest.h"
@@ -58,12 +59,25 @@ void SetLabel(Engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
+// Whether the session start was refused for the sign-in (a 401, on which the
+// request has signed the player out).
+bool IsRefusedSignIn(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Common::Networking::NetworkException& e) {
+        return e.StatusCode() == 401;
+    } catch (...) {
+    }
+    return false;
+}
+
 // Opens the server session after a sign-in. When it fails while the player
 // is still signed in, the failure is shown with a way on: try again, or go
 // back (nothing: the caller closes its screen). A start refused because the
-// sign-in is no good (which has signed the player out) gives an empty
-// record, on which the scene routes the player back to the sign-up screens.
-Engine::Task<std::optional<NWUser>> StartSession() {
+// sign-in is no good (which has signed the player out) is told with one "OK"
+// while `screen` is still up, and gives an empty record, on which the scene
+// routes the player back to the sign-up screens to sign in again.
+Engine::Task<std::optional<NWUser>> StartSession(Engine::Ref<Common::Views::ScreenView<>> screen) {
     for (;;) {
         std::exception_ptr failure;
         try {
@@ -74,7 +88,16 @@ Engine::Task<std::optional<NWUser>> StartSession() {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!Common::QuorvelClientInfo::IsUserAuthenticated()) co_return NWUser{};
+        if (!Common::QuorvelClientInfo::IsUserAuthenticated()) {
+            auto dialogs = Dialogs();
+            if (screen && dialogs && IsRefusedSignIn(failure)) {
+                const auto text =
+                    Common::Utils::ErrorDialogTexts::Choose(failure, std::string(L::SESSION_ERROR_CONTEXT));
+                co_await dialogs->ShowAlertAsync(Engine::RichText::Escape(text.title),
+                                                 Engine::RichText::Escape(text.body), {});
+            }
+            co_return NWUser{};
+        }
         auto dialogs = Dialogs();
         if (!dialogs) co_return std::nullopt;
         const auto text =
@@ -380,7 +403,7 @@ Engine::Task<void> ConfirmScreen::SubmitTask() {
         }
         co_return;
     }
-    auto user = co_await StartSession();
+    auto user = co_await StartSession(self);
     if (!self) co_return;
     if (!user) {
         TryDismiss();
@@ -491,7 +514,7 @@ Engine::Task<void> WebViewSignUpScreen::ExchangeAsync(std::string code) {
 
 Engine::Task<void> WebViewSignUpScreen::OnFederatedSignInSuccess() {
     Engine::Ref<ScreenView<>> self(this);
-    auto user = co_await StartSession();
+    auto user = co_await StartSession(self);
     if (!self) co_return;
     if (!user) {
         TryDismiss();
@@ -573,7 +596,8 @@ Engine::Task<void> QueuedScreen::RefreshAsync() {
         if (self) SetState(StateData::LastUser().InviteData.Status);
     } catch (const std::exception& e) {
         if (auto dialogs = Dialogs())
-            dialogs->ShowAlert(L::QUEUE_ERROR, Common::Utils::TextBounds::ShownMessage(e), std::vector<std::string>{});
+            dialogs->ShowAlert(L::QUEUE_ERROR, Common::Utils::TextBounds::ShownMessage(e),
+                               std::vector<std::string>{});
     }
     if (self) SetInteractive(true);
 }

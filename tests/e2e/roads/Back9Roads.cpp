@@ -106,18 +106,22 @@ TEST(Back9RoadTest, ATournamentWhoseRefreshFailsShowsWhyAndStillLeadsBack) {
     player.Step("the featured tournament, its refresh failing");
     ServerData(server, "POST", "/local/garble", R"({"rule": "/users=notjson,1"})");
     player.TapTextUntil("24 JOINED", "the tournament", [&] { return player.Screen() == "TournamentScreen"; });
-    player.WaitForText("Please try again later.", 20s);
+    // An unreadable reply is told as the network error; what could not be
+    // read is the log's.
+    player.WaitForText("Network unavailable.", 20s);
+    player.WaitForText("Network Error");
     player.Shot("the refresh's failure");
+    EXPECT_NE(player.Log().find("Exception performing request: "), std::string::npos) << player.Log();
     player.Step("the back key on the dialog");
     const auto shown = player.TextsOnTop();
     player.Back();
     std::this_thread::sleep_for(800ms);
     EXPECT_EQ(player.Screen(), "TournamentScreen");
     EXPECT_EQ(player.TextsOnTop(), shown) << "the back key closed the dialog or the screen under it";
-    // The button reads "OK" exactly (the title holds "200 OK" too).
+    // The button reads "OK" exactly.
     for (const DrawnText& t : player.Texts())
         if (t.onTop && t.text == "OK") player.Tap(t.box);
-    player.WaitForTextGone("Please try again later.");
+    player.WaitForTextGone("Network unavailable.");
     player.Step("the tournament, left by the back key");
     player.WaitForText("WINNER GETS");
     BackLeadsTo(player, "EventsScreen");

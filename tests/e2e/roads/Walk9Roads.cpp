@@ -101,7 +101,7 @@ TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTake
         player.Step("send it; the reply is cut short");
         ServerData(server, "POST", "/local/garble", R"({"rule": "/games/request_match=cut,1"})");
         player.Tap(start);
-        player.WaitForText("Please try again later.", 30s);
+        player.WaitForText("Network unavailable.", 30s);
         player.Shot("the error");
         const auto taken = Challenges(server, "Quill");
         ASSERT_EQ(taken.size(), 1u) << "the challenge is sent once";
@@ -110,7 +110,7 @@ TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTake
         EXPECT_EQ(ServerUser(server).at("account").to_number<std::int64_t>(), before - stake);
 
         player.Step(std::string("the error closed: the ") + c.from);
-        CloseDialog(player, "OK", "Please try again later.");
+        CloseDialog(player, "OK", "Network unavailable.");
         player.WaitForScreen(c.from);
         // Read again as the new challenge closes; the hub's own idle refresh
         // comes 15 s or more after the one it made when it opened.

@@ -64,7 +64,7 @@ TEST(ErrorDialogTexts, ChoiceByExceptionKind) {
         {std::make_exception_ptr(FakeNetworkException("busy", 1, 0)), {}, {"code title", "code body"}},
         {std::make_exception_ptr(FakeNetworkException("no answer", 0, 0)),
          {},
-         {"Network Error", "no answer"}},
+         {"Network Error", ErrorDialogTexts::NETWORK_UNAVAILABLE_BODY}},
         {std::make_exception_ptr(FakeNetworkException("gone", 0, 503)), {}, {"status title", "status body"}},
         {std::make_exception_ptr(QuorvelException("bad")), {}, {"An error occurred", "bad"}},
         {std::make_exception_ptr(std::runtime_error("bad")),

@@ -609,10 +609,9 @@ TEST_P(StartupAlert, TellsWhatTheFailureHasToTell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupAlert,
-    ::testing::Values(
-        StartupAlertCase{"Unreachable", 0, "Network Error", ""},
-        StartupAlertCase{"Refused", 400, "NW error occured while retrieving user data.",
-                         "HTTP Status: 400, Error Code: InternalError, Message: "}),
+    ::testing::Values(StartupAlertCase{"Unreachable", 0, "Network Error", "Network unavailable."},
+                      StartupAlertCase{"Refused", 400, "NW error occured while retrieving user data.",
+                                       "HTTP Status: 400, Error Code: InternalError, Message: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A server message of any length reaches the alert cut to a message's

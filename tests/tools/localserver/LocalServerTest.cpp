@@ -240,6 +240,37 @@ TEST(LocalServerNoSessionTest, SessionStartFindsNoUserUntilRegistered) {
          "session start after register");
 }
 
+// A brand-new player, asked for on the command line or through the
+// environment scripts/run passes on: admitted with the intro not played,
+// playing once activated with a user name.
+TEST(LocalServerNewPlayerTest, StartsAdmittedWithTheIntroNotPlayedUntilActivated) {
+    LocalServerOptions byFlag;
+    byFlag.extraArgs = {"--new-player"};
+    LocalServerOptions byEnvironment;
+    byEnvironment.env = {{"QUORVEL_LOCAL_NEW_PLAYER", "1"}};
+    for (const auto* options : {&byFlag, &byEnvironment}) {
+        const std::string how = options == &byFlag ? "--new-player" : "QUORVEL_LOCAL_NEW_PLAYER=1";
+        LocalServerProcess server(*options);
+        auto client = ClientFor(server);
+        auto start =
+            client.Post(V1 + "/users/session_start?projection=all", Auth(), "{}", "application/json");
+        ASSERT_TRUE(start && start->status == 200) << how;
+        const auto user = Json(start).at("data").as_object();
+        EXPECT_EQ(user.at("inviteData").at("status"), "admitted") << how;
+        EXPECT_EQ(user.at("profile").at("onboardingPrefs").at("newAcctIntro"), false) << how;
+        auto activated =
+            client.Post(V1 + "/users/activate", Auth(), R"({"username":"newbie_7"})", "application/json");
+        ASSERT_TRUE(activated && activated->status == 200) << how;
+        EXPECT_EQ(Json(activated).at("data").at("inviteData").at("status"), "playing") << how;
+    }
+    // Without either, the seeded player plays and has played the intro.
+    LocalServerProcess seeded;
+    auto client = ClientFor(seeded);
+    auto start = client.Post(V1 + "/users/session_start?projection=all", Auth(), "{}", "application/json");
+    ASSERT_TRUE(start && start->status == 200);
+    EXPECT_EQ(Json(start).at("data").at("inviteData").at("status"), "playing");
+}
+
 TEST(LocalServerFaultTest, FailsCountTimesThenAnswers) {
     LocalServerOptions options;
     options.fail = {"/startup=503,2", "/v1/config/appData=500,1"};
@@ -572,7 +603,8 @@ TEST(LocalServerGameTest, ARoundTheBotSkipsEndsAsItsNonSubmission) {
         const char* status;
         bool isWinner;
     };
-    for (const Case c : {Case{true, "OpponentDidNotSubmit", true}, Case{false, "NoPlayerSubmission", false}}) {
+    for (const Case c :
+         {Case{true, "OpponentDidNotSubmit", true}, Case{false, "NoPlayerSubmission", false}}) {
         SCOPED_TRACE(c.status);
         LocalServerOptions options;
         options.extraArgs = {"--round-timer", "300,100", "--bot-skips", "1,3"};
@@ -581,14 +613,16 @@ TEST(LocalServerGameTest, ARoundTheBotSkipsEndsAsItsNonSubmission) {
         const std::string id = StartLiveMatch(client);
         ASSERT_FALSE(id.empty());
         const std::string game = V1 + "/games/" + id;
-        Data(client.Post(game + "/event", Auth(), R"({"event":{"type":"beginRoundTimer","data":{"round":1}}})",
-                         "application/json"),
+        Data(client.Post(game + "/event", Auth(),
+                         R"({"event":{"type":"beginRoundTimer","data":{"round":1}}})", "application/json"),
              "timer started");
         if (c.playerAnswers)
-            Data(client.Post(game + "/answer", Auth(), R"({"answer":{"round":1,"data":2}})", "application/json"),
+            Data(client.Post(game + "/answer", Auth(), R"({"answer":{"round":1,"data":2}})",
+                             "application/json"),
                  "answered");
         auto waiting = Data(client.Get(game, Auth()), "the bot's turn");
-        EXPECT_TRUE(waiting.at("data").at("Opponent").at("RequiresAction").as_bool()) << "the bot skips round 1";
+        EXPECT_TRUE(waiting.at("data").at("Opponent").at("RequiresAction").as_bool())
+            << "the bot skips round 1";
         usleep(500 * 1000);
         auto over = Data(client.Get(game, Auth()), "expired");
         auto status = StatusOf(over);
@@ -596,7 +630,8 @@ TEST(LocalServerGameTest, ARoundTheBotSkipsEndsAsItsNonSubmission) {
         EXPECT_EQ(std::string(status.at("WinStatus").as_string()), c.status);
         EXPECT_EQ(status.at("IsWinner").as_bool(), c.isWinner);
         EXPECT_FALSE(status.at("IsTie").as_bool());
-        EXPECT_FALSE(over.at("data").at("Opponent").at("PreviousRoundData").as_object().contains("Interaction"));
+        EXPECT_FALSE(
+            over.at("data").at("Opponent").at("PreviousRoundData").as_object().contains("Interaction"));
     }
 }
 

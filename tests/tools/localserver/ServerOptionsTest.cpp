@@ -12,6 +12,7 @@ TEST(ServerOptionsTest, DefaultsServeTheSeedOnAFreePortUnderV1) {
     EXPECT_EQ(o->apiVersion, "/v1");
     EXPECT_EQ(o->dataDir, ServerOptions::DefaultDataDir());
     EXPECT_FALSE(o->noSession);
+    EXPECT_FALSE(o->newPlayer);
     EXPECT_FALSE(o->token);
     EXPECT_TRUE(o->failures.empty());
     EXPECT_EQ(o->stack, "PRODUCTION");
@@ -32,6 +33,7 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
                                    "--token",
                                    "t",
                                    "--no-session",
+                                   "--new-player",
                                    "--client-min-version",
                                    "1.2",
                                    "--server-version",
@@ -61,6 +63,7 @@ TEST(ServerOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o->apiVersion, "/v2");
     EXPECT_EQ(o->token, "t");
     EXPECT_TRUE(o->noSession);
+    EXPECT_TRUE(o->newPlayer);
     EXPECT_EQ(o->clientMinVersion, "1.2");
     EXPECT_EQ(o->serverVersion, "3.4.5.6");
     ASSERT_EQ(o->failures.size(), 2u);

@@ -350,7 +350,7 @@ TEST(ErrorModelTest, ErrorDialogTextsForNetworkFailures) {
     };
     const Row rows[] = {
         {codeError, "Auth Error", "Please try again later."},
-        {noAnswer, "Network Error", "Couldn't connect to server"},
+        {noAnswer, "Network Error", "Network unavailable.\nCheck your connection and try again\u2026"},
         {statusOnly, "Network error 502 BadGateway", "Please try again later."},
     };
     for (const auto& r : rows) {

@@ -149,7 +149,7 @@ TEST_F(DialogTest, ShowErrorPicksTitleAndBodyByTheKindOfFailure) {
         {net(400, 3, "taken"), std::nullopt, "Invalid username",
          "Sorry, that username has already been taken. Try another."},
         {net(0, 0, "Couldn't connect to server"), std::nullopt, "Network Error",
-         "Couldn't connect to server"},
+         "Network unavailable.\nCheck your connection and try again\u2026"},
         {std::make_exception_ptr(std::runtime_error("disk full")), std::string("saving"),
          "Error occurred while saving", "disk full"},
         {std::make_exception_ptr(std::runtime_error("disk full")), std::string(""), "An error occurred",

@@ -1,7 +1,13 @@
 // Error replies, unreadable replies, the suspended user, early completion,
 // the failure hook and what reaches the log and crash metadata.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "PipelineFixture.h"
+#include "src/Shared/ErrorDialogTexts.h"
 #include "src/Shared/Networking/Requests/SessionFinishRequest.h"
 
 namespace PipelineTests {
@@ -67,18 +73,61 @@ TEST_F(FailuresTest, HtmlGatewayPageBecomesAClearNetworkExceptionWith502) {
     EXPECT_FALSE(e.IsFatal());
 }
 
-TEST_F(FailuresTest, SuccessfulReplyThatDoesNotReadKeepsItsStatusAndIsNotRetried) {
+TEST_F(FailuresTest, SuccessfulReplyThatDoesNotReadIsNoAnswerAndIsNotRetried) {
     server.Script("/v1/probe", {Reply{200, "<html>maintenance</html>", {}, "text/html"}});
     auto request = std::make_shared<ProbeRequest>("/probe", 3);
     auto outcome = Run(request);
     ASSERT_TRUE(outcome.error);
     auto e = outcome.Network();
     EXPECT_EQ(e.Message().rfind("Exception performing request: ", 0), 0u) << e.Message();
-    EXPECT_EQ(e.StatusCode(), 200);
+    EXPECT_EQ(e.StatusCode(), 0) << "an unreadable reply takes the road of no answer";
     EXPECT_TRUE(e.InnerException());
     EXPECT_FALSE(e.IsFatal());
     EXPECT_EQ(request->builtAt.size(), 1u);
     EXPECT_EQ(request->failureHooks, 1);
+}
+
+// A port on 127.0.0.1 that nothing listens on: a connection to it is refused.
+int RefusingPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// What the error dialog tells the player of a refused connection and of a
+// reply that cannot be read: the network error's text, never the request's
+// class or the transport's words, which go to the log.
+TEST_F(FailuresTest, RefusedConnectionAndUnreadableReplyTellThePlayerTheNetworkErrorAndLogTheDetail) {
+    server.Script("/v1/probe", {Reply{200, "<html>maintenance</html>", {}, "text/html"}});
+    struct Case {
+        const char* name;
+        std::shared_ptr<QuorvelApi> client;
+        std::string logged;  // in the log's warning
+    };
+    const Case cases[] = {
+        {"refused", MakeApi("http://127.0.0.1:" + std::to_string(RefusingPort())),
+         "Error executing request ProbeRequest: "},
+        {"unreadable", api, "Exception performing request: "},
+    };
+    for (const auto& c : cases) {
+        auto outcome = Run(c.client, std::make_shared<ProbeRequest>("/probe", 1));
+        ASSERT_TRUE(outcome.error) << c.name;
+        const std::string technical = outcome.Network().Message();
+        log.lines.clear();
+        const auto shown = Utils::ErrorDialogTexts::Choose(outcome.error);
+        EXPECT_EQ(shown.title, "Network Error") << c.name;
+        EXPECT_EQ(shown.body, "Network unavailable.\nCheck your connection and try again\u2026") << c.name;
+        const auto warnings = log.Texts(Engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(technical), std::string::npos) << warnings[0];
+    }
 }
 
 TEST_F(FailuresTest, SuccessHookThatThrowsFailsTheCallOnce) {
