@@ -550,7 +550,8 @@ NavLocations AppSetupContext::PrepGameLoad(const NWUser::PlaySession& session) {
 
 Engine::Task<bool> AppSetupContext::BeginLoadScene(
     NavLocations locationToRoute, std::shared_ptr<Navigator::StateTransitionData> transitionData) {
-    deepLinkService->UnsetHandler(this);
+    // A link that comes while the next scene loads waits for that scene's receiver.
+    deepLinkService->HandOver(this);
     co_return co_await Navigator::LoadSceneAsync(locationToRoute, std::move(transitionData));
 }
 

@@ -295,6 +295,9 @@ TEST_F(PreferencesTest, AValueSetEveryFrameIsWrittenAFewTimesNotEveryFrame) {
         Preferences::SetInt("counter", frame);
         host.RunFrames(1);
     }
+    // The writes are made by the writer thread; the count is of those it has
+    // ended, so wait for the ones queued so far, however fast the frames ran.
+    AtomicFile::Flush();
     // One write at once, then one per interval.
     const int bound = 1 + static_cast<int>(10.0 / Preferences::MinSaveInterval) + 1;
     EXPECT_GE(writes.Count(), 2);

@@ -3,9 +3,8 @@
 // more than a bounded amount of text. (The work is counted in bytes of text
 // measured, not in time: a frame's time is the benchmark's to show.)
 
-#include "src/Matchmaking/GameSummaryScreen.h"
-#include "src/Shared/Views/Screens/ScreenManager.h"
 #include <boost/json.hpp>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/io/AtomicFile.h"
@@ -15,7 +14,9 @@
 #include "platform/crashreport/RecordingCrashReporter.h"
 #include "src/Games/Scene/GameHud.h"
 #include "src/Games/Scene/PlayerHud.h"
+#include "src/Matchmaking/GameSummaryScreen.h"
 #include "src/Shared/Utils/TextBounds.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "tests/src/Games/Shared/MatchFixture.h"
 
 namespace MatchTests {
@@ -63,8 +64,7 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
     Quorvel::TestSupport::LocalServerOptions options;
     options.dataDir = data.dir.string();
     // The server's round timers run on the real clock, the client's frames on the
-    // virtual one: short rounds end the unanswered match well within the wait
-    // however fast or slow the frames run.
+    // virtual one: short rounds end the unanswered match soon in real time.
     options.extraArgs = {"--round-timer", "1500,1000"};
     auto reports = std::make_shared<Platform::RecordingCrashReporter>();
     Platform::CrashReporting::SetCurrent(reports);
@@ -101,18 +101,25 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
         },
         20));
     std::string shown;
-    ASSERT_TRUE(host.RunUntil(
-        [&] {
-            work.Frame();
-            if (auto* hud = Engine::GameObject::FindObjectOfType<Games::Common::GameHud>();
-                hud && hud->playerHud && hud->playerHud->playerUsernameText &&
-                !hud->playerHud->playerUsernameText->GetText().empty()) {
-                shown = hud->playerHud->playerUsernameText->GetText();
-            }
-            return MatchLeft();
-        },
-        300))
-        << "the match reaches its end and is left";
+    // The unanswered round ends on the server's real clock, so the wait for
+    // the match to be left is bounded on the real clock too: a fast build
+    // runs many virtual minutes of polling before the round's timers run out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool left = false;
+    while (!left && std::chrono::steady_clock::now() < deadline) {
+        left = host.RunUntil(
+            [&] {
+                work.Frame();
+                if (auto* hud = Engine::GameObject::FindObjectOfType<Games::Common::GameHud>();
+                    hud && hud->playerHud && hud->playerHud->playerUsernameText &&
+                    !hud->playerHud->playerUsernameText->GetText().empty()) {
+                    shown = hud->playerHud->playerUsernameText->GetText();
+                }
+                return MatchLeft();
+            },
+            1);
+    }
+    ASSERT_TRUE(left) << "the match reaches its end and is left";
     EXPECT_EQ(shown, Engine::Utf8::Clamp(name, Common::Utils::TextBounds::PLAYER_NAME_LENGTH));
     EXPECT_LT(work.worst, FRAME_MEASURE_BOUND) << "bytes measured in the busiest frame";
     std::printf("the busiest frame of the match measured %llu bytes of text\n",
@@ -122,7 +129,8 @@ TEST_F(MatchRun, ATenMegabyteNameInTheMatchRecordKeepsEveryFrameBounded) {
     // shell, with no crash report.
     EXPECT_TRUE(SceneIs("Shell"));
     auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
-    auto* summary = screens ? dynamic_cast<Common::Views::GameSummaryScreen*>(screens->ActiveScreen()) : nullptr;
+    auto* summary =
+        screens ? dynamic_cast<Common::Views::GameSummaryScreen*>(screens->ActiveScreen()) : nullptr;
     ASSERT_NE(summary, nullptr);
     host.RunFor(1);
     EXPECT_EQ(summary->playerNameText->GetText(),

@@ -108,6 +108,24 @@ TEST(DeepLinkService, DeliversOnlyToTheCurrentHandlerOfThatType) {
     EXPECT_EQ(startUp.sessions, (std::vector<std::string>{"s1", "s2"}));
 }
 
+TEST(DeepLinkService, AHandOverKeepsTheLatestLinkForTheNextHandler) {
+    DeepLinkService links;
+    StartUp setup, shell, later;
+    links.SetHandler(&setup);
+    links.HandOver(&setup);
+    links.SendDeeplink(MatchupDeepLink{"while-loading-1"});
+    links.SendDeeplink(MatchupDeepLink{"while-loading-2"});  // the latest waits
+    links.SetHandler(&shell);
+    links.SendDeeplink(MatchupDeepLink{"running"});
+    // The hand-over ends with the next handler: a later gap drops again.
+    links.UnsetHandler(&shell);
+    links.SendDeeplink(MatchupDeepLink{"dropped"});
+    links.SetHandler(&later);
+    EXPECT_TRUE(setup.sessions.empty());
+    EXPECT_EQ(shell.sessions, (std::vector<std::string>{"while-loading-2", "running"}));
+    EXPECT_TRUE(later.sessions.empty());
+}
+
 TEST(BottomBarService, StoresTheKeyBeforeTellingListeners) {
     // Every key but "NoScreen" has a screen here.
     BottomBarService bar([](const std::string& key) { return key != "NoScreen"; });
