@@ -140,8 +140,7 @@ bool UserAuthData::NeedsRefresh() const {
 bool UserAuthData::NeedsReAuth() const {
     auto now = DateTime::UtcNow();
     bool needs = now >= RefreshExpirationTime;
-    if (needs && reAuthLoggedFor_ != RefreshExpirationTime) {
-        reAuthLoggedFor_ = RefreshExpirationTime;
+    if (needs) {
         Log().Warn("NeedsReAuth! now={0:O}, RefreshExpirationTime={1:O}, diff={2}", now,
                    RefreshExpirationTime, now > RefreshExpirationTime ? 1 : 0);
     }

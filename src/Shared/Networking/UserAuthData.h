@@ -62,8 +62,7 @@ public:
     // clock (RefreshedTime) for a record restored from storage. The second
     // holds when the device's clock is behind the provider's.
     bool NeedsRefresh() const;
-    // Logs a warning the first time it is true for the record's sign-in (its
-    // RefreshExpirationTime): the many reads of a sign-in's state say it once.
+    // Logs a warning each time it is true.
     bool NeedsReAuth() const;
     bool WillNeedReAuthSoon() const;
     bool IsAuthenticated() const { return !NeedsReAuth(); }
@@ -88,8 +87,6 @@ private:
     // Time::RealtimeSinceStartup when UpdateTokens took the tokens; this run
     // only, never stored.
     std::optional<double> accessReceivedAt_;
-    // The RefreshExpirationTime whose passing NeedsReAuth has logged.
-    mutable std::optional<Engine::DateTime> reAuthLoggedFor_;
 };
 
 }  // namespace Quorvel::Common::Services

@@ -16,7 +16,7 @@ SingularLinkHandlerService::~SingularLinkHandlerService() {
 }
 
 void SingularLinkHandlerService::Init() {
-    logger.Debug("DEBUG -- OnSingular Init");
+    logger.Warn("DEBUG -- OnSingular Init");
     if (attribution) {
         attribution->SetLinkHandler(
             [this](const Platform::ResolvedLink& link) { OnSingularLinkResolved(link); });
