@@ -4,7 +4,8 @@
 //   a network failure without an answer (status below 1, an unreadable reply
 //     among them): "Network Error" and the network error's text ("Network
 //     unavailable. ..."); the exception's message, which names the request
-//     and the transport's failure, goes to the log instead (one warning);
+//     and the transport's failure, is not shown: ChooseForDialog, which a
+//     dialog that shows the texts uses, writes it to the log (one warning);
 //   any other network failure: the HTTP status's texts;
 //   any other exception: "An error occurred" ("Error occurred while {0}" with
 //     a caller context) and the exception's message.
@@ -27,6 +28,11 @@ public:
                                   const std::optional<std::string>& callerContext = std::nullopt);
     static ErrorDialogText Choose(const std::exception_ptr& exception,
                                   const std::optional<std::string>& callerContext = std::nullopt);
+    // Choose, with the message a network failure's texts leave out written to the log.
+    static ErrorDialogText ChooseForDialog(const std::exception& exception,
+                                           const std::optional<std::string>& callerContext = std::nullopt);
+    static ErrorDialogText ChooseForDialog(const std::exception_ptr& exception,
+                                           const std::optional<std::string>& callerContext = std::nullopt);
 };
 
 }  // namespace Quorvel::Common::Utils

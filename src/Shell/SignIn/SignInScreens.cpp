@@ -91,8 +91,8 @@ Engine::Task<std::optional<NWUser>> StartSession(Engine::Ref<Common::Views::Scre
         if (!Common::QuorvelClientInfo::IsUserAuthenticated()) {
             auto dialogs = Dialogs();
             if (screen && dialogs && IsRefusedSignIn(failure)) {
-                const auto text =
-                    Common::Utils::ErrorDialogTexts::Choose(failure, std::string(L::SESSION_ERROR_CONTEXT));
+                const auto text = Common::Utils::ErrorDialogTexts::ChooseForDialog(
+                    failure, std::string(L::SESSION_ERROR_CONTEXT));
                 co_await dialogs->ShowAlertAsync(Engine::RichText::Escape(text.title),
                                                  Engine::RichText::Escape(text.body), {});
             }
@@ -101,7 +101,7 @@ Engine::Task<std::optional<NWUser>> StartSession(Engine::Ref<Common::Views::Scre
         auto dialogs = Dialogs();
         if (!dialogs) co_return std::nullopt;
         const auto text =
-            Common::Utils::ErrorDialogTexts::Choose(failure, std::string(L::SESSION_ERROR_CONTEXT));
+            Common::Utils::ErrorDialogTexts::ChooseForDialog(failure, std::string(L::SESSION_ERROR_CONTEXT));
         const std::vector<std::string> labels{"BACK", "RETRY"};
         const int choice = co_await dialogs->ShowAlertAsync(Engine::RichText::Escape(text.title),
                                                             Engine::RichText::Escape(text.body), labels);

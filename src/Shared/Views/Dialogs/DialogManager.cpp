@@ -103,7 +103,7 @@ Engine::Task<void> DialogManager::ShowError(std::exception_ptr exception,
     // A cancelled operation is no error to show.
     if (Utils::Extensions::IsCancellation(exception)) return Engine::CompletedTask();
     if (context && context->empty()) context.reset();
-    auto text = Utils::ErrorDialogTexts::Choose(exception, context);
+    auto text = Utils::ErrorDialogTexts::ChooseForDialog(exception, context);
     return ShowErrorTexts(text.title, text.body);
 }
 
@@ -111,7 +111,7 @@ Engine::Task<void> DialogManager::ShowError(const std::exception& exception,
                                             std::optional<std::string> context) {
     if (Utils::Extensions::IsCancellation(exception)) return Engine::CompletedTask();
     if (context && context->empty()) context.reset();
-    auto text = Utils::ErrorDialogTexts::Choose(exception, context);
+    auto text = Utils::ErrorDialogTexts::ChooseForDialog(exception, context);
     return ShowErrorTexts(text.title, text.body);
 }
 

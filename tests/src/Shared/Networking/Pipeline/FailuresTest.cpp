@@ -120,7 +120,7 @@ TEST_F(FailuresTest, RefusedConnectionAndUnreadableReplyTellThePlayerTheNetworkE
         ASSERT_TRUE(outcome.error) << c.name;
         const std::string technical = outcome.Network().Message();
         log.lines.clear();
-        const auto shown = Utils::ErrorDialogTexts::Choose(outcome.error);
+        const auto shown = Utils::ErrorDialogTexts::ChooseForDialog(outcome.error);
         EXPECT_EQ(shown.title, "Network Error") << c.name;
         EXPECT_EQ(shown.body, "Network unavailable.\nCheck your connection and try again\u2026") << c.name;
         const auto warnings = log.Texts(Engine::LogLevel::Warning);
