@@ -99,7 +99,7 @@ Engine::Task<void> CashoutReview::Finish() {
     } catch (const Net::NetworkException& e) {
         message = e.Message();
         balanceMoved = e.ErrCode() == Net::ErrCode::UpdateFailure;
-        inDoubt = MayHaveBeenTaken(e);
+        inDoubt = Common::Services::AnswerInDoubt(failure);
         logger.Warn("The cash-out was not finished: ", e);
     } catch (const std::exception& e) {
         message = e.what();
@@ -186,13 +186,6 @@ bool CashoutReview::ShowsTaken(const Net::NWUser& user, const Net::NWUser::UserC
 
 int CashoutReview::MillisecondsUntil(double deadline) {
     return static_cast<int>(std::ceil((deadline - Engine::Time::RealtimeSinceStartup()) * 1000.0));
-}
-
-bool CashoutReview::MayHaveBeenTaken(const Net::NetworkException& e) {
-    // A server verdict (an error code, a refusal in the 4xx) says it was not.
-    if (e.ErrCode() != Net::ErrCode::None) return false;
-    const int status = e.StatusCode();
-    return !(status >= 400 && status <= 499 && status != 408);
 }
 
 void CashoutReview::OnTeardown() {

@@ -51,7 +51,6 @@ protected:
 private:
     Engine::Task<void> Finish();
     void GiveBack();
-    static bool MayHaveBeenTaken(const Common::Networking::NetworkException& e);
     // Whether the player's record shows a finish taken since the press, when
     // the record's cash-outs were `before`.
     static bool ShowsTaken(const Common::Networking::NWUser& user,

@@ -1,5 +1,4 @@
 #include "src/Shell/Goals/ArcadeScreen.h"
-#include "src/Shell/Goals/ClaimTopBar.h"
 
 #include <algorithm>
 #include <random>
@@ -24,24 +23,26 @@
 #include "src/Shared/Networking/Requests/ClaimUserProgressTrackerReward.h"
 #include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/IProgressTrackerService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Bars/BottomBar.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/TopBar.h"
-#include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Goals/TutorialConfig.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Goals/ClaimTopBar.h"
 #include "src/Shell/Goals/GameCard.h"
 #include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/GoalCategoryContainer.h"
@@ -88,10 +89,13 @@ Engine::Task<void> AwaitScoped(FutureRef<> future) {
     }
 }
 
-Engine::Task<void> Discard(Engine::Task<bool> task) { (void)co_await std::move(task); }
+Engine::Task<void> Discard(Engine::Task<bool> task) {
+    (void)co_await std::move(task);
+}
 
 bool IsBoxCategory(const std::optional<std::string>& category) {
-    return category && (*category == ArcadeScreen::TRAINING_HEADER || *category == ArcadeScreen::SEASON_DAILY);
+    return category &&
+           (*category == ArcadeScreen::TRAINING_HEADER || *category == ArcadeScreen::SEASON_DAILY);
 }
 
 Views::GoalContainerData ContainerDataFor(const std::string& name) {
@@ -104,7 +108,8 @@ Views::GoalContainerData ContainerDataFor(const std::string& name) {
 }
 
 bool Shows(const NWUserGoal& goal, bool retainClaimed) {
-    return goal.ActiveState != GoalState::Inactive && (goal.ActiveState != GoalState::Claimed || retainClaimed);
+    return goal.ActiveState != GoalState::Inactive &&
+           (goal.ActiveState != GoalState::Claimed || retainClaimed);
 }
 
 }  // namespace
@@ -162,7 +167,8 @@ Engine::Task<void> ArcadeScreen::ActivateAsync() {
 void ArcadeScreen::SetInputEnabled(bool value) {
     View::SetInputEnabled(value);
     if (auto screens = ServiceLocator::Get<Views::ScreenManager>())
-        if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens)) bar->SetInputEnabled(value, true, false);
+        if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens))
+            bar->SetInputEnabled(value, true, false);
 }
 
 void ArcadeScreen::Update() {
@@ -170,7 +176,8 @@ void ArcadeScreen::Update() {
         animateSeasonProgress = false;
         if (seasonGoalCategoryContainer && seasonGoalCategoryContainer->BoxProgressAnimator)
             Engine::Spawn(
-                InScreenScopeVoid(Discard(seasonGoalCategoryContainer->BoxProgressAnimator->AnimateProgress(std::nullopt))),
+                InScreenScopeVoid(
+                    Discard(seasonGoalCategoryContainer->BoxProgressAnimator->AnimateProgress(std::nullopt))),
                 GetGameObject());
     }
     if (requiresLayoutUpdate && GetGameObject().ActiveInHierarchy()) {
@@ -258,7 +265,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalCards(Goals goals, bool forceRefreshAll
     if (forceRefreshAll) {
         for (auto& [id, card] : goalCards)
             if (card) Engine::GameObject::Destroy(&card->GetGameObject());
-        for (auto& [name, container] : goalCardContainers) Engine::GameObject::Destroy(&container->GetGameObject());
+        for (auto& [name, container] : goalCardContainers)
+            Engine::GameObject::Destroy(&container->GetGameObject());
         goalCards.clear();
         cardSubscriptions.clear();
         goalsById.clear();
@@ -272,11 +280,14 @@ Engine::Task<void> ArcadeScreen::LoadGoalCards(Goals goals, bool forceRefreshAll
         newGoalsById[goal.Id] = goal;
         if (!goal.Category || goal.Category->empty()) continue;  // shown in no container
         newCategorizedGoals[*goal.Category].push_back(goal);
-        if (std::find(order.begin(), order.end(), *goal.Category) == order.end()) order.push_back(*goal.Category);
+        if (std::find(order.begin(), order.end(), *goal.Category) == order.end())
+            order.push_back(*goal.Category);
     }
     for (const auto& category : order) {
-        auto fresh = newCategorizedGoals.count(category) ? newCategorizedGoals[category] : std::vector<NWUserGoal>{};
-        auto previous = categorizedGoals.count(category) ? categorizedGoals[category] : std::vector<NWUserGoal>{};
+        auto fresh =
+            newCategorizedGoals.count(category) ? newCategorizedGoals[category] : std::vector<NWUserGoal>{};
+        auto previous =
+            categorizedGoals.count(category) ? categorizedGoals[category] : std::vector<NWUserGoal>{};
         co_await LoadGoalsForCategory(category, newGoalsById, std::move(fresh), std::move(previous));
         if (!self) co_return;
     }
@@ -289,7 +300,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalCards(Goals goals, bool forceRefreshAll
         cardContainer->SetSiblingIndex(cardContainer->Parent()->ChildCount() - 1);
 }
 
-Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std::map<int, NWUserGoal> newGoalsById,
+Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category,
+                                                      std::map<int, NWUserGoal> newGoalsById,
                                                       std::vector<NWUserGoal> newGoals,
                                                       std::vector<NWUserGoal> existingGoals) {
     Engine::Ref<ArcadeScreen> self(this);
@@ -307,8 +319,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std:
     for (const auto& previous : existingGoals) {
         auto it = newGoalsById.find(previous.Id);
         const bool kept = it != newGoalsById.end() &&
-                          !(it->second.ActiveState == GoalState::Claimed && previous.ActiveState == GoalState::Complete &&
-                            !data.RetainClaimedCards);
+                          !(it->second.ActiveState == GoalState::Claimed &&
+                            previous.ActiveState == GoalState::Complete && !data.RetainClaimedCards);
         if (kept) {
             auto card = goalCards.find(previous.Id);
             if (card != goalCards.end() && card->second) {
@@ -335,8 +347,9 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std:
     std::vector<FutureRef<>> replacements;
     std::vector<Engine::Ref<GoalCard>> leaving;
     Engine::GameObject* outside =
-        cardContainer && cardContainer->Parent() && cardContainer->Parent()->Parent() ? cardContainer->Parent()->Parent()
-                                                                                     : &GetGameObject();
+        cardContainer && cardContainer->Parent() && cardContainer->Parent()->Parent()
+            ? cardContainer->Parent()->Parent()
+            : &GetGameObject();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [oldId, newId] = pairs[i];
         GoalCard* oldCard = goalCards[oldId].Get();
@@ -360,8 +373,9 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std:
                     static_cast<float>(Engine::Time::UnscaledTime() - screen->loadStartedAt));
         });
         auto in = Tasks::Chain({Tasks::Wait(REPLACE_IN_DELAY), newCard->AnimateInReplace()});
-        replacements.push_back(Tasks::Chain(
-            {Tasks::Wait(REPLACE_FIRST_DELAY + REPLACE_STAGGER * static_cast<float>(i)), Tasks::All({out, in})}));
+        replacements.push_back(
+            Tasks::Chain({Tasks::Wait(REPLACE_FIRST_DELAY + REPLACE_STAGGER * static_cast<float>(i)),
+                          Tasks::All({out, in})}));
         leaving.emplace_back(oldCard);
         goalCards.erase(oldId);
         goalsById.erase(oldId);
@@ -369,7 +383,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std:
     }
     for (int id : removed) {
         auto card = goalCards.find(id);
-        if (card != goalCards.end() && card->second) Engine::GameObject::Destroy(&card->second->GetGameObject());
+        if (card != goalCards.end() && card->second)
+            Engine::GameObject::Destroy(&card->second->GetGameObject());
         goalCards.erase(id);
         goalsById.erase(id);
         cardSubscriptions.erase(id);
@@ -390,7 +405,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category, std:
                                     [&](const NWUserGoal& g) { return Shows(g, data.RetainClaimedCards); });
     if (!data.ParentContainer.empty()) {
         GoalCategoryContainer* parent = GetGoalContainer(ContainerDataFor(data.ParentContainer));
-        if (parent && parent != container && parent->childRoot) container->GetGameObject().SetParent(parent->childRoot);
+        if (parent && parent != container && parent->childRoot)
+            container->GetGameObject().SetParent(parent->childRoot);
     }
     if (!empty) container->Init();
 
@@ -421,11 +437,12 @@ GoalCategoryContainer* ArcadeScreen::GetGoalContainer(const Views::GoalContainer
     auto found = goalCardContainers.find(containerData.Name);
     GoalCategoryContainer* container = found != goalCardContainers.end() ? found->second : nullptr;
     if (!container) {
-        auto* go = Engine::Templates::Instantiate(containerData.GoalCategoryContainerTemplate, rootLayoutGroup);
+        auto* go =
+            Engine::Templates::Instantiate(containerData.GoalCategoryContainerTemplate, rootLayoutGroup);
         container = go ? go->GetComponent<GoalCategoryContainer>() : nullptr;
         if (!container) {
-            logger.Error("No goal container template " + containerData.GoalCategoryContainerTemplate + " for " +
-                         containerData.Name);
+            logger.Error("No goal container template " + containerData.GoalCategoryContainerTemplate +
+                         " for " + containerData.Name);
             if (go) Engine::GameObject::Destroy(go);
             return nullptr;
         }
@@ -457,7 +474,8 @@ GoalCard* ArcadeScreen::CreateGoalCard(const NWUserGoal& goal, GoalCategoryConta
     goalCards[goal.Id] = Engine::Ref<GoalCard>(card);
     goalsById[goal.Id] = goal;
     card->Init(goal, true);
-    cardSubscriptions[goal.Id] = card->OnCardClicked.Add([this](const NWUserGoal& g) { HandleGoalCardClicked(g); });
+    cardSubscriptions[goal.Id] =
+        card->OnCardClicked.Add([this](const NWUserGoal& g) { HandleGoalCardClicked(g); });
     return card;
 }
 
@@ -477,21 +495,31 @@ void ArcadeScreen::HandleGoalCardClicked(const NWUserGoal& userGoal) {
     }
     if (userGoal.ActiveState == GoalState::Claimed) return;
     switch (action) {
-        case ObjectiveAction::Play_MagnetGame: PlayGame("MagnetGame"); break;
-        case ObjectiveAction::Play_ShootingGalleryGame: PlayGame("ShootingGalleryGame"); break;
-        case ObjectiveAction::Play_AsteroidGame: PlayGame("AsteroidGame"); break;
-        case ObjectiveAction::Play_OmbritGame: PlayGame("OmbritGame"); break;
+        case ObjectiveAction::Play_MagnetGame:
+            PlayGame("MagnetGame");
+            break;
+        case ObjectiveAction::Play_ShootingGalleryGame:
+            PlayGame("ShootingGalleryGame");
+            break;
+        case ObjectiveAction::Play_AsteroidGame:
+            PlayGame("AsteroidGame");
+            break;
+        case ObjectiveAction::Play_OmbritGame:
+            PlayGame("OmbritGame");
+            break;
         case ObjectiveAction::Play_Random: {
             std::vector<std::string> unlocked;
             for (const auto& [gameId, game] : StateData::LastUser().AvailableGames)
                 if (game.IsUnlocked) unlocked.push_back(gameId);
             if (unlocked.empty()) {
-                logger.Warn(Utils::Format("Could start game for instanceId:{0} action:{1}", userGoal.Id, actionText));
+                logger.Warn(
+                    Utils::Format("Could start game for instanceId:{0} action:{1}", userGoal.Id, actionText));
                 break;
             }
             int index = 0;
             if (PickIndex) {
-                index = std::clamp(PickIndex(static_cast<int>(unlocked.size())), 0, static_cast<int>(unlocked.size()) - 1);
+                index = std::clamp(PickIndex(static_cast<int>(unlocked.size())), 0,
+                                   static_cast<int>(unlocked.size()) - 1);
             } else {
                 static std::mt19937 random{std::random_device{}()};
                 index = std::uniform_int_distribution<int>(0, static_cast<int>(unlocked.size()) - 1)(random);
@@ -512,11 +540,15 @@ void ArcadeScreen::HandleGoalCardClicked(const NWUserGoal& userGoal) {
             });
             break;
         }
-        case ObjectiveAction::None: logger.Warn("Action not supported:" + actionText); break;
+        case ObjectiveAction::None:
+            logger.Warn("Action not supported:" + actionText);
+            break;
     }
 }
 
-void ArcadeScreen::PlayGame(const std::string& gameType) { Engine::Spawn(PlayGameAsync(gameType), GetGameObject()); }
+void ArcadeScreen::PlayGame(const std::string& gameType) {
+    Engine::Spawn(PlayGameAsync(gameType), GetGameObject());
+}
 
 Engine::Task<void> ArcadeScreen::PlayGameAsync(std::string gameType) {
     Engine::Ref<ArcadeScreen> self(this);
@@ -554,7 +586,9 @@ Engine::Task<void> ArcadeScreen::PlayGameAsync(std::string gameType) {
     }
 }
 
-void ArcadeScreen::OnMatchmakingCanceled() { SetInputEnabled(true); }
+void ArcadeScreen::OnMatchmakingCanceled() {
+    SetInputEnabled(true);
+}
 
 // ---- claiming
 
@@ -585,10 +619,12 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
             RewardScreenState reveal;
             reveal.Prize = result.AwardedPrizes[0];
             reveal.Header = REWARD_HEADER;
-            if (auto prizes = ServiceLocator::Get<Services::IPrizeService>(); prizes && goal.Prizes.Count() > 0)
+            if (auto prizes = ServiceLocator::Get<Services::IPrizeService>();
+                prizes && goal.Prizes.Count() > 0)
                 reveal.BoxIcon = prizes->GetBoxSpriteFor(goal.Prizes[0]);
             if (auto dialogs = ServiceLocator::Get<Views::DialogManager>())
-                co_await dialogs->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, reveal);
+                co_await dialogs->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY,
+                                                                             reveal);
             if (!self) co_return;
             std::vector<Engine::Task<void>> collected;
             collected.push_back(InScreenScopeVoid(ShowClaimOnTopBar(result)));
@@ -598,21 +634,24 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
                         if (auto card = goalCards.find(g.Id); card != goalCards.end() && card->second)
                             card->second->Init(g, true);
                 if (auto* strip = SeasonStripFor(goal); strip && strip->BoxProgressAnimator)
-                    collected.push_back(
-                        InScreenScopeVoid(Discard(strip->BoxProgressAnimator->AnimateProgress(result.Goals))));
+                    collected.push_back(InScreenScopeVoid(
+                        Discard(strip->BoxProgressAnimator->AnimateProgress(result.Goals))));
                 co_await Engine::WhenAll(std::move(collected));
                 if (!self) co_return;
                 co_await InScreenScopeVoid(LoadGoalCards(result.Goals, false));
             } else {
                 auto* strip = SeasonStripFor(goal);
-                if (goal.Category && *goal.Category == TRAINING_SEASON_HEADER && strip && !strip->GoalCards.empty() &&
+                if (goal.Category && *goal.Category == TRAINING_SEASON_HEADER && strip &&
+                    !strip->GoalCards.empty() &&
                     strip->GoalCards.back()->UserGoal().Id == trackerInstanceId) {
                     Engine::Preferences::SetInt(POWER_PLAY_POPUP_VIEWED, 1);
                     if (auto attribution = ServiceLocator::Get<Platform::IAttributionSdk>()) {
-                        attribution->SendEvent(LEVEL_ACHIEVED_EVENT,
-                                               {{LEVEL_ATTRIBUTE, std::to_string(StateData::AppData.FtueGraduationRank)}});
+                        attribution->SendEvent(
+                            LEVEL_ACHIEVED_EVENT,
+                            {{LEVEL_ATTRIBUTE, std::to_string(StateData::AppData.FtueGraduationRank)}});
                     } else {
-                        logger.Warn("No attribution service: " + std::string(LEVEL_ACHIEVED_EVENT) + " not sent");
+                        logger.Warn("No attribution service: " + std::string(LEVEL_ACHIEVED_EVENT) +
+                                    " not sent");
                     }
                     collected.push_back(ShowPowerPlayUnlocked());
                 }
@@ -624,9 +663,11 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
         }
         if (!self) co_return;
         int unclaimed = 0;
-        for (const auto& g : result.Goals) unclaimed += g.Id >= 1 && g.ActiveState == GoalState::Complete ? 1 : 0;
+        for (const auto& g : result.Goals)
+            unclaimed += g.Id >= 1 && g.ActiveState == GoalState::Complete ? 1 : 0;
         if (auto notifications = ServiceLocator::Get<Services::ILocalNotificationService>())
-            notifications->SetCountOrRemoveNotificationFor(unclaimed, Networking::ClientNotificationType::UnclaimedGoal);
+            notifications->SetCountOrRemoveNotificationFor(unclaimed,
+                                                           Networking::ClientNotificationType::UnclaimedGoal);
         for (const auto& [gameId, game] : StateData::LastUser().AvailableGames) {
             auto card = gameCards.find(gameId);
             if (card == gameCards.end()) continue;
@@ -646,10 +687,23 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
     if (failure) {
         // The refresh starts after the clean-up, or it would find a claim still running.
         Engine::Spawn(InScreenScopeVoid(RefreshGoalCards(true)), GetGameObject());
+        // No verdict came: the server may have paid the claim. Its record of
+        // the player is read once, within a bound, so the bars show what it
+        // holds; the claim itself is never sent again.
+        if (Services::AnswerInDoubt(failure)) Engine::Spawn(ReadUserAfterClaimInDoubt());
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
-            failure, Utils::Format("Exception claiming reward for {0}: ", trackerInstanceId), logger, true, true,
-            Utils::Logger::Level::Error);
+            failure, Utils::Format("Exception claiming reward for {0}: ", trackerInstanceId), logger, true,
+            true, Utils::Logger::Level::Error);
     }
+}
+
+Engine::Task<void> ArcadeScreen::ReadUserAfterClaimInDoubt() {
+    auto api = ServiceLocator::Get<Networking::INetworkApi>();
+    if (!api) co_return;
+    // Stored without touching the screen, which may be gone by now.
+    if (auto user = co_await Services::ReadUserWithin(std::move(api), Services::IN_DOUBT_READ_BOUND_MS,
+                                                      "a goal claim left in doubt"))
+        StateData::SetLastUser(std::move(*user));
 }
 
 Engine::Task<void> ArcadeScreen::ShowPowerPlayUnlocked() {
@@ -699,9 +753,11 @@ void ArcadeScreen::RegisterTemplate() {
         auto* viewport = Fill(root, "Goals");
         viewport->SetOffsetMin({0, Views::Bars::ShellBars::BOTTOM_BAR_HEIGHT});
         viewport->SetOffsetMax({0, -Views::Bars::ShellBars::TOP_BAR_HEIGHT});
-        viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(0, 0, 0, 1));
+        viewport->GetGameObject().AddComponent<Engine::Image>()->SetColor(
+            Engine::Color::FromRgba32(0, 0, 0, 1));
         viewport->GetGameObject().AddComponent<Engine::RectMask>();
-        auto* content = Engine::GameObject::Create<Engine::RectTransform>("Content", &viewport->GetGameObject());
+        auto* content =
+            Engine::GameObject::Create<Engine::RectTransform>("Content", &viewport->GetGameObject());
         auto& contentRect = *content->GetTransformAs<Engine::RectTransform>();
         contentRect.SetAnchors({0, 1}, {1, 1});
         contentRect.SetPivot({0.5f, 1});
@@ -715,7 +771,8 @@ void ArcadeScreen::RegisterTemplate() {
         column->SetSpacing(30);
         // Room at the end for the suggested actions' bar, which stands over the
         // bottom of the list (10 above the bottom bar): the last card scrolls clear of it.
-        column->SetPadding({0, 0, 30, 60 + static_cast<int>(Views::Bars::ShellBars::SUGGESTED_BAR_HEIGHT) + 10});
+        column->SetPadding(
+            {0, 0, 30, 60 + static_cast<int>(Views::Bars::ShellBars::SUGGESTED_BAR_HEIGHT) + 10});
         content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::FitMode::PreferredSize);
         auto* scroll = viewport->GetGameObject().AddComponent<Engine::ScrollRect>();
         scroll->SetContent(&contentRect);

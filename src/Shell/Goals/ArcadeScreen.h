@@ -98,7 +98,7 @@ public:
 
     // The app's way to the matchmaking screen (see the top of the file).
     static inline std::function<void(Common::Views::ScreenManager&, const MatchmakingRequest&,
-                                      std::function<void()> onDismissed)>
+                                     std::function<void()> onDismissed)>
         OpenMatchmaking;
     // Picks one of `count` unlocked games for "play random"; random by default.
     std::function<int(int count)> PickIndex;
@@ -142,11 +142,14 @@ protected:
 private:
     Engine::Task<void> PerformRefresh(NWUserObjectives objectives, bool forceRefreshAll);
     Engine::Task<void> LoadGoalsForCategory(std::string category, std::map<int, NWUserGoal> newGoalsById,
-                                            std::vector<NWUserGoal> newGoals, std::vector<NWUserGoal> existingGoals);
+                                            std::vector<NWUserGoal> newGoals,
+                                            std::vector<NWUserGoal> existingGoals);
     GoalCategoryContainer* GetGoalContainer(const Common::Views::GoalContainerData& containerData);
     GoalCard* CreateGoalCard(const NWUserGoal& goal, GoalCategoryContainer& container,
                              const Common::Views::GoalContainerData& containerData);
     Engine::Task<void> ShowPowerPlayUnlocked();
+    // One bounded read of the player after a claim whose answer is in doubt.
+    static Engine::Task<void> ReadUserAfterClaimInDoubt();
     // The season strip a claim of this goal fills.
     SeasonGoalCategoryContainer* SeasonStripFor(const NWUserGoal& goal) const;
     Engine::Task<void> ActivateAsync();

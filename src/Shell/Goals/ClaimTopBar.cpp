@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
@@ -25,11 +25,13 @@ Engine::Task<void> ShowClaimOnTopBar(Networking::NWUserObjectives objectives) {
     auto prizes = ServiceLocator::Get<Services::IPrizeService>();
     const Networking::NWUser before = StateData::LastUser();
     std::optional<Networking::NWUser> fetched;
+    // The claim is paid whatever this read does: a read that fails or does
+    // not come within its bound is a warning, never the claim's failure.
     auto fetch = [](std::shared_ptr<Networking::INetworkApi> network,
                     std::optional<Networking::NWUser>& into) -> Engine::Task<void> {
         if (!network) co_return;
-        into = co_await network->ExecuteRequest(
-            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
+        into = co_await Services::ReadUserWithin(std::move(network), Services::IN_DOUBT_READ_BOUND_MS,
+                                                 "a paid goal claim");
     };
     std::vector<Engine::Task<void>> all;
     all.push_back(fetch(api, fetched));

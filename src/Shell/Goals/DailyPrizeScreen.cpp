@@ -16,9 +16,10 @@
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Requests/ClaimWeek1PrizeRequest.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/Services/StateData.h"
@@ -31,17 +32,23 @@ namespace Quorvel::Shell::Goals {
 using namespace Common;
 using namespace Common::Sequencing;
 using namespace Common::Sequencing::Extensions::Async;
-using Services::ServiceLocator;
 using Networking::Week1Prize;
+using Services::ServiceLocator;
 
 std::vector<DailyPrizeScreen::CellStatus> DailyPrizeScreen::MapStatuses(const std::vector<Status>& statuses) {
     std::vector<CellStatus> cellStatuses;
     bool nextSeen = false;
     for (auto s : statuses) {
         switch (s) {
-            case Status::Available: cellStatuses.push_back(CellStatus::Active); break;
-            case Status::Claimed: cellStatuses.push_back(CellStatus::Claimed); break;
-            case Status::Missed: cellStatuses.push_back(CellStatus::Missed); break;
+            case Status::Available:
+                cellStatuses.push_back(CellStatus::Active);
+                break;
+            case Status::Claimed:
+                cellStatuses.push_back(CellStatus::Claimed);
+                break;
+            case Status::Missed:
+                cellStatuses.push_back(CellStatus::Missed);
+                break;
             case Status::Upcoming:
                 cellStatuses.push_back(nextSeen ? CellStatus::Later : CellStatus::Next);
                 nextSeen = true;
@@ -109,8 +116,8 @@ void DailyPrizeScreen::SetupCells() {
     const auto& prizes = StateData::AppData.Week1Prizes;
     const std::size_t days = std::min<std::size_t>({statuses.size(), prizes.Count(), 8});
     if (statuses.size() != 8 || prizes.Count() != 8)
-        logger.Warn(Utils::Format("The first week has {0} statuses and {1} prizes; showing {2} days", statuses.size(),
-                                  prizes.Count(), days));
+        logger.Warn(Utils::Format("The first week has {0} statuses and {1} prizes; showing {2} days",
+                                  statuses.size(), prizes.Count(), days));
     const auto mapped = MapStatuses(statuses);
     for (std::size_t k = 0; k < days; ++k) {
         auto* row = k < 4 ? firstRowTransform : secondRowTransform;
@@ -147,7 +154,8 @@ Engine::Task<void> DailyPrizeScreen::SetupOverlay() {
     if (prize.amount && *prize.amount > 0) {
         if (overlayPrizeText) {
             auto currency = ServiceLocator::Get<Services::CurrencyService>();
-            overlayPrizeText->SetText(currency ? currency->ToFormattedDefault(*prize.amount) : std::to_string(*prize.amount));
+            overlayPrizeText->SetText(currency ? currency->ToFormattedDefault(*prize.amount)
+                                               : std::to_string(*prize.amount));
             overlayPrizeText->GetGameObject().SetActive(true);
         }
         if (overlayCashCaptionText) {
@@ -163,7 +171,9 @@ Engine::Task<void> DailyPrizeScreen::SetupOverlay() {
     if (self) self->Dismiss();
 }
 
-void DailyPrizeScreen::OnClick() { Engine::Spawn(ClaimAsync()); }
+void DailyPrizeScreen::OnClick() {
+    Engine::Spawn(ClaimAsync());
+}
 
 Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     if (claiming) co_return;
@@ -171,23 +181,34 @@ Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     Engine::Ref<DailyPrizeScreen> self(this);
     SetInputEnabled(false);
     std::exception_ptr failure;
+    auto api = ServiceLocator::Get<Networking::INetworkApi>();
     try {
-        auto api = ServiceLocator::Get<Networking::INetworkApi>();
         if (!api) throw std::runtime_error("no network service");
-        Networking::NWUser user = co_await api->ExecuteRequest(
-            std::make_shared<Networking::Requests::ClaimWeek1PrizeRequest>(Networking::NWClaimWeek1PrizeArgs{}));
+        Networking::NWUser user =
+            co_await api->ExecuteRequest(std::make_shared<Networking::Requests::ClaimWeek1PrizeRequest>(
+                Networking::NWClaimWeek1PrizeArgs{}));
         StateData::SetLastUser(std::move(user));
-        if (self) {
-            if (overlayCanvasGroup) {
-                overlayCanvasGroup->SetAlpha(1);
-                overlayCanvasGroup->GetGameObject().SetActive(true);
-            }
-            Engine::Spawn(HideOverlayLater(), GetGameObject());
-            claimedHere = true;
-            SetState(false);
-        }
+        if (self) self->ShowClaimed();
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (failure && api && Services::AnswerInDoubt(failure)) {
+        // No verdict came: the server may have paid the prize. Its record of
+        // the player is read once, within a bound, and says whether it did;
+        // the claim itself is never sent again.
+        if (auto user = co_await Services::ReadUserWithin(api, Services::IN_DOUBT_READ_BOUND_MS,
+                                                          "a daily prize claim left in doubt")) {
+            const bool paid = !user->IsWeek1PrizeAvailable();
+            StateData::SetLastUser(std::move(*user));
+            if (!self) co_return;
+            if (paid) {
+                logger.Info("The daily prize was paid although its reply did not come");
+                failure = nullptr;
+                ShowClaimed();
+            } else {
+                SetState(true);
+            }
+        }
     }
     if (!self) co_return;
     claiming = false;
@@ -199,9 +220,20 @@ Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     SetInputEnabled(true);
 }
 
+void DailyPrizeScreen::ShowClaimed() {
+    if (overlayCanvasGroup) {
+        overlayCanvasGroup->SetAlpha(1);
+        overlayCanvasGroup->GetGameObject().SetActive(true);
+    }
+    Engine::Spawn(HideOverlayLater(), GetGameObject());
+    claimedHere = true;
+    SetState(false);
+}
+
 Engine::Task<void> DailyPrizeScreen::HideOverlayLater() {
     if (!overlayCanvasGroup) co_return;
-    co_await Async(Tasks::Chain({Tasks::Wait(overlayDuration), Tasks::Fade(*overlayCanvasGroup, 0, overlayFadeDuration)}));
+    co_await Async(Tasks::Chain(
+        {Tasks::Wait(overlayDuration), Tasks::Fade(*overlayCanvasGroup, 0, overlayFadeDuration)}));
     if (overlayCanvasGroup) overlayCanvasGroup->GetGameObject().SetActive(false);
 }
 
@@ -257,7 +289,8 @@ void DailyPrizeScreen::RegisterTemplate() {
         screen->button = button;
 
         auto* overlay = Fill(root, "ClaimOverlay");
-        overlay->GetGameObject().AddComponent<Engine::Image>()->SetColor(Engine::Color::FromRgba32(0, 0, 0, 210));
+        overlay->GetGameObject().AddComponent<Engine::Image>()->SetColor(
+            Engine::Color::FromRgba32(0, 0, 0, 210));
         screen->overlayCanvasGroup = overlay->GetGameObject().AddComponent<Engine::CanvasGroup>();
         screen->overlayPrizeImage = Panel(&overlay->GetGameObject(), "MegaSpin", {0, 120}, {300, 300},
                                           Engine::Color::FromRgba32(230, 60, 120));
@@ -267,9 +300,11 @@ void DailyPrizeScreen::RegisterTemplate() {
         // The amount stays one line inside the overlay, smaller for a long one.
         screen->overlayPrizeText->FitOnOneLine(8);
         screen->overlayPrizeText->GetGameObject().SetActive(false);
-        screen->overlayCashCaptionText = Label(&overlay->GetGameObject(), "CashCaption", {0, -150}, {900, 160}, 56);
+        screen->overlayCashCaptionText =
+            Label(&overlay->GetGameObject(), "CashCaption", {0, -150}, {900, 160}, 56);
         screen->overlayCashCaptionText->GetGameObject().SetActive(false);
-        screen->overlayJumpCaptionText = Label(&overlay->GetGameObject(), "MegaCaption", {0, -150}, {900, 160}, 56);
+        screen->overlayJumpCaptionText =
+            Label(&overlay->GetGameObject(), "MegaCaption", {0, -150}, {900, 160}, 56);
         screen->overlayJumpCaptionText->GetGameObject().SetActive(false);
         overlay->GetGameObject().SetActive(false);
 

@@ -40,8 +40,10 @@ public:
     using Status = Common::Networking::NWUser::Week1Prizes::Week1PrizeStatus;
     using CellStatus = Common::Components::DailyPrizeCell::Status;
     static constexpr const char* TEMPLATE_KEY = "DailyPrizeScreen";
-    static constexpr const char* AVAILABLE_TEXT = "Get a free prize each day your first week!\n{0} left to claim today's prize.";
-    static constexpr const char* CLAIMED_TEXT = "You claimed today's prize!\nCome back in {0} for tomorrow's prize.";
+    static constexpr const char* AVAILABLE_TEXT =
+        "Get a free prize each day your first week!\n{0} left to claim today's prize.";
+    static constexpr const char* CLAIMED_TEXT =
+        "You claimed today's prize!\nCome back in {0} for tomorrow's prize.";
     static constexpr const char* CLAIM_LABEL = "CLAIM TODAY'S PRIZE!";
     static constexpr const char* CONTINUE_LABEL = "CONTINUE";
     static constexpr const char* MEGA_CAPTION = "YOU CLAIMED A MEGA SPIN!\nFIND IT IN SETTINGS";
@@ -87,6 +89,8 @@ private:
     Engine::Task<void> SetupOverlay();
     void OnClick();
     Engine::Task<void> HideOverlayLater();
+    // The claim paid: the overlay shown for a while and the prize no longer ready.
+    void ShowClaimed();
 
     Engine::Subscription buttonClick;
     // A claim made on this screen makes "CONTINUE" tappable.

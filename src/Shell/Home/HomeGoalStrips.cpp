@@ -8,15 +8,14 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/attribution/IAttributionSdk.h"
-#include "src/Shell/Goals/ClaimTopBar.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/Requests/ClaimUserProgressTrackerReward.h"
 #include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
-#include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/IProgressTrackerService.h"
 #include "src/Shared/Services/StateData.h"
@@ -27,6 +26,7 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Goals/ClaimTopBar.h"
 #include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/GoalCategoryContainer.h"
 #include "src/Shell/Goals/GoalRewardAnimator.h"
@@ -401,23 +401,11 @@ Engine::Task<void> HomeScreen::ReadAgainAfterFailedClaim() {
     Engine::Ref<HomeScreen> self(this);
     co_await RefreshGoalCards();
     if (!self) co_return;
-    std::exception_ptr failure;
-    try {
-        auto api = ServiceLocator::Get<Networking::INetworkApi>();
-        if (!api) throw std::runtime_error("no network service");
-        Networking::NWUser user = co_await api->ExecuteRequest(
-            std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard));
-        if (!self) co_return;
-        StateData::SetLastUser(std::move(user));
-    } catch (const Engine::OperationCanceledException&) {
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
-            failure, "Could not read the user again after a failed goal claim: ", logger, false, true,
-            Utils::Logger::Level::Warn);
+    auto api = ServiceLocator::Get<Networking::INetworkApi>();
+    if (!api) co_return;
+    if (auto user = co_await Services::ReadUserWithin(std::move(api), Services::IN_DOUBT_READ_BOUND_MS,
+                                                      "a failed goal claim"))
+        StateData::SetLastUser(std::move(*user));
 }
 
 Engine::Task<void> HomeScreen::AnimateSeasonGoalProgress(std::vector<NWUserGoal> goals) {

@@ -120,12 +120,17 @@ Engine::Task<void> AwardTokensSpinner::RequestAwardTokens() {
         // and destroy this wheel.
         auto api = networkApi_;
         if (OnException) OnException(failure);
-        // The server answered, so it spent the spin item: its record of the
-        // player is read once, so the spins left and the balance everywhere
-        // show what it holds rather than what they showed before the press.
-        if (refused && api) {
-            auto user = co_await Services::ReadUserWithin(std::move(api), REFUSED_SPIN_READ_BOUND_MS,
-                                                          "a refused spin");
+        // The server answered, so it spent the spin item; or no verdict came
+        // (no answer, one past the time-out, one that could not be read), so
+        // it may have spent it and paid. Either way its record of the player
+        // is read once, so the spins left and the balance everywhere show
+        // what it holds rather than what they showed before the press; the
+        // spin itself is never sent again.
+        const bool inDoubt = !refused && Services::AnswerInDoubt(failure);
+        if ((refused || inDoubt) && api) {
+            auto user =
+                co_await Services::ReadUserWithin(std::move(api), REFUSED_SPIN_READ_BOUND_MS,
+                                                  refused ? "a refused spin" : "a spin left in doubt");
             // Stored without touching the wheel, which may be gone by now.
             if (user) StateData::SetLastUser(std::move(*user));
         }

@@ -11,8 +11,10 @@
 // request: OnException is told, the last user is not replaced by it and the
 // wheel does not turn. The server spent the item all the same, so the
 // player's record is then read once (within REFUSED_SPIN_READ_BOUND_MS) and
-// stored, for the spins left and the balance to follow the server; the start
-// button stays off until that read has ended. A prize that no slice shows
+// stored, for the spins left and the balance to follow the server; so it is
+// when no verdict came (no answer, one past the time-out, one that could not
+// be read: the spin may have been paid), and the spin is never sent again. The
+// start button stays off until that read has ended. A prize that no slice shows
 // gets a slice of its own before the turn. The start button is off from the
 // press until the landing, so spins never overlap. A wheel without slices
 // shows nothing and never turns.

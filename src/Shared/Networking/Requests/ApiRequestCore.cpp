@@ -94,14 +94,11 @@ bool ApiRequestCore::ShouldRetry(const NWError& error, Delivery delivery) {
     if (cancelled) return false;
     const int status = error.StatusCode;
     if (GetRetrySafety() == RetrySafety::NotAfterPossibleDelivery) {
-        if (status == 0) return delivery == Delivery::NotSent;
-        // A gateway that got no answer from the origin or could not reach it.
-        // Not 504 and 524: those are upstream time-outs, after which the
-        // origin may have applied the request.
-        for (int gateway : {502, 503, 522}) {
-            if (status == gateway) return true;
-        }
-        return false;
+        // Sent again only when it surely never left: no connection was made.
+        // Any answer, a 5xx included, may come after the origin applied it
+        // (an origin answers 503 as readily as a gateway does), and so may a
+        // silence after sending; the caller reads the player's record instead.
+        return status == 0 && delivery == Delivery::NotSent;
     }
     if (status == 0) return true;
     if (status >= 200 && status <= 299) return true;

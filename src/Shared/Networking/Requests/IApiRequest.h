@@ -32,12 +32,12 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Task.h"
 #include "engine/net/WebRequest.h"
-#include "src/Shared/Networking/Requests/CallSite.h"
 #include "engine/net/WebResponse.h"
 #include "src/Shared/Networking/ApiDataCustomJsonConverter.h"
 #include "src/Shared/Networking/INetworkObject.h"
 #include "src/Shared/Networking/IRequestIdentity.h"
 #include "src/Shared/Networking/NWError.h"
+#include "src/Shared/Networking/Requests/CallSite.h"
 #include "src/Shared/Networking/Requests/MockKey.h"
 
 namespace Quorvel::Common::Networking::Requests {
@@ -60,10 +60,9 @@ enum class RetrySafety {
     // The general rule: status 0, any 2xx and the retryable statuses repeat.
     Repeatable,
     // The request moves money or prizes: once the body may have reached the
-    // server (a 2xx, a time-out or a cut-off after sending) it is not sent
-    // again, and it goes on a fresh connection that is never reused. A
-    // connection that failed before sending, and the gateway statuses 502,
-    // 503 and 522, still repeat; the upstream time-outs 504 and 524 do not.
+    // server (any answer, 5xx included, a time-out or a cut-off after
+    // sending) it is not sent again, and it goes on a fresh connection that is
+    // never reused. Only a connection that failed before sending repeats.
     NotAfterPossibleDelivery,
 };
 

@@ -13,8 +13,10 @@
 #include "src/Shared/Components/Prizes/DailyPrizeCellView.h"
 #include "src/Shared/Components/Timers/CountdownTimer.h"
 #include "src/Shared/Components/Wheels/PrizeWheelView.h"
+#include "src/Shared/Networking/Requests/RequestEnvironment.h"
 #include "src/Shell/Goals/AwardTokensScreen.h"
 #include "src/Shell/Goals/DailyPrizeScreen.h"
+#include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/RewardScreen.h"
 #include "tests/src/Shell/Goals/GoalsFixture.h"
 
@@ -82,7 +84,8 @@ TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
             highest = std::max(highest, tile->Progress());
         }
         EXPECT_EQ(reveal->LastFlyerCount(), c.flyers);
-        for (int k = 0; k < c.flyers; ++k) EXPECT_FLOAT_EQ(RewardScreen::FlyerAngle(k, c.flyers), c.angles[k]);
+        for (int k = 0; k < c.flyers; ++k)
+            EXPECT_FLOAT_EQ(RewardScreen::FlyerAngle(k, c.flyers), c.angles[k]);
         EXPECT_EQ(highest, 100);
         EXPECT_EQ(tile->Quantity(), quantity + c.gained);
         EXPECT_EQ(tile->Progress(), c.final);
@@ -119,7 +122,9 @@ TEST_F(PrizeScreensTest, BasicSpinsLandOnTheServersAwardGiveANewAwardItsSliceAnd
     screen = OpenWheel(AwardTokensType::Basic);
     SpinAndLand(screen);
     EXPECT_EQ(screen->spinner->Wheel().Slices().size(), 7u);
-    EXPECT_EQ(screen->spinner->Wheel().Slices()[static_cast<std::size_t>(screen->spinner->Wheel().LandedIndex())].Value(),
+    EXPECT_EQ(screen->spinner->Wheel()
+                  .Slices()[static_cast<std::size_t>(screen->spinner->Wheel().LandedIndex())]
+                  .Value(),
               33);
     ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
     screen = OpenWheel(AwardTokensType::Basic);
@@ -175,7 +180,8 @@ TEST_F(PrizeScreensTest, AMegaSpinLandsOnItsAwardAndBelowTheRankTheWheelNeverAsk
 TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
     StartServer({"--spin-refusal", "45"});
     screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
-    ASSERT_TRUE(host.RunUntil([&] { return Arcade() && !Arcade()->IsUpdatingGoals() && Arcade()->Initialized(); }, 20));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return Arcade() && !Arcade()->IsUpdatingGoals() && Arcade()->Initialized(); }, 20));
     auto* screen = OpenWheel(AwardTokensType::Basic);
     Tap(screen->spinner->StartButton().GetGameObject());
     ASSERT_TRUE(host.RunUntil([&] { return TopAlert() != nullptr; }, 10));
@@ -206,7 +212,8 @@ TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDr
     const auto watch = [&] {
         if (overlay && overlay->ActiveSelf()) overlayShown = true;
         if (Wheel() && Wheel()->spinner->Wheel().Rotation() != 0) turned = true;
-        if (StateData::LastUser().Account < 0 || items->GetItem("BasicSpin")->WholeQuantity() < 0) hostileKept = true;
+        if (StateData::LastUser().Account < 0 || items->GetItem("BasicSpin")->WholeQuantity() < 0)
+            hostileKept = true;
     };
     Tap(screen->spinner->StartButton().GetGameObject());
     ASSERT_TRUE(host.RunUntil(
@@ -225,14 +232,16 @@ TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDr
             return items->GetItem("BasicSpin")->WholeQuantity() == spinsBefore - 1;
         },
         10))
-        << "the spins left stayed at " << items->GetItem("BasicSpin")->WholeQuantity() << " after the server spent one";
+        << "the spins left stayed at " << items->GetItem("BasicSpin")->WholeQuantity()
+        << " after the server spent one";
     Seconds(1);
     watch();
     EXPECT_FALSE(overlayShown) << "a prize was shown";
     EXPECT_FALSE(turned) << "the wheel turned";
     EXPECT_FALSE(hostileKept) << "the hostile answer's numbers were kept";
     EXPECT_EQ(Wheel(), nullptr);
-    EXPECT_EQ(Sent("GET /users?projection=standard") - readsBefore, 1) << "the player is read once after the refusal";
+    EXPECT_EQ(Sent("GET /users?projection=standard") - readsBefore, 1)
+        << "the player is read once after the refusal";
     const auto held = host.Run(api->ExecuteRequest(
         std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::all)));
     EXPECT_GE(held.Account, before);
@@ -264,10 +273,11 @@ TEST_F(PrizeScreensTest, TheRankRefusalShowsTheMegaWheelsMinimumRank) {
 }
 
 TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThreeSecondsAfterTheCountdown) {
-    EXPECT_EQ(DailyPrizeScreen::MapStatuses({DailyPrizeScreen::Status::Claimed, DailyPrizeScreen::Status::Missed,
-                                             DailyPrizeScreen::Status::Available, DailyPrizeScreen::Status::Upcoming,
-                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming,
-                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming}),
+    EXPECT_EQ(DailyPrizeScreen::MapStatuses(
+                  {DailyPrizeScreen::Status::Claimed, DailyPrizeScreen::Status::Missed,
+                   DailyPrizeScreen::Status::Available, DailyPrizeScreen::Status::Upcoming,
+                   DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming,
+                   DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming}),
               (std::vector<DailyPrizeScreen::CellStatus>{
                   DailyPrizeScreen::CellStatus::Claimed, DailyPrizeScreen::CellStatus::Missed,
                   DailyPrizeScreen::CellStatus::Active, DailyPrizeScreen::CellStatus::Next,
@@ -361,6 +371,122 @@ TEST_F(PrizeScreensTest, TheDailyPrizeDrawsEveryAmountInsideItsCellAndTheOverlay
         screens->Clear();
     }
 }
+
+// A goal claim, a spin and the daily prize whose answer is in doubt: the
+// server acted on the request, then its answer was held past the client's
+// time-out or could not be read. Each is sent once, the player is read after
+// it, and the top bar and the screen end on the server's figures.
+enum class Road { Claim, Spin, Daily };
+struct InDoubtRow {
+    const char* name;
+    Road road;
+    std::string path;
+    std::vector<std::string> fault;
+    std::int64_t paid;  // cents the server pays for the one request
+};
+
+class InDoubtTest : public PrizeScreensTest, public ::testing::WithParamInterface<InDoubtRow> {
+protected:
+    InDoubtTest() : timeoutBefore(Networking::Requests::RequestEnvironment::RequestTimeoutInSeconds()) {
+        Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(1);
+    }
+    ~InDoubtTest() override {
+        Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(timeoutBefore);
+    }
+    int timeoutBefore;
+};
+
+TEST_P(InDoubtTest, IsSentOnceAndEndsOnTheServersFigures) {
+    const auto& row = GetParam();
+    DataCopy data;
+    data.Edit("world.json", [](boost::json::value& v) {
+        v.as_object()["spinPrizes"].as_object()["BasicSpin"] = boost::json::array{20};
+    });
+    auto args = row.fault;
+    for (const char* a : {"--week1", "2,3,1,0,0,0,0,0"}) args.emplace_back(a);
+    StartServer(args, &data);
+    const std::int64_t before = StateData::LastUser().Account;
+    const std::string post = "POST " + row.path;
+    if (row.road == Road::Claim) {
+        auto* screen = OpenGoals();
+        ASSERT_TRUE(screen);
+        auto card = screen->GoalCards().find(21);
+        ASSERT_NE(card, screen->GoalCards().end());
+        Tap(card->second->GetGameObject());
+    } else if (row.road == Road::Spin) {
+        auto* screen = OpenWheel(AwardTokensType::Basic);
+        ASSERT_TRUE(screen);
+        Tap(screen->spinner->StartButton().GetGameObject());
+    } else {
+        screens->ShowWithState<DailyPrizeScreen, bool>(DailyPrizeScreen::TEMPLATE_KEY, true);
+        ASSERT_TRUE(host.RunUntil([&] { return Daily() && Daily()->Initialized(); }, 5));
+        Daily()->cells[2]->Touch().OnClick().Invoke();
+    }
+    const std::int64_t paid = before + row.paid;
+    const std::string paidText =
+        "$" + std::to_string(paid / 100) + "." + (paid % 100 < 10 ? "0" : "") + std::to_string(paid % 100);
+    EXPECT_TRUE(host.RunUntil(
+        [&] {
+            // The top bar is drawn (and follows the player) over the goals
+            // screen; the wheel and the daily prize cover it.
+            return StateData::LastUser().Account == before + row.paid &&
+                   (row.road != Road::Claim || bars.topBar->userAccountTokensValue->GetText() == paidText);
+        },
+        30))
+        << "the client holds " << StateData::LastUser().Account << " and shows "
+        << bars.topBar->userAccountTokensValue->GetText();
+    Seconds(3);  // past the held answer, should anything send again
+    EXPECT_EQ(Sent(post), 1) << "the request in doubt is sent once";
+    const auto held = host.Run(api->ExecuteRequest(
+        std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard)));
+    EXPECT_EQ(held.Account, before + row.paid) << "the server acted once";
+    EXPECT_EQ(StateData::LastUser().Account, held.Account);
+    if (row.road == Road::Claim) EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), paidText);
+    if (row.road == Road::Spin) EXPECT_EQ(items->GetItem("BasicSpin")->WholeQuantity(), 2);
+    if (row.road == Road::Daily) {
+        ASSERT_TRUE(Daily());
+        EXPECT_EQ(Daily()->button->Label(), "CONTINUE") << "the paid prize no longer shows READY";
+        EXPECT_FALSE(StateData::LastUser().IsWeek1PrizeAvailable());
+    }
+    Shot(std::string("in-doubt-") + row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, InDoubtTest,
+    ::testing::Values(
+        InDoubtRow{"ClaimHeldPastTheTimeout",
+                   Road::Claim,
+                   "/users/progress_trackers/claim",
+                   {"--delay-reply", "/users/progress_trackers/claim=2500,1"},
+                   25},
+        InDoubtRow{"ClaimUnreadable",
+                   Road::Claim,
+                   "/users/progress_trackers/claim",
+                   {"--garble", "/users/progress_trackers/claim=notjson,1"},
+                   25},
+        InDoubtRow{"ClaimWithoutItsRecord",
+                   Road::Claim,
+                   "/users/progress_trackers/claim",
+                   {"--garble", "/users/progress_trackers/claim=wrongtype:data,1"},
+                   25},
+        InDoubtRow{"SpinHeldPastTheTimeout",
+                   Road::Spin,
+                   "/users/use_item",
+                   {"--delay-reply", "/users/use_item=2500,1"},
+                   20},
+        InDoubtRow{
+            "SpinUnreadable", Road::Spin, "/users/use_item", {"--garble", "/users/use_item=notjson,1"}, 20},
+        InDoubtRow{"DailyPrizeHeldPastTheTimeout",
+                   Road::Daily,
+                   "/users/claim_week_1_prize",
+                   {"--delay-reply", "/users/claim_week_1_prize=2500,1"},
+                   30},
+        InDoubtRow{"DailyPrizeUnreadable",
+                   Road::Daily,
+                   "/users/claim_week_1_prize",
+                   {"--garble", "/users/claim_week_1_prize=notjson,1"},
+                   30}),
+    [](const ::testing::TestParamInfo<InDoubtRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace GoalsTest

@@ -114,34 +114,49 @@ protected:
     ~MoneySafetyTest() override { RequestEnvironment::SetDeveloperEndpointsAllowedOverride(std::nullopt); }
 };
 
-// Answers GETs on a kept-alive connection; reads a POST and closes without a word.
-void AnswerGetsDropPosts(int fd, RawHttpServer& s) {
-    while (auto request = s.ReadRequest(fd)) {
-        if (request->method == "POST") return;
-        RawHttpServer::Write(fd, RawHttpServer::Answer(200, R"({"success":true,"data":{}})"));
-    }
+// Answers GETs on a kept-alive connection; reads a POST and then answers it
+// with `postStatus`, or closes without a word when that is 0: the server has
+// the request either way and may have applied it.
+RawHttpServer::Behaviour AnswerGetsThenFailPosts(int postStatus) {
+    return [postStatus](int fd, RawHttpServer& s) {
+        while (auto request = s.ReadRequest(fd)) {
+            if (request->method == "POST") {
+                if (postStatus != 0)
+                    RawHttpServer::Write(fd, RawHttpServer::Answer(postStatus, R"({"success":false})"));
+                return;
+            }
+            RawHttpServer::Write(fd, RawHttpServer::Answer(200, R"({"success":true,"data":{}})"));
+        }
+    };
 }
 
-TEST_F(MoneySafetyTest, AServerThatReadsAndClosesSeesEachMoneyRequestOnce) {
-    for (bool warmUp : {false, true}) {
-        for (const auto& kind : MoneyKinds()) {
-            RawHttpServer raw(AnswerGetsDropPosts);
-            auto client = MakeApi(raw.Url(""));
-            // A GET first leaves a kept-alive connection for the POST to reuse.
-            if (warmUp) {
-                auto warm = Run(client, std::make_shared<ProbeRequest>());
-                ASSERT_TRUE(warm.completed) << kind.name << ": " << warm.Network().Message();
+TEST_F(MoneySafetyTest, AServerThatReadsAndThenFailsSeesEachMoneyRequestOnce) {
+    struct Failure {
+        const char* name;
+        int status;  // 0: the connection is closed after the request was read
+    } failures[] = {{"reset", 0}, {"502", 502}, {"503", 503}, {"522", 522}};
+    for (const auto& failure : failures) {
+        for (bool warmUp : {false, true}) {
+            for (const auto& kind : MoneyKinds()) {
+                RawHttpServer raw(AnswerGetsThenFailPosts(failure.status));
+                auto client = MakeApi(raw.Url(""));
+                // A GET first leaves a kept-alive connection for the POST to reuse.
+                if (warmUp) {
+                    auto warm = Run(client, std::make_shared<ProbeRequest>());
+                    ASSERT_TRUE(warm.completed) << kind.name << ": " << warm.Network().Message();
+                }
+                auto request = kind.make();
+                auto outcome = RunUntyped(host, client, request);
+                int posts = 0;
+                for (const auto& r : raw.Requests()) posts += r.method == "POST";
+                const std::string where =
+                    std::string(kind.name) + ", " + failure.name + (warmUp ? " after a warm-up" : "");
+                EXPECT_EQ(posts, 1) << where;
+                ASSERT_TRUE(outcome.error) << where;
+                EXPECT_EQ(outcome.Network().StatusCode(), failure.status) << where;
+                EXPECT_FALSE(outcome.Network().IsFatal()) << where;
+                EXPECT_EQ(request->Attempts(), 1) << where;
             }
-            auto request = kind.make();
-            auto outcome = RunUntyped(host, client, request);
-            int posts = 0;
-            for (const auto& r : raw.Requests()) posts += r.method == "POST";
-            const std::string where = std::string(kind.name) + (warmUp ? " after a warm-up" : "");
-            EXPECT_EQ(posts, 1) << where;
-            ASSERT_TRUE(outcome.error) << where;
-            EXPECT_EQ(outcome.Network().StatusCode(), 0) << where;
-            EXPECT_FALSE(outcome.Network().IsFatal()) << where;
-            EXPECT_EQ(request->Attempts(), 1) << where;
         }
     }
 }
@@ -174,10 +189,10 @@ TEST_F(MoneySafetyTest, RetryTableOfRequestKindsAndOutcomes) {
         {"408", 408, Delivery::MayHaveArrived, false, true},
         {"429", 429, Delivery::MayHaveArrived, false, false},
         {"500", 500, Delivery::MayHaveArrived, false, true},
-        {"502 bad gateway", 502, Delivery::MayHaveArrived, true, true},
-        {"503 unavailable", 503, Delivery::MayHaveArrived, true, true},
+        {"502 bad gateway", 502, Delivery::MayHaveArrived, false, true},
+        {"503 unavailable", 503, Delivery::MayHaveArrived, false, true},
         {"504 upstream time-out", 504, Delivery::MayHaveArrived, false, true},
-        {"522 origin unreachable", 522, Delivery::MayHaveArrived, true, true},
+        {"522 origin unreachable", 522, Delivery::MayHaveArrived, false, true},
         {"524 upstream time-out", 524, Delivery::MayHaveArrived, false, true},
     };
     auto check = [&](const MoneyKind& kind, bool money) {

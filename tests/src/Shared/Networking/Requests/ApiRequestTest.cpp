@@ -3,22 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <source_location>
-
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <set>
+#include <source_location>
 #include <thread>
 
 #include "engine/core/TestHost.h"
 #include "src/Shared/Networking/JsonReadException.h"
 #include "src/Shared/Networking/NWEmptyPayload.h"
-#include "src/Shared/Networking/Requests/GetRequest.h"
 #include "src/Shared/Networking/Requests/AcknowledgeMatchRequest.h"
 #include "src/Shared/Networking/Requests/CallStackSnapshot.h"
 #include "src/Shared/Networking/Requests/CashOutFinishRequest.h"
 #include "src/Shared/Networking/Requests/GetImageRequest.h"
+#include "src/Shared/Networking/Requests/GetRequest.h"
 #include "src/Shared/Networking/Requests/GetTextRequest.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Networking/Requests/OAuthCodeToTokenRequest.h"
@@ -104,10 +103,10 @@ TEST(ApiRequest, ShouldRetryTable) {
         bool moneyNotSent;
         bool moneyMaybeDelivered;
     } cases[] = {
-        {503, true, true, true},   {404, false, false, false}, {0, true, true, false},
+        {503, true, false, false}, {404, false, false, false}, {0, true, true, false},
         {204, true, false, false}, {299, true, false, false},  {300, false, false, false},
-        {522, true, true, true},   {520, false, false, false}, {401, false, false, false},
-        {408, true, false, false}, {500, true, false, false},  {502, true, true, true},
+        {522, true, false, false}, {520, false, false, false}, {401, false, false, false},
+        {408, true, false, false}, {500, true, false, false},  {502, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -178,7 +177,8 @@ TEST(ApiRequest, DefaultsTimeoutIdsAttemptsAndTrace) {
     EXPECT_EQ(ids.size(), 50u);
     // A version 4 identifier of the RFC 4122 variant, in lower-case hex.
     for (const std::string& each : ids)
-        EXPECT_TRUE(std::regex_match(each, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        EXPECT_TRUE(std::regex_match(
+            each, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
             << each;
     const std::string id = a.Id();
 
@@ -214,7 +214,10 @@ TEST(ApiRequest, CallSiteIsTracedAsGiven) {
         {"a source location", [&](GetUserRequest& r) { r.SetCallSite(here); }, here.function_name(),
          here.file_name(), static_cast<int>(here.line()),
          std::string(here.function_name()) + " at " + here.file_name() + ":" + std::to_string(here.line())},
-        {"literals", [](GetUserRequest& r) { r.SetCallSite({"SetAsset", "src/Screens/Asset.cpp", 75}); },
+        {"literals",
+         [](GetUserRequest& r) {
+             r.SetCallSite({"SetAsset", "src/Screens/Asset.cpp", 75});
+         },
          "SetAsset", "src/Screens/Asset.cpp", 75, "SetAsset at src/Screens/Asset.cpp:75"},
         {"owned texts, then nothing outlives their callers",
          [](GetUserRequest& r) {
@@ -240,8 +243,8 @@ TEST(ApiRequest, CallSiteIsTracedAsGiven) {
         EXPECT_EQ(r.LineNumber(), c.line);
         EXPECT_EQ(r.StackTrace(), c.stackTrace);
         EXPECT_EQ(r.GetLogTraceData(), "Request: GetUserRequest -- " + r.Id() +
-                                           "\nInitiated from:\nMember: " + c.member + "\nLine: " +
-                                           std::to_string(c.line) + "\nFilepath: " + c.filepath +
+                                           "\nInitiated from:\nMember: " + c.member +
+                                           "\nLine: " + std::to_string(c.line) + "\nFilepath: " + c.filepath +
                                            "\nTrace: " + c.stackTrace);
     }
 }
@@ -260,8 +263,9 @@ TEST(ApiRequest, ACallStackSnapshotKeepsItsWholeDepth) {
               CallStackSnapshot::MAX_FRAMES);
     // On a thread of its own too, whose stack is not the main one.
     std::size_t onThread = 0;
-    std::thread([&] { onThread = FramesKeptAtDepth(static_cast<int>(CallStackSnapshot::MAX_FRAMES) + 4); })
-        .join();
+    std::thread([&] {
+        onThread = FramesKeptAtDepth(static_cast<int>(CallStackSnapshot::MAX_FRAMES) + 4);
+    }).join();
     EXPECT_EQ(onThread, CallStackSnapshot::MAX_FRAMES);
 }
 
@@ -357,13 +361,15 @@ TEST(ApiRequest, ARecordThatReadsNothingStillNeedsAnObjectReply) {
         Engine::WebResponse reply;
         reply.body = row.reply;
         const std::string emptyRefusal = refusalOf([&] { (void)empty.ExtractResponse(reply); });
-        const std::string referenceRefusal = refusalOf([&] { EXPECT_EQ(reference.ExtractResponse(reply), nullptr); });
+        const std::string referenceRefusal =
+            refusalOf([&] { EXPECT_EQ(reference.ExtractResponse(reply), nullptr); });
         if (row.refusal.empty()) {
             EXPECT_EQ(emptyRefusal, "") << row.reply;
             EXPECT_EQ(referenceRefusal, "") << row.reply;
         } else {
             EXPECT_NE(emptyRefusal.find(row.refusal), std::string::npos) << row.reply << ": " << emptyRefusal;
-            EXPECT_NE(referenceRefusal.find(row.refusal), std::string::npos) << row.reply << ": " << referenceRefusal;
+            EXPECT_NE(referenceRefusal.find(row.refusal), std::string::npos)
+                << row.reply << ": " << referenceRefusal;
         }
     }
 }
@@ -416,7 +422,8 @@ TEST(ApiRequest, MarkerKindsAreTheRequestsOwnWhicheverWasAskedBefore) {
     GetUserRequest user(NWUserProjection::brief);
     GetUserRequest otherUser(NWUserProjection::all);
     const std::pair<const IApiRequest<void>*, bool> asked[] = {
-        {&image, true}, {&user, false}, {&otherImage, true}, {&otherUser, false}, {&image, true}, {&user, false},
+        {&image, true},      {&user, false}, {&otherImage, true},
+        {&otherUser, false}, {&image, true}, {&user, false},
     };
     for (const auto& [request, foreign] : asked) {
         EXPECT_EQ(IsRequestOfKind<INonQuorvelApiRequest>(*request), foreign) << request->ClassName();
