@@ -172,6 +172,39 @@ TEST_F(PrizeScreensTest, AMegaSpinLandsOnItsAwardAndBelowTheRankTheWheelNeverAsk
     EXPECT_EQ(Sent("POST /users/use_item"), uses);
 }
 
+// The back key closes the wheel before a spin, and is ignored from the press
+// of the start button (the request, the turning, the result) until the screen
+// closes itself: the award is shown and reaches the balance.
+TEST_F(PrizeScreensTest, TheBackKeyIsIgnoredFromThePressUntilTheWheelClosesItself) {
+    StartServer();
+    auto* screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    backKeyDown = true;
+    Frames(2);
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5)) << "the back key closes an idle wheel";
+
+    screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    const std::int64_t before = StateData::LastUser().Account;
+    Tap(screen->spinner->StartButton().GetGameObject());
+    backKeyDown = true;  // while the request is out
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->spinParticles->ActiveSelf(); }, 15));
+    Seconds(0.5);
+    backKeyDown = true;  // while the wheel turns
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->resultOverlay->ActiveSelf(); }, 15));
+    backKeyDown = true;  // while the result shows
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    EXPECT_EQ(screen->resultOverlayText->GetText(), Services::CurrencyService().ToFormattedDefault(20));
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+    EXPECT_EQ(StateData::LastUser().Account, before + 20);
+    EXPECT_EQ(Sent("POST /users/use_item"), 1);
+}
+
 TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
     StartServer({"--spin-refusal", "45"});
     screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
