@@ -1,5 +1,4 @@
 #include "src/Shell/Goals/ArcadeScreen.h"
-#include "src/Shell/Goals/ClaimTopBar.h"
 
 #include <algorithm>
 #include <random>
@@ -24,24 +23,26 @@
 #include "src/Shared/Networking/Requests/ClaimUserProgressTrackerReward.h"
 #include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/ILocalNotificationService.h"
 #include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/IProgressTrackerService.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Bars/BottomBar.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/TopBar.h"
-#include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Goals/GoalDataProvider.h"
 #include "src/Shared/Views/Goals/TutorialConfig.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Goals/ClaimTopBar.h"
 #include "src/Shell/Goals/GameCard.h"
 #include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/GoalCategoryContainer.h"
@@ -579,6 +580,7 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
         NWUserObjectives result = co_await api->ExecuteRequest(
             std::make_shared<Networking::Requests::ClaimUserProgressTrackerReward>(trackerInstanceId));
         if (!self) co_return;
+        CheckClaimAnswer(result);
         if (auto trackers = ServiceLocator::Get<Services::IProgressTrackerService>())
             trackers->ProgressTrackersUpdated(result);
         if (result.AwardedPrizes.Count() > 0) {
@@ -646,6 +648,21 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
     if (failure) {
         // The refresh starts after the clean-up, or it would find a claim still running.
         Engine::Spawn(InScreenScopeVoid(RefreshGoalCards(true)), GetGameObject());
+        // A refused answer still means the server acted on the claim: the
+        // player's record is read once, so the bars show what it holds.
+        bool refused = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const BadClaimAnswer&) {
+            refused = true;
+        } catch (...) {
+        }
+        if (refused)
+            Engine::Spawn([](std::shared_ptr<Networking::INetworkApi> api) -> Engine::Task<void> {
+                auto user = co_await Services::ReadUserWithin(std::move(api), REFUSED_CLAIM_READ_BOUND_MS,
+                                                              "a refused goal claim");
+                if (user) StateData::SetLastUser(std::move(*user));
+            }(ServiceLocator::Get<Networking::INetworkApi>()));
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, Utils::Format("Exception claiming reward for {0}: ", trackerInstanceId), logger, true, true,
             Utils::Logger::Level::Error);
