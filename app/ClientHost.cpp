@@ -39,11 +39,14 @@
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
+#include "src/Shared/Views/Dialogs/PrizeHelpPresenter.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
+#include "src/Shell/Account/InviteScreen.h"
 #include "src/Shell/AppSetupContext.h"
 #include "src/Shell/ErrorPageContext.h"
 #include "src/Shell/Ftue/Steps/FtueTemplates.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
+#include "src/Shell/Goals/AwardTokensScreen.h"
 #include "src/Shell/Goals/GoalTemplates.h"
 #include "src/Shell/Goals/RewardScreen.h"
 #include "src/Shell/Home/HomeScreen.h"
@@ -95,6 +98,13 @@ void ClientHost::RegisterScenes() {
     };
     Common::Components::LeaderboardTemplates::Register();
     Common::Components::TournamentTemplates::Register();
+    // The screens a prize's help opens, each with its state: the wheel of the
+    // help's own spin item, the invite screen with the player's link.
+    Common::Views::PrizeHelpPresenter::SetScreen<Shell::Goals::AwardTokensScreen,
+                                                 Common::Services::AwardTokensType>(
+        Shell::Goals::AwardTokensScreen::TEMPLATE_KEY);
+    Common::Views::PrizeHelpPresenter::SetScreen<Shell::Account::InviteScreen, std::string>(
+        Shell::Account::InviteScreen::TEMPLATE_KEY);
     // A claimed tournament prize is revealed in the goals' reward dialog.
     Common::Components::SpecialEventActions::RevealPrize = [](Common::Networking::NWPrize prize,
                                                               std::string header) -> Engine::Task<void> {

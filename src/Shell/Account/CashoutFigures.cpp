@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Quorvel::Shell::Account {
 
@@ -17,6 +18,18 @@ std::int64_t CashoutFigures::DonationAmount(std::int32_t percent, std::int64_t a
     const std::int64_t p = std::clamp<std::int64_t>(percent, 0, 100);
     // No overflow: available / 100 * p plus the remainder's share.
     return available / 100 * p + available % 100 * p / 100;
+}
+
+std::optional<std::string> CashoutFigures::StartReplyProblem(
+    const Common::Networking::NWCashOutStartResponse& reply) {
+    // A missing amount reads as -1, so it is refused with the negative ones.
+    if (reply.Available < 0) return "the available amount is " + std::to_string(reply.Available);
+    if (reply.MinCashoutValue < 0) return "the minimum cash-out is " + std::to_string(reply.MinCashoutValue);
+    if (reply.MinCharityPercent < 0 || reply.MinCharityPercent > 100)
+        return "the minimum charity share is " + std::to_string(reply.MinCharityPercent) + "%";
+    if (reply.InviterBonusPercent < 0 || reply.InviterBonusPercent > 100)
+        return "the inviter's bonus is " + std::to_string(reply.InviterBonusPercent) + "%";
+    return std::nullopt;
 }
 
 }  // namespace Quorvel::Shell::Account

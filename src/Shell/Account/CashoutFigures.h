@@ -6,7 +6,10 @@
 // 100 cents 52, since 53 / 100 x 100 is 52.999996 in floats.)
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "src/Shared/Networking/Records/NWCashOutStartResponse.h"
 
 namespace Quorvel::Shell::Account {
 
@@ -17,6 +20,10 @@ public:
     static std::int32_t DonationPercentage(float sliderValue);
     // floor(percent x available / 100); 0 for a negative balance.
     static std::int64_t DonationAmount(std::int32_t percent, std::int64_t available);
+    // Why a cash-out start reply cannot be shown or acted on (a negative or
+    // missing amount, a percent outside 0..100); none when it can.
+    static std::optional<std::string> StartReplyProblem(
+        const Common::Networking::NWCashOutStartResponse& reply);
 };
 
 }  // namespace Quorvel::Shell::Account

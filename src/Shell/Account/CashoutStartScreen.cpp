@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/ui/RichText.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -12,6 +13,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shell/Account/CashoutFigures.h"
 #include "src/Shell/Account/CashoutLocalization.h"
 
 namespace Quorvel::Shell::Account {
@@ -40,6 +42,10 @@ Engine::Task<void> CashoutStartScreen::Load() {
     try {
         auto reply = co_await api->ExecuteRequest(std::make_shared<Requests::CashOutStartRequest>(), "Load",
                                                   __FILE__, __LINE__);
+        // Figures no sound server sends are refused before anything of them
+        // is kept, shown or sent on with the finish.
+        if (auto problem = CashoutFigures::StartReplyProblem(reply))
+            throw std::runtime_error("Refused the cash-out's figures: " + *problem);
         StateData::CashoutData = reply;
         if (StateData::CashoutData.Available != StateData::LastUser().Account) {
             auto user = co_await api->ExecuteRequest(

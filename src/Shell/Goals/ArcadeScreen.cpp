@@ -613,6 +613,7 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
         NWUserObjectives result = co_await api->ExecuteRequest(
             std::make_shared<Networking::Requests::ClaimUserProgressTrackerReward>(trackerInstanceId));
         if (!self) co_return;
+        CheckClaimAnswer(result);
         if (auto trackers = ServiceLocator::Get<Services::IProgressTrackerService>())
             trackers->ProgressTrackersUpdated(result);
         if (result.AwardedPrizes.Count() > 0) {
@@ -687,10 +688,18 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
     if (failure) {
         // The refresh starts after the clean-up, or it would find a claim still running.
         Engine::Spawn(InScreenScopeVoid(RefreshGoalCards(true)), GetGameObject());
-        // No verdict came: the server may have paid the claim. Its record of
-        // the player is read once, within a bound, so the bars show what it
-        // holds; the claim itself is never sent again.
-        if (Services::AnswerInDoubt(failure)) Engine::Spawn(ReadUserAfterClaimInDoubt());
+        // No verdict came (the server may have paid the claim), or the answer
+        // was refused as unreadable money (the server acted all the same): the
+        // player's record is read once, within a bound, so the bars show what
+        // the server holds. The claim itself is never sent again.
+        bool refused = false;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const BadClaimAnswer&) {
+            refused = true;
+        } catch (...) {
+        }
+        if (refused || Services::AnswerInDoubt(failure)) Engine::Spawn(ReadUserAfterClaimInDoubt());
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, Utils::Format("Exception claiming reward for {0}: ", trackerInstanceId), logger, true,
             true, Utils::Logger::Level::Error);

@@ -124,6 +124,12 @@ void AwardTokensScreen::OnTeardown() {
     ScreenView<Type>::OnTeardown();
 }
 
+bool AwardTokensScreen::HandleBackButton() {
+    if (spinner && spinner->Wheel().Busy()) return true;
+    if (resultOverlay && resultOverlay->ActiveSelf()) return true;  // closing after the end delay
+    return ScreenView<Type>::HandleBackButton();
+}
+
 void AwardTokensScreen::OnSpinStartAnimation() {
     SetInputEnabled(false);
     if (background) {

@@ -65,6 +65,11 @@ public:
 
     static void RegisterTemplate();
 
+    // The back key is ignored from the start button's press until the screen
+    // closes itself: the spin, its result and the balance it brings are never
+    // cut short.
+    bool HandleBackButton() override;
+
 protected:
     void OnStart() override;
     void OnTeardown() override;

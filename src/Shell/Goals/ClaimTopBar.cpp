@@ -1,6 +1,7 @@
 #include "src/Shell/Goals/ClaimTopBar.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "src/Shared/Networking/INetworkApi.h"
@@ -16,6 +17,15 @@ namespace Quorvel::Shell::Goals {
 
 using namespace Common;
 using Services::ServiceLocator;
+
+void CheckClaimAnswer(const Networking::NWUserObjectives& answer) {
+    if (answer.Account != Networking::NWNulls::LONG && answer.Account < 0)
+        throw BadClaimAnswer("the account is " + std::to_string(answer.Account));
+    if (answer.SecondaryAccount != Networking::NWNulls::LONG && answer.SecondaryAccount < 0)
+        throw BadClaimAnswer("the secondary account is " + std::to_string(answer.SecondaryAccount));
+    for (const auto& prize : answer.AwardedPrizes)
+        if (prize.Amount < 0) throw BadClaimAnswer("a prize of " + std::to_string(prize.Amount));
+}
 
 Engine::Task<void> ShowClaimOnTopBar(Networking::NWUserObjectives objectives) {
     auto screens = ServiceLocator::Get<Views::ScreenManager>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -13,9 +14,9 @@
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Items/ItemView.h"
 #include "src/Shared/ExceptionExtensions.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Sequencing/FutureExtensions.h"
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/IItemService.h"
@@ -153,8 +154,11 @@ Engine::Task<void> RewardScreen::RevealStandardView() {
     if (itemPrizeAmount) itemPrizeAmount->SetText(std::to_string(prize.Amount));
     if (itemPartsIcon && prizes) itemPartsIcon->SetSprite(prizes->GetSpriteForItemParts());
     if (itemContainer) itemContainer->SetActive(true);
+    const std::int64_t amount = std::max<std::int64_t>(prize.Amount, 0);
     const std::int64_t p = itemTile->Progress();
-    const std::int64_t total = p + prize.Amount;
+    // Added with the 64-bit range checked: the largest award stays the largest.
+    std::int64_t total = 0;
+    if (__builtin_add_overflow(p, amount, &total)) total = std::numeric_limits<std::int64_t>::max();
     const std::int64_t final = total % 100;
     {
         auto scopes = Services::ServiceLocator::Get<Services::IScopedExecutionService>();
@@ -162,6 +166,11 @@ Engine::Task<void> RewardScreen::RevealStandardView() {
                                                               : Engine::CancellationToken::None());
     }
     if (!self || !tile) co_return;
+    if (!item->IsFractional()) {
+        // A whole item: the amount is whole items, and no parts fly.
+        if (amount > 0) co_await tile->AnimateItemGained(amount);
+        co_return;
+    }
     co_await InScreenScope(AnimatePartsIcon(tile.Get()));
     if (!self || !tile) co_return;
     if (total > 99) co_await tile->AnimateItemGained(total / 100);
@@ -241,7 +250,9 @@ Engine::Task<void> RewardScreen::AnimatePartsIcon(Components::ItemView* itemView
     for (auto* f : flyers) f->GetGameObject().SetActive(false);
     if (tile) {
         const std::int64_t start = tile->Progress();
-        const std::int64_t end = std::clamp<std::int64_t>(start + amount, 0, 100);
+        // Clamped first: the sum cannot leave the 64-bit range.
+        const std::int64_t end =
+            std::clamp<std::int64_t>(start + std::clamp<std::int64_t>(amount, 0, 100), 0, 100);
         auto count = Tasks::Tween<Engine::Ref<Components::ItemView>>(
             tile, animateProgressDuration, [start, end](Engine::Ref<Components::ItemView>& view, float t) {
                 if (view) view->SetProgress(start + static_cast<std::int64_t>((end - start) * t));

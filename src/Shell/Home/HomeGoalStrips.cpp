@@ -308,6 +308,8 @@ Engine::Task<void> HomeScreen::ClaimGoal(NWUserGoal goal) {
         if (!api) throw std::runtime_error("no network service");
         NWUserObjectives answer = co_await api->ExecuteRequest(
             std::make_shared<Networking::Requests::ClaimUserProgressTrackerReward>(goal.Id));
+        // A refused answer counts as none: the goals and the player are read again.
+        Goals::CheckClaimAnswer(answer);
         answered = true;
         if (auto trackers = ServiceLocator::Get<Services::IProgressTrackerService>())
             trackers->ProgressTrackersUpdated(answer);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
@@ -177,7 +179,13 @@ Engine::Task<void> ItemView::AnimateItemGained(std::int64_t increment) {
     if (backgroud)
         co_await Async(Tasks::GradientTo(*backgroud, {gainedItemTopColor, gainedItemBottomColor}, 0.15f));
     // The view may have gone while the background turned.
-    if (auto* view = self.Get()) view->SetQuantity(view->Quantity() + increment);
+    if (auto* view = self.Get()) {
+        std::int64_t quantity = 0;
+        if (__builtin_add_overflow(view->Quantity(), increment, &quantity))
+            quantity = increment > 0 ? std::numeric_limits<std::int64_t>::max()
+                                     : std::numeric_limits<std::int64_t>::min();
+        view->SetQuantity(quantity);
+    }
 }
 
 void ItemView::HandleClicked() {

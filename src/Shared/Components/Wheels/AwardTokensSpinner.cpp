@@ -73,10 +73,12 @@ Engine::Task<void> AwardTokensSpinner::SpinAsync() {
     if (!interactive_) co_return;
     std::weak_ptr<bool> alive = alive_;
     interactive_ = false;
+    busy_ = true;
     co_await RequestAwardTokens();
     if (alive.expired()) co_return;
     if (!ValueToLandOn) {
         interactive_ = true;
+        busy_ = false;
         logger.Warn("AwardTokensSpinner does not have a value to land on. No spin will happen");
         co_return;
     }
@@ -85,6 +87,7 @@ Engine::Task<void> AwardTokensSpinner::SpinAsync() {
     if (!slices_.empty()) startText_ = slices_.front().Text();
     co_await AnimateSpin();
     if (alive.expired()) co_return;
+    busy_ = false;
     OnSpinComplete.Invoke();
     ValueToLandOn.reset();
     interactive_ = true;

@@ -101,6 +101,9 @@ public:
     int DividerCount() const { return dividers_; }
     int DividerOffset() const { return dividerOffset_; }
     bool Interactive() const { return interactive_; }
+    // From the start button's press until the wheel has landed (or the
+    // request has come back without a prize).
+    bool Busy() const { return busy_; }
     bool Disabled() const { return disabled_; }
     const std::string& StartText() const { return startText_; }
     float Rotation() const { return rotation_; }
@@ -119,6 +122,7 @@ private:
     int tickSfxIndex = 0;
     int landedIndex_ = -1;
     bool interactive_ = true;
+    bool busy_ = false;
     bool disabled_ = false;
     std::string startText_;
     float rotation_ = 0;

@@ -65,13 +65,9 @@ void NWItem::FromJson(const boost::json::value* jsonData) {
     Quantity = X::ParseLong(o, "quantity");
     X::ReadSharedPart(o, "consumable", Consumable);
     X::ReadSharedPart(o, "convertible", Convertible);
-    // Purchasable settings have no wire form: an item that carries them
-    // cannot be read, and the reply fails at this item.
-    if (const boost::json::value* m = X::Member(o, "purchasable"); m && X::HasValues(m) && m->is_object()) {
-        JsonReadException e("an item with purchasable settings cannot be read");
-        e.PrependKey("purchasable");
-        throw e;
-    }
+    // Purchasable settings have no wire form: the part is left out and the
+    // rest of the item is read, so one purchasable item does not make the
+    // whole user record unreadable (Purchasable stays absent).
 }
 
 JsonObjectRef NWItem::ToJson() const {

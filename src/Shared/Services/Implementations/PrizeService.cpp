@@ -297,7 +297,8 @@ void PrizeService::ShowSpinScreen(AwardTokensType type) {
 }
 
 void PrizeService::ShowInviteScreen() {
-    if (helpPresenter) helpPresenter->ShowScreen("InvitesScreen", StateData::AppData.ReferralLink);
+    if (helpPresenter)
+        helpPresenter->ShowScreen("InvitesScreen", StateData::AppData.ReferralLink.value_or(std::string()));
 }
 
 }  // namespace Quorvel::Common::Services

@@ -146,7 +146,6 @@ TEST(UserRecordTest, MalformedPartsFailTheWholeReply) {
         R"({"sessions":{}})",
         R"({"available_games":[]})",
         R"({"profile":{"week1Prizes":{"status":["Available","Lost"]}}})",
-        R"({"inventory":[{"itemType":"x","purchasable":{"purchasedCount":1}}]})",
         R"({"account":"a lot"})",
         R"({"sessions":[{"score":{"points":1}}]})",
     };
@@ -160,6 +159,7 @@ TEST(UserRecordTest, MalformedPartsFailTheWholeReply) {
         EXPECT_EQ(e.Path(), "data.sessions[1].score");
     }
     EXPECT_NO_THROW(ReadUser(R"({"inventory":[{"itemType":"x","purchasable":{}}]})"));
+    EXPECT_NO_THROW(ReadUser(R"({"inventory":[{"itemType":"x","purchasable":{"purchasedCount":1}}]})"));
     EXPECT_THROW(NWUser{}.ToJson(), NotImplementedException);
 }
 

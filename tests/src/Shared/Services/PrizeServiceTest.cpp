@@ -287,7 +287,7 @@ TEST_F(PrizeFixture, HelpDialogsFollowThePrizeType) {
     EXPECT_EQ(help->calls.back(), "gem");
     help->lastAction();
     EXPECT_EQ(help->calls.back(), "screen:InvitesScreen");
-    EXPECT_EQ(std::any_cast<std::optional<std::string>>(help->lastState), "https://invite/me");
+    EXPECT_EQ(std::any_cast<std::string>(help->lastState), "https://invite/me");
 
     service->ShowDialogForPrizeType("Gems");
     EXPECT_EQ(help->calls.back(), "secondary");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/ui/InputField.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Networking/Requests/RequestEnvironment.h"
@@ -360,6 +362,39 @@ TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {
     EXPECT_FALSE(start->State);
     Shot("cashout-start-failed");
 }
+
+// A start reply whose figures no sound server sends (negative or missing
+// amounts, a percent outside 0..100) is refused on the failed start's road:
+// the error is said, nothing of it is drawn as money, the wizard goes no
+// further, and the player's figures stay the server's.
+struct CashoutHostileStart : CashoutWizard, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CashoutHostileStart, IsRefusedAndNothingOfItIsShown) {
+    Begin(100, {"--garble", std::string("/users/cashout_start=") + GetParam() + ",1"});
+    auto* start = Open<CashoutStartScreen>(CashoutForm::START_SCREEN);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(host.RunUntil([&] { return start->errorTextBox->GetGameObject().ActiveSelf(); }, 20));
+    EXPECT_NE(start->errorTextBox->GetText().find(CashoutLocalization::GENERAL_ERROR), std::string::npos);
+    EXPECT_NE(start->errorTextBox->GetText().find("Refused the cash-out's figures"), std::string::npos)
+        << start->errorTextBox->GetText();
+    EXPECT_FALSE(start->Button->Interactive());
+    EXPECT_FALSE(start->State);
+    EXPECT_FALSE(start->cashOutReadyObjects[0]->ActiveSelf());
+    EXPECT_FALSE(start->cashOutNotReadyObjects[0]->ActiveSelf());
+    EXPECT_EQ(StateData::LastUser().Account, 100);
+    EXPECT_EQ(server->Faults().TimesSeen("/users/cashout_finish"), 0);
+    Shot(std::string("cashout-start-hostile-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, CashoutHostileStart,
+                         ::testing::Values("negative", "missing", "negative:minCharityPercent",
+                                           "missing:available", "negative:minCashoutValue"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 TEST_F(CashoutWizard, BelowTheMinimumTheButtonStaysOff) {
     Begin(50);  // the seed's minimum is 100 cents

@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "platform/media/DesktopImagePicker.h"
 #include "platform/media/JpegEncoder.h"
+#include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Wheels/PrizeWheelView.h"
 #include "src/Shared/SoundManager.h"
 #include "src/Shell/Account/AccountManagementScreen.h"
 #include "src/Shell/Account/InviteLocalization.h"
@@ -18,6 +20,7 @@
 #include "src/Shell/Account/NotificationsScreen.h"
 #include "src/Shell/Account/SettingsScreen.h"
 #include "src/Shell/Account/WalletScreen.h"
+#include "src/Shell/Goals/AwardTokensScreen.h"
 #include "tests/src/Shell/Account/AccountFixture.h"
 
 namespace AccountTests {
@@ -303,6 +306,93 @@ TEST_F(Settings, WalletShowsWhatTheBalanceIsWorth) {
     Shot("wallet");
     ASSERT_TRUE(Tap(wallet->cashoutButton.Get()));
     EXPECT_TRUE(host.RunUntil([&] { return TopName() == "CashoutStartScreen"; }, 10));
+}
+
+// An inventory item with purchasable settings (which have no wire form) is
+// read without them: the start-up reaches the shell with the whole record.
+TEST_F(Settings, APurchasableItemInTheUserRecordIsReadWithTheRest) {
+    Begin({}, [](json::object& player) {
+        for (auto& item : player["inventory"].as_array())
+            if (item.as_object()["itemType"] == "BasicSpin")
+                item.as_object()["purchasable"] = json::object{{"purchasedCount", 1}};
+    });
+    const auto& user = StateData::LastUser();
+    EXPECT_EQ(user.Username, "localplayer");
+    ASSERT_EQ(user.Inventory.Count(), 3u);
+    EXPECT_EQ(user.Inventory[0]->ItemType, "BasicSpin");
+    EXPECT_EQ(user.Inventory[0]->Quantity, 3);
+    EXPECT_FALSE(user.Inventory[0]->Purchasable);
+    EXPECT_FALSE(Logged("Cannot read JSON"));
+}
+
+// A wallet tile's help leads to the screen of its own item: the Mega Spin
+// help's "USE A SPIN!" spins the mega wheel and spends a Mega Spin (never a
+// Basic one); the gem help's "EARN MORE" opens the invite screen with the
+// player's link.
+TEST_F(Settings, EachWalletHelpOpensTheScreenOfItsOwnItem) {
+    Begin({}, [](json::object& player) {
+        player["rank"] = 12;  // above the mega wheel's minimum rank
+        for (auto& item : player["inventory"].as_array())
+            if (item.as_object()["itemType"] == "MegaSpin") item.as_object()["quantity"] = 2;
+    });
+    auto quantity = [&](const std::string& type) -> std::int64_t {
+        auto user = User();
+        if (user.empty()) return -1;
+        for (const auto& item : user.at("inventory").as_array())
+            if (item.as_object().at("itemType").as_string() == type)
+                return item.as_object().at("quantity").as_int64();
+        return -1;
+    };
+    auto tapTile = [&](WalletScreen* wallet, const std::string& name) {
+        for (int i = 0; i < wallet->itemsContent->ChildCount(); ++i) {
+            auto* tile =
+                wallet->itemsContent->GetChild(i)->GetComponent<Quorvel::Common::Components::ItemView>();
+            if (tile && tile->Name() == name && tile->OnButtonClicked) {
+                tile->OnButtonClicked();
+                return true;
+            }
+        }
+        return false;
+    };
+    auto tapDialogButton = [&](const std::string& label) {
+        if (!host.RunUntil([&] { return Dialog() != nullptr; }, screenWait)) return false;
+        host.RunFrames(30);
+        for (const auto& b : Dialog()->Buttons())
+            if (b && b->Label() == label) {
+                b->button->OnClick().Invoke();
+                host.RunFrames(30);
+                return true;
+            }
+        return false;
+    };
+    const std::int64_t basic = quantity("BasicSpin");
+    ASSERT_EQ(quantity("MegaSpin"), 2);
+
+    auto* wallet = Open<WalletScreen>(WalletScreen::TEMPLATE_KEY);
+    ASSERT_TRUE(wallet);
+    ASSERT_TRUE(tapTile(wallet, "Mega Spin"));
+    ASSERT_TRUE(tapDialogButton("USE A SPIN!"));
+    auto* wheel = WaitFor<Quorvel::Shell::Goals::AwardTokensScreen>();
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->State, Quorvel::Common::Services::AwardTokensType::Mega);
+    EXPECT_FALSE(Logged("No screen is registered"));
+    Shot("wallet-mega-wheel");
+    Press(wheel->spinner->StartButton().GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return wheel->resultOverlay->ActiveSelf(); }, screenWait));
+    EXPECT_EQ(quantity("MegaSpin"), 1);
+    EXPECT_EQ(quantity("BasicSpin"), basic);
+    EXPECT_EQ(server->Faults().TimesSeen("/users/use_item"), 1);
+    ASSERT_TRUE(host.RunUntil([&] { return Top() == wallet; }, screenWait));
+
+    ASSERT_TRUE(tapTile(wallet, "Loyalty Points"));
+    ASSERT_TRUE(tapDialogButton("EARN MORE"));
+    auto* invite = WaitFor<InviteScreen>();
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->State, "https://quorvel.example/referral");
+    Engine::Application::SetClipboardText("");
+    Press(invite->yourInviteLinkText->GetGameObject());
+    EXPECT_EQ(Engine::Application::ClipboardText(), "https://quorvel.example/referral");
+    Engine::Application::SetClipboardText("");
 }
 
 TEST_F(Settings, InviteLinkIsCopiedAndShared) {

@@ -336,5 +336,46 @@ TEST_F(GoalsScreenTest, AFailedClaimShowsTheErrorReloadsEveryCardAndLeavesTheScr
     EXPECT_EQ(Card(41)->UserGoal().ActiveState, GoalState::Complete);
 }
 
+// A claim answered with every figure below zero is refused as a bad answer:
+// no reveal, nothing of it counted onto the top bar, the error said. The
+// server paid the claim all the same: the player is read once, and the bar
+// ends on the server's balance. The claim went once.
+TEST_F(GoalsScreenTest, AHostileClaimAnswerIsRefusedAndTheBarEndsOnTheServersFigures) {
+    StartServer({"--garble", "/users/progress_trackers/claim=negative,1"});
+    auto* screen = OpenGoals();
+    ASSERT_TRUE(screen && Card(41));
+    EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), "$5.00");
+    bool revealed = false, hostileShown = false;
+    const auto watch = [&] {
+        revealed |= Reveal() != nullptr;
+        const std::string bar = bars.topBar->userAccountTokensValue->GetText();
+        hostileShown |=
+            bar.find('-') != std::string::npos || bar == "$0.00" || StateData::LastUser().Account < 0;
+    };
+    Tap(Card(41)->GetGameObject());
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            watch();
+            return TopAlert() != nullptr;
+        },
+        10));
+    EXPECT_TRUE(LoggedText("Refused the claim's answer"));
+    TapAlertButton("OK");
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            watch();
+            return StateData::LastUser().Account == 650 && !screen->IsUpdatingGoals();
+        },
+        10))
+        << StateData::LastUser().Account;
+    Seconds(1);
+    watch();
+    EXPECT_FALSE(revealed);
+    EXPECT_FALSE(hostileShown);
+    EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), "$6.50");
+    EXPECT_EQ(Sent("POST /users/progress_trackers/claim"), 1);
+    EXPECT_TRUE(screen->InputEnabled());
+}
+
 }  // namespace
 }  // namespace GoalsTest

@@ -2,6 +2,7 @@
 // awards and refusals, and the first week's daily prize screen.
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/core/Runtime.h"
@@ -96,6 +97,52 @@ TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
     }
 }
 
+// A whole item is revealed as whole items (one Mega Spin won: one more, no
+// parts flying, no "1/100"); the largest 64-bit award of parts is added with
+// its range checked and leaves the progress inside 0..99.
+TEST_F(PrizeScreensTest, WholeItemsCountWholeAndTheLargestAwardStaysInRange) {
+    StartServer();
+    struct Case {
+        const char* item;
+        std::int64_t start, amount;
+        std::int64_t gained, progress;
+        int flyers;
+    };
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    const Case cases[] = {
+        {"MegaSpin", 0, 1, 1, 0, 0},
+        {"MegaSpin", 2, 3, 3, 0, 0},
+        {"LoyaltyPointParts", 30, kLargest, kLargest / 100, kLargest % 100, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.amount));
+        SetUserItem(c.item, c.start);
+        RewardScreenState state;
+        state.Prize = Networking::NWPrize(c.amount, std::string(c.item));
+        state.Header = "New Prizes";
+        bool closed = false;
+        Engine::Spawn([](DialogManager* d, RewardScreenState s, bool* done) -> Engine::Task<void> {
+            co_await d->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, s);
+            *done = true;
+        }(dialogs, state, &closed));
+        ASSERT_TRUE(host.RunUntil([&] { return dynamic_cast<RewardScreen*>(dialogs->Top()) != nullptr; }, 5));
+        auto* reveal = dynamic_cast<RewardScreen*>(dialogs->Top());
+        ASSERT_TRUE(host.RunUntil([&] { return reveal->ItemTile() != nullptr; }, 5));
+        auto* tile = reveal->ItemTile();
+        const auto quantity = tile->Quantity();
+        for (int i = 0; i < 64 * 5; ++i) {
+            Frames(1);
+            EXPECT_GE(tile->Progress(), 0);
+            EXPECT_LE(tile->Progress(), 100);
+        }
+        EXPECT_EQ(reveal->LastFlyerCount(), c.flyers);
+        EXPECT_EQ(tile->Quantity(), quantity + c.gained);
+        EXPECT_EQ(tile->Progress(), c.progress);
+        Tap(reveal->claimButton->GetGameObject());
+        ASSERT_TRUE(host.RunUntil([&] { return closed; }, 5));
+    }
+}
+
 TEST_F(PrizeScreensTest, BasicSpinsLandOnTheServersAwardGiveANewAwardItsSliceAndRunOut) {
     DataCopy data;
     data.Edit("world.json", [](boost::json::value& v) {
@@ -175,6 +222,39 @@ TEST_F(PrizeScreensTest, AMegaSpinLandsOnItsAwardAndBelowTheRankTheWheelNeverAsk
     screen->spinner->Wheel().Spin();
     Seconds(2);
     EXPECT_EQ(Sent("POST /users/use_item"), uses);
+}
+
+// The back key closes the wheel before a spin, and is ignored from the press
+// of the start button (the request, the turning, the result) until the screen
+// closes itself: the award is shown and reaches the balance.
+TEST_F(PrizeScreensTest, TheBackKeyIsIgnoredFromThePressUntilTheWheelClosesItself) {
+    StartServer();
+    auto* screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    backKeyDown = true;
+    Frames(2);
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5)) << "the back key closes an idle wheel";
+
+    screen = OpenWheel(AwardTokensType::Basic);
+    ASSERT_TRUE(screen);
+    const std::int64_t before = StateData::LastUser().Account;
+    Tap(screen->spinner->StartButton().GetGameObject());
+    backKeyDown = true;  // while the request is out
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->spinParticles->ActiveSelf(); }, 15));
+    Seconds(0.5);
+    backKeyDown = true;  // while the wheel turns
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->resultOverlay->ActiveSelf(); }, 15));
+    backKeyDown = true;  // while the result shows
+    Frames(2);
+    ASSERT_EQ(Wheel(), screen);
+    EXPECT_EQ(screen->resultOverlayText->GetText(), Services::CurrencyService().ToFormattedDefault(20));
+    ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
+    EXPECT_EQ(StateData::LastUser().Account, before + 20);
+    EXPECT_EQ(Sent("POST /users/use_item"), 1);
 }
 
 TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {

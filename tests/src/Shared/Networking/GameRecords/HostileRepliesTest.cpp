@@ -171,12 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(s.NextPrizes.Count(), 1u);
                      EXPECT_EQ(s.NextPrizes[0].Value, kFiveBillion);
                  }},
-        // ---- An item with purchasable settings cannot be read: the reply
-        // fails at that item, as a read failure.
-        ReplyRow{"PurchasableInventoryItem",
+        // ---- An item with purchasable settings is read whole but for that
+        // part, which has no wire form; the items around it are kept.
+        ReplyRow{"PurchasableInventoryItemIsRead",
                  R"({"username":"fox","inventory":[{"itemType":"a","quantity":1},
-                     {"itemType":"b","purchasable":{"purchasedCount":1}}]})",
-                 FailsAt<NW::NWUser>("data.inventory[1].purchasable")},
+                     {"itemType":"b","quantity":3,"consumable":{"used":2},
+                      "purchasable":{"purchasedCount":1}},{"itemType":"c","quantity":4}]})",
+                 [](const std::string& reply) {
+                     const auto u = Read<NW::NWUser>(reply);
+                     EXPECT_EQ(u.Username, "fox");
+                     ASSERT_EQ(u.Inventory.Count(), 3u);
+                     const auto& b = *u.Inventory[1];
+                     EXPECT_EQ(b.ItemType, "b");
+                     EXPECT_EQ(b.Quantity, 3);
+                     ASSERT_TRUE(b.Consumable);
+                     EXPECT_EQ(b.Consumable->Used, 2);
+                     EXPECT_FALSE(b.Purchasable);
+                     EXPECT_EQ(u.Inventory[2]->Quantity, 4);
+                 }},
         ReplyRow{"EmptyPurchasablePartIsRead",
                  R"({"username":"fox","inventory":[{"itemType":"b","quantity":2,"purchasable":{}}]})",
                  [](const std::string& reply) {
