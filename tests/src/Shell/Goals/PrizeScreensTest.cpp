@@ -82,7 +82,8 @@ TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
             highest = std::max(highest, tile->Progress());
         }
         EXPECT_EQ(reveal->LastFlyerCount(), c.flyers);
-        for (int k = 0; k < c.flyers; ++k) EXPECT_FLOAT_EQ(RewardScreen::FlyerAngle(k, c.flyers), c.angles[k]);
+        for (int k = 0; k < c.flyers; ++k)
+            EXPECT_FLOAT_EQ(RewardScreen::FlyerAngle(k, c.flyers), c.angles[k]);
         EXPECT_EQ(highest, 100);
         EXPECT_EQ(tile->Quantity(), quantity + c.gained);
         EXPECT_EQ(tile->Progress(), c.final);
@@ -119,7 +120,9 @@ TEST_F(PrizeScreensTest, BasicSpinsLandOnTheServersAwardGiveANewAwardItsSliceAnd
     screen = OpenWheel(AwardTokensType::Basic);
     SpinAndLand(screen);
     EXPECT_EQ(screen->spinner->Wheel().Slices().size(), 7u);
-    EXPECT_EQ(screen->spinner->Wheel().Slices()[static_cast<std::size_t>(screen->spinner->Wheel().LandedIndex())].Value(),
+    EXPECT_EQ(screen->spinner->Wheel()
+                  .Slices()[static_cast<std::size_t>(screen->spinner->Wheel().LandedIndex())]
+                  .Value(),
               33);
     ASSERT_TRUE(host.RunUntil([&] { return Wheel() == nullptr; }, 5));
     screen = OpenWheel(AwardTokensType::Basic);
@@ -175,7 +178,8 @@ TEST_F(PrizeScreensTest, AMegaSpinLandsOnItsAwardAndBelowTheRankTheWheelNeverAsk
 TEST_F(PrizeScreensTest, ThePennyCapRefusalExplainsItselfAndLeadsToTheGoals) {
     StartServer({"--spin-refusal", "45"});
     screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
-    ASSERT_TRUE(host.RunUntil([&] { return Arcade() && !Arcade()->IsUpdatingGoals() && Arcade()->Initialized(); }, 20));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return Arcade() && !Arcade()->IsUpdatingGoals() && Arcade()->Initialized(); }, 20));
     auto* screen = OpenWheel(AwardTokensType::Basic);
     Tap(screen->spinner->StartButton().GetGameObject());
     ASSERT_TRUE(host.RunUntil([&] { return TopAlert() != nullptr; }, 10));
@@ -206,7 +210,8 @@ TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDr
     const auto watch = [&] {
         if (overlay && overlay->ActiveSelf()) overlayShown = true;
         if (Wheel() && Wheel()->spinner->Wheel().Rotation() != 0) turned = true;
-        if (StateData::LastUser().Account < 0 || items->GetItem("BasicSpin")->WholeQuantity() < 0) hostileKept = true;
+        if (StateData::LastUser().Account < 0 || items->GetItem("BasicSpin")->WholeQuantity() < 0)
+            hostileKept = true;
     };
     Tap(screen->spinner->StartButton().GetGameObject());
     ASSERT_TRUE(host.RunUntil(
@@ -225,14 +230,16 @@ TEST_F(PrizeScreensTest, ANegativeAwardIsRefusedWithAnErrorAndNoPrizeOrBalanceDr
             return items->GetItem("BasicSpin")->WholeQuantity() == spinsBefore - 1;
         },
         10))
-        << "the spins left stayed at " << items->GetItem("BasicSpin")->WholeQuantity() << " after the server spent one";
+        << "the spins left stayed at " << items->GetItem("BasicSpin")->WholeQuantity()
+        << " after the server spent one";
     Seconds(1);
     watch();
     EXPECT_FALSE(overlayShown) << "a prize was shown";
     EXPECT_FALSE(turned) << "the wheel turned";
     EXPECT_FALSE(hostileKept) << "the hostile answer's numbers were kept";
     EXPECT_EQ(Wheel(), nullptr);
-    EXPECT_EQ(Sent("GET /users?projection=standard") - readsBefore, 1) << "the player is read once after the refusal";
+    EXPECT_EQ(Sent("GET /users?projection=standard") - readsBefore, 1)
+        << "the player is read once after the refusal";
     const auto held = host.Run(api->ExecuteRequest(
         std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::all)));
     EXPECT_GE(held.Account, before);
@@ -264,16 +271,16 @@ TEST_F(PrizeScreensTest, TheRankRefusalShowsTheMegaWheelsMinimumRank) {
 }
 
 TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThreeSecondsAfterTheCountdown) {
-    EXPECT_EQ(DailyPrizeScreen::MapStatuses({DailyPrizeScreen::Status::Claimed, DailyPrizeScreen::Status::Missed,
-                                             DailyPrizeScreen::Status::Available, DailyPrizeScreen::Status::Upcoming,
-                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming,
-                                             DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming}),
+    EXPECT_EQ(DailyPrizeScreen::MapStatuses(
+                  {DailyPrizeScreen::Status::Claimed, DailyPrizeScreen::Status::Missed,
+                   DailyPrizeScreen::Status::Available, DailyPrizeScreen::Status::Upcoming,
+                   DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming,
+                   DailyPrizeScreen::Status::Upcoming, DailyPrizeScreen::Status::Upcoming}),
               (std::vector<DailyPrizeScreen::CellStatus>{
                   DailyPrizeScreen::CellStatus::Claimed, DailyPrizeScreen::CellStatus::Missed,
                   DailyPrizeScreen::CellStatus::Active, DailyPrizeScreen::CellStatus::Next,
                   DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later,
                   DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later}));
-    const auto started = std::chrono::steady_clock::now();
     StartServer({"--week1", "2,3,1,0,0,0,0,0:3"});
     ASSERT_TRUE(StateData::LastUser().IsWeek1PrizeAvailable());
     // The client's clock stands 2 s before the next day, so its countdown runs 2 s of app time.
@@ -299,9 +306,16 @@ TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThre
     EXPECT_TRUE(screen->button->Interactive());
     EXPECT_EQ(screen->timer->textField->GetText().rfind("You claimed today's prize!", 0), 0u);
 
-    // The server's day turns over on its own clock: let it pass. The countdown
-    // (2 s from the claim) ends, and 3 s later the user is read again.
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(3500));
+    // The server's day turns over on its own (real) clock at the time it gave
+    // as the next day, written to the whole second: let that time pass, however
+    // long the server took to start. The countdown (2 s from the claim) ends,
+    // and 3 s later the user is read again.
+    const auto turnover =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(nextDay.UnixMilliseconds())) +
+        std::chrono::milliseconds(1100);
+    ASSERT_LT(turnover - std::chrono::system_clock::now(), std::chrono::seconds(60))
+        << "the server's next day is near";
+    std::this_thread::sleep_until(turnover);
     const int reads = Sent("GET /users?projection=standard");
     ASSERT_TRUE(host.RunUntil([&] { return Sent("GET /users?projection=standard") > reads; }, 10));
     EXPECT_NEAR(Engine::Time::UnscaledTime() - claimed, 5.0, 0.2);
