@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/roads/RoadSteps.h"
@@ -51,8 +50,10 @@ FinishedMatch LastFinishedMatch(const LocalServerProcess& server) {
 std::string SideText(ScriptedPlayer& player, const std::string& side, const std::string& object) {
     const auto all = player.Ask("findall " + side).at("all").as_array();
     for (const auto& b : all) {
-        const float x = static_cast<float>(b.at("x").to_number<double>()), y = static_cast<float>(b.at("y").to_number<double>());
-        const float w = static_cast<float>(b.at("w").to_number<double>()), h = static_cast<float>(b.at("h").to_number<double>());
+        const float x = static_cast<float>(b.at("x").to_number<double>()),
+                    y = static_cast<float>(b.at("y").to_number<double>());
+        const float w = static_cast<float>(b.at("w").to_number<double>()),
+                    h = static_cast<float>(b.at("h").to_number<double>());
         if (w < 100) continue;  // the summary's side panels, not a small object of that name
         for (const auto& t : player.Texts())
             if (t.onTop && t.object == object && t.box.CentreX() >= x && t.box.CentreX() <= x + w &&
@@ -64,7 +65,8 @@ std::string SideText(ScriptedPlayer& player, const std::string& side, const std:
 
 // The summary shows the server's result, the amount won or lost (twice the
 // stake), the level and the player's rank.
-void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProcess& server, const std::string& n) {
+void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProcess& server,
+                                  const std::string& n) {
     const FinishedMatch m = LastFinishedMatch(server);
     const std::string header = m.result == "win" ? "YOU WON!" : m.result == "loss" ? "THEY WON" : "TIE GAME";
     player.WaitForText(header, 10s);
@@ -79,8 +81,7 @@ void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProce
             const std::string wanted = Usd(2 * m.levelValue);
             EXPECT_TRUE(amount.size() >= wanted.size() && amount.ends_with(wanted))
                 << n << "the amount of a " << m.result << ": " << amount << ", not " << wanted;
-        }
-        else
+        } else
             EXPECT_TRUE(player.TextOnTop(Usd(m.levelValue) + " REFUNDED")) << n << "a tie's refund";
     }
 }
@@ -131,15 +132,20 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         player.WaitForScene("Game", 60s);
         if (match == 1) {
             player.Step(n + "the back key in the game");
-            player.WaitUntil("a round to open", [&] {
-                for (const auto& t : player.Texts())
-                    if (t.object == "Instructions" && t.onTop && !t.text.empty()) return true;
-                return false;
-            }, 60s);
+            player.WaitUntil(
+                "a round to open",
+                [&] {
+                    for (const auto& t : player.Texts())
+                        if (t.object == "Instructions" && t.onTop && !t.text.empty()) return true;
+                    return false;
+                },
+                60s);
             player.Back();
             player.WaitForText("Game Options", 5s);
-            // Pressed again once the options have come in.
-            std::this_thread::sleep_for(600ms);
+            // Pressed again once the options have come in: the dialog takes
+            // the back key from the end of its entrance, when its sound
+            // switch takes a tap too.
+            player.WaitForObject("SoundToggle", 10s);
             player.Back();
             player.WaitForTextGone("Game Options", 5s);
         }
@@ -149,7 +155,8 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         played.insert(result.game);
         player.Step(n + result.game + " summary");
         player.WaitForText("CONTINUE", 30s);
-        EXPECT_FALSE(player.TextOnTop("didn't receive a move")) << n << result.game << " was lost by a forfeit";
+        EXPECT_FALSE(player.TextOnTop("didn't receive a move"))
+            << n << result.game << " was lost by a forfeit";
         ExpectSummaryAsTheServerSays(player, server, n + result.game + ": ");
         if (match == 1) {
             player.Step(n + "the back key on the summary");
@@ -167,8 +174,8 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         for (const auto& s : seen) shown += " " + s;
         std::printf("%s%s: the balance showed%s\n", n.c_str(), result.game.c_str(), shown.c_str());
     }
-    EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame", "ShootingGalleryGame",
-                                              "TemplateGame"}));
+    EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame",
+                                             "ShootingGalleryGame", "TemplateGame"}));
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
@@ -191,9 +198,11 @@ TEST(RoadsTest, AReturningPlayerLogsInAndTheBarsShowTheServersAccount) {
     ExpectBarsAsTheServerSays(player, server);
     player.Step("the back key at home");
     BackStays(player);
-    const std::pair<const char*, const char*> tabs[] = {
-        {"Tower", "TowerScreen"}, {"Goals", "ArcadeScreen"}, {"Match-ups", "MatchupsScreen"},
-        {"Events", "EventsScreen"}, {"Home", "HomeScreen"}};
+    const std::pair<const char*, const char*> tabs[] = {{"Tower", "TowerScreen"},
+                                                        {"Goals", "ArcadeScreen"},
+                                                        {"Match-ups", "MatchupsScreen"},
+                                                        {"Events", "EventsScreen"},
+                                                        {"Home", "HomeScreen"}};
     for (const auto& [caption, screen] : tabs) {
         player.Step(std::string("the back key on the ") + caption + " tab");
         OpenTab(player, caption, screen);

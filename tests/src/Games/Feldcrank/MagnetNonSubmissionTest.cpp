@@ -2,8 +2,12 @@
 // server's --bot-skips) or by both: the match ends at the server's timer
 // without a reveal (the tokens leave the screen, the prize text fades), the
 // subtitle says who did not submit, and the end carries the server's
-// status. Frames are paced (a millisecond each) so that the client's polls
-// do not outrun the server's real-time timer.
+// status. The server's round timers run on the real clock and the client's
+// frames on the virtual one: a round the player answers gets timers long
+// enough for the tap to reach the server however slowly the frames run, and
+// the wait for the match's end is bounded on the real clock. Frames are
+// paced (a millisecond each) so that the client's polls do not outrun the
+// server's timers.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,10 @@ struct Missing {
 struct NonSubmissionTest : MagnetMatchFixture, ::testing::WithParamInterface<Missing> {
     static TestSupport::LocalServerOptions Options() {
         TestSupport::LocalServerOptions o;
-        o.extraArgs = {"--round-timer", "1500,1000"};
+        // Short timers end an unanswered round soon; a round the player
+        // answers waits for the answer, sent once the round has come in on
+        // the virtual clock.
+        o.extraArgs = {"--round-timer", GetParam().playerAnswers ? "12000,1000" : "1500,1000"};
         if (GetParam().botSkips) o.extraArgs.insert(o.extraArgs.end(), {"--bot-skips", "1"});
         return o;
     }
@@ -48,32 +55,32 @@ TEST_P(NonSubmissionTest, EndsTheMatchWithoutARevealAndSaysWhoDidNotSubmit) {
     bool tokensLeft = false, lockedShown = false;
     std::int64_t subtitleAt = -1;
     const float width = static_cast<float>(Engine::Renderer::Width());
-    const bool ended = host.RunUntil(
-        [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (InShell()) return true;
-            if (!match) return false;
-            const std::string sub = Subtitle(*match);
-            if (!sub.empty() && (subtitles.empty() || subtitles.back() != sub)) subtitles.push_back(sub);
-            const std::string centre = Centre(*match);
-            if (centres.empty() || centres.back() != centre) centres.push_back(centre);
-            if (match->sharedCentralText->myText->GetText() == MagnetGameManager::LOCKED_TEXT)
-                lockedShown = true;
-            if (sub == c.subtitle && subtitleAt < 0) subtitleAt = Engine::Time::FrameCount();
-            if (subtitleAt >= 0 && Engine::Time::FrameCount() == subtitleAt + 15)
-                Shot(std::string("magnet-") + c.name);
-            const auto tokens = match->tokenSpawner->TokensInPlay();
-            if (match->GameStatus().IsGameOver && !tokens.empty()) {
-                bool allOut = true;
-                for (auto* t : tokens) {
-                    const float x = t->GetTransform().Position().x;
-                    allOut = allOut && (x < 0 || x > width);
-                }
-                tokensLeft = tokensLeft || allOut;
+    const auto frame = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (InShell()) return true;
+        if (!match) return false;
+        const std::string sub = Subtitle(*match);
+        if (!sub.empty() && (subtitles.empty() || subtitles.back() != sub)) subtitles.push_back(sub);
+        const std::string centre = Centre(*match);
+        if (centres.empty() || centres.back() != centre) centres.push_back(centre);
+        if (match->sharedCentralText->myText->GetText() == MagnetGameManager::LOCKED_TEXT) lockedShown = true;
+        if (sub == c.subtitle && subtitleAt < 0) subtitleAt = Engine::Time::FrameCount();
+        if (subtitleAt >= 0 && Engine::Time::FrameCount() == subtitleAt + 15)
+            Shot(std::string("magnet-") + c.name);
+        const auto tokens = match->tokenSpawner->TokensInPlay();
+        if (match->GameStatus().IsGameOver && !tokens.empty()) {
+            bool allOut = true;
+            for (auto* t : tokens) {
+                const float x = t->GetTransform().Position().x;
+                allOut = allOut && (x < 0 || x > width);
             }
-            return false;
-        },
-        120);
+            tokensLeft = tokensLeft || allOut;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) ended = host.RunUntil(frame, 1);
     ASSERT_TRUE(ended) << "the match ends and the player is back in the shell";
     EXPECT_EQ(subtitles, std::vector<std::string>{c.subtitle});
     EXPECT_TRUE(tokensLeft) << "the prize's tokens fly off the screen";

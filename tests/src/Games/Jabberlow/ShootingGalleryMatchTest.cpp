@@ -72,7 +72,11 @@ struct RevealWatch {
 
 struct ShootingGalleryLiveMatch : ShootingGalleryMatchFixture {
     ShootingGalleryLiveMatch()
-        : ShootingGalleryMatchFixture(ServerWith({"--game-option", "bot-shots=10,50,40"})) {}
+        // Round timers far longer than the slowest frames take to bring a
+        // round in: the server's timers run on the real clock, the frames on
+        // the virtual one, and each round here ends at its answers.
+        : ShootingGalleryMatchFixture(
+              ServerWith({"--game-option", "bot-shots=10,50,40", "--round-timer", "120000,60000"})) {}
 };
 
 // The player shoots 75 of 100, 30 of 50 and (a marker stopped at 42.7) 42

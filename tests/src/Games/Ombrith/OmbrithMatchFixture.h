@@ -21,8 +21,13 @@ namespace OmbrithMatchTests {
 using namespace Quorvel;
 using Games::Ombrith::OmbrithManager;
 
+// The server's round timers run on the real clock, the client's frames on
+// the virtual one: the rounds, played by taps, get timers far longer than the
+// slowest frames can take to bring a round in, so a round ends at its answers
+// and never at a timer that ran out while the client was still drawing.
 inline TestSupport::LocalServerOptions WithGameOptions(const std::vector<std::string>& options) {
     TestSupport::LocalServerOptions o;
+    o.extraArgs = {"--round-timer", "120000,60000"};
     for (const auto& option : options) {
         o.extraArgs.push_back("--game-option");
         o.extraArgs.push_back(option);

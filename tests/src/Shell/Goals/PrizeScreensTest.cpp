@@ -363,7 +363,6 @@ TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThre
                   DailyPrizeScreen::CellStatus::Active, DailyPrizeScreen::CellStatus::Next,
                   DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later,
                   DailyPrizeScreen::CellStatus::Later, DailyPrizeScreen::CellStatus::Later}));
-    const auto started = std::chrono::steady_clock::now();
     StartServer({"--week1", "2,3,1,0,0,0,0,0:3"});
     ASSERT_TRUE(StateData::LastUser().IsWeek1PrizeAvailable());
     // The client's clock stands 2 s before the next day, so its countdown runs 2 s of app time.
@@ -389,9 +388,16 @@ TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThre
     EXPECT_TRUE(screen->button->Interactive());
     EXPECT_EQ(screen->timer->textField->GetText().rfind("You claimed today's prize!", 0), 0u);
 
-    // The server's day turns over on its own clock: let it pass. The countdown
-    // (2 s from the claim) ends, and 3 s later the user is read again.
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(3500));
+    // The server's day turns over on its own (real) clock at the time it gave
+    // as the next day, written to the whole second: let that time pass, however
+    // long the server took to start. The countdown (2 s from the claim) ends,
+    // and 3 s later the user is read again.
+    const auto turnover =
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(nextDay.UnixMilliseconds())) +
+        std::chrono::milliseconds(1100);
+    ASSERT_LT(turnover - std::chrono::system_clock::now(), std::chrono::seconds(60))
+        << "the server's next day is near";
+    std::this_thread::sleep_until(turnover);
     const int reads = Sent("GET /users?projection=standard");
     ASSERT_TRUE(host.RunUntil([&] { return Sent("GET /users?projection=standard") > reads; }, 10));
     EXPECT_NEAR(Engine::Time::UnscaledTime() - claimed, 5.0, 0.2);

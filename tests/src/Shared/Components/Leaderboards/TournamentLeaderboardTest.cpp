@@ -2,6 +2,9 @@
 // arrive, the bounded refetch of a board that is missing players, and the
 // loading object's minimum time.
 
+#include <chrono>
+
+#include "engine/net/NetworkPump.h"
 #include "src/Shared/Components/Leaderboards/AdhocLeaderboardRankedView.h"
 #include "src/Shared/Components/Leaderboards/TournamentRankedDataCell.h"
 #include "src/Shared/Services/TemplateAsset.h"
@@ -30,6 +33,26 @@ struct TournamentBoardTest : LeaderboardFixture {
         return n;
     }
     int Rows() const { return view->ListCount(); }
+    // Frames until the rows show, the load taking at most `appSeconds` of
+    // app time: the server's delay runs on the real clock, so once that much
+    // app time has passed with a request still in flight the frames stop and
+    // the reply is waited for on the real clock (taken in, as on the real
+    // clock, between frames). The app time the load took is then the same
+    // however fast or slow the frames run.
+    bool UntilRowsWithin(double appSeconds) {
+        using Clock = std::chrono::steady_clock;
+        const double start = Engine::Time::UnscaledTime();
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Rows() == 0) {
+            if (Clock::now() >= deadline) return false;
+            if (Engine::NetworkPump::InFlightCount() > 0 &&
+                Engine::Time::UnscaledTime() - start >= appSeconds)
+                Engine::NetworkPump::IdleUntil(Clock::now() + std::chrono::milliseconds(5));
+            else
+                host.RunFrames(1);
+        }
+        return true;
+    }
 };
 
 TEST_F(TournamentBoardTest, ABoardThatFillsUpShowsItsRowsAndReadsAgainUntilAllPlayersAreThere) {
@@ -69,16 +92,19 @@ TEST_F(TournamentBoardTest, ABoardThatStaysShortIsReadABoundedNumberOfTimesThenO
 
 TEST_F(TournamentBoardTest, AQuickLoadKeepsTheLoadingObjectUpItsMinimumTime) {
     struct Case {
-        int serverMs;
-        bool upAfterRows;  // still up a quarter second after the rows showed
+        int serverMs;       // the board's reply comes this late on the real clock
+        double appSeconds;  // and takes at most this much app time
+        bool upAfterRows;   // still up a quarter second after the rows showed
     };
-    for (const Case c : {Case{100, true}, Case{600, false}}) {
+    // The slow load's delay lets well over the minimum of app time pass in
+    // frames before its reply, even when the frames run slowly.
+    for (const Case c : {Case{100, 0.2, true}, Case{3000, 1.0, false}}) {
         SCOPED_TRACE(c.serverMs);
         LocalServerOptions options;
         options.delay.push_back("/users/leaderboard=" + std::to_string(c.serverMs));
         Begin(options);
         Open("cup-public");
-        ASSERT_TRUE(Until([&] { return Rows() > 0; }));
+        ASSERT_TRUE(UntilRowsWithin(c.appSeconds));
         const double shown = Engine::Time::UnscaledTime();
         Seconds(0.25);
         EXPECT_EQ(view->loading->ActiveSelf(), c.upAfterRows);
