@@ -150,6 +150,7 @@ void Navigator::UnloadGame(std::shared_ptr<StateTransitionData> transition) {
 
 Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionData> transition) {
     using Games::Common::GameExitTransitionData;
+    ++sceneChanges;
     StateData::ActiveGameData.reset();
     // A match entered from the test scene goes back there, and no further.
     if (prevNavLocation == NavLocations::TestGameScene) {
@@ -329,6 +330,7 @@ void Navigator::TransitionScene() {
         Log().Info("Attempted to transition a scene before it had completed loading.");
         return;
     }
+    ++sceneChanges;
     prevNavLocation = currentNavLocation;
     currentNavLocation = currentLoadedScene;
     const Config* config = Find(currentNavLocation);
@@ -431,7 +433,14 @@ Engine::Task<void> Navigator::GoToGame(std::string gameType, std::function<void(
     StateData::ResetLastXp();
     StateData::ResetRankUpSignals();
     TransitionScene();
+    const std::uint64_t entered = sceneChanges;
     co_await Engine::Delay(200);
+    // A match that has left already (a loader failing at once) hands over
+    // nothing: the shell it went back to keeps its screen and its watchdog.
+    if (sceneChanges != entered || !IsNavLocationGame(currentNavLocation)) {
+        Log().Info("The match left before it was handed over; the shell stays as it is");
+        co_return;
+    }
     if (callback) callback();
     if (auto bus = Services::ServiceLocator::Get<Services::IEventDispatchService>()) {
         bus->Dispatch(Services::Events::GameEntered{});
@@ -471,6 +480,7 @@ void Navigator::GoToUrl(const std::optional<std::string>& url) {
 
 Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven,
                                                 std::exception_ptr e) {
+    ++sceneChanges;
     NavLocations target = NavLocations::LandingPage;
     if (wasErrorDriven) {
         if (error == ApplicationError::LoginRequired) {

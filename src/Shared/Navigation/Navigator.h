@@ -13,6 +13,7 @@
 // taken once). UnloadApplication is the one way out of a running app state,
 // to the landing page, the sign-in scene or the error page.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -108,6 +109,9 @@ private:
     static const NavConfig* Find(NavLocations location);
 
     static inline NavLocations prevNavLocation = NavLocations::None;
+    // Counts every scene transition and every match leaving: a hand-over
+    // that finds it moved on since its match was entered is stale.
+    static inline std::uint64_t sceneChanges = 0;
     static inline NavLocations currentNavLocation = NavLocations::None;
     static inline std::optional<Engine::AsyncOperation> currentSceneHandle;
     static inline NavLocations currentLoadedScene = NavLocations::None;
