@@ -209,10 +209,12 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
                 Views::ScreenManager::GAME_SUMMARY_SCREEN, *shell->GameExitTransitionData);
         }
     }
+    const std::uint64_t beforeShell = sceneChanges;
     if (co_await LoadSceneAsync(NavLocations::Shell, transition)) {
         TransitionScene();
-    } else if (currentNavLocation != NavLocations::ErrorPage) {
-        // The shell's own failures end on the error page already; any other
+    } else if (sceneChanges == beforeShell && currentNavLocation != NavLocations::ErrorPage) {
+        // The shell's own failures (and the fatal ones, which unload the app
+        // wherever they fail) have left already; any other
         // refusal (another load running) must not leave the match on screen.
         co_await UnloadApplication(ApplicationError::Unknown, true, nullptr);
     }
@@ -282,6 +284,7 @@ void Navigator::Reset() {
     transitionData.reset();
     joinLookUpRunning = joinLinkAgain = false;
     joinLookUps = 0;
+    unloadRunning = false;
 }
 
 bool Navigator::IsSceneLoadComplete(const Engine::AsyncOperation& op) {
@@ -388,11 +391,16 @@ Engine::Task<bool> Navigator::LoadShellAsync() {
         StateData::CharityData = charity.Result();
         co_return co_await LoadSceneDataAsync(NavLocations::Shell);
     }
+    bool fatal = false;
     try {
         std::rethrow_exception(firstFailure);
     } catch (const Networking::NetworkException& e) {
+        fatal = e.IsFatal();
         Log().Error("Error loading into the shell: ", e);
     }
+    // A fatal failure (the sign-in refused, say) has been told and has
+    // unloaded the app in the request pipeline already.
+    if (fatal) co_return false;
     if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
         co_await dialogs->ShowError(firstFailure, std::string("loading into the shell!"));
     }
@@ -480,6 +488,17 @@ void Navigator::GoToUrl(const std::optional<std::string>& url) {
 
 Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven,
                                                 std::exception_ptr e) {
+    // Requests that fail together (the shell's four reads when the sign-in
+    // is refused) unload once: the first unload shows its failure, the
+    // others join it.
+    if (wasErrorDriven && unloadRunning) {
+        Log().Info("The app is unloading already; {0} joins it", ToString(error));
+        co_return true;
+    }
+    unloadRunning = true;
+    struct EndsTheUnload {
+        ~EndsTheUnload() { unloadRunning = false; }
+    } endsTheUnload;
     ++sceneChanges;
     NavLocations target = NavLocations::LandingPage;
     if (wasErrorDriven) {
