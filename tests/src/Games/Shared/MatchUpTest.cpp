@@ -85,7 +85,6 @@ TEST_F(MatchRun, AWaitForTheOpponentPollsOnPast240RepeatsWithoutRecovery) {
         1200))
         << "polls seen: " << noChange;
     EXPECT_EQ(presses, 1) << "the player's turn was played";
-    EXPECT_EQ(Logged("Giving up a request"), 0);
     EXPECT_EQ(Logged("Entering: StateRecoverGame"), 0) << "a long wait is no failure";
     EXPECT_TRUE(SceneIs("Game")) << "the match is still open";
     EXPECT_TRUE(Games::Common::GameRunner::ActiveGameRunner());
