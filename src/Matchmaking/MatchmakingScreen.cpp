@@ -372,6 +372,8 @@ Engine::Task<void> MatchmakingScreen::ShowMatchedAnimationAsync() {
     ++presentationsStarted;
     const bool isConfirmed = session.Status == PLAYER_STATUS::confirmed;
     TogglePolling(false);
+    // Matched: there is no search left to pause or set.
+    if (settingsButton) settingsButton->SetInteractive(false);
     const auto& user = StateData::LastUser();
     const std::int64_t amount = IsCLM() ? user.Play.MatchedLevelValue : State.LevelData.Amount;
     if (winAmountTitleFieldPrimary) winAmountTitleFieldPrimary->GetGameObject().SetActive(false);
@@ -630,11 +632,17 @@ Engine::Task<void> MatchmakingScreen::ToggleMatchmakingSettingsAsync() {
     } catch (const Engine::OperationCanceledException&) {
     } catch (const std::exception& e) {
         if (!self) co_return;
-        // Told, and the search goes on.
-        logger.Warn("Could not pause matchmaking for its settings: {0}", e.what());
         SetInputEnabled(true);
         TogglePolling(true);
         pauseMatchmaking = false;
+        // Matched meanwhile: nothing to tell, the match comes.
+        const auto* network = dynamic_cast<const Net::NetworkException*>(&e);
+        if (network && network->ErrCode() == Net::ErrCode::AlreadyMatched) {
+            logger.Info("The search was matched before its settings could open");
+            co_return;
+        }
+        // Told, and the search goes on.
+        logger.Warn("Could not pause matchmaking for its settings: {0}", e.what());
         if (auto dialogs = Utils::ExceptionExtensions::DialogManager())
             Engine::Spawn(dialogs->ShowError(std::current_exception()));
     }

@@ -68,7 +68,8 @@ PowerPlaySettingsContainer* MakePowerPlayLine(GameObject* parent, const std::str
     icon->SetColor(Color::FromRgba32(255, 214, 64));
     line->powerPlayIcon = icon;
     line->powerPlayText = Label(go, "Text", {-60, 0}, {640, 80}, 40, Color::White(), true);
-    line->powerPlayWinAmount = Label(go, "WinAmount", {360, 0}, {220, 80}, 44, ACCENT);
+    // The amount is our own currency text, which may carry its icon.
+    line->powerPlayWinAmount = Label(go, "WinAmount", {360, 0}, {220, 80}, 44, ACCENT, true);
     return line;
 }
 

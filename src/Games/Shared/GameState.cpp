@@ -34,7 +34,6 @@ std::string MessageOf(const std::exception_ptr& e) {
 
 void GameState::ResetStaticsForTests() {
     IsRecovering = false;
-    MaxRequestRepeats = 240;
     PresentationLimitSeconds = 30;
     MatchUpGameState::IsReplayingPreviousRound = false;
 }
@@ -317,13 +316,7 @@ Engine::Task<bool> GameState::TryHandleRequest(Run& run, Request gameRequest) {
 }
 
 Engine::Task<void> GameState::RepeatRequest(Run& run, Request gameRequest) {
-    for (int repeats = 0;; ++repeats) {
-        if (repeats > MaxRequestRepeats) {
-            Logger.Warn("Giving up a request after {0} repeats", repeats - 1);
-            co_await OnGameRequestErrorFailed(run);
-            ThrowIfCancelled(run);
-            break;
-        }
+    for (;;) {
         const bool again = co_await TryHandleRequest(run, gameRequest);
         ThrowIfCancelled(run);
         if (!again) break;

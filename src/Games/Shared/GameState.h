@@ -56,13 +56,12 @@ class GameState {
 public:
     static constexpr double FAST_TIME_SCALE = 5.0;
     static constexpr double DEFAULT_TIME_SCALE = 1.0;
-    // The wait of OkNoChange and ErrorRetry before a request is repeated (ms).
+    // The wait of OkNoChange and ErrorRetry before a request is repeated
+    // (ms). The repeats have no count: a poll for the opponent's move goes
+    // on while the match is open (each request is bounded by its own
+    // timeout, and the loop ends with the match's run or scene).
     static constexpr int REQUEST_REPEAT_WAIT_MS = 2500;
 
-    // The most repeats of one request loop (no change, or a retryable
-    // failure, every REQUEST_REPEAT_WAIT_MS): beyond it the loop gives up as
-    // a failed request, so no poll runs for ever. About ten minutes.
-    static inline int MaxRequestRepeats = 240;
     // The longest one presentation step of a state may take (unscaled
     // seconds); beyond it the step counts as failed and the match recovers.
     static inline double PresentationLimitSeconds = 30;

@@ -150,6 +150,7 @@ void Navigator::UnloadGame(std::shared_ptr<StateTransitionData> transition) {
 
 Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionData> transition) {
     using Games::Common::GameExitTransitionData;
+    ++sceneChanges;
     StateData::ActiveGameData.reset();
     // A match entered from the test scene goes back there, and no further.
     if (prevNavLocation == NavLocations::TestGameScene) {
@@ -208,10 +209,12 @@ Engine::Task<void> Navigator::UnloadGameAsync(std::shared_ptr<StateTransitionDat
                 Views::ScreenManager::GAME_SUMMARY_SCREEN, *shell->GameExitTransitionData);
         }
     }
+    const std::uint64_t beforeShell = sceneChanges;
     if (co_await LoadSceneAsync(NavLocations::Shell, transition)) {
         TransitionScene();
-    } else if (currentNavLocation != NavLocations::ErrorPage) {
-        // The shell's own failures end on the error page already; any other
+    } else if (sceneChanges == beforeShell && currentNavLocation != NavLocations::ErrorPage) {
+        // The shell's own failures (and the fatal ones, which unload the app
+        // wherever they fail) have left already; any other
         // refusal (another load running) must not leave the match on screen.
         co_await UnloadApplication(ApplicationError::Unknown, true, nullptr);
     }
@@ -281,6 +284,7 @@ void Navigator::Reset() {
     transitionData.reset();
     joinLookUpRunning = joinLinkAgain = false;
     joinLookUps = 0;
+    unloadRunning = false;
 }
 
 bool Navigator::IsSceneLoadComplete(const Engine::AsyncOperation& op) {
@@ -329,6 +333,7 @@ void Navigator::TransitionScene() {
         Log().Info("Attempted to transition a scene before it had completed loading.");
         return;
     }
+    ++sceneChanges;
     prevNavLocation = currentNavLocation;
     currentNavLocation = currentLoadedScene;
     const Config* config = Find(currentNavLocation);
@@ -386,11 +391,16 @@ Engine::Task<bool> Navigator::LoadShellAsync() {
         StateData::CharityData = charity.Result();
         co_return co_await LoadSceneDataAsync(NavLocations::Shell);
     }
+    bool fatal = false;
     try {
         std::rethrow_exception(firstFailure);
     } catch (const Networking::NetworkException& e) {
+        fatal = e.IsFatal();
         Log().Error("Error loading into the shell: ", e);
     }
+    // A fatal failure (the sign-in refused, say) has been told and has
+    // unloaded the app in the request pipeline already.
+    if (fatal) co_return false;
     if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>()) {
         co_await dialogs->ShowError(firstFailure, std::string("loading into the shell!"));
     }
@@ -431,7 +441,14 @@ Engine::Task<void> Navigator::GoToGame(std::string gameType, std::function<void(
     StateData::ResetLastXp();
     StateData::ResetRankUpSignals();
     TransitionScene();
+    const std::uint64_t entered = sceneChanges;
     co_await Engine::Delay(200);
+    // A match that has left already (a loader failing at once) hands over
+    // nothing: the shell it went back to keeps its screen and its watchdog.
+    if (sceneChanges != entered || !IsNavLocationGame(currentNavLocation)) {
+        Log().Info("The match left before it was handed over; the shell stays as it is");
+        co_return;
+    }
     if (callback) callback();
     if (auto bus = Services::ServiceLocator::Get<Services::IEventDispatchService>()) {
         bus->Dispatch(Services::Events::GameEntered{});
@@ -471,6 +488,18 @@ void Navigator::GoToUrl(const std::optional<std::string>& url) {
 
 Engine::Task<bool> Navigator::UnloadApplication(ApplicationError error, bool wasErrorDriven,
                                                 std::exception_ptr e) {
+    // Requests that fail together (the shell's four reads when the sign-in
+    // is refused) unload once: the first unload shows its failure, the
+    // others join it.
+    if (wasErrorDriven && unloadRunning) {
+        Log().Info("The app is unloading already; {0} joins it", ToString(error));
+        co_return true;
+    }
+    unloadRunning = true;
+    struct EndsTheUnload {
+        ~EndsTheUnload() { unloadRunning = false; }
+    } endsTheUnload;
+    ++sceneChanges;
     NavLocations target = NavLocations::LandingPage;
     if (wasErrorDriven) {
         if (error == ApplicationError::LoginRequired) {

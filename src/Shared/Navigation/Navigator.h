@@ -13,6 +13,7 @@
 // taken once). UnloadApplication is the one way out of a running app state,
 // to the landing page, the sign-in scene or the error page.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -89,6 +90,10 @@ public:
     static bool IsNavLocationGame(NavLocations navLocation);
     static const std::vector<std::pair<NavLocations, NavConfig>>& SceneMap();
 
+    // Moves on at every scene transition, every match leaving and every
+    // unload: a routine that sees it moved while it waited has been
+    // overtaken (the app went elsewhere meanwhile).
+    static std::uint64_t SceneChanges() { return sceneChanges; }
     static NavLocations CurrentNavLocation() { return currentNavLocation; }
     static NavLocations PrevNavLocation() { return prevNavLocation; }
     static NavLocations CurrentLoadingScene() { return currentLoadingScene; }
@@ -108,6 +113,10 @@ private:
     static const NavConfig* Find(NavLocations location);
 
     static inline NavLocations prevNavLocation = NavLocations::None;
+    // Counts every scene transition and every match leaving: a hand-over
+    // that finds it moved on since its match was entered is stale.
+    static inline std::uint64_t sceneChanges = 0;
+    static inline bool unloadRunning = false;
     static inline NavLocations currentNavLocation = NavLocations::None;
     static inline std::optional<Engine::AsyncOperation> currentSceneHandle;
     static inline NavLocations currentLoadedScene = NavLocations::None;

@@ -324,10 +324,12 @@ Engine::Task<void> SignUpOrLogInContext::TryLoadShell() {
     }
     // A new player who did not come through an event's access code is led by
     // the first-time guide, made once and kept across the scene loads.
-    if (isFirstTimeUser && !Engine::Preferences::HasKey(Common::Services::SingularLinkHandlerService::ACCESS_CODE)) {
+    if (isFirstTimeUser &&
+        !Engine::Preferences::HasKey(Common::Services::SingularLinkHandlerService::ACCESS_CODE)) {
         if (auto* guide = Engine::Templates::Instantiate(Ftue::FtueController::TEMPLATE_KEY))
             Engine::GameObject::DontDestroyOnLoad(guide);
     }
+    const std::uint64_t beforeShell = Navigator::SceneChanges();
     const bool loaded = co_await Navigator::LoadSceneAsync(NavLocations::Shell, nullptr);
     if (!self) co_return;
     if (loaded) {
@@ -335,6 +337,9 @@ Engine::Task<void> SignUpOrLogInContext::TryLoadShell() {
         Navigator::TransitionScene();
         co_return;
     }
+    // A failure that has unloaded the app (the error page, or the sign-in
+    // after a refused one) has been told already and leads on from there.
+    if (Navigator::SceneChanges() != beforeShell) co_return;
     // Say what went wrong instead of leaving the loading screen up for good,
     // and give the player a way on: again, or back to the landing page.
     if (screenManager) screenManager->HideLoading();

@@ -126,6 +126,14 @@ void SuggestedActionBar::OnScreenChanged(const std::string& screenKey) {
     TryReloadSuggestedActions(false);
 }
 
+void SuggestedActionBar::OnScreensCleared() {
+    // A reload still running finds no screen to show its cards on and drops them.
+    activeScreen.clear();
+    reloadPending = false;
+    pendingUpdateUser = false;
+    Hide();
+}
+
 void SuggestedActionBar::TryReloadSuggestedActions(bool updateUser) {
     auto* provider = SuggestedActionsDataProvider::Instance();
     if (!provider || !provider->ShouldDisplayOnScreen(activeScreen)) {

@@ -55,6 +55,7 @@ public:
     static inline std::function<void(Services::AwardTokensType, std::function<void()> next)> ShowSpinHelp;
 
     void OnScreenChanged(const std::string& screenKey) override;
+    void OnScreensCleared() override;
     void TryReloadSuggestedActions(bool updateUser);
     Engine::Task<void> ReloadSuggestedActions(bool updateUser);
     void HandleActionSelected(SuggestedActionType type);

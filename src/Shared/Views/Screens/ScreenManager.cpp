@@ -93,12 +93,14 @@ Sequencing::FutureRef<> ScreenManager::RevealView(ScreenView<>& view) {
 
 void ScreenManager::Clear() {
     Base::Clear();
-    // The bars stand beside the screens, not under the manager: with no
-    // screen left (a match entered from a screen that shows them, or the
-    // app unloading) they go too, and the next screen shown brings back
+    // The bars (the suggested-action bar among them) stand beside the
+    // screens, not under the manager: with no screen left (a match entered
+    // from a screen that shows them, or the app unloading) they go too, and the next screen shown brings back
     // those it asks for.
     SetTopBarActive(false);
     SetBottomBarActive(false);
+    if (auto* bar = suggestedActionBar.Get()) bar->OnScreensCleared();
+    SetSuggestedActionBarActive(false);
     // Its fade may still run (a loading screen hidden just before): ended
     // first, so no tween is left on a destroyed screen.
     if (auto* screen = loadingScreen.Get()) {

@@ -35,6 +35,9 @@ class ISuggestedActionBar {
 public:
     virtual ~ISuggestedActionBar() = default;
     virtual void OnScreenChanged(const std::string& screenName) = 0;
+    // No screen is shown any more (a match entered, the app unloading): the
+    // bar goes and stays away, also when a reload still running ends.
+    virtual void OnScreensCleared() = 0;
 };
 
 // What the screen stack asks of the bottom bar.

@@ -64,18 +64,30 @@ TEST_F(MatchRun, AMatchUpTurnIsPlayedAndTheNextOpeningShowsThePreviousRoundFirst
     if (HasFailure()) DumpLog();
 }
 
-TEST_F(MatchRun, AWaitForTheOpponentHasABound) {
-    StartClient();
-    // No repeat at all: the first read that shows no change gives up.
-    Games::Common::GameState::MaxRequestRepeats = 0;
+// The opponent takes long over their turn (the bot never answers round 1):
+// the poll goes on past 240 repeats, ten minutes, with no recovery, as long
+// as the match is open.
+TEST_F(MatchRun, AWaitForTheOpponentPollsOnPast240RepeatsWithoutRecovery) {
+    ::Quorvel::TestSupport::LocalServerOptions options;
+    options.extraArgs = {"--bot-skips", "1"};
+    StartClient(options);
     RequestMatch(Net::UserPlaySessionType::challenge);
     EnterMatch();
-    auto runner = Games::Common::GameRunner::ActiveGameRunner();
-    ASSERT_TRUE(PlayToTheEnd());
-    EXPECT_GE(Logged("Giving up a request after 0 repeats"), 1);
-    EXPECT_GE(Logged("Entering: StateRecoverGame"), 1) << "a poll that gives up goes into recovery";
-    ASSERT_TRUE(runner->GameData());
-    EXPECT_TRUE(runner->GameData()->GetGameStatus().IsGameOver) << "and the match still reaches its end";
+    // Counted as the lines come, not by reading the whole log every frame.
+    std::size_t read = 0;
+    int noChange = 0;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            for (; read < log.lines.size(); ++read)
+                noChange += log.lines[read].text.find("Data Response: OkNoChange") != std::string::npos;
+            return noChange > 250;
+        },
+        1200))
+        << "polls seen: " << noChange;
+    EXPECT_EQ(presses, 1) << "the player's turn was played";
+    EXPECT_EQ(Logged("Entering: StateRecoverGame"), 0) << "a long wait is no failure";
+    EXPECT_TRUE(SceneIs("Game")) << "the match is still open";
+    EXPECT_TRUE(Games::Common::GameRunner::ActiveGameRunner());
     if (HasFailure()) DumpLog();
 }
 

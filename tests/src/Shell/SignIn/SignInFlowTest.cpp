@@ -26,8 +26,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RichText.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
@@ -42,6 +42,8 @@
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/PresentingServices/CognitoAPI.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/EventHandler.h"
+#include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shared/Services/IPushNoteService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
@@ -53,10 +55,10 @@
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/AppState.h"
 #include "support/LocalStackApp.h"
+#include "support/MemoryStorage.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
-#include "support/MemoryStorage.h"
 
 using namespace Quorvel;
 using namespace Quorvel::Shell::SignIn;
@@ -86,8 +88,9 @@ struct SignInFlow : TestSupport::LocalStackApp {
     // the app's settings: the LOCAL stack with the real sign-in service.
     void StartServer(const std::string& queueStatus, std::vector<std::string> args = {}) {
         args.insert(args.end(), {"--sms-code", SMS_CODE});
-        LocalStackApp::StartServer(
-            std::move(args), [&](json::object& player) { player["inviteData"].as_object()["status"] = queueStatus; });
+        LocalStackApp::StartServer(std::move(args), [&](json::object& player) {
+            player["inviteData"].as_object()["status"] = queueStatus;
+        });
         if (HasFatalFailure()) return;
         UseTheIdentityDouble();
     }
@@ -178,7 +181,6 @@ struct SignInFlow : TestSupport::LocalStackApp {
         EXPECT_TRUE(landing->loginButton->IsInteractable());
         EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
-
 };
 
 TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {
@@ -946,6 +948,66 @@ TEST_F(SignInFlow, ARefreshOutageKeepsTheSignInAndWritesNoCrashReport) {
     EXPECT_EQ(reporter->Reports().size(), reportsBefore);
     for (std::size_t i = reportsBefore; i < reporter->Reports().size(); ++i)
         ADD_FAILURE() << "report: " << reporter->Reports()[i].message;
+}
+
+namespace {
+int unloadsSeen = 0;
+void CountUnload(const Common::Services::Events::ApplicationUnload&) {
+    ++unloadsSeen;
+}
+}  // namespace
+
+// The sign-in refused while the shell loads (all four of its reads fail at
+// once): the refusal is told once, the app unloads once, and the player is
+// at the sign-in, with no error dialog or error page after it.
+TEST_F(SignInFlow, ASignInRefusedWhileTheShellLoadsIsToldOnceAndLeadsToTheSignIn) {
+    StartServer("playing", {"--access-token-seconds", "120"});
+    ASSERT_EQ(Start(), "LandingPage");
+    auto* code = ToCodeScreen("5555550123");
+    ASSERT_TRUE(code);
+    code->PrimaryInputField->SetText(SMS_CODE);
+    ASSERT_TRUE(Tap(code->SubmitButton));
+    ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
+    host.RunFrames(60);
+    auto bus = ServiceLocator::Get<Common::Services::IEventDispatchService>();
+    ASSERT_TRUE(bus);
+    unloadsSeen = 0;
+    const auto handler =
+        Common::Services::EventHandler<Common::Services::Events::ApplicationUnload>::Of(&CountUnload);
+    bus->AddListener(handler);
+    struct Remove {
+        std::shared_ptr<Common::Services::IEventDispatchService> bus;
+        Common::Services::EventHandler<Common::Services::Events::ApplicationUnload> handler;
+        ~Remove() { bus->RemoveListener(handler); }
+    } remove{bus, handler};
+    // The access token is near its end, and the provider refuses the refresh.
+    Engine::DateTime::SetNowOverride(Engine::DateTime::UtcNow() + Engine::TimeSpan::FromSeconds(100));
+    struct ClearClock {
+        ~ClearClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } clearClock;
+    server->Faults().AddFailure({"/idp/InitiateAuth", 400, 20});
+    std::optional<bool> loaded;
+    Engine::Spawn([](std::optional<bool>* result) -> Engine::Task<void> {
+        *result = co_await Common::Navigator::LoadSceneAsync(Common::NavLocations::Shell, nullptr);
+    }(&loaded));
+    std::vector<std::string> told;
+    const void* last = nullptr;
+    host.RunUntil(
+        [&] {
+            auto* dialog = Dialog();
+            if (dialog && dialog != last && dialog->GetGameObject().ActiveInHierarchy()) {
+                told.push_back(dialog->titleField->GetText());
+                dialog->DismissWithButton(0);
+            }
+            last = dialog;
+            return false;
+        },
+        20);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_FALSE(*loaded);
+    EXPECT_EQ(told, std::vector<std::string>{"Login Required"});
+    EXPECT_EQ(unloadsSeen, 1);
+    EXPECT_EQ(Scene(), "SignUpOrLogIn");
 }
 
 // A session start that fails after the code was taken: the player is asked,
