@@ -3,6 +3,8 @@
 // forced featured-event load, the power-play label, the pending play
 // sessions it finds on arrival and the top bar after a won live match.
 
+#include <httplib.h>
+
 #include "engine/ui/Text.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
@@ -174,6 +176,51 @@ INSTANTIATE_TEST_SUITE_P(Counts, HomeActivePlayers,
                          ::testing::Values(CountCase{"999", "999"}, CountCase{"1000", "1k"},
                                            CountCase{"0", "1"}),
                          [](const auto& info) { return std::string("Count") + info.param.count; });
+
+// A read of the count that fails (a reply that cannot be read, or a count no
+// 32-bit number holds) shows its error once for the run of failures and
+// leaves the last count read on the screen.
+class HomeActivePlayersFailing : public HomeRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HomeActivePlayersFailing, ShowsTheErrorOnceAndKeepsTheLastCount) {
+    StartClient({"--active-users", "1500", "--stack", "LOCAL"});
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->activeUsersText);
+    Engine::Ref<HomeScreen> screen(home);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->activeUsersText->GetText() == "1.5k"; }, 5));
+    httplib::Client client(server->Host());
+    const httplib::Headers auth = {
+        {"Authorization", "Bearer " + Quorvel::TestSupport::LocalServerProcess::SeedToken()}};
+    const std::string rule = std::string("{\"rule\": \"/users/active_count=") + GetParam() + "\"}";
+    auto added = client.Post("/v1/local/garble", auth, rule, "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200) << added->body;
+    const std::string read =
+        "GET " + Quorvel::TestSupport::LocalServerProcess::ApiVersion() + "/users/active_count";
+    const int before = ServerSaw(read);
+    // The idle refreshes read it again once its 30 s have passed on the wall clock.
+    struct WallClock {
+        Engine::DateTime now = Engine::DateTime::UtcNow();
+        void Skip() { Engine::DateTime::SetNowOverride(now = now + Engine::TimeSpan::FromSeconds(31)); }
+        ~WallClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } wall;
+    wall.Skip();
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) >= before + 1; }, 120));
+    ASSERT_TRUE(host.RunUntil([&] { return TopDialog() != nullptr; }, 5)) << "the failure is told";
+    host.RunFor(0.6);
+    auto* dialog = TopDialog();
+    EXPECT_EQ(screen->activeUsersText->GetText(), "1.5k") << "the last count stays";
+    dialog->DismissWithButton(0);
+    host.RunFor(1);
+    wall.Skip();
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) >= before + 2; }, 120));
+    host.RunFor(2);
+    EXPECT_EQ(TopDialog(), nullptr) << "once for a run of failures";
+    EXPECT_EQ(screen->activeUsersText->GetText(), "1.5k");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, HomeActivePlayersFailing, ::testing::Values("huge", "notjson"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- suggested spins
 
