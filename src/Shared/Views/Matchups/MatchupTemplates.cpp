@@ -272,6 +272,8 @@ GameObject* BuildHub(GameObject* parent) {
     auto* barRoot = Box("SearchBar", root, {0.5f, 1}, {0, -220}, {1032, 90});
     Fill(barRoot, PANEL);
     auto* fieldObject = Box("Input", barRoot, {0, 0.5f}, {390, 0}, {760, 80});
+    // The field's own graphic: a tap on it reaches the field and begins editing.
+    Fill(fieldObject, Color::FromRgba32(46, 50, 78));
     auto* field = fieldObject->AddComponent<Engine::InputField>();
     auto* fieldText = Label(fieldObject, "Text", {0.5f, 0.5f}, {0, 0}, {740, 70}, 34, Color::White(),
                             Engine::TextAnchor::MiddleLeft);

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "engine/render/WindowEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Canvas.h"
@@ -735,6 +736,46 @@ TEST_F(MatchupsRun, TheHubsBackArrowAndTheBackKeyGoHome) {
         ASSERT_TRUE(host.RunUntil([&] { return HomeIsUp(); }, 2)) << "well before the watchdog's 3 s";
         EXPECT_EQ(Logged("There is no active screen on the shell"), 0);
     }
+}
+
+// The search bar as a player uses it: a tap on the field, typing, the Done key.
+TEST_F(MatchupsRun, TypingIntoTheSearchFieldFindsASeededOpponentOrShowsTheEmptyResults) {
+    StartClient();
+    MatchupsScreen* hub = OpenHub();
+    ASSERT_TRUE(hub && hub->searchBar && hub->searchBar->inputField);
+    auto* field = hub->searchBar->inputField;
+    auto typeAndSubmit = [&](const std::string& text) {
+        TapOn(field->GetGameObject());
+        ASSERT_TRUE(field->IsFocused()) << "a tap on the field begins editing";
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", text.c_str());
+        Engine::WindowEvents::Dispatch(typed);
+        host.RunFrames(2);
+        EXPECT_EQ(field->GetText(), text);
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.sym = SDLK_RETURN;
+            Engine::WindowEvents::Dispatch(key);
+        }
+        host.RunFrames(2);
+    };
+    typeAndSubmit("Quill");
+    ASSERT_TRUE(host.RunUntil([&] { return hub->SearchResultsRow() != nullptr; }, 5))
+        << "the seeded opponent";
+    host.RunFor(0.5);
+    EXPECT_EQ(hub->SearchResultsRow()->Label->GetText(), "Search results");
+    EXPECT_FALSE(hub->emptySearchResults->GetGameObject().ActiveSelf());
+
+    field->SetText("");
+    host.RunFrames(2);
+    typeAndSubmit("Nobodyzz");
+    ASSERT_TRUE(host.RunUntil([&] { return hub->emptySearchResults->GetGameObject().ActiveSelf(); }, 5));
+    host.RunFor(0.5);
+    EXPECT_EQ(hub->SearchResultsRow(), nullptr);
+    EXPECT_NE(hub->emptySearchResults->message->GetText().find("Nobodyzz"), std::string::npos)
+        << hub->emptySearchResults->message->GetText();
 }
 
 }  // namespace
