@@ -26,8 +26,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RichText.h"
 #include "platform/crashreport/CrashReporting.h"
 #include "platform/crashreport/RecordingCrashReporter.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
@@ -53,10 +53,10 @@
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "support/AppState.h"
 #include "support/LocalStackApp.h"
+#include "support/MemoryStorage.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/ServerOptions.h"
 #include "tools/localserver/WorldState.h"
-#include "support/MemoryStorage.h"
 
 using namespace Quorvel;
 using namespace Quorvel::Shell::SignIn;
@@ -86,8 +86,9 @@ struct SignInFlow : TestSupport::LocalStackApp {
     // the app's settings: the LOCAL stack with the real sign-in service.
     void StartServer(const std::string& queueStatus, std::vector<std::string> args = {}) {
         args.insert(args.end(), {"--sms-code", SMS_CODE});
-        LocalStackApp::StartServer(
-            std::move(args), [&](json::object& player) { player["inviteData"].as_object()["status"] = queueStatus; });
+        LocalStackApp::StartServer(std::move(args), [&](json::object& player) {
+            player["inviteData"].as_object()["status"] = queueStatus;
+        });
         if (HasFatalFailure()) return;
         UseTheIdentityDouble();
     }
@@ -178,7 +179,6 @@ struct SignInFlow : TestSupport::LocalStackApp {
         EXPECT_TRUE(landing->loginButton->IsInteractable());
         EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
-
 };
 
 TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {
@@ -614,6 +614,24 @@ INSTANTIATE_TEST_SUITE_P(
                                &MultiSignUpScreen::facebookLabel,
                                LoginLocalization::CONTINUE_WITH_FACEBOOK_LABEL}),
     ProviderName);
+
+// A web sign-in with no browser to open its page tells the player and goes
+// back to the sign-in options, instead of waiting on "Please wait..." for ever.
+TEST_F(FederatedSignIn, NoBrowserToOpenTheLoginPageIsToldAndGoesBack) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    Engine::Application::SetUrlOpener([this](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    ASSERT_TRUE(OpenGoogle());
+    const auto [title, body] = CloseAlert(0);
+    EXPECT_EQ(title, LoginLocalization::BROWSER_UNAVAILABLE_TITLE);
+    EXPECT_EQ(body, LoginLocalization::BROWSER_UNAVAILABLE_BODY);
+    EXPECT_EQ(WaitFor<MultiSignUpScreen>(), multi) << "back at the sign-in options";
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+}
 
 TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
     StartServer("playing");
