@@ -51,8 +51,10 @@ FinishedMatch LastFinishedMatch(const LocalServerProcess& server) {
 std::string SideText(ScriptedPlayer& player, const std::string& side, const std::string& object) {
     const auto all = player.Ask("findall " + side).at("all").as_array();
     for (const auto& b : all) {
-        const float x = static_cast<float>(b.at("x").to_number<double>()), y = static_cast<float>(b.at("y").to_number<double>());
-        const float w = static_cast<float>(b.at("w").to_number<double>()), h = static_cast<float>(b.at("h").to_number<double>());
+        const float x = static_cast<float>(b.at("x").to_number<double>()),
+                    y = static_cast<float>(b.at("y").to_number<double>());
+        const float w = static_cast<float>(b.at("w").to_number<double>()),
+                    h = static_cast<float>(b.at("h").to_number<double>());
         if (w < 100) continue;  // the summary's side panels, not a small object of that name
         for (const auto& t : player.Texts())
             if (t.onTop && t.object == object && t.box.CentreX() >= x && t.box.CentreX() <= x + w &&
@@ -64,7 +66,8 @@ std::string SideText(ScriptedPlayer& player, const std::string& side, const std:
 
 // The summary shows the server's result, the amount won or lost (twice the
 // stake), the level and the player's rank.
-void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProcess& server, const std::string& n) {
+void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProcess& server,
+                                  const std::string& n) {
     const FinishedMatch m = LastFinishedMatch(server);
     const std::string header = m.result == "win" ? "YOU WON!" : m.result == "loss" ? "THEY WON" : "TIE GAME";
     player.WaitForText(header, 10s);
@@ -79,8 +82,7 @@ void ExpectSummaryAsTheServerSays(ScriptedPlayer& player, const LocalServerProce
             const std::string wanted = Usd(2 * m.levelValue);
             EXPECT_TRUE(amount.size() >= wanted.size() && amount.ends_with(wanted))
                 << n << "the amount of a " << m.result << ": " << amount << ", not " << wanted;
-        }
-        else
+        } else
             EXPECT_TRUE(player.TextOnTop(Usd(m.levelValue) + " REFUNDED")) << n << "a tie's refund";
     }
 }
@@ -131,11 +133,14 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         player.WaitForScene("Game", 60s);
         if (match == 1) {
             player.Step(n + "the back key in the game");
-            player.WaitUntil("a round to open", [&] {
-                for (const auto& t : player.Texts())
-                    if (t.object == "Instructions" && t.onTop && !t.text.empty()) return true;
-                return false;
-            }, 60s);
+            player.WaitUntil(
+                "a round to open",
+                [&] {
+                    for (const auto& t : player.Texts())
+                        if (t.object == "Instructions" && t.onTop && !t.text.empty()) return true;
+                    return false;
+                },
+                60s);
             player.Back();
             player.WaitForText("Game Options", 5s);
             // Pressed again once the options have come in.
@@ -149,7 +154,8 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         played.insert(result.game);
         player.Step(n + result.game + " summary");
         player.WaitForText("CONTINUE", 30s);
-        EXPECT_FALSE(player.TextOnTop("didn't receive a move")) << n << result.game << " was lost by a forfeit";
+        EXPECT_FALSE(player.TextOnTop("didn't receive a move"))
+            << n << result.game << " was lost by a forfeit";
         ExpectSummaryAsTheServerSays(player, server, n + result.game + ": ");
         if (match == 1) {
             player.Step(n + "the back key on the summary");
@@ -167,8 +173,8 @@ TEST(RoadsTest, AMatchOfEachMiniGamePlayedByTapsFromPlayToTheSummaryAndBack) {
         for (const auto& s : seen) shown += " " + s;
         std::printf("%s%s: the balance showed%s\n", n.c_str(), result.game.c_str(), shown.c_str());
     }
-    EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame", "ShootingGalleryGame",
-                                              "TemplateGame"}));
+    EXPECT_EQ(played, (std::set<std::string>{"AsteroidGame", "MagnetGame", "OmbritGame",
+                                             "ShootingGalleryGame", "TemplateGame"}));
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 
@@ -191,13 +197,19 @@ TEST(RoadsTest, AReturningPlayerLogsInAndTheBarsShowTheServersAccount) {
     ExpectBarsAsTheServerSays(player, server);
     player.Step("the back key at home");
     BackStays(player);
-    const std::pair<const char*, const char*> tabs[] = {
-        {"Tower", "TowerScreen"}, {"Goals", "ArcadeScreen"}, {"Match-ups", "MatchupsScreen"},
-        {"Events", "EventsScreen"}, {"Home", "HomeScreen"}};
+    const std::pair<const char*, const char*> tabs[] = {{"Tower", "TowerScreen"},
+                                                        {"Goals", "ArcadeScreen"},
+                                                        {"Match-ups", "MatchupsScreen"},
+                                                        {"Events", "EventsScreen"},
+                                                        {"Home", "HomeScreen"}};
     for (const auto& [caption, screen] : tabs) {
         player.Step(std::string("the back key on the ") + caption + " tab");
         OpenTab(player, caption, screen);
-        BackStays(player);
+        // The hub's back key goes home, as its back arrow does; every other tab stays.
+        if (std::string(screen) == "MatchupsScreen")
+            BackLeadsTo(player, "HomeScreen");
+        else
+            BackStays(player);
     }
     for (const char* opened : {"SettingsButton", "WalletButton"}) {
         player.Step(std::string("the back key on the top bar's ") + opened + " screen");
