@@ -46,9 +46,11 @@ TEST_F(GoalsEndToEndTest, AGoalClaimedOnTheGoalsScreenTheWheelSpunAndTheDailyPri
     window.Shot("goals");
 
     // The first finished card from the top is the training box (21, $0.25).
-    window.ClickTextUntil("TAP TO CLAIM", "the reveal", [&] { return window.TextOnTop("TAP TO OPEN").has_value(); });
+    window.ClickTextUntil("TAP TO CLAIM", "the reveal",
+                          [&] { return window.TextOnTop("TAP TO OPEN").has_value(); });
     window.Shot("reveal-box");
-    window.ClickTextUntil("CONTINUE", "the box opened", [&] { return window.TextOnTop("WORTH $0.25!").has_value(); });
+    window.ClickTextUntil("CONTINUE", "the box opened",
+                          [&] { return window.TextOnTop("WORTH $0.25!").has_value(); });
     window.Shot("reveal-prize");
     window.ClickTextUntil("CONTINUE", "the reveal's end", [&] { return !window.TextOnTop("WORTH $0.25!"); });
     window.WaitForText("$5.25", 15s);
@@ -57,15 +59,20 @@ TEST_F(GoalsEndToEndTest, AGoalClaimedOnTheGoalsScreenTheWheelSpunAndTheDailyPri
     EXPECT_EQ(GoalStateIn(trackers, 21), "Claimed");
     EXPECT_EQ(trackers.at("account").as_int64(), 525);
 
-    window.ClickTextUntil("Free Spin", "the wheel", [&] { return window.Screen() == "AwardTokensScreen"; });
+    window.ClickTextUntil("Free Spin", "the spin help",
+                          [&] { return window.TextOnTop("Basic Spins").has_value(); });
+    window.Shot("spin-help");
+    window.ClickTextUntil("USE A SPIN!", "the wheel", [&] { return window.Screen() == "AwardTokensScreen"; });
     window.WaitForText("3 LEFT");
     window.Shot("wheel");
     window.ClickObject("Start Button");
-    window.WaitUntil("the wheel to land on its prize", [&] { return window.Screen() != "AwardTokensScreen"; });
+    window.WaitUntil("the wheel to land on its prize",
+                     [&] { return window.Screen() != "AwardTokensScreen"; });
     window.WaitForText("$5.45", 15s);
 
     window.ClickTextUntil("Home", "the home screen", [&] { return window.Screen() == "HomeScreen"; });
-    window.ClickTextUntil("Daily Prize", "the daily prize", [&] { return window.Screen() == "DailyPrizeScreen"; });
+    window.ClickTextUntil("Daily Prize", "the daily prize",
+                          [&] { return window.Screen() == "DailyPrizeScreen"; });
     window.WaitForText("READY!");
     window.Shot("daily-prize");
     window.ClickTextUntil("CLAIM TODAY'S PRIZE!", "the claim",

@@ -55,6 +55,10 @@ public:
     // How many values have been stored: a reader tells by it whether its read
     // brought a new value.
     unsigned long StoredCount() const { return storedCount; }
+    // How many fetches have failed, and the last failure: a reader tells by
+    // the count whether its read failed (the value then is the last one kept).
+    unsigned long FailedCount() const { return failedCount; }
+    std::exception_ptr LastFailure() const { return lastFailure; }
 
     // A reset record for a wire record (its missing-value sentinels), else the
     // type's empty value.
@@ -106,6 +110,8 @@ protected:
             failure = std::current_exception();
         }
         if (failure) {
+            ++failedCount;
+            lastFailure = failure;
             Report(failure);
             expireTime = ClockNow() + HOLD_BACK + Engine::TimeSpan::FromSeconds(Spread());
         }
@@ -162,6 +168,8 @@ private:
 
     const char* failureFormat;
     unsigned long storedCount = 0;
+    unsigned long failedCount = 0;
+    std::exception_ptr lastFailure;
 };
 
 }  // namespace Quorvel::Common::Utils

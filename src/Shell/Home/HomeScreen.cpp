@@ -678,10 +678,12 @@ Engine::Task<void> HomeScreen::GetActiveUsers() {
     try {
         auto shared = ServiceLocator::Get<Services::SharedValueService>();
         if (!shared) throw std::runtime_error("no shared value service");
-        auto count = co_await InScreenScope(
-            shared->Get<Networking::ActiveUsersCount>(Services::SharedValueKeys::ACTIVE_USERS(), false));
+        // A failed read raises its failure: the count shown stays the last one
+        // read, never the cache's empty record (which would format as "1").
+        auto count = co_await InScreenScope(shared->GetOrThrow<Networking::ActiveUsersCount>(
+            Services::SharedValueKeys::ACTIVE_USERS(), false));
         if (!self) co_return;
-        if (activeUsersText)
+        if (activeUsersText && count.Count >= 0)
             activeUsersText->SetText(Utils::ConversionUtils::FormatIntK(static_cast<int>(count.Count), "1"));
         activeUsersErrorShown = false;
     } catch (const Engine::OperationCanceledException&) {

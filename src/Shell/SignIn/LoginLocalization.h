@@ -46,6 +46,11 @@ inline constexpr const char* QUEUE_POSITION =
     "Success!\nYou are number {0} in line. Spots are opening up and we'll text you shortly.";
 inline constexpr const char* QUEUE_ERROR = "Error while refreshing Queue";
 inline constexpr const char* SIGN_UP_WAITING_PROMPT = "Please wait...";
+// A web sign-in whose login page could not be opened (no browser to open it).
+inline constexpr const char* BROWSER_UNAVAILABLE_TITLE = "No Browser";
+inline constexpr const char* BROWSER_UNAVAILABLE_BODY =
+    "The sign-in page could not be opened in a web browser. Set up a browser and try again, or use your "
+    "phone number.";
 inline constexpr const char* REFERRAL_TITLE = "Did a friend invite you?";
 inline constexpr const char* REFERRAL_EXPLANATION =
     "Add their username here and you'll both get a big headstart in the game.";

@@ -462,9 +462,22 @@ void WebViewSignUpScreen::OnStart() {
             [this](const std::string& url) { OnDeepLinkReceived(url); });
         // The hosted login runs in the system browser; its redirect comes
         // back through the app's URL scheme.
-        if (auto url = auth->GetFederatedAuthURL(State.first)) Engine::Application::OpenURL(*url);
+        auto url = auth->GetFederatedAuthURL(State.first);
+        if (!url || !Engine::Application::OpenURL(*url)) {
+            // Nothing will ever come back: tell the player and go back.
+            logger.Warn("The sign-in page could not be opened in a browser");
+            Engine::Spawn(TellNoBrowserAndGoBack(), GetGameObject());
+        }
     }
     Form::OnStart();
+}
+
+Engine::Task<void> WebViewSignUpScreen::TellNoBrowserAndGoBack() {
+    Engine::Ref<ScreenView<>> self(this);
+    if (auto dialogs = Dialogs())
+        co_await dialogs->ShowAlertAsync(L::BROWSER_UNAVAILABLE_TITLE, L::BROWSER_UNAVAILABLE_BODY,
+                                         std::vector<std::string>{"OK"});
+    if (self) Form::TryDismiss();
 }
 
 void WebViewSignUpScreen::OnDeepLinkReceived(const std::string& url) {

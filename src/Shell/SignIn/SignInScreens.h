@@ -165,6 +165,7 @@ protected:
 private:
     Engine::Task<void> ExchangeAsync(std::string code);
     Engine::Task<void> OnFederatedSignInSuccess();
+    Engine::Task<void> TellNoBrowserAndGoBack();
     Engine::Subscription deepLink;
     bool handlersSet = false;
     // Set once the redirect's code is handed to the sign-in service.

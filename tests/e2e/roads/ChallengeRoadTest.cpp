@@ -29,19 +29,23 @@ std::optional<json::object> Session(const LocalServerProcess& server, const std:
 }
 
 void WaitForAnOpenRound(ScriptedPlayer& player) {
-    player.WaitUntil("a round to open", [&] {
-        for (const auto& t : player.Texts())
-            if (t.object == "Instructions" && t.onTop && !t.text.empty() && t.text != "Waiting for Opponent")
-                return true;
-        return false;
-    }, 60s);
+    player.WaitUntil(
+        "a round to open",
+        [&] {
+            for (const auto& t : player.Texts())
+                if (t.object == "Instructions" && t.onTop && !t.text.empty() &&
+                    t.text != "Waiting for Opponent")
+                    return true;
+            return false;
+        },
+        60s);
 }
 
 TEST(ChallengeRoadTest, AChallengeAtAStakeTakenATurnLeftReopenedFromTheHubAndFinished) {
     // Quill accepts half a second after the challenge and moves three seconds
     // after each of the player's moves.
-    LocalServerOptions o = Server({"--game-option", "challenge-answer-ms=500", "--game-option",
-                                   "challenge-turn-ms=3000"});
+    LocalServerOptions o =
+        Server({"--game-option", "challenge-answer-ms=500", "--game-option", "challenge-turn-ms=3000"});
     // Past training (rank 5), so the stakes show as amounts.
     o.dataDir = EveryGameUnlocked(std::filesystem::path(ROADS_OUTPUT_DIR) / "challenge-seed", 350);
     LocalServerProcess server(o);
@@ -69,7 +73,9 @@ TEST(ChallengeRoadTest, AChallengeAtAStakeTakenATurnLeftReopenedFromTheHubAndFin
 
     player.Step("the challenge hub");
     OpenTab(player, "Match-ups", "MatchupsScreen");
-    BackStays(player);
+    // The hub's back key goes home, as its back arrow does.
+    BackLeadsTo(player, "HomeScreen");
+    OpenTab(player, "Match-ups", "MatchupsScreen");
     player.Step("a new challenge to Quill");
     TapCellButton(player, "Quill", "CHALLENGE");
     player.WaitForScreen("MatchupSetupScreen");
@@ -109,13 +115,16 @@ TEST(ChallengeRoadTest, AChallengeAtAStakeTakenATurnLeftReopenedFromTheHubAndFin
     player.Step("reopen from the hub when it is the player's move");
     // The hub shows Quill's move once it reads the sessions again: on
     // coming back to it.
-    player.WaitUntil("Quill's TAKE TURN on the hub", [&] {
-        if (CellButton(player, "Quill", "TAKE TURN")) return true;
-        OpenTab(player, "Home", "HomeScreen");
-        OpenTab(player, "Match-ups", "MatchupsScreen");
-        player.WaitForText("Challenge others");
-        return CellButton(player, "Quill", "TAKE TURN").has_value();
-    }, 60s);
+    player.WaitUntil(
+        "Quill's TAKE TURN on the hub",
+        [&] {
+            if (CellButton(player, "Quill", "TAKE TURN")) return true;
+            OpenTab(player, "Home", "HomeScreen");
+            OpenTab(player, "Match-ups", "MatchupsScreen");
+            player.WaitForText("Challenge others");
+            return CellButton(player, "Quill", "TAKE TURN").has_value();
+        },
+        60s);
     TapCellButton(player, "Quill", "TAKE TURN");
     player.WaitForScene("Game", 60s);
 

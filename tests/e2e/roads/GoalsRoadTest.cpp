@@ -42,8 +42,9 @@ std::string GoalsBadge(ScriptedPlayer& player) {
     const auto button = player.Find("ArcadeScreenButton");
     if (!button) return "";
     for (const auto& t : player.Texts())
-        if (t.onTop && t.object == "Count" && t.box.CentreX() > button->x && t.box.CentreX() < button->x + button->w &&
-            t.box.CentreY() > button->y && t.box.CentreY() < button->y + button->h)
+        if (t.onTop && t.object == "Count" && t.box.CentreX() > button->x &&
+            t.box.CentreX() < button->x + button->w && t.box.CentreY() > button->y &&
+            t.box.CentreY() < button->y + button->h)
             return t.text;
     return "";
 }
@@ -65,7 +66,8 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
     player.WaitForText("$5.00");
     player.Step("claim the finished box on the home strip");
     player.WaitForText("TAP TO CLAIM", 30s);
-    player.TapTextUntil("TAP TO CLAIM", "the reward's reveal", [&] { return player.TextOnTop("TAP TO OPEN"); });
+    player.TapTextUntil("TAP TO CLAIM", "the reward's reveal",
+                        [&] { return player.TextOnTop("TAP TO OPEN"); });
     player.Step("the reveal: the box opened");
     player.TapTextUntil("CONTINUE", "the prize", [&] { return player.TextOnTop("WORTH $0.25!"); });
     player.Step("the reveal: the prize");
@@ -82,7 +84,8 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
     EXPECT_EQ(trackers.at("account").as_int64(), 525);
 
     player.Step("the daily prize from the suggested actions");
-    player.TapTextUntil("Daily Prize", "the daily prize", [&] { return player.Screen() == "DailyPrizeScreen"; });
+    player.TapTextUntil("Daily Prize", "the daily prize",
+                        [&] { return player.Screen() == "DailyPrizeScreen"; });
     player.WaitForText("READY!");
     player.TapTextUntil("CLAIM TODAY'S PRIZE!", "the claim",
                         [&] { return player.TextOnTop("You claimed today's prize!"); });
@@ -96,8 +99,11 @@ TEST(GoalsRoadTest, AGoalClaimedFromTheHomeStripTheDailyPrizeClaimedAndTheWheelS
     EXPECT_EQ(user.at("profile").at("week1Prizes").at("status").at(0).as_string(), "Claimed");
     EXPECT_EQ(user.at("account").as_int64(), 535);
 
-    player.Step("the prize wheel from the suggested actions");
-    player.TapTextUntil("Free Spin", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
+    player.Step("the spin help from the suggested actions");
+    player.TapTextUntil("Free Spin", "the spin help", [&] { return player.TextOnTop("Basic Spins"); });
+    player.Shot("the spin help");
+    player.Step("the prize wheel from the spin help");
+    player.TapTextUntil("USE A SPIN!", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
     player.WaitForText("3 LEFT");
     player.Step("spin");
     // The start button is the wheel's hub, drawn without a text.
@@ -145,7 +151,8 @@ TEST(GoalsRoadTest, AClaimWhoseReplyIsCutShowsTheGoalsAsTheServerHoldsThem) {
         return trackers.is_object() && GoalStateIn(trackers, 21) == "Claimed";
     });
     player.Step("the strip as the server holds it");
-    player.WaitUntil("the claimed box no longer offered", [&] { return !player.TextOnTop("TAP TO CLAIM"); }, 15s);
+    player.WaitUntil(
+        "the claimed box no longer offered", [&] { return !player.TextOnTop("TAP TO CLAIM"); }, 15s);
     player.WaitForText("$5.25", 15s);
     player.WaitUntil("one finished goal left on the goals button", [&] { return GoalsBadge(player) == "1"; });
     player.Shot("the strip after the cut claim");
@@ -180,7 +187,8 @@ TEST(GoalsRoadTest, ASpinAnsweredWithANegativeAwardShowsAnErrorAndNoPrize) {
     player.WaitForScene("Shell", 60s);
     player.WaitForScreen("HomeScreen");
     player.WaitForText("$5.00");
-    player.TapTextUntil("Free Spin", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
+    player.TapTextUntil("Free Spin", "the spin help", [&] { return player.TextOnTop("Basic Spins"); });
+    player.TapTextUntil("USE A SPIN!", "the wheel", [&] { return player.Screen() == "AwardTokensScreen"; });
     player.WaitForText("3 LEFT");
     Quorvel::Roads::LetTheScreenComeIn();
     player.Step("spin; the answer is hostile");

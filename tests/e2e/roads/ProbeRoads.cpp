@@ -68,7 +68,11 @@ TEST(ProbeRoadTest, ServerTextsHoldingTagsShowAsWrittenOnEveryTab) {
                                          for (const auto& r : read) all += "  " + r.substr(0, 160) + "\n";
                                          return all;
                                      }();
-        BackStays(player);
+        // The hub's back key goes home, as its back arrow does; every other tab stays.
+        if (std::string(screen) == "MatchupsScreen")
+            BackLeadsTo(player, "HomeScreen");
+        else
+            BackStays(player);
     }
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }

@@ -206,7 +206,11 @@ TEST(RoadsTest, AReturningPlayerLogsInAndTheBarsShowTheServersAccount) {
     for (const auto& [caption, screen] : tabs) {
         player.Step(std::string("the back key on the ") + caption + " tab");
         OpenTab(player, caption, screen);
-        BackStays(player);
+        // The hub's back key goes home, as its back arrow does; every other tab stays.
+        if (std::string(screen) == "MatchupsScreen")
+            BackLeadsTo(player, "HomeScreen");
+        else
+            BackStays(player);
     }
     for (const char* opened : {"SettingsButton", "WalletButton"}) {
         player.Step(std::string("the back key on the top bar's ") + opened + " screen");

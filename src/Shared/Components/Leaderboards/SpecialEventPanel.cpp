@@ -51,8 +51,10 @@ void SpecialEventPanel::OnEnable() {
 void SpecialEventPanel::OnDisable() {
     if (animationPlayer) animationPlayer->SetEnabled(false);
     if (countdownTimer) countdownTimer->Pause();
-    // The fades and the wait after a countdown; never the retry (see the header).
-    Sequencing::Tasks::KillActiveTasksForSource();
+    // The fades and the wait after a countdown this panel started; never the
+    // retry (see the header), nor another panel's (the next screen's copy may
+    // be fading in while this one is put away).
+    ownTasks.KillAll();
 }
 
 void SpecialEventPanel::OnDestroy() {
@@ -74,10 +76,10 @@ void SpecialEventPanel::Refresh(bool force) {
 void SpecialEventPanel::Show() {
     if (isDestroyed) return;
     GetGameObject().SetActive(true);
-    Engine::Ref<Engine::CanvasGroup> group = canvasGroup;
-    const float duration = fadeDuration;
-    Sequencing::Tasks::Wait(0.3f)->Then([group, duration] {
-        if (group) Sequencing::Tasks::Fade(*group.Get(), 1.0f, duration);
+    Engine::Ref<SpecialEventPanel> self(this);
+    ownTasks.Track(Sequencing::Tasks::Wait(0.3f))->Then([self] {
+        if (self && self->canvasGroup)
+            self->ownTasks.Track(Sequencing::Tasks::Fade(*self->canvasGroup.Get(), 1.0f, self->fadeDuration));
     });
 }
 
@@ -90,7 +92,7 @@ void SpecialEventPanel::Hide() {
         done();
         return;
     }
-    Sequencing::Tasks::Fade(*canvasGroup.Get(), 0.0f, fadeDuration)->Then(done);
+    ownTasks.Track(Sequencing::Tasks::Fade(*canvasGroup.Get(), 0.0f, fadeDuration))->Then(done);
 }
 
 Engine::Task<void> SpecialEventPanel::CheckSpecialEventStatus(bool force) {
@@ -252,8 +254,8 @@ Engine::Task<void> SpecialEventPanel::OnTimerComplete() {
     try {
         const auto id = InstanceId();
         co_await scopedExecutionService->RunInScope(SetState(State::LOADING), TaskScope::Instance, id);
-        co_await scopedExecutionService->RunInScope(Sequencing::Tasks::Wait(refreshWaitSeconds),
-                                                    TaskScope::Instance, id);
+        co_await scopedExecutionService->RunInScope(
+            ownTasks.Track(Sequencing::Tasks::Wait(refreshWaitSeconds)), TaskScope::Instance, id);
         Refresh(true);
     } catch (...) {
         failure = std::current_exception();

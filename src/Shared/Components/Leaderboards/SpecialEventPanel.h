@@ -13,8 +13,8 @@
 //
 // Model: one status check at a time (isBusy); every await of a check runs in
 // the panel's instance scope, so destroying the panel ends it. Disabling the
-// panel kills the task-engine tasks its own code started (the show and hide
-// fades, the wait after a countdown). The retry after an empty check is no
+// panel kills the task-engine tasks this instance started (the show and hide
+// fades, the wait after a countdown), never another panel's. The retry after an empty check is no
 // such task: it is a plain delay owned by the panel, so the panel's own
 // fade-out (which deactivates it) does not kill it, and only destruction
 // ends it. At most one retry waits at a time.
@@ -33,6 +33,7 @@
 #include "src/Shared/Components/Timers/CountdownTimer.h"
 #include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 #include "src/Shared/Networking/Records/SpecialEventType.h"
+#include "src/Shared/Sequencing/OwnedTasks.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
 
@@ -112,6 +113,8 @@ private:
     bool retryPending = false;
     int checksStarted = 0;
     Engine::Subscription hitAreaClick;
+    // The fades and waits this instance started (killed when it is disabled).
+    Sequencing::OwnedTasks ownTasks;
     Utils::Logger logger{std::string("SpecialEventPanel")};
 };
 

@@ -92,6 +92,21 @@ public:
         std::rethrow_exception(failure);
     }
 
+    // The same read, but when the fetch it waited for failed, that failure is
+    // raised (the value keeps its last content for later reads): a reader that
+    // tells the player of the failure uses it.
+    template <typename T>
+    Engine::Task<T> GetOrThrow(std::optional<std::string> key, bool force) {
+        auto it = cachedValueMap.find(key.value_or(""));
+        auto* cached =
+            it == cachedValueMap.end() ? nullptr : dynamic_cast<Utils::CachedValue<T>*>(it->second.get());
+        const unsigned long failedBefore = cached ? cached->FailedCount() : 0;
+        T result = co_await Get<T>(std::move(key), force);
+        if (cached && cached->FailedCount() != failedBefore && cached->LastFailure())
+            std::rethrow_exception(cached->LastFailure());
+        co_return result;
+    }
+
     // Registers one value; false (and a warning) when the key is taken. An
     // empty key is replaced by the type's name.
     template <typename T>

@@ -22,6 +22,7 @@
 #include "src/Shared/Services/UITimerCountdown.h"
 #include "src/Shared/Utils/Format.h"
 #include "src/Shared/Views/Bars/SpecialEventsReader.h"
+#include "src/Shared/Views/Dialogs/DialogManager.h"
 
 namespace Quorvel::Common::Views::Bars {
 
@@ -444,6 +445,13 @@ void SuggestedActionBar::HandleActionSelected(SuggestedActionType type) {
                                   : Services::AwardTokensType::Basic;
             if (ShowSpinHelp) {
                 ShowSpinHelp(kind, spinScreen(kind));
+            } else if (auto dialogs = ServiceLocator::Get<DialogManager>()) {
+                // The spin's help first; its "USE A SPIN!" button opens the wheel
+                // (disabled, with the time left, while the spin is not usable yet).
+                if (kind == Services::AwardTokensType::Mega)
+                    dialogs->ShowMegaJumpHelp(spinScreen(kind));
+                else
+                    dialogs->ShowBasicSpinHelp(spinScreen(kind));
             } else {
                 spinScreen(kind)();
             }

@@ -51,7 +51,8 @@ public:
     // Whether a player is signed in; by default whether the auth service's
     // user holds a token.
     static inline std::function<bool()> IsSignedIn;
-    // Shows the help of a spin and then runs `next`; by default `next` at once.
+    // Shows the help of a spin, whose spin button runs `next`; by default the
+    // dialog manager's spin help (`next` at once when there is none).
     static inline std::function<void(Services::AwardTokensType, std::function<void()> next)> ShowSpinHelp;
 
     void OnScreenChanged(const std::string& screenKey) override;

@@ -61,8 +61,8 @@ Engine::Text* OneLine(Engine::Text* text) {
     return text;
 }
 
-ImageLabelButton* Button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                         const std::string& caption, Color color = ACCENT) {
+ImageLabelButton* Button(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 at,
+                         Vector2 size, const std::string& caption, Color color = ACCENT) {
     auto* button = ImageLabelButton::Create(parent, name, size);
     Layout::Place(&button->GetGameObject(), at, anchor);
     button->DefaultColors = {Engine::Color32::From(color), {255, 255, 255, 255}};
@@ -134,11 +134,12 @@ GameObject* BuildActiveCell(GameObject* parent) {
     UserCellParts(*cell, root, "");
     cell->amountField = OneLine(Label(root, "Amount", {0.5f, 0}, {0, 150}, {280, 40}, 30, ACCENT));
     cell->detailText = Label(root, "Detail", {0.5f, 0}, {0, 105}, {280, 36}, 22, MUTED);
-    cell->gameIcon = Fill(Box("GameIcon", root, {1, 1}, {-34, -34}, {48, 48}), Color::FromRgba32(255, 255, 255, 0));
+    cell->gameIcon =
+        Fill(Box("GameIcon", root, {1, 1}, {-34, -34}, {48, 48}), Color::FromRgba32(255, 255, 255, 0));
     using S = CardState;
-    for (auto [state, interactive] : {std::pair{S::NewChallenge, true}, std::pair{S::YourMove, true},
-                                      std::pair{S::TheirMove, false}, std::pair{S::GameOver, true},
-                                      std::pair{S::Waiting, false}, std::pair{S::Declined, true}}) {
+    for (auto [state, interactive] :
+         {std::pair{S::NewChallenge, true}, std::pair{S::YourMove, true}, std::pair{S::TheirMove, false},
+          std::pair{S::GameOver, true}, std::pair{S::Waiting, false}, std::pair{S::Declined, true}}) {
         DetailTextOptions options;
         options.State = state;
         options.IsInteractive = interactive;
@@ -243,13 +244,15 @@ GameObject* BuildChallengeRow(GameObject* parent) {
     cell->acceptLabel = accept->TextField;
     // The cancel control of a sent challenge (the screen shows it while the
     // challenge waits for the opponent's answer).
-    auto* cancel = Button(root, "CancelButton", {1, 0}, {-110, 55}, {180, 64}, "CANCEL",
-                          Color::FromRgba32(120, 70, 90));
+    auto* cancel =
+        Button(root, "CancelButton", {1, 0}, {-110, 55}, {180, 64}, "CANCEL", Color::FromRgba32(120, 70, 90));
     cancel->GetGameObject().SetActive(false);
     Engine::Ref<ActiveFriendThreadCell> self(cell);
-    cancel->OnClick().Add([self] {
-        if (self) self->CancelOnClick();
-    }).Release();
+    cancel->OnClick()
+        .Add([self] {
+            if (self) self->CancelOnClick();
+        })
+        .Release();
     return root;
 }
 
@@ -261,12 +264,16 @@ GameObject* BuildHub(GameObject* parent) {
     screen->ShowBottomBar = true;
     screen->TransitionEffect = ViewTransition::Fade;
     screen->TransitionDuration = 0.3f;
+    // The back key goes where the back arrow goes (home).
+    screen->AllowBackButtonDismissal = true;
     screen->SetNavigationBar(Layout::BackBar(root));
 
     // The search bar under the title.
     auto* barRoot = Box("SearchBar", root, {0.5f, 1}, {0, -220}, {1032, 90});
     Fill(barRoot, PANEL);
     auto* fieldObject = Box("Input", barRoot, {0, 0.5f}, {390, 0}, {760, 80});
+    // The field's own graphic: a tap on it reaches the field and begins editing.
+    Fill(fieldObject, Color::FromRgba32(46, 50, 78));
     auto* field = fieldObject->AddComponent<Engine::InputField>();
     auto* fieldText = Label(fieldObject, "Text", {0.5f, 0.5f}, {0, 0}, {740, 70}, 34, Color::White(),
                             Engine::TextAnchor::MiddleLeft);
@@ -322,8 +329,8 @@ GameObject* BuildPvP(GameObject* parent) {
 
     auto* header = Box("Header", root, {0.5f, 1}, {0, -390}, {1032, 440});
     Fill(header, PANEL);
-    screen->playerAvatar = ProfilePictureAvatar::Create(Box("PlayerAvatar", header, {0, 1}, {110, -100}, {140, 140}),
-                                                        "Avatar", 140);
+    screen->playerAvatar = ProfilePictureAvatar::Create(
+        Box("PlayerAvatar", header, {0, 1}, {110, -100}, {140, 140}), "Avatar", 140);
     screen->opponentAvatar = ProfilePictureAvatar::Create(
         Box("OpponentAvatar", header, {1, 1}, {-110, -100}, {140, 140}), "Avatar", 140);
     screen->playerNameText = OneLine(Label(header, "PlayerName", {0, 1}, {110, -195}, {220, 40}, 28));
@@ -349,8 +356,7 @@ GameObject* BuildPvP(GameObject* parent) {
         return image;
     };
     screen->winOMeterFillImage = meterPart("PlayerFill", Color::FromRgba32(0, 235, 161), 0);
-    screen->winOMeterOpponentImage =
-        meterPart("OpponentFill", Color::FromRgba32(254, 81, 176), 1);
+    screen->winOMeterOpponentImage = meterPart("OpponentFill", Color::FromRgba32(254, 81, 176), 1);
     screen->winningsDeltaText = Label(header, "WinningsDelta", {0.5f, 0}, {0, 90}, {700, 50}, 34);
     auto* newChallengeHolder = Box("NewChallenge", header, {0.5f, 0}, {0, 40}, {520, 70});
     newChallengeHolder->SetActive(false);
@@ -377,8 +383,8 @@ GameObject* BuildSetup(GameObject* parent) {
     screen->SetNavigationBar(Layout::BackBar(root));
     auto* players = Box("Players", root, {0.5f, 1}, {0, -380}, {1032, 360});
     Fill(players, PANEL);
-    screen->playerAvatar = ProfilePictureAvatar::Create(Box("PlayerAvatar", players, {0, 1}, {160, -110}, {160, 160}),
-                                                        "Avatar", 160);
+    screen->playerAvatar = ProfilePictureAvatar::Create(
+        Box("PlayerAvatar", players, {0, 1}, {160, -110}, {160, 160}), "Avatar", 160);
     screen->opponentAvatar = ProfilePictureAvatar::Create(
         Box("OpponentAvatar", players, {1, 1}, {-160, -110}, {160, 160}), "Avatar", 160);
     Label(players, "Versus", {0.5f, 1}, {0, -110}, {120, 80}, 56, MUTED)->SetText("VS");

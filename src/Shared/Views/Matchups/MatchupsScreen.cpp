@@ -17,6 +17,8 @@
 #include "src/Shared/Networking/Requests/FindUserRequest.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BottomBarScreens.h"
+#include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TaskExtensions.h"
@@ -106,13 +108,16 @@ void MatchupsScreen::OnStart() {
             newChallengeTemplate = assetService->GetTemplate<VirtualScroll::VirtualItem>(USER_CELL_TEMPLATE);
             rowTemplate = assetService->GetTemplate<VirtualRow>(ROW_TEMPLATE);
         }
-        rows[RowCategory::YOUR_MOVE] = BuildRow(true, [this] { return yourMoveModel; }, nullptr);
-        rows[RowCategory::THEIR_MOVE] = BuildRow(true, [this] { return theirMoveModel; }, nullptr);
+        rows[RowCategory::YOUR_MOVE] = BuildRow(
+            true, [this] { return yourMoveModel; }, nullptr);
+        rows[RowCategory::THEIR_MOVE] = BuildRow(
+            true, [this] { return theirMoveModel; }, nullptr);
         rows[RowCategory::OTHER] = BuildRow(false, nullptr, [this] { return suggestedChallengesUsers; });
         ClearList();
         if (auto* rect = LayoutRect()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
         focusChanged = Engine::Application::FocusChanged().Add([this](bool focused) {
-            if (focused && started && !(searchBar && searchBar->Activated)) Engine::Spawn(RefreshChallenges());
+            if (focused && started && !(searchBar && searchBar->Activated))
+                Engine::Spawn(RefreshChallenges());
         });
         started = true;
     } catch (const std::exception& e) {
@@ -126,9 +131,9 @@ VirtualRow* MatchupsScreen::BuildRow(bool activeCells, std::function<std::vector
     auto* content = scrollRect ? scrollRect->Content() : nullptr;
     if (!rowTemplate || !content) return nullptr;
     if (activeCells) {
-        return VirtualRow::Build<Session, ActiveChallengeCell>(*rowTemplate, *content, activeCellTemplate,
-                                                                std::move(sessions),
-                                                                [this](ActiveChallengeCell& c) { InitActiveCell(c); });
+        return VirtualRow::Build<Session, ActiveChallengeCell>(
+            *rowTemplate, *content, activeCellTemplate, std::move(sessions),
+            [this](ActiveChallengeCell& c) { InitActiveCell(c); });
     }
     return VirtualRow::Build<Net::NWPublicUserBrief, UserCell>(*rowTemplate, *content, newChallengeTemplate,
                                                                std::move(users),
@@ -142,14 +147,24 @@ VirtualRow* MatchupsScreen::Row(RowCategory category) const {
 
 void MatchupsScreen::InitActiveCell(ActiveChallengeCell& cell) {
     Engine::Ref<MatchupsScreen> self(this);
-    cell.Init([self](const Net::IPublicUser& u) { if (self) self->OnActiveChallengeClick(u); },
-              [self](const Net::IPublicUser& u) { if (self) self->OnUserCellClicked(u); });
+    cell.Init(
+        [self](const Net::IPublicUser& u) {
+            if (self) self->OnActiveChallengeClick(u);
+        },
+        [self](const Net::IPublicUser& u) {
+            if (self) self->OnUserCellClicked(u);
+        });
 }
 
 void MatchupsScreen::InitChallengeCell(UserCell& cell) {
     Engine::Ref<MatchupsScreen> self(this);
-    cell.Init([self](const Net::IPublicUser& u) { if (self) self->OnNewChallengeClick(u); },
-              [self](const Net::IPublicUser& u) { if (self) self->OnUserCellClicked(u); });
+    cell.Init(
+        [self](const Net::IPublicUser& u) {
+            if (self) self->OnNewChallengeClick(u);
+        },
+        [self](const Net::IPublicUser& u) {
+            if (self) self->OnUserCellClicked(u);
+        });
 }
 
 void MatchupsScreen::SetInputEnabled(bool value) {
@@ -157,6 +172,12 @@ void MatchupsScreen::SetInputEnabled(bool value) {
     if (scrollRaycaster) scrollRaycaster->SetEnabled(value);
     if (auto screens = ServiceLocator::Get<ScreenManager>())
         if (auto* bar = Bars::ShellBars::BottomBarOf(*screens)) bar->SetInputEnabled(value, true, false);
+}
+
+void MatchupsScreen::TryDismiss() {
+    if (isDestroyed || !InputEnabled()) return;
+    if (auto bar = ServiceLocator::Get<Services::BottomBarService>())
+        bar->ShowScreen(std::string(Services::BottomBarScreens::HOME));
 }
 
 void MatchupsScreen::Update() {
@@ -181,7 +202,8 @@ Engine::Task<void> MatchupsScreen::RefreshChallenges() {
     nextIdleRefreshTime = Engine::Time::GameTime() + delay(random);
 }
 
-std::vector<MatchupsScreen::Session> MatchupsScreen::RowModel(const MatchupService::SessionsByOpponent& sessions) {
+std::vector<MatchupsScreen::Session> MatchupsScreen::RowModel(
+    const MatchupService::SessionsByOpponent& sessions) {
     std::vector<Session> model;
     for (const auto& [name, set] : sessions) {
         // The oldest challenge that is not a special event's stands for the opponent.
@@ -227,17 +249,19 @@ Engine::Task<void> MatchupsScreen::RefreshChallengesAsync() {
         std::optional<Net::NWUser> fetched;
         std::optional<Net::NWPublicUserBriefList> found;
         std::vector<Engine::Task<void>> both;
-        both.push_back([](std::shared_ptr<Net::INetworkApi> api, std::optional<Net::NWUser>& out) -> Engine::Task<void> {
-            out = co_await TaskExtensions::RunInScope(
-                api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
-                TaskScope::Screen);
-        }(api, fetched));
         both.push_back(
-            [](std::shared_ptr<Net::INetworkApi> api, std::optional<Net::NWPublicUserBriefList>& out) -> Engine::Task<void> {
+            [](std::shared_ptr<Net::INetworkApi> api, std::optional<Net::NWUser>& out) -> Engine::Task<void> {
                 out = co_await TaskExtensions::RunInScope(
-                    api->ExecuteRequest(std::make_shared<Net::Requests::FindChallengeesRequest>(0, 0)),
+                    api->ExecuteRequest(
+                        std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
                     TaskScope::Screen);
-            }(api, found));
+            }(api, fetched));
+        both.push_back([](std::shared_ptr<Net::INetworkApi> api,
+                          std::optional<Net::NWPublicUserBriefList>& out) -> Engine::Task<void> {
+            out = co_await TaskExtensions::RunInScope(
+                api->ExecuteRequest(std::make_shared<Net::Requests::FindChallengeesRequest>(0, 0)),
+                TaskScope::Screen);
+        }(api, found));
         co_await Engine::WhenAll(std::move(both));
         const Net::NWUser& user = *fetched;
         const Net::NWPublicUserBriefList& challengees = *found;
@@ -256,9 +280,9 @@ Engine::Task<void> MatchupsScreen::RefreshChallengesAsync() {
         const bool none = yourMoveModel.empty() && theirMoveModel.empty();
         PlaceHeader(noMatchesHeader.Get(), none);
         PlaceHeader(activeMatchesHeader.Get(), TokensAtStake(yourMoveSessions, theirMoveSessions) != 0);
-        const std::pair<RowCategory, const char*> labels[] = {
-            {RowCategory::YOUR_MOVE, "Your move"}, {RowCategory::THEIR_MOVE, "Their move"},
-            {RowCategory::OTHER, "Challenge others"}};
+        const std::pair<RowCategory, const char*> labels[] = {{RowCategory::YOUR_MOVE, "Your move"},
+                                                              {RowCategory::THEIR_MOVE, "Their move"},
+                                                              {RowCategory::OTHER, "Challenge others"}};
         for (const auto& [category, label] : labels) {
             if (auto* row = Row(category)) {
                 if (row->Label) row->Label->SetText(label);
@@ -318,7 +342,8 @@ void MatchupsScreen::ClearSearchResults() {
 void MatchupsScreen::ShowRowAtTop(RowCategory category, const std::string& label) {
     auto* row = Row(category);
     if (!row) return;
-    if (row->Scroller && row->Scroller->ScrollRect) row->Scroller->ScrollRect->SetHorizontalNormalizedPosition(0);
+    if (row->Scroller && row->Scroller->ScrollRect)
+        row->Scroller->ScrollRect->SetHorizontalNormalizedPosition(0);
     row->Refresh();
     if (row->Label) row->Label->SetText(label);
     row->GetGameObject().SetActive(true);
@@ -331,7 +356,8 @@ void MatchupsScreen::SetDefaultSearchState() {
 
 const MatchupService::SessionSet* MatchupsScreen::SessionsOf(const std::string& username) const {
     if (auto found = yourMoveSessions.find(username); found != yourMoveSessions.end()) return &found->second;
-    if (auto found = theirMoveSessions.find(username); found != theirMoveSessions.end()) return &found->second;
+    if (auto found = theirMoveSessions.find(username); found != theirMoveSessions.end())
+        return &found->second;
     return nullptr;
 }
 
@@ -348,7 +374,8 @@ void MatchupsScreen::OnActiveChallengeClick(const Net::IPublicUser& user) {
             Engine::Ref<MatchupsScreen> self(this);
             if (auto screens = ServiceLocator::Get<ScreenManager>())
                 screens->ShowWithState<PvpScreenRoute::Screen, PvpScreenRoute::State>(
-                    PvpScreenRoute::SCREEN_KEY, std::make_shared<Net::NWPublicUserBrief>(BriefOf(user)), [self] {
+                    PvpScreenRoute::SCREEN_KEY, std::make_shared<Net::NWPublicUserBrief>(BriefOf(user)),
+                    [self] {
                         if (self) Engine::Spawn(self->RefreshChallenges());
                     });
             break;
@@ -366,7 +393,8 @@ Engine::Task<void> MatchupsScreen::AcknowledgeAsync(std::string sessionId) {
     Engine::Ref<MatchupsScreen> self(this);
     try {
         co_await TaskExtensions::RunInScope(
-            Api()->ExecuteRequest(std::make_shared<Net::Requests::AcknowledgeMatchRequest>(Net::NWMatchArg(sessionId))),
+            Api()->ExecuteRequest(
+                std::make_shared<Net::Requests::AcknowledgeMatchRequest>(Net::NWMatchArg(sessionId))),
             TaskScope::Screen);
     } catch (const Engine::OperationCanceledException&) {
         throw;
@@ -432,8 +460,8 @@ Engine::Task<void> MatchupsScreen::SearchAsync(std::string value) {
     std::exception_ptr failure;
     try {
         auto found = co_await TaskExtensions::RunInScope(
-            Api()->ExecuteRequest(
-                std::make_shared<Net::Requests::FindUserRequest>(value, true, false, Net::NWUserProjection::brief)),
+            Api()->ExecuteRequest(std::make_shared<Net::Requests::FindUserRequest>(
+                value, true, false, Net::NWUserProjection::brief)),
             TaskScope::Screen);
         if (!self) co_return;
         const std::string me = Lower(StateData::LastUser().Username.value_or(""));
@@ -442,7 +470,8 @@ Engine::Task<void> MatchupsScreen::SearchAsync(std::string value) {
             if (Lower(name) != Lower(value)) continue;
             if (const auto* set = SessionsOf(name); set && !set->empty()) {
                 searchSessionModel = {*set->begin()};
-                searchResultsRow = BuildRow(true, [this] { return searchSessionModel; }, nullptr);
+                searchResultsRow = BuildRow(
+                    true, [this] { return searchSessionModel; }, nullptr);
             } else if (Lower(name) != me) {
                 searchUserModel = {BriefOf(u)};
                 searchResultsRow = BuildRow(false, nullptr, [this] { return searchUserModel; });

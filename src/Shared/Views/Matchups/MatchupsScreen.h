@@ -50,6 +50,10 @@ public:
 
     void OnStart() override;
     void SetInputEnabled(bool value) override;
+    // The hub is a bottom-bar screen with nothing under it to go back to: its
+    // back arrow and the back key take the player home, as the bottom bar's
+    // Home button does (while the hub takes input).
+    void TryDismiss() override;
     Engine::Task<void> RefreshChallenges();
 
     // The tokens at stake: twice the stake of every open challenge of both
@@ -110,7 +114,8 @@ private:
     bool busy = false, isDestroyed = false, started = false;
     double nextIdleRefreshTime = 0;
     std::mt19937 random{std::random_device{}()};
-    Engine::Subscription searchSelect, searchCancel, searchSubmit, searchChanged, learnMoreClick, focusChanged;
+    Engine::Subscription searchSelect, searchCancel, searchSubmit, searchChanged, learnMoreClick,
+        focusChanged;
     Utils::Logger logger = Utils::Logger::GetLogger<MatchupsScreen>();
 };
 

@@ -3,6 +3,8 @@
 // forced featured-event load, the power-play label, the pending play
 // sessions it finds on arrival and the top bar after a won live match.
 
+#include <httplib.h>
+
 #include "engine/ui/Text.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
@@ -174,6 +176,126 @@ INSTANTIATE_TEST_SUITE_P(Counts, HomeActivePlayers,
                          ::testing::Values(CountCase{"999", "999"}, CountCase{"1000", "1k"},
                                            CountCase{"0", "1"}),
                          [](const auto& info) { return std::string("Count") + info.param.count; });
+
+// A read of the count that fails (a reply that cannot be read, or a count no
+// 32-bit number holds) shows its error once for the run of failures and
+// leaves the last count read on the screen.
+class HomeActivePlayersFailing : public HomeRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HomeActivePlayersFailing, ShowsTheErrorOnceAndKeepsTheLastCount) {
+    StartClient({"--active-users", "1500", "--stack", "LOCAL"});
+    auto* home = AwaitHome();
+    ASSERT_TRUE(home && home->activeUsersText);
+    Engine::Ref<HomeScreen> screen(home);
+    ASSERT_TRUE(host.RunUntil([&] { return screen->activeUsersText->GetText() == "1.5k"; }, 5));
+    httplib::Client client(server->Host());
+    const httplib::Headers auth = {
+        {"Authorization", "Bearer " + Quorvel::TestSupport::LocalServerProcess::SeedToken()}};
+    const std::string rule = std::string("{\"rule\": \"/users/active_count=") + GetParam() + "\"}";
+    auto added = client.Post("/v1/local/garble", auth, rule, "application/json");
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200) << added->body;
+    const std::string read =
+        "GET " + Quorvel::TestSupport::LocalServerProcess::ApiVersion() + "/users/active_count";
+    const int before = ServerSaw(read);
+    // The idle refreshes read it again once its 30 s have passed on the wall clock.
+    struct WallClock {
+        Engine::DateTime now = Engine::DateTime::UtcNow();
+        void Skip() { Engine::DateTime::SetNowOverride(now = now + Engine::TimeSpan::FromSeconds(31)); }
+        ~WallClock() { Engine::DateTime::SetNowOverride(std::nullopt); }
+    } wall;
+    wall.Skip();
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) >= before + 1; }, 120));
+    ASSERT_TRUE(host.RunUntil([&] { return TopDialog() != nullptr; }, 5)) << "the failure is told";
+    host.RunFor(0.6);
+    auto* dialog = TopDialog();
+    EXPECT_EQ(screen->activeUsersText->GetText(), "1.5k") << "the last count stays";
+    dialog->DismissWithButton(0);
+    host.RunFor(1);
+    wall.Skip();
+    ASSERT_TRUE(host.RunUntil([&] { return ServerSaw(read) >= before + 2; }, 120));
+    host.RunFor(2);
+    EXPECT_EQ(TopDialog(), nullptr) << "once for a run of failures";
+    EXPECT_EQ(screen->activeUsersText->GetText(), "1.5k");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, HomeActivePlayersFailing, ::testing::Values("huge", "notjson"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---- suggested spins
+
+// The player's three basic spins, the next usable at `nextUse` (when given),
+// and one suggested action of `key` ("Free Spin").
+void SuggestBasicSpin(ServerData& data, const std::string& key, std::optional<Engine::DateTime> nextUse) {
+    data.Edit("player.json", [&](boost::json::value& v) {
+        auto& p = v.as_object();
+        for (auto& item : p["inventory"].as_array()) {
+            auto& i = item.as_object();
+            if (i["itemType"] == "BasicSpin" && nextUse)
+                i["consumable"] = boost::json::object{{"nextUseTs", nextUse->ToIso8601()}};
+        }
+        boost::json::object details;
+        if (nextUse) details["endTime"] = nextUse->ToIso8601();
+        p["suggestedActions"] = boost::json::array{boost::json::object{{"key", key},
+                                                                       {"header", "Free Spin"},
+                                                                       {"subtextFormat", "Spin the wheel!"},
+                                                                       {"details", details}}};
+    });
+}
+
+struct SpinCase {
+    const char* key;
+    Common::Views::Bars::SuggestedActionType type;
+    bool usable;
+};
+
+class HomeSuggestedSpin : public HomeRun, public ::testing::WithParamInterface<SpinCase> {};
+
+// A spin card opens the spin's help first; its spin button opens the wheel
+// when the spin can be used, and is disabled with the time left otherwise.
+TEST_P(HomeSuggestedSpin, TheCardOpensTheSpinHelpFirst) {
+    const auto& c = GetParam();
+    ServerData data;
+    std::optional<Engine::DateTime> nextUse;
+    if (!c.usable) nextUse = Engine::DateTime::UtcNow() + Engine::TimeSpan::FromHours(3);
+    SuggestBasicSpin(data, c.key, nextUse);
+    StartClient({}, &data);
+    ASSERT_TRUE(AwaitHome());
+    auto* bar = Engine::GameObject::FindObjectOfType<Common::Views::Bars::SuggestedActionBar>(true);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(host.RunUntil([&] { return bar->CardFor(c.type) != nullptr; }, 10));
+    host.RunFor(1);
+    auto* card = bar->CardFor(c.type);
+    ASSERT_TRUE(card);
+    Engine::Canvas::ForceUpdateCanvases();
+    Engine::EventSystem::Click(
+        card->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect().Center());
+    auto* help = AwaitDialog("Basic Spins");
+    ASSERT_TRUE(help);
+    ASSERT_FALSE(help->Buttons().empty());
+    auto& spin = *help->Buttons()[0].Get();
+    EXPECT_TRUE(TopHome()) << "the wheel waits for the help's button";
+    if (c.usable) {
+        EXPECT_EQ(spin.Label(), "USE A SPIN!");
+        EXPECT_TRUE(spin.Interactive());
+        Engine::Canvas::ForceUpdateCanvases();
+        Engine::EventSystem::Click(
+            spin.GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect().Center());
+        ASSERT_TRUE(host.RunUntil([&] { return TopName() == "AwardTokensScreen"; }, 5))
+            << "the wheel; on top: " << TopName();
+    } else {
+        EXPECT_EQ(spin.Label().rfind("USE A SPIN! ", 0), 0u) << spin.Label();
+        EXPECT_GT(spin.Label().size(), std::string("USE A SPIN! ").size()) << "the time left";
+        EXPECT_FALSE(spin.Interactive());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, HomeSuggestedSpin,
+    ::testing::Values(
+        SpinCase{"BasicSpinAvailable", Common::Views::Bars::SuggestedActionType::BasicSpinAvailable, true},
+        SpinCase{"BasicSpinUpcoming", Common::Views::Bars::SuggestedActionType::BasicSpinUpcoming, false}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 // ---- featured event
 

@@ -617,6 +617,24 @@ INSTANTIATE_TEST_SUITE_P(
                                LoginLocalization::CONTINUE_WITH_FACEBOOK_LABEL}),
     ProviderName);
 
+// A web sign-in with no browser to open its page tells the player and goes
+// back to the sign-in options, instead of waiting on "Please wait..." for ever.
+TEST_F(FederatedSignIn, NoBrowserToOpenTheLoginPageIsToldAndGoesBack) {
+    StartServer("playing");
+    ASSERT_EQ(Start(), "LandingPage");
+    Engine::Application::SetUrlOpener([this](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    ASSERT_TRUE(OpenGoogle());
+    const auto [title, body] = CloseAlert(0);
+    EXPECT_EQ(title, LoginLocalization::BROWSER_UNAVAILABLE_TITLE);
+    EXPECT_EQ(body, LoginLocalization::BROWSER_UNAVAILABLE_BODY);
+    EXPECT_EQ(WaitFor<MultiSignUpScreen>(), multi) << "back at the sign-in options";
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
+}
+
 TEST_F(FederatedSignIn, LinkWithoutACodeOfThisSignInClosesTheScreenWithoutAnExchange) {
     StartServer("playing");
     ASSERT_EQ(Start(), "LandingPage");

@@ -118,5 +118,35 @@ TEST_F(SurgePanelTest, ACountdownThatEndsShowsLoadingForFiveSecondsThenReloadsFo
     ASSERT_TRUE(Until([&] { return Sent("/special_events") == reads + 1; }, 1.5)) << "a forced read";
 }
 
+// Home -> Tower -> Home: the next screen's panel fades in while the last
+// screen's copy is put away. Putting one panel away ends its own fades only.
+TEST_F(SurgePanelTest, PuttingOnePanelAwayLeavesTheFadeInOfAnotherPanelRunning) {
+    Begin(Surges({"surge-live"}));
+    Open();
+    SpecialEventPanel* leaving = panel;
+    ASSERT_TRUE(Until([&] { return leaving->CurrentState() == State::ACTIVE_EVENT; }));
+    Seconds(1);
+    ASSERT_FLOAT_EQ(leaving->canvasGroup->Alpha(), 1.0f);
+    Open();
+    SpecialEventPanel* arriving = panel;
+    ASSERT_TRUE(Until([&] { return arriving->CurrentState() == State::ACTIVE_EVENT; }));
+    ASSERT_LT(arriving->canvasGroup->Alpha(), 1.0f) << "still waiting to fade in";
+    leaving->GetGameObject().SetActive(false);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(arriving->canvasGroup->Alpha(), 1.0f) << "its texts are drawn at once, not 25 s later";
+    EXPECT_EQ(arriving->titleText->GetText(), " LIVE!");
+}
+
+TEST_F(SurgePanelTest, PuttingAPanelAwayEndsItsOwnFadeIn) {
+    Begin(Surges({"surge-live"}));
+    Open();
+    ASSERT_TRUE(Until([&] { return panel->CurrentState() == State::ACTIVE_EVENT; }));
+    const float before = panel->canvasGroup->Alpha();
+    ASSERT_LT(before, 1.0f);
+    panel->GetGameObject().SetActive(false);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(panel->canvasGroup->Alpha(), before) << "its own wait and fade were killed";
+}
+
 }  // namespace
 }  // namespace LeaderboardTests

@@ -6,22 +6,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "engine/render/WindowEvents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/system/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Shared/GameRunner.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
+#include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
@@ -32,6 +37,8 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/MatchupService.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/Views/Bars/BottomBar.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Cells/ActiveFriendThreadCell.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Matchups/MatchupCells.h"
@@ -67,10 +74,25 @@ struct MatchupsRun : ::TestSupport::ClientAgainstServer {
     MatchupsScreen* OpenHub() {
         Screens()->Show<ScreenView<>>(MatchupsScreen::SCREEN_KEY);
         MatchupsScreen* hub = nullptr;
-        EXPECT_TRUE(host.RunUntil([&] { return (hub = Top<MatchupsScreen>()) && Logged("Idle refresh"); }, 10));
+        EXPECT_TRUE(
+            host.RunUntil([&] { return (hub = Top<MatchupsScreen>()) && Logged("Idle refresh"); }, 10));
         EXPECT_TRUE(host.RunUntil([&] { return hub && !hub->Busy(); }, 10));
         host.RunFor(0.5);
         return hub;
+    }
+    // A press and release at the centre of the object on screen, as a player's tap.
+    void TapOn(Engine::GameObject& target) {
+        Engine::Canvas::ForceUpdateCanvases();
+        Engine::EventSystem::Click(target.GetTransformAs<Engine::RectTransform>()->WorldRect().Center());
+        host.RunFrames(2);
+    }
+    // The home screen is on top and the shell's bars are up.
+    bool HomeIsUp() {
+        auto screens = Screens();
+        auto* top = screens ? screens->ActiveScreen() : nullptr;
+        return top && top->GetGameObject().Name().find("HomeScreen") != std::string::npos &&
+               Common::Views::Bars::ShellBars::BottomBarOf(*screens) &&
+               Common::Views::Bars::ShellBars::BottomBarOf(*screens)->GetGameObject().ActiveInHierarchy();
     }
     // The head-to-head screen with `name`, once built.
     PvPScreen* OpenPvP(const std::string& name) {
@@ -102,7 +124,8 @@ struct MatchupsRun : ::TestSupport::ClientAgainstServer {
         ask.Level = level;
         ask.Username = name;
         auto api = ServiceLocator::Get<Net::INetworkApi>();
-        auto reply = host.Run(api->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(ask)), 10);
+        auto reply =
+            host.Run(api->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(ask)), 10);
         ASSERT_FALSE(reply.SessionId.value_or("").empty());
         StateData::SetLastUser(reply.User);
     }
@@ -115,9 +138,9 @@ TEST(MatchupSetupStakes, TheStepperFollowsTheLevelsTheBalanceAndTheMaxLevel) {
     struct Case {
         std::vector<std::int64_t> stakes;
         std::int64_t balance;
-        int maxLevel;         // MaxLevelUnlocked and MaxLevelToPlay
+        int maxLevel;  // MaxLevelUnlocked and MaxLevelToPlay
         int rank;
-        int highestIndex;     // the highest index the stepper may stop at
+        int highestIndex;      // the highest index the stepper may stop at
         std::string topLabel;  // the label of that index
     };
     const Case cases[] = {
@@ -159,7 +182,8 @@ TEST(MatchupSetupStakes, TheStepperFollowsTheLevelsTheBalanceAndTheMaxLevel) {
             << "level N stakes entry N - 1";
         EXPECT_EQ(MatchupSetupScreen::GetRiskAmount(static_cast<int>(c.stakes.size()) + 1), 0);
         EXPECT_EQ(MatchupSetupScreen::GetRiskAmount(0), 0);
-        EXPECT_EQ(PvPScreen::HighestUnlockedStake(c.maxLevel), c.stakes[static_cast<std::size_t>(c.maxLevel) - 1]);
+        EXPECT_EQ(PvPScreen::HighestUnlockedStake(c.maxLevel),
+                  c.stakes[static_cast<std::size_t>(c.maxLevel) - 1]);
     }
     EXPECT_EQ(PvPScreen::HighestUnlockedStake(0), 0) << "no level below 1";
     EXPECT_EQ(PvPScreen::HighestUnlockedStake(99), 60) << "past the table: the top level's stake";
@@ -169,8 +193,8 @@ TEST(MatchupSetupStakes, TheStepperFollowsTheLevelsTheBalanceAndTheMaxLevel) {
 
 TEST(MatchupHubModel, RowsTakeEachOpponentsOldestChallengeAndTheTotalCountsEveryOpenOne) {
     using Session = Net::NWUser::PlaySession;
-    auto session = [](const std::string& id, const std::string& opponent, Net::PLAYER_STATUS status, int minute,
-                      std::int64_t value, bool specialEvent = false) {
+    auto session = [](const std::string& id, const std::string& opponent, Net::PLAYER_STATUS status,
+                      int minute, std::int64_t value, bool specialEvent = false) {
         Session s{};
         s.ResetState();
         s.Id = id;
@@ -190,13 +214,29 @@ TEST(MatchupHubModel, RowsTakeEachOpponentsOldestChallengeAndTheTotalCountsEvery
     };
     const Case cases[] = {
         {{}, {}, {}, {}, 0},
-        {{session("a", "ann", S::received, 1, 100)}, {session("b", "bob", S::playing, 2, 100)}, {"a"}, {"b"}, 200},
+        {{session("a", "ann", S::received, 1, 100)},
+         {session("b", "bob", S::playing, 2, 100)},
+         {"a"},
+         {"b"},
+         200},
         // Two open challenges with one opponent: listed once (the older), both counted.
-        {{session("a1", "ann", S::playing, 5, 50), session("a2", "ann", S::playing, 1, 25)}, {}, {"a2"}, {}, 150},
+        {{session("a1", "ann", S::playing, 5, 50), session("a2", "ann", S::playing, 1, 25)},
+         {},
+         {"a2"},
+         {},
+         150},
         // The oldest is a special event's: the other one stands for the opponent.
-        {{}, {session("e", "eve", S::playing, 1, 10, true), session("f", "eve", S::playing, 3, 10)}, {}, {"f"}, 40},
+        {{},
+         {session("e", "eve", S::playing, 1, 10, true), session("f", "eve", S::playing, 3, 10)},
+         {},
+         {"f"},
+         40},
         // Newest opponent first.
-        {{session("o", "old", S::completed, 1, 10), session("n", "new", S::rejected, 9, 0)}, {}, {"n", "o"}, {}, 20},
+        {{session("o", "old", S::completed, 1, 10), session("n", "new", S::rejected, 9, 0)},
+         {},
+         {"n", "o"},
+         {},
+         20},
     };
     for (const auto& c : cases) {
         Common::Services::MatchupService::SessionsByOpponent yours, theirs;
@@ -314,10 +354,13 @@ TEST_F(MatchupsRun, AcceptAsksOnceSendsOnceAndFailsOnceBeforeEnteringTheGame) {
     ASSERT_NE(row, nullptr);
     row->AcceptOnClick();
     Answer("Accept?", 0);
-    ASSERT_TRUE(host.RunUntil([] { return Common::Navigator::CurrentNavLocation() != Common::NavLocations::Shell; },
-                              10));
     ASSERT_TRUE(host.RunUntil(
-        [] { return Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>() != nullptr; },
+        [] { return Common::Navigator::CurrentNavLocation() != Common::NavLocations::Shell; }, 10));
+    ASSERT_TRUE(host.RunUntil(
+        [] {
+            return Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>() !=
+                   nullptr;
+        },
         10));
     const std::string served = ServerLog();
     EXPECT_EQ(Occurrences(served, "POST /v1/games/accept_match"), 2);
@@ -353,7 +396,8 @@ TEST_F(MatchupsRun, DeclineAsksThenFailsOnceThenDeclinesAndRebuilds) {
     EXPECT_EQ(Occurrences(ServerLog(), "challenge challenge-kestrel-1: declined"), 1);
     row = ChallengeRow(*pvp);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->State().Id.value_or(""), "challenge-kestrel-2") << "the rebuild shows Kestrel's other challenge";
+    EXPECT_EQ(row->State().Id.value_or(""), "challenge-kestrel-2")
+        << "the rebuild shows Kestrel's other challenge";
 }
 
 TEST_F(MatchupsRun, CancelOfASentChallengeFailsOnceThenGivesTheStakeBack) {
@@ -393,9 +437,9 @@ TEST_F(MatchupsRun, ADeclinedChallengeIsAcknowledgedAfterOneFailure) {
     SendChallenge("Tamsin", 1);  // Tamsin declines at once
     host.RunFor(0.5);
     auto api = ServiceLocator::Get<Net::INetworkApi>();
-    StateData::SetLastUser(
-        host.Run(api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
-                 10));
+    StateData::SetLastUser(host.Run(
+        api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
+        10));
     PvPScreen* pvp = OpenPvP("Tamsin");
     ASSERT_NE(pvp, nullptr);
     ASSERT_TRUE(host.RunUntil(
@@ -420,7 +464,8 @@ TEST_F(MatchupsRun, ADeclinedChallengeIsAcknowledgedAfterOneFailure) {
 bool PlayToTheEnd(Engine::TestHost& host, int& taps) {
     using Games::TemplateGame::TemplateGameManager;
     TemplateGameManager* manager = nullptr;
-    if (!host.RunUntil([&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()); }, 10))
+    if (!host.RunUntil(
+            [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()); }, 10))
         return false;
     Engine::Ref<TemplateGameManager> match(manager);
     int lastTappedRound = -1;
@@ -448,9 +493,8 @@ bool PlayToTheEnd(Engine::TestHost& host, int& taps) {
 TEST_F(MatchupsRun, AHostileNameAndBalanceShowOnOneLineInTheirPlace) {
     // The opponent's look-ups in turn: the new challenge's two, then the head-to-head screen's.
     LocalServerOptions options;
-    options.extraArgs = {"--garble", "/users/find=markup:username,1",
-                         "--garble", "/users/find=huge:account,1",
-                         "--garble", "/users/find=huge:account,1",
+    options.extraArgs = {"--garble", "/users/find=markup:username,1", "--garble",
+                         "/users/find=huge:account,1", "--garble", "/users/find=huge:account,1",
                          // Every challenge in play at the largest stake a reply can hold.
                          "--garble", "/users=huge:matchedLevelValue"};
     StartClient(options);
@@ -462,7 +506,8 @@ TEST_F(MatchupsRun, AHostileNameAndBalanceShowOnOneLineInTheirPlace) {
         return drawn.x <= box.width + 0.5f && drawn.y <= box.height + 0.5f;
     };
     const std::string largest = "$92,233,720,368,547,758.07";
-    EXPECT_NE(hub->prizeMoneyText->GetText().find(largest), std::string::npos) << hub->prizeMoneyText->GetText();
+    EXPECT_NE(hub->prizeMoneyText->GetText().find(largest), std::string::npos)
+        << hub->prizeMoneyText->GetText();
     EXPECT_TRUE(inside(*hub->prizeMoneyText)) << hub->prizeMoneyText->GetText();
     Shot("hub-hostile-stakes");
     const struct {
@@ -516,14 +561,17 @@ TEST_F(MatchupsRun, AChallengeFromTheNewChallengeScreenIsAcceptedAndPlayedToItsE
     hub->OnNewChallengeClick(quill);
     MatchupSetupScreen* setup = nullptr;
     ASSERT_TRUE(host.RunUntil(
-        [&] { return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Quill"; },
+        [&] {
+            return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Quill";
+        },
         10));
     host.RunFor(0.6);
     EXPECT_EQ(setup->subHeaderText->GetText(), "Choose Prize Amount");
     setup->riskStepper->Stepper().OnIncrement();
     host.RunFor(0.5);
     EXPECT_EQ(setup->riskStepper->Stepper().Value(), 1);
-    EXPECT_NE(setup->startGameLabel->GetText().find("10"), std::string::npos) << setup->startGameLabel->GetText();
+    EXPECT_NE(setup->startGameLabel->GetText().find("10"), std::string::npos)
+        << setup->startGameLabel->GetText();
     Shot("setup-quill");
     setup->startGameButton->OnClick().Invoke();
     setup->startGameButton->OnClick().Invoke();  // a second tap does nothing
@@ -585,7 +633,10 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
     hub->OnNewChallengeClick(pell);
     MatchupSetupScreen* setup = nullptr;
     ASSERT_TRUE(host.RunUntil(
-        [&] { return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Pell"; }, 10));
+        [&] {
+            return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Pell";
+        },
+        10));
     host.RunFor(0.6);
     setup->startGameButton->OnClick().Invoke();
 
@@ -593,7 +644,10 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
     using Games::TemplateGame::TemplateGameManager;
     TemplateGameManager* match = nullptr;
     ASSERT_TRUE(host.RunUntil(
-        [&] { return (match = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) && match->CanInteract; },
+        [&] {
+            return (match = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) &&
+                   match->CanInteract;
+        },
         30));
     host.RunFor(0.5);
     const Engine::Vector3 at = match->buttons.front()->GetGameObject().GetTransform().Position();
@@ -605,7 +659,10 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
     Games::Common::InGameOptionsDialog* dialog = nullptr;
     auto dialogs = ServiceLocator::Get<DialogManager>();
     ASSERT_TRUE(host.RunUntil(
-        [&] { return (dialog = dynamic_cast<Games::Common::InGameOptionsDialog*>(dialogs->Top())) != nullptr; }, 5));
+        [&] {
+            return (dialog = dynamic_cast<Games::Common::InGameOptionsDialog*>(dialogs->Top())) != nullptr;
+        },
+        5));
     host.RunFor(0.5);
     const Engine::Vector3 exit_at = dialog->Buttons().front()->GetGameObject().GetTransform().Position();
     Engine::EventSystem::Click({exit_at.x, exit_at.y});
@@ -646,7 +703,8 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
         30))
         << "the previous round's results are offered";
     host.RunFor(1);
-    const Engine::Vector3 see_at = match->optionsPopupPanel->button->GetGameObject().GetTransform().Position();
+    const Engine::Vector3 see_at =
+        match->optionsPopupPanel->button->GetGameObject().GetTransform().Position();
     Engine::EventSystem::Click({see_at.x, see_at.y});
     int taps = 0;
     ASSERT_TRUE(PlayToTheEnd(host, taps)) << "the match goes on from its round and ends";
@@ -658,5 +716,66 @@ TEST_F(MatchupsRun, AChallengeLeftAfterATurnIsTakenUpAgainFromTheHubAndFinished)
     EXPECT_EQ(Occurrences(served, "/answer -> 200"), 1 + taps) << "each turn answered once";
 }
 
-}  // namespace
+// The hub is a bottom-bar screen: its back arrow and the back key both take
+// the player home, never to a shell without a screen.
+TEST_F(MatchupsRun, TheHubsBackArrowAndTheBackKeyGoHome) {
+    StartClient();
+    for (const bool arrow : {true, false}) {
+        SCOPED_TRACE(arrow ? "back arrow" : "back key");
+        MatchupsScreen* hub = OpenHub();
+        ASSERT_NE(hub, nullptr);
+        if (arrow) {
+            auto* bar = dynamic_cast<Common::Components::NavigationBar*>(hub->NavigationBar());
+            ASSERT_TRUE(bar && bar->leading);
+            TapOn(bar->leading->GetGameObject());
+        } else {
+            Engine::Application::NotifyBackKey();
+        }
+        host.RunFrames(2);
+        EXPECT_NE(Screens()->ActiveScreen(), nullptr) << "the shell is never left without a screen";
+        ASSERT_TRUE(host.RunUntil([&] { return HomeIsUp(); }, 2)) << "well before the watchdog's 3 s";
+        EXPECT_EQ(Logged("There is no active screen on the shell"), 0);
+    }
+}
 
+// The search bar as a player uses it: a tap on the field, typing, the Done key.
+TEST_F(MatchupsRun, TypingIntoTheSearchFieldFindsASeededOpponentOrShowsTheEmptyResults) {
+    StartClient();
+    MatchupsScreen* hub = OpenHub();
+    ASSERT_TRUE(hub && hub->searchBar && hub->searchBar->inputField);
+    auto* field = hub->searchBar->inputField;
+    auto typeAndSubmit = [&](const std::string& text) {
+        TapOn(field->GetGameObject());
+        ASSERT_TRUE(field->IsFocused()) << "a tap on the field begins editing";
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", text.c_str());
+        Engine::WindowEvents::Dispatch(typed);
+        host.RunFrames(2);
+        EXPECT_EQ(field->GetText(), text);
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.sym = SDLK_RETURN;
+            Engine::WindowEvents::Dispatch(key);
+        }
+        host.RunFrames(2);
+    };
+    typeAndSubmit("Quill");
+    ASSERT_TRUE(host.RunUntil([&] { return hub->SearchResultsRow() != nullptr; }, 5))
+        << "the seeded opponent";
+    host.RunFor(0.5);
+    EXPECT_EQ(hub->SearchResultsRow()->Label->GetText(), "Search results");
+    EXPECT_FALSE(hub->emptySearchResults->GetGameObject().ActiveSelf());
+
+    field->SetText("");
+    host.RunFrames(2);
+    typeAndSubmit("Nobodyzz");
+    ASSERT_TRUE(host.RunUntil([&] { return hub->emptySearchResults->GetGameObject().ActiveSelf(); }, 5));
+    host.RunFor(0.5);
+    EXPECT_EQ(hub->SearchResultsRow(), nullptr);
+    EXPECT_NE(hub->emptySearchResults->message->GetText().find("Nobodyzz"), std::string::npos)
+        << hub->emptySearchResults->message->GetText();
+}
+
+}  // namespace
