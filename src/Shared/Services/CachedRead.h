@@ -12,6 +12,12 @@
 // touches the busy flag, so it cannot let a second fetch start beside one
 // that runs.
 //
+// A reader that has a failure road of its own reads with FailedRead::Throws:
+// while the latest fetch failed (its own, the one it waited for, or the one
+// whose hold-back is running) and nothing was stored since, it gets that
+// failure instead of a value that looks real. Readers of the default
+// (FailedRead::KeepsValue) are not changed by it.
+//
 // Not a class to use on its own: the two caches derive from it and give it
 // their clock, their failure text and their hook for a stored value. The
 // object must outlive the reads in progress. Main thread only.
@@ -34,6 +40,12 @@
 
 namespace Quorvel::Common::Utils {
 
+// What a read gets when the latest fetch failed.
+enum class FailedRead {
+    KeepsValue,  // the value as it stands (an empty record before the first success)
+    Throws,      // the fetch's failure
+};
+
 template <typename T>
 class CachedRead {
 public:
@@ -55,6 +67,13 @@ public:
     // How many values have been stored: a reader tells by it whether its read
     // brought a new value.
     unsigned long StoredCount() const { return storedCount; }
+
+    // The value, or for a reader that takes failures the latest fetch's
+    // failure while nothing was stored after it.
+    const T& ValueOrFailure(FailedRead failedRead) const {
+        if (failedRead == FailedRead::Throws && lastFailure) std::rethrow_exception(lastFailure);
+        return value;
+    }
 
     // A reset record for a wire record (its missing-value sentinels), else the
     // type's empty value.
@@ -90,9 +109,9 @@ protected:
     bool IsStale() const { return ClockNow() > expireTime; }
 
     // The read: `fetch` is absent when there is no update function.
-    Engine::Task<T> Read(bool force, Fetch fetch) {
-        if (!force && !IsStale()) co_return value;
-        if (co_await Wait()) co_return value;
+    Engine::Task<T> Read(bool force, Fetch fetch, FailedRead failedRead = FailedRead::KeepsValue) {
+        if (!force && !IsStale()) co_return ValueOrFailure(failedRead);
+        if (co_await Wait()) co_return ValueOrFailure(failedRead);
         isBusy = true;
         if (!fetch) {
             isBusy = false;
@@ -107,10 +126,11 @@ protected:
         }
         if (failure) {
             Report(failure);
+            lastFailure = failure;
             expireTime = ClockNow() + HOLD_BACK + Engine::TimeSpan::FromSeconds(Spread());
         }
         isBusy = false;
-        co_return value;
+        co_return ValueOrFailure(failedRead);
     }
 
     // Runs a fetch made elsewhere under the busy flag, so readers that come
@@ -129,6 +149,7 @@ protected:
 
     void Store(T updatedValue) {
         value = std::move(updatedValue);
+        lastFailure = nullptr;
         expireTime = ClockNow() + ttl;
         ++storedCount;
         Stored();
@@ -138,6 +159,8 @@ protected:
     Engine::DateTime expireTime = Engine::DateTime::MinValue;
     Engine::TimeSpan ttl;
     bool isBusy = false;
+    // The failure of the latest fetch, until a value is stored.
+    std::exception_ptr lastFailure;
 
 private:
     void Report(std::exception_ptr failure) const {

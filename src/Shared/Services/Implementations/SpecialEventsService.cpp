@@ -145,8 +145,9 @@ Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetCurrentAndL
     return specialEventsCache->GetAllSpecialEvents();
 }
 
-Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetAllAdhocSpecialEvents(bool force) {
-    return specialEventsCache->GetAllAdhocSpecialEvents(force);
+Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetAllAdhocSpecialEvents(
+    bool force, Utils::FailedRead failedRead) {
+    return specialEventsCache->GetAllAdhocSpecialEvents(force, failedRead);
 }
 
 Engine::Task<NWSpecialEvent> SpecialEventsService::GetSpecialEvent(std::string id, bool forceUpdate) {

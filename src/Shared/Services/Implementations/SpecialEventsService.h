@@ -30,6 +30,7 @@
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 #include "src/Shared/Networking/Records/NWUser.h"
+#include "src/Shared/Services/CachedRead.h"
 #include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/Services/SpecialEventCardState.h"
 #include "src/Shared/Services/TimeFormat.h"
@@ -93,7 +94,9 @@ public:
     // ones, then the last, then the next.
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents();
     // The tournaments of that sequence; forced, the lists are read again.
-    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(bool force);
+    // With FailedRead::Throws a failed read of the lists reaches the caller.
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(
+        bool force, Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue);
     Engine::Task<Networking::NWSpecialEvent> GetSpecialEvent(std::string id, bool forceUpdate);
     // The event an access code names; fails with the request's
     // NetworkException on the code's first look-up. Look-ups of one code that
