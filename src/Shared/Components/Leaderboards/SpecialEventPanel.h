@@ -96,6 +96,8 @@ private:
     Engine::Task<void> SetDisabledState();
     Engine::Task<void> OnTimerComplete();
     Engine::Task<void> RetryAfterWaiting();
+    // The clock the countdown runs on (UTC).
+    Engine::DateTime ClockNow() const;
     void StartCountdown(Engine::DateTime target);
     void SetTimerText(const std::string& text);
     std::int64_t InstanceId() const { return GetInstanceID(); }
