@@ -175,6 +175,15 @@ Engine::Task<Networking::NWLeaderboard> SpecialEventsService::TryGetPastUserScor
     co_return co_await specialEventsCache->GetSpecialEventTopLeaderboard(*specialEvent.Id);
 }
 
+std::optional<Networking::NWLeaderboardUser> SpecialEventsService::WinnerOf(
+    const Networking::NWLeaderboard& board) {
+    using Status = Networking::UserSpecialEventStatus;
+    for (const auto& row : board.Top)
+        if (row.UserStatus == Status::Won || row.UserStatus == Status::ClaimedWon) return row;
+    if (board.Top.Any() && board.Top[0].UserStatus == Status::Unknown) return board.Top[0];
+    return std::nullopt;
+}
+
 void SpecialEventsService::AddSpecialEvent(const NWSpecialEvent& specialEvent) {
     specialEventsCache->AddSpecialEvent(specialEvent);
 }

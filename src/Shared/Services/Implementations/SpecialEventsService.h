@@ -17,6 +17,7 @@
 // Made once by the service container; main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -110,6 +111,10 @@ public:
     // UserRank -1 and an empty Top.
     Engine::Task<Networking::NWLeaderboard> TryGetPastUserScoreAndWinner(
         Networking::NWSpecialEvent specialEvent);
+    // The winner on a finished event's board: the first row whose status is
+    // Won (or ClaimedWon); else the first row when it tells no status at all.
+    // A row that tells another status (a runner-up's) is never the winner.
+    static std::optional<Networking::NWLeaderboardUser> WinnerOf(const Networking::NWLeaderboard& board);
 
     // Files an event the server answered with in the cache (and announces
     // it); drops one.
