@@ -41,7 +41,8 @@ struct Kept {
 Kept StartWithLink(const LocalServerProcess& server, const std::string& link) {
     const ScratchDir data("startlink");
     Kept kept;
-    kept.output = RunCommand(ClientCommand(data.Path(), server.Host(), "--run-for 2 --deeplink '" + link + "'")).output;
+    kept.output =
+        RunCommand(ClientCommand(data.Path(), server.Host(), "--run-for 2 --deeplink '" + link + "'")).output;
     boost::system::error_code ec;
     auto prefs = boost::json::parse(ReadFile(data / "prefs.json"), ec);
     if (!ec && prefs.is_object()) {
@@ -59,7 +60,11 @@ Kept StartWithLink(const LocalServerProcess& server, const std::string& link) {
 }  // namespace
 
 TEST(StartupLinkEndToEndTest, OnlyOwnSchemeLinksAreTakenAndOversizeValuesAreRefused) {
-    LocalServerProcess server;
+    // The look-up of the kept code fails for now, so the code stays for a
+    // later try (a code the server says no event has would be dropped).
+    Quorvel::TestSupport::LocalServerOptions options;
+    options.fail.push_back("/special_events/invite_only/C0DE=503");
+    LocalServerProcess server(options);
     const std::string longName(300, 'r');
     struct Row {
         const char* what;

@@ -107,7 +107,7 @@ struct ClientAgainstServer : ::testing::Test {
         Games::Common::EventManager::ResetForTests();
         Games::Common::GameState::ResetStaticsForTests();
         Common::Config::ApplicationConfig::SetStackOverride(Common::Config::ServerConfig::LOCAL);
-        ::setenv("QUORVEL_SERVER_HOST_URL", server->Host().c_str(), 1);
+        ::setenv("QUORVEL_SERVER_HOST_URL", ClientHostUrl().c_str(), 1);
         App::ClientHost::RegisterScenes();
         BeforeAppStart();
         Common::Config::ApplicationConfig::Init();
@@ -177,6 +177,9 @@ protected:
     // What a fixture adds to the app once its scenes are registered, before
     // it starts (a game scene, a test setting).
     virtual void BeforeAppStart() {}
+    // The host the client is pointed at once the server runs: the server's
+    // own, or a proxy in front of it.
+    virtual std::string ClientHostUrl() { return server->Host(); }
 };
 
 }  // namespace TestSupport

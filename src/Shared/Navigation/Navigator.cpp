@@ -250,8 +250,26 @@ Engine::Task<void> Navigator::LookUpJoinLink(std::string code) {
     ++joinLookUps;
     auto events = Services::ServiceLocator::Get<Services::SpecialEventsService>();
     if (!events) co_return;
-    auto specialEvent = co_await Utils::TaskExtensions::RunInScope(events->GetInviteOnlySpecialEvent(code),
-                                                                   Services::TaskScope::Screen);
+    Networking::NWSpecialEvent specialEvent;
+    bool unknownCode = false;
+    try {
+        specialEvent = co_await Utils::TaskExtensions::RunInScope(events->GetInviteOnlySpecialEvent(code),
+                                                                  Services::TaskScope::Screen);
+    } catch (const Networking::NetworkException& e) {
+        // A code that names no event (the server's 404, or its invalid-code
+        // error) is told once and forgotten; any other failure keeps it for a
+        // later try.
+        if (e.StatusCode() != 404 && e.ErrCode() != Networking::ErrCode::InviteCodeInvalid) throw;
+        unknownCode = true;
+    }
+    if (unknownCode) {
+        Engine::Preferences::DeleteKey(ACCESS_CODE_KEY);
+        Utils::Logger("Navigator").Warn("A join link's access code names no event; the code is dropped");
+        if (auto dialogs = Services::ServiceLocator::Get<Views::DialogManager>())
+            co_await dialogs->ShowAlertAsync(UNKNOWN_ACCESS_CODE_TITLE, UNKNOWN_ACCESS_CODE_BODY,
+                                             std::vector<std::string>{"OK"});
+        co_return;
+    }
     if (!specialEvent.Id || specialEvent.Id->empty()) co_return;
     Services::TournamentState state;
     state.SpecialEvent = specialEvent;
@@ -265,8 +283,11 @@ Engine::Task<void> Navigator::LookUpJoinLink(std::string code) {
     state.FromLink = true;
     state.InviteCode = specialEvent.InviteCode.value_or("");
     if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>()) {
-        screens->ShowWithState<Views::ScreenView<Services::TournamentState>, Services::TournamentState>(
-            "TournamentScreen", state);
+        // A second link to the event whose screen is on top opens no second one.
+        auto* top = dynamic_cast<Views::ScreenView<Services::TournamentState>*>(screens->ActiveScreen());
+        if (!top || top->State.SpecialEvent.Id != specialEvent.Id)
+            screens->ShowWithState<Views::ScreenView<Services::TournamentState>, Services::TournamentState>(
+                "TournamentScreen", state);
     }
     Engine::Preferences::DeleteKey(ACCESS_CODE_KEY);
 }

@@ -31,6 +31,9 @@ namespace Quorvel::Common {
 
 class Navigator {
 public:
+    // The alert of a join link whose access code names no event.
+    static constexpr const char* UNKNOWN_ACCESS_CODE_TITLE = "Invalid Access Code";
+    static constexpr const char* UNKNOWN_ACCESS_CODE_BODY = "The access code entered was not valid.";
     Navigator() = delete;
 
     struct NavConfig {

@@ -68,10 +68,12 @@ public:
     virtual bool ShouldUpdate() const { return this->IsStale(); }
     // Stale from the next clock tick on; the value stays readable.
     virtual void Clear() { this->expireTime = ClockNow(); }
-    virtual Engine::Task<T> Get(bool force) {
+    virtual Engine::Task<T> Get(bool force) { return Get(force, FailedRead::KeepsValue); }
+    // The read of a reader with a failure road of its own (FailedRead::Throws).
+    Engine::Task<T> Get(bool force, FailedRead failedRead) {
         typename CachedRead<T>::Fetch fetch;
         if (UpdateFunction) fetch = [this, force] { return UpdateFunction(force, *this); };
-        return this->Read(force, std::move(fetch));
+        return this->Read(force, std::move(fetch), failedRead);
     }
     virtual void OnValueSet() {}
 

@@ -12,6 +12,12 @@
 // touches the busy flag, so it cannot let a second fetch start beside one
 // that runs.
 //
+// A reader that has a failure road of its own reads with FailedRead::Throws:
+// while the latest fetch failed (its own, the one it waited for, or the one
+// whose hold-back is running) and nothing was stored since, it gets that
+// failure instead of a value that looks real. Readers of the default
+// (FailedRead::KeepsValue) are not changed by it.
+//
 // Not a class to use on its own: the two caches derive from it and give it
 // their clock, their failure text and their hook for a stored value. The
 // object must outlive the reads in progress. Main thread only.
@@ -33,6 +39,12 @@
 #include "src/Shared/Utils/TypeName.h"
 
 namespace Quorvel::Common::Utils {
+
+// What a read gets when the latest fetch failed.
+enum class FailedRead {
+    KeepsValue,  // the value as it stands (an empty record before the first success)
+    Throws,      // the fetch's failure
+};
 
 template <typename T>
 class CachedRead {
@@ -59,6 +71,13 @@ public:
     // the count whether its read failed (the value then is the last one kept).
     unsigned long FailedCount() const { return failedCount; }
     std::exception_ptr LastFailure() const { return lastFailure; }
+
+    // The value, or for a reader that takes failures the latest fetch's
+    // failure while nothing was stored after it.
+    const T& ValueOrFailure(FailedRead failedRead) const {
+        if (failedRead == FailedRead::Throws && lastFailure) std::rethrow_exception(lastFailure);
+        return value;
+    }
 
     // A reset record for a wire record (its missing-value sentinels), else the
     // type's empty value.
@@ -94,9 +113,9 @@ protected:
     bool IsStale() const { return ClockNow() > expireTime; }
 
     // The read: `fetch` is absent when there is no update function.
-    Engine::Task<T> Read(bool force, Fetch fetch) {
-        if (!force && !IsStale()) co_return value;
-        if (co_await Wait()) co_return value;
+    Engine::Task<T> Read(bool force, Fetch fetch, FailedRead failedRead = FailedRead::KeepsValue) {
+        if (!force && !IsStale()) co_return ValueOrFailure(failedRead);
+        if (co_await Wait()) co_return ValueOrFailure(failedRead);
         isBusy = true;
         if (!fetch) {
             isBusy = false;
@@ -113,10 +132,11 @@ protected:
             ++failedCount;
             lastFailure = failure;
             Report(failure);
+            lastFailure = failure;
             expireTime = ClockNow() + HOLD_BACK + Engine::TimeSpan::FromSeconds(Spread());
         }
         isBusy = false;
-        co_return value;
+        co_return ValueOrFailure(failedRead);
     }
 
     // Runs a fetch made elsewhere under the busy flag, so readers that come
@@ -135,6 +155,7 @@ protected:
 
     void Store(T updatedValue) {
         value = std::move(updatedValue);
+        lastFailure = nullptr;
         expireTime = ClockNow() + ttl;
         ++storedCount;
         Stored();
@@ -144,6 +165,8 @@ protected:
     Engine::DateTime expireTime = Engine::DateTime::MinValue;
     Engine::TimeSpan ttl;
     bool isBusy = false;
+    // The failure of the latest fetch, until a value is stored.
+    std::exception_ptr lastFailure;
 
 private:
     void Report(std::exception_ptr failure) const {

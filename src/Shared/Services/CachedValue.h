@@ -45,10 +45,12 @@ public:
           updateFn(std::move(updateFn)),
           onDataModified(std::move(onDataModified)) {}
 
-    virtual Engine::Task<T> Get(bool force = false) {
+    virtual Engine::Task<T> Get(bool force = false) { return Get(force, FailedRead::KeepsValue); }
+    // The read of a reader with a failure road of its own (FailedRead::Throws).
+    Engine::Task<T> Get(bool force, FailedRead failedRead) {
         typename CachedRead<T>::Fetch fetch;
         if (updateFn) fetch = [this, force] { return updateFn(force); };
-        return this->Read(force, std::move(fetch));
+        return this->Read(force, std::move(fetch), failedRead);
     }
 
 private:

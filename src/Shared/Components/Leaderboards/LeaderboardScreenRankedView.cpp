@@ -125,13 +125,15 @@ Engine::Task<void> LeaderboardScreenRankedView::PopulateLeaderboard(LeaderboardT
     try {
         if (!sharedValueService) throw std::runtime_error("no shared value service");
         board = co_await sharedValueService->Get<NWLeaderboard>(
-            Services::SharedValueKeys::KeyFromLeaderboardType(type), false);
+            Services::SharedValueKeys::KeyFromLeaderboardType(type), false, Utils::FailedRead::Throws);
     } catch (const std::exception& e) {
         failure = e.what();
     }
     if (!self) co_return;
     if (failure) {
         co_await ShowFetchFailure(*failure);
+        // No board is shown: choosing its pill again reads it again.
+        if (self && Current == type) Current = LeaderboardType::unknown;
         co_return;
     }
     SetIsDataModified(true);

@@ -8,6 +8,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/IScopedExecutionService.h"
+#include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsLocalization.h"
 #include "src/Shared/Services/Implementations/SpecialEventsService.h"
@@ -105,7 +106,13 @@ Engine::Task<void> SpecialEventPanel::CheckSpecialEventStatus(bool force) {
         auto read = specialEventsService->GetAllSpecialEvents(force);
         EventsPayload = co_await scopedExecutionService->RunInScope(std::move(read), TaskScope::Instance, id);
         eventIndex = FirstMatch(EventsPayload.Current, *this);
-        if (eventIndex >= 0) {
+        // A live event whose end has passed (the server may list it as
+        // current a while longer, or the device's clock runs ahead) is
+        // ended: counting down to it again would end at once and read the
+        // events again, forced, without end.
+        const bool ended =
+            eventIndex >= 0 && EventsPayload.Current[static_cast<std::size_t>(eventIndex)].End <= ClockNow();
+        if (eventIndex >= 0 && !ended) {
             foundIn = FoundIn::Current;
             co_await SetState(State::ACTIVE_EVENT);
             co_return;
@@ -114,6 +121,10 @@ Engine::Task<void> SpecialEventPanel::CheckSpecialEventStatus(bool force) {
         foundIn = FoundIn::Next;
         if (eventIndex < 0) {
             eventIndex = FirstMatch(EventsPayload.Last, *this);
+            foundIn = FoundIn::Last;
+        }
+        if (eventIndex < 0 && ended) {
+            eventIndex = 0;  // shown as a past one
             foundIn = FoundIn::Last;
         }
         if (eventIndex >= 0) {
@@ -228,6 +239,12 @@ Engine::Task<bool> SpecialEventPanel::FetchTopUsers(int limit) {
         logger.Error("Exception fetching users: ", e);
     }
     co_return false;
+}
+
+Engine::DateTime SpecialEventPanel::ClockNow() const {
+    auto time = countdownTimer && countdownTimer->timeService ? countdownTimer->timeService
+                                                              : ServiceLocator::Get<Services::ITimeService>();
+    return time ? time->UTCNow() : Engine::DateTime::UtcNow();
 }
 
 void SpecialEventPanel::StartCountdown(Engine::DateTime target) {

@@ -97,6 +97,8 @@ private:
     Engine::Task<void> SetDisabledState();
     Engine::Task<void> OnTimerComplete();
     Engine::Task<void> RetryAfterWaiting();
+    // The clock the countdown runs on (UTC).
+    Engine::DateTime ClockNow() const;
     void StartCountdown(Engine::DateTime target);
     void SetTimerText(const std::string& text);
     std::int64_t InstanceId() const { return GetInstanceID(); }
@@ -135,13 +137,12 @@ protected:
     bool WantsUpdate() const override { return false; }
 };
 
-// One prize row of a tournament's details.
-class EventPrizeRow : public Engine::Component {
+// One prize row of a tournament's details, a recycled item of the prize
+// ladder's list: the divider under it is shown on every row but the last.
+class EventPrizeRow : public Views::VirtualScroll::VirtualItem {
 public:
     Engine::Ref<Engine::Text> RoundText, PrizeText;
-
-protected:
-    bool WantsUpdate() const override { return false; }
+    Engine::Ref<Engine::GameObject> Divider;
 };
 
 }  // namespace Quorvel::Common::Components

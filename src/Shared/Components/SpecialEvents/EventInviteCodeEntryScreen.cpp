@@ -27,14 +27,18 @@ Engine::Task<void> EventInviteCodeEntryScreen::Check() {
             // Join mode: only the code is checked; the join itself comes later, once.
             auto api = Services::ServiceLocator::Get<Networking::INetworkApi>();
             (void)co_await api->ExecuteRequest(
-                std::make_shared<Networking::Requests::JoinSpecialEventRequest>(record->EventData.Id, code, true),
+                std::make_shared<Networking::Requests::JoinSpecialEventRequest>(record->EventData.Id, code,
+                                                                                true),
                 "ConfirmInput", __FILE__, __LINE__);
         } else {
             auto events = Services::ServiceLocator::Get<Services::SpecialEventsService>();
             record->EventData = co_await events->GetInviteOnlySpecialEvent(code);
         }
     } catch (const Networking::NetworkException& e) {
-        if (e.ErrCode() == Networking::ErrCode::InviteCodeInvalid) {
+        // The invalid-code error, or a look-up the server answers 404 (no
+        // event has that code): the code is wrong, nothing failed.
+        const bool lookUp = !record->EventData.Id || record->EventData.Id->empty();
+        if (e.ErrCode() == Networking::ErrCode::InviteCodeInvalid || (lookUp && e.StatusCode() == 404)) {
             invalid = true;
         } else {
             failure = std::current_exception();
@@ -52,8 +56,10 @@ Engine::Task<void> EventInviteCodeEntryScreen::Check() {
     }
     if (failure) {
         if (inputText) inputText->ManualSelect();
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, "Error while validating access code.",
-                                                                       logger);
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
+            failure, "Error while validating access code.", logger);
+        // The dialog took the keyboard: the field is the player's again.
+        if (self && inputText) inputText->ManualSelect();
         co_return;
     }
     record->InputConfirmed = true;

@@ -1,9 +1,9 @@
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
-#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 
 #include <limits>
 
 #include "engine/core/Runtime.h"
+#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/INetworkApi.h"
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
@@ -55,7 +55,8 @@ Engine::Task<void> EventsScreen::StartRoutine() {
         eventDispatchService = ServiceLocator::Get<Services::IEventDispatchService>();
         SetTitleText("Events");
         auto* provider = Services::SpecialEventsDataProvider::Instance();
-        auto* content = scrollRect && scrollRect->Content() ? &scrollRect->Content()->GetGameObject() : &GetGameObject();
+        auto* content =
+            scrollRect && scrollRect->Content() ? &scrollRect->Content()->GetGameObject() : &GetGameObject();
         if (provider) {
             for (const auto& definition : provider->TournamentCardListViewDefinitions) {
                 auto* made = Services::TemplateAsset::Instantiate(definition.ListTemplate, content);
@@ -70,11 +71,11 @@ Engine::Task<void> EventsScreen::StartRoutine() {
         }
         if (eventDispatchService) {
             eventDispatchService->AddListener(
-                Services::EventHandler<Services::Events::SpecialEventActionSelected>::Of(*this,
-                                                                                         &EventsScreen::EventCardSelected));
+                Services::EventHandler<Services::Events::SpecialEventActionSelected>::Of(
+                    *this, &EventsScreen::EventCardSelected));
             eventDispatchService->AddListener(
-                Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(*this,
-                                                                                        &EventsScreen::EventsCacheModified));
+                Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(
+                    *this, &EventsScreen::EventsCacheModified));
             listening = true;
         }
         if (auto push = ServiceLocator::Get<Services::IPushNoteService>())
@@ -85,8 +86,8 @@ Engine::Task<void> EventsScreen::StartRoutine() {
         failure = std::current_exception();
     }
     if (failure && self) {
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure),
-                                                                       logger);
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
+            failure, SpecialEventActions::Message(failure), logger);
     }
 }
 
@@ -101,7 +102,8 @@ void EventsScreen::SetInputEnabled(bool value) {
     ScreenView<>::SetInputEnabled(value);
     if (scrollRaycaster) scrollRaycaster->SetEnabled(value);
     if (auto screens = ServiceLocator::Get<Views::ScreenManager>())
-        if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens)) bar->SetInputEnabled(value, true, false);
+        if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens))
+            bar->SetInputEnabled(value, true, false);
 }
 
 void EventsScreen::OnEnable() {
@@ -114,11 +116,11 @@ void EventsScreen::OnTeardown() {
     nextIdleRefreshTime = std::numeric_limits<double>::max();
     if (eventDispatchService && listening) {
         eventDispatchService->RemoveListener(
-            Services::EventHandler<Services::Events::SpecialEventActionSelected>::Of(*this,
-                                                                                     &EventsScreen::EventCardSelected));
+            Services::EventHandler<Services::Events::SpecialEventActionSelected>::Of(
+                *this, &EventsScreen::EventCardSelected));
         eventDispatchService->RemoveListener(
-            Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(*this,
-                                                                                    &EventsScreen::EventsCacheModified));
+            Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(
+                *this, &EventsScreen::EventsCacheModified));
         listening = false;
     }
     ScreenView<>::OnTeardown();
@@ -139,7 +141,8 @@ TournamentListView* EventsScreen::ListFor(State state) const {
 }
 
 TournamentListView* EventsScreen::ListShowing(const std::string& id) const {
-    std::vector<TournamentListView*> lists{featuredEvents.Get(), communityEvents.Get(), noHeaderListView.Get()};
+    std::vector<TournamentListView*> lists{featuredEvents.Get(), communityEvents.Get(),
+                                           noHeaderListView.Get()};
     for (const auto& [state, list] : listViews) lists.push_back(list.Get());
     for (auto* list : lists)
         if (list && list->CardFor(id)) return list;
@@ -156,10 +159,12 @@ Engine::Task<void> EventsScreen::LoadEvents() {
         auto events = ServiceLocator::Get<Services::SpecialEventsService>();
         if (!api || !events) throw std::runtime_error("The events screen has no services");
         auto userRead = Engine::Start(TaskExtensions::RunInScope(
-            api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
-                                "LoadEvents", __FILE__, __LINE__),
+            api->ExecuteRequest(
+                std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
+                "LoadEvents", __FILE__, __LINE__),
             TaskScope::Screen));
-        auto eventsRead = Engine::Start(TaskExtensions::RunInScope(events->GetAllAdhocSpecialEvents(false), TaskScope::Screen));
+        auto eventsRead = Engine::Start(TaskExtensions::RunInScope(
+            events->GetAllAdhocSpecialEvents(false, Utils::FailedRead::Throws), TaskScope::Screen));
         auto user = co_await userRead;
         auto list = co_await eventsRead;
         if (!self) co_return;
@@ -179,7 +184,8 @@ Engine::Task<void> EventsScreen::LoadEvents() {
             }
             fresh[id] = {state, event};
             TournamentListView* target = ListFor(state);
-            if (event.HasInviteCode && CommunityState(state) && communityEvents) target = communityEvents.Get();
+            if (event.HasInviteCode && CommunityState(state) && communityEvents)
+                target = communityEvents.Get();
             if (event.IsFeatured && featuredEvents) target = featuredEvents.Get();
             if (!target) throw std::runtime_error("No card list takes the state of event " + id);
             if (previous == State::None) {
@@ -195,7 +201,8 @@ Engine::Task<void> EventsScreen::LoadEvents() {
         }
         for (const auto& [id, entry] : cachedEventState) {
             const auto& [state, event] = entry;
-            if (event.HasInviteCode && CommunityState(state) && communityEvents) communityEvents->RemoveCard(event);
+            if (event.HasInviteCode && CommunityState(state) && communityEvents)
+                communityEvents->RemoveCard(event);
             if (event.IsFeatured && featuredEvents) featuredEvents->RemoveCard(event);
             if (auto* old = ListFor(state)) old->RemoveCard(event);
         }
@@ -211,9 +218,8 @@ Engine::Task<void> EventsScreen::LoadEvents() {
     }
     if (!self) co_return;
     if (failure) {
-        co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure),
-                                                                       logger, true, true,
-                                                                       Utils::Logger::Level::Warn);
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
+            failure, SpecialEventActions::Message(failure), logger, true, true, Utils::Logger::Level::Warn);
         if (!self) co_return;
     }
     SetInputEnabled(true);
@@ -241,8 +247,8 @@ void EventsScreen::EventsCacheModified(const Services::Events::SpecialEventsCach
 Engine::Task<void> EventsScreen::ReloadForCache() {
     Engine::Ref<EventsScreen> self(this);
     auto bus = eventDispatchService;
-    const auto handler =
-        Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(*this, &EventsScreen::EventsCacheModified);
+    const auto handler = Services::EventHandler<Services::Events::SpecialEventsCacheUpdated>::Of(
+        *this, &EventsScreen::EventsCacheModified);
     if (bus) bus->RemoveListener(handler);
     try {
         co_await LoadEvents();

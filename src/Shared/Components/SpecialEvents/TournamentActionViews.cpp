@@ -32,8 +32,10 @@ using State = Services::SpecialEventCardState;
 
 constexpr const char* WAITING_OPPONENT = "WAITING ON OPPONENT";
 constexpr const char* WAITING_OPPONENT_BODY =
-    "You've made all the moves you can make for now. You'll be notified once your opponent makes their next move. "
-    "Each player has up to 18hrs (or 1m in a Real-Time event) to make each move or else they forfeit the game.";
+    "You've made all the moves you can make for now. You'll be notified once your opponent makes their next "
+    "move. "
+    "Each player has up to 18hrs (or 1m in a Real-Time event) to make each move or else they forfeit the "
+    "game.";
 
 void Show(Engine::Component* c, bool shown) {
     if (c) c->GetGameObject().SetActive(shown);
@@ -48,13 +50,15 @@ Engine::DateTime UtcNow() {
 Engine::Color32 ToColor32(const std::uint8_t (&c)[4]) {
     return Engine::Color32{c[0], c[1], c[2], c[3]};
 }
-void Countdown(Engine::Text* text, Engine::DateTime end, const std::string& format, Services::TimeFormat timeFormat) {
+void Countdown(Engine::Text* text, Engine::DateTime end, const std::string& format,
+               Services::TimeFormat timeFormat) {
     auto time = ServiceLocator::Get<Services::ITimeService>();
     if (!text || !time) return;
     Engine::Ref<Engine::Text> field(text);
     auto config = Services::CreateUICountdown(text->GetGameObject(), end, time);
-    config->WithTextFormat(format).WithTimeFormat(timeFormat).WithFormatCallback(
-        [field](const std::string&, const std::string& value, bool) {
+    config->WithTextFormat(format)
+        .WithTimeFormat(timeFormat)
+        .WithFormatCallback([field](const std::string&, const std::string& value, bool) {
             if (auto* t = field.Get()) t->SetText(value);
         });
     config->StartCountdown();
@@ -87,14 +91,16 @@ void ActionPanelParts::Fill(const Net::NWSpecialEvent& event, State state,
     const auto& screen = definition.ScreenData;
     if (screen.ShowKnockoutCountdownTimer && knockoutAllowed && event.Close > UtcNow() && knockoutCountDown) {
         Show(knockoutCountDown.Get(), true);
-        Countdown(knockoutCountDown.Get(), event.Close, "Knockout Phase begins in {0}", Services::TimeFormat::Events);
+        Countdown(knockoutCountDown.Get(), event.Close, "Knockout Phase begins in {0}",
+                  Services::TimeFormat::Events);
     }
     if (auto* info = infoText.Get()) {
         if (definition.InfoFormat.empty() || hideInfo) {
             Show(info, false);
         } else if (screen.HasTimer) {
             Show(info, true);
-            Countdown(info, expiry, definition.InfoFormat, Services::SpecialEventsService::TimeFormatFor(state));
+            Countdown(info, expiry, definition.InfoFormat,
+                      Services::SpecialEventsService::TimeFormatFor(state));
             info->SetColor(screen.SecondaryTextColor);
         } else {
             if (auto* countdown = info->GetGameObject().GetComponent<Services::UITimerCountdown>())
@@ -138,7 +144,8 @@ void TournamentButtonActionView::AddListener(std::function<void()> handler) {
         subscriptions.push_back(b->OnClick().Add([this] { Engine::Spawn(ShowJoinLinkShare(), *this); }));
     if (auto* b = waitingMatchButton.Get())
         subscriptions.push_back(b->OnClick().Add([this] { Engine::Spawn(ShowWaitingMatchPopup(), *this); }));
-    if (auto* b = bannerButton.Get()) subscriptions.push_back(b->OnClick().Add([this] { BannerButtonClicked(); }));
+    if (auto* b = bannerButton.Get())
+        subscriptions.push_back(b->OnClick().Add([this] { BannerButtonClicked(); }));
     if (auto* b = inviteCodeCopyButton.Get())
         subscriptions.push_back(b->OnClick().Add(
             [this] { Engine::Application::SetClipboardText(Model.SpecialEvent.InviteCode.value_or("")); }));
@@ -151,8 +158,8 @@ void TournamentButtonActionView::OnDestroy() {
 void TournamentButtonActionView::ModelUpdated() {
     const auto& e = Model.SpecialEvent;
     const State s = Model.State;
-    const bool hideInfo = e.IsSelfServe && (s == State::Join || s == State::Rejoin || s == State::WaitingForEvent ||
-                                            s == State::StartEvent);
+    const bool hideInfo = e.IsSelfServe && (s == State::Join || s == State::Rejoin ||
+                                            s == State::WaitingForEvent || s == State::StartEvent);
     Fill(e, s, Model.StateDefinition, Model.ExpiryTime, hideInfo, !e.IsSelfServe);
     bool bannerAllowed = false;
     const bool noShare = s == State::Ended || !Model.StateDefinition.ScreenData.ShowInviteButton ||
@@ -169,7 +176,8 @@ void TournamentButtonActionView::ModelUpdated() {
         }
         Show(inviteCodeObject.Get(), true);
         if (auto* t = inviteCodeText.Get())
-            t->SetText(Utils::Format("Event Access Code: {0}", Engine::RichText::Escape(e.InviteCode.value_or(""))));
+            t->SetText(
+                Utils::Format("Event Access Code: {0}", Engine::RichText::Escape(e.InviteCode.value_or(""))));
         bannerAllowed = true;
     }
     Show(bannerPanel.Get(), false);
@@ -204,22 +212,28 @@ Engine::Task<void> TournamentButtonActionView::ShowJoinLinkShare() {
 Engine::Task<void> TournamentButtonActionView::ShowWaitingMatchPopup() {
     std::string title = WAITING_ROUND_TITLE;
     std::string body =
-        "You'll be notified once the next round starts and we find you an opponent. If you find yourself waiting for "
-        "a while, it may be because the system is waiting for other players at lower rounds to catch up, or for the "
+        "You'll be notified once the next round starts and we find you an opponent. If you find yourself "
+        "waiting for "
+        "a while, it may be because the system is waiting for other players at lower rounds to catch up, or "
+        "for the "
         "Knockout Phase of the event to begin.";
     bool shown = false;
     if (Model.State == State::WaitingForEvent) {
         shown = true;
         title = "WAITING FOR REAL-TIME EVENT TO START";
-        body = "You'll be notified when this event begins. Because it is a real-time event, you'll need to be online "
-               "when the event starts in order to make your moves quickly and avoid being timed out.";
+        body =
+            "You'll be notified when this event begins. Because it is a real-time event, you'll need to be "
+            "online "
+            "when the event starts in order to make your moves quickly and avoid being timed out.";
     }
     if (Model.StateDefinition.ActionText == WAITING_ROUND_TITLE) {
         shown = true;
         title = WAITING_ROUND_TITLE;
-        body = "You'll be notified once the next round starts and we find you an opponent. If you find yourself "
-               "waiting for a while, it may be because the system is waiting for other players at lower rounds to "
-               "catch up, or for the Knockout Phase of the event to begin.";
+        body =
+            "You'll be notified once the next round starts and we find you an opponent. If you find yourself "
+            "waiting for a while, it may be because the system is waiting for other players at lower rounds "
+            "to "
+            "catch up, or for the Knockout Phase of the event to begin.";
     }
     if (!shown) co_return;
     co_await NotificationAlert(title, body);
@@ -233,7 +247,8 @@ void TournamentActiveRoundActionView::AddListener(std::function<void()> handler)
         subscriptions.push_back(b->OnClick().Add([this] { ButtonClicked(); }));
     }
     if (auto* b = waitingOpponentButton.Get())
-        subscriptions.push_back(b->OnClick().Add([this] { Engine::Spawn(ShowWaitingOpponentPopup(), *this); }));
+        subscriptions.push_back(
+            b->OnClick().Add([this] { Engine::Spawn(ShowWaitingOpponentPopup(), *this); }));
     if (auto* o = opponent.Get()) {
         Engine::Ref<TournamentActiveRoundActionView> self(this);
         o->AddOnClick([self] {
@@ -264,7 +279,8 @@ void TournamentActiveRoundActionView::ModelUpdated() {
         if (url.empty()) co_return;
         auto assets = ServiceLocator::Get<Services::IAssetService>();
         if (!assets) co_return;
-        auto picture = co_await Utils::TaskExtensions::RunInScope(assets->GetRemoteSprite(url), Services::TaskScope::Screen);
+        auto picture = co_await Utils::TaskExtensions::RunInScope(assets->GetRemoteSprite(url),
+                                                                  Services::TaskScope::Screen);
         if (auto* a = avatar.Get(); a && picture.Sprite) a->SetSprite(picture);
     };
     Engine::Spawn(load(player, me.Profile.PictureURL.value_or("")), *this);
@@ -315,26 +331,43 @@ Engine::Task<void> TournamentRankActionView::Fill(TournamentRankActionViewModel 
 std::string TournamentEventDetailsView::RulesFor(const Net::NWSpecialEvent& event) {
     std::string text;
     if (event.IsSelfServe)
-        text = "This is a Private Tourney, where the host can set any prize. Quorvel assumes no responsibility to "
-               "fulfill prizes offered in Private Tourneys. Event hosts are solely responsible to fulfill any prizes "
-               "won. If the winner needs to verify their identity to the host, they can use the randomized \"Prize "
-               "Claim Code\" provided at the end of the event.\n\n";
+        text =
+            "This is a Private Tourney, where the host can set any prize. Quorvel assumes no responsibility "
+            "to "
+            "fulfill prizes offered in Private Tourneys. Event hosts are solely responsible to fulfill any "
+            "prizes "
+            "won. If the winner needs to verify their identity to the host, they can use the randomized "
+            "\"Prize "
+            "Claim Code\" provided at the end of the event.\n\n";
     if (event.Type == Net::SpecialEventType::AdhocQF) {
-        text += "All players must be online when the event starts, and immediately get matched randomly with "
-                "opponents at Round 1. The winner advances to the next Round, and the loser is knocked out (a tie "
-                "leads to a rematch). The new Round will begin once all games in the previous Round have ended. If "
-                "you fail to make a move within 1 minute, you will time out and lose the match. The matches continue "
-                "to higher and higher Rounds until only one player remains and claims the top prize.\n\nThe Round "
-                "you make it to determines if you win one of the RunnerUP prizes (ex. If your final Round is 3 less "
-                "than the winner, you get the Tier 3 RunnerUP prize). You can claim your prize when the tournament "
-                "ends.";
+        text +=
+            "All players must be online when the event starts, and immediately get matched randomly with "
+            "opponents at Round 1. The winner advances to the next Round, and the loser is knocked out (a "
+            "tie "
+            "leads to a rematch). The new Round will begin once all games in the previous Round have ended. "
+            "If "
+            "you fail to make a move within 1 minute, you will time out and lose the match. The matches "
+            "continue "
+            "to higher and higher Rounds until only one player remains and claims the top prize.\n\nThe "
+            "Round "
+            "you make it to determines if you win one of the RunnerUP prizes (ex. If your final Round is 3 "
+            "less "
+            "than the winner, you get the Tier 3 RunnerUP prize). You can claim your prize when the "
+            "tournament "
+            "ends.";
     } else {
-        text += "All players start at Round 1 and are matched randomly with an opponent at the same Round. The winner "
-                "advances to the next Round, and the loser is knocked out (a tie leads to a rematch). If you fail to "
-                "make a move within 18hrs, you will time out and lose the match. The matches continue to higher and "
-                "higher Rounds until only one player remains and claims the top prize.\n\nThe Round you make it to "
-                "determines if you win one of the RunnerUP prizes (ex. If your final Round is 3 less than the winner, "
-                "you get the Tier 3 RunnerUP prize). You can claim your prize when the tournament ends.";
+        text +=
+            "All players start at Round 1 and are matched randomly with an opponent at the same Round. The "
+            "winner "
+            "advances to the next Round, and the loser is knocked out (a tie leads to a rematch). If you "
+            "fail to "
+            "make a move within 18hrs, you will time out and lose the match. The matches continue to higher "
+            "and "
+            "higher Rounds until only one player remains and claims the top prize.\n\nThe Round you make it "
+            "to "
+            "determines if you win one of the RunnerUP prizes (ex. If your final Round is 3 less than the "
+            "winner, "
+            "you get the Tier 3 RunnerUP prize). You can claim your prize when the tournament ends.";
     }
     if (!event.InfoUrl.value_or("").empty())
         text += "\n<color=#CF00FF><link=\"MoreInfo\">More Info</link></color>\n";
@@ -356,24 +389,61 @@ std::string TournamentEventDetailsView::RoundText(int index) {
     }
 }
 
+namespace {
+
+// The ladder's rows, while the view exists.
+class PrizeRows : public Views::VirtualScroll::IDataProvider {
+public:
+    explicit PrizeRows(TournamentEventDetailsView* view) : view(view) {}
+    bool IsDataModified() const override { return modified; }
+    void SetIsDataModified(bool value) override { modified = value; }
+    int Count() override { return view ? view->PrizeCount() : 0; }
+    void InitItem(Engine::GameObject&) override {}
+    void SetData(int index, Engine::GameObject& item) override {
+        if (view) view->FillRow(index, item);
+    }
+
+private:
+    Engine::Ref<TournamentEventDetailsView> view;
+    bool modified = true;
+};
+
+}  // namespace
+
 void TournamentEventDetailsView::ModelUpdated() {
     if (!oneTimeSetup) return;
     oneTimeSetup = false;
     if (auto* t = rules.Get()) t->SetText(RulesFor(Model.SpecialEvent));
-    auto* container = prizesContainer.Get();
-    if (!container) return;
-    auto prizes = ServiceLocator::Get<Services::IPrizeService>();
-    const auto count = Model.SpecialEvent.Prizes.Count();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* rowObject = Services::TemplateAsset::Instantiate(PRIZE_ROW_TEMPLATE, container);
-        if (auto* row = rowObject ? rowObject->GetComponent<EventPrizeRow>() : nullptr) {
-            if (row->RoundText) row->RoundText->SetText(RoundText(static_cast<int>(i)));
-            if (row->PrizeText)
-                row->PrizeText->SetText(
-                    prizes ? prizes->GetInlineSpriteStringFor(Model.SpecialEvent.Prizes[i]).value_or("") : "");
-        }
-        if (i + 1 < count) Services::TemplateAsset::Instantiate(DIVIDER_TEMPLATE, container);
-    }
+    prizes = Model.SpecialEvent.Prizes;
+    auto* list = prizesList.Get();
+    if (!list) return;
+    rowTemplate = Services::TemplateAsset::Load(PRIZE_ROW_TEMPLATE);
+    if (!rowTemplate) return;
+    list->ItemTemplate = rowTemplate->Component<Views::VirtualScroll::VirtualItem>();
+    provider = std::make_shared<PrizeRows>(this);
+    list->SetDataProvider(provider);
+}
+
+void TournamentEventDetailsView::FillRow(int index, Engine::GameObject& item) const {
+    auto* row = item.GetComponent<EventPrizeRow>();
+    if (!row || index < 0 || index >= PrizeCount()) return;
+    auto prizeService = ServiceLocator::Get<Services::IPrizeService>();
+    if (row->RoundText) row->RoundText->SetText(RoundText(index));
+    if (row->PrizeText)
+        row->PrizeText->SetText(
+            prizeService
+                ? prizeService->GetInlineSpriteStringFor(prizes[static_cast<std::size_t>(index)]).value_or("")
+                : "");
+    if (auto* divider = row->Divider.Get()) divider->SetActive(index + 1 < PrizeCount());
+}
+
+void TournamentEventDetailsView::LateUpdate() {
+    auto* list = prizesList.Get();
+    if (!list || !list->ScrollRect || !provider) return;
+    const float height = list->ScrollRect->ViewRect().Size().y;
+    if (height == viewportHeight) return;
+    viewportHeight = height;
+    list->Rebuild();
 }
 
 void TournamentEventDetailsView::OpenInfo() const {

@@ -23,9 +23,11 @@
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWUser.h"
 #include "src/Shared/Services/SpecialEventCardState.h"
+#include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Services/TournamentStateDefinition.h"
 #include "src/Shared/Utils/Logger.h"
 #include "src/Shared/Views/DynamicView.h"
+#include "src/Shared/Views/Lists/VirtualScroll.h"
 
 namespace Quorvel::Common::Components {
 
@@ -65,7 +67,8 @@ struct ActionPanelParts {
     void ButtonClicked();
 };
 
-class TournamentButtonActionView : public Views::DynamicView<TournamentButtonActionViewModel>, public ActionPanelParts {
+class TournamentButtonActionView : public Views::DynamicView<TournamentButtonActionViewModel>,
+                                   public ActionPanelParts {
 public:
     static constexpr const char* WAITING_ROUND_TITLE = "WAITING FOR ROUND TO START";
     Engine::Ref<NoTargetButton> waitingMatchButton;
@@ -128,11 +131,16 @@ private:
     Engine::Subscription claimCodeClick;
 };
 
+// The prize ladder is a recycled list: however many prizes the event has,
+// only the rows in view (and a few spare) are built, and the rest are
+// reached by scrolling. The list keeps the prizes of the first model.
 class TournamentEventDetailsView : public Views::DynamicView<TournamentEventDetailsModel> {
 public:
     static constexpr const char* PRIZE_ROW_TEMPLATE = "EventPrizeRow";
     static constexpr const char* DIVIDER_TEMPLATE = "EventPrizeRowDivider";
     Engine::Ref<Engine::Text> rules;
+    // The scrolling list of the prize rows; its content holds the rows.
+    Engine::Ref<Views::VirtualScroll> prizesList;
     Engine::Ref<Engine::GameObject> prizesContainer;
     bool oneTimeSetup = true;
 
@@ -144,8 +152,22 @@ public:
     // Opens the event's information link (only a web address).
     void OpenInfo() const;
 
+    // The prizes the ladder lists.
+    int PrizeCount() const { return static_cast<int>(prizes.Count()); }
+    // Fills `item` (an EventPrizeRow) with prize `index`.
+    void FillRow(int index, Engine::GameObject& item) const;
+
 protected:
-    bool WantsUpdate() const override { return false; }
+    // The list is laid out again when its viewport changes size (it is
+    // sized by the screen's layout after the rows were first placed).
+    bool WantsUpdate() const override { return true; }
+    void LateUpdate() override;
+
+private:
+    Quorvel::List<Networking::NWPrize> prizes;
+    std::shared_ptr<Services::TemplateAsset> rowTemplate;
+    std::shared_ptr<Views::VirtualScroll::IDataProvider> provider;
+    float viewportHeight = -1;
 };
 
 // Opens `url` in the browser when it is a web address (http or https);

@@ -1,11 +1,11 @@
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
-#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Cancellation.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IAssetService.h"
@@ -79,7 +79,8 @@ void TournamentCard::OnTap() {
     bus->Dispatch(selected);
 }
 
-void TournamentCard::UpdateFor(const NWSpecialEvent& specialEvent, const Networking::NWUser::PlaySession& session) {
+void TournamentCard::UpdateFor(const NWSpecialEvent& specialEvent,
+                               const Networking::NWUser::PlaySession& session) {
     UpdateListCard(specialEvent, session);
 }
 
@@ -90,8 +91,9 @@ void TournamentCard::UpdateListCard(const NWSpecialEvent& specialEvent,
     auto* provider = Services::SpecialEventsDataProvider::Instance();
     StateDefinition = provider ? provider->GetStateDefinitionFor(specialEvent, session)
                                : Services::TournamentStateDefinition{};
-    EventData = provider ? provider->GetSpecialEventsThemeDataFor(specialEvent.Id.value_or(""), specialEvent.Type)
-                         : std::make_shared<Services::SpecialEventsData>();
+    EventData = provider
+                    ? provider->GetSpecialEventsThemeDataFor(specialEvent.Id.value_or(""), specialEvent.Type)
+                    : std::make_shared<Services::SpecialEventsData>();
     SpecialEvent = specialEvent;
 
     // 2. The prize: the pool when it has a name, else the first prize.
@@ -100,9 +102,9 @@ void TournamentCard::UpdateListCard(const NWSpecialEvent& specialEvent,
     } else {
         Show(prizeTitle.Get(), true);
         Show(prizeText.Get(), true);
-        const auto& prize =
-            specialEvent.PrizePool.Name && !specialEvent.PrizePool.Name->empty() ? specialEvent.PrizePool
-                                                                                 : specialEvent.Prizes[0];
+        const auto& prize = specialEvent.PrizePool.Name && !specialEvent.PrizePool.Name->empty()
+                                ? specialEvent.PrizePool
+                                : specialEvent.Prizes[0];
         if (auto* text = prizeText.Get()) {
             auto prizes = Services::ServiceLocator::Get<Services::IPrizeService>();
             text->SetText(prizes ? prizes->GetInlineSpriteStringFor(prize).value_or("") : "");
@@ -161,12 +163,13 @@ void TournamentCard::SetUpTimer() {
     auto time = Services::ServiceLocator::Get<Services::ITimeService>();
     if (!time) return;
     const char* format = L::TIME_LEFT_FORMAT;
-    if (beforeStart && SpecialEvent.Type == SpecialEventType::AdhocQF) format = L::QUICK_FIRE_START_TIME_FORMAT;
+    if (beforeStart && SpecialEvent.Type == SpecialEventType::AdhocQF)
+        format = L::QUICK_FIRE_START_TIME_FORMAT;
     if (beforeStart && SpecialEvent.Type == SpecialEventType::AdhocSeason) format = L::QUALIFIER_PHASE_ENDING;
     Engine::Ref<Engine::Text> field(text);
-    auto config = Services::CreateUICountdown(text->GetGameObject(),
-                                              Services::SpecialEventsService::ExpiryTime(state, SpecialEvent, Session),
-                                              time);
+    auto config = Services::CreateUICountdown(
+        text->GetGameObject(), Services::SpecialEventsService::ExpiryTime(state, SpecialEvent, Session),
+        time);
     config->WithTextFormat(format)
         .WithTimeFormat(Services::SpecialEventsService::TimeFormatFor(state))
         .WithFormatCallback([field](const std::string&, const std::string& value, bool) {
@@ -197,8 +200,9 @@ void TournamentCardLarge::UpdateFor(const NWSpecialEvent& specialEvent,
     const auto state = StateDefinition.State;
     if (state == SpecialEventCardState::Claim || state == SpecialEventCardState::Ended ||
         state == SpecialEventCardState::EndedPending) {
-        Engine::Spawn(Utils::TaskExtensions::RunInScope(ShowEndedState(specialEvent), Services::TaskScope::Screen),
-                      *this);
+        Engine::Spawn(
+            Utils::TaskExtensions::RunInScope(ShowEndedState(specialEvent), Services::TaskScope::Screen),
+            *this);
     } else {
         SetEventWinnerShown(false);
     }
@@ -223,14 +227,16 @@ void TournamentCardLarge::SetSpecialPrize() {
         align(Engine::TextAnchor::MiddleLeft);
         if (auto* t = prizeText.Get(); t && eventPrizeContent.Get())
             t->SetFontSizeRange(t->FontSizeMin(), eventPrizeContent->SpecialPrizeFontSize);
-        if (auto* group = eventWinnerLayoutGroup.Get()) group->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
+        if (auto* group = eventWinnerLayoutGroup.Get())
+            group->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
         return;
     }
     const bool noPool = !SpecialEvent.PrizePool.Name || SpecialEvent.PrizePool.Name->empty();
     if (auto* t = prizeTitle.Get()) t->SetText(noPool ? "WINNER GETS" : "PRIZE POOL");
     Show(specialPrizeIcon.Get(), false);
     align(Engine::TextAnchor::MiddleCenter);
-    if (auto* group = eventWinnerLayoutGroup.Get()) group->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    if (auto* group = eventWinnerLayoutGroup.Get())
+        group->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
 }
 
 void TournamentCardLarge::SetRunnerUpPrizeText() {
@@ -252,14 +258,16 @@ void TournamentCardLarge::SetRunnerUpPrizeText() {
     // A pool with no prize list shows the pool's own text as the top prize.
     std::string top;
     if (auto prizes = Services::ServiceLocator::Get<Services::IPrizeService>())
-        top = prizes->GetInlineSpriteStringFor(SpecialEvent.Prizes.Count() == 0 ? SpecialEvent.PrizePool
-                                                                             : SpecialEvent.Prizes[0])
+        top = prizes
+                  ->GetInlineSpriteStringFor(SpecialEvent.Prizes.Count() == 0 ? SpecialEvent.PrizePool
+                                                                              : SpecialEvent.Prizes[0])
                   .value_or("");
     Show(subPrize, true);
     Show(text, true);
     if (text) {
         text->SetText(Filled("TOP PRIZE:  {0}", top));
-        if (auto prizes = Services::ServiceLocator::Get<Services::IPrizeService>(); prizes && prizes->DynamicIcons())
+        if (auto prizes = Services::ServiceLocator::Get<Services::IPrizeService>();
+            prizes && prizes->DynamicIcons())
             text->SetSprites(prizes->DynamicIcons());
     }
 }
@@ -274,7 +282,8 @@ void TournamentCardLarge::SetTournamentTagLineText() {
 void TournamentCardLarge::SetParticipants() {
     Show(profileImageContainer.Get(), false);
     auto* provider = Services::SpecialEventsDataProvider::Instance();
-    if (auto* t = participants.Get(); t && provider) t->SetText(provider->GetParticipantStringFor(SpecialEvent));
+    if (auto* t = participants.Get(); t && provider)
+        t->SetText(provider->GetParticipantStringFor(SpecialEvent));
 }
 
 Engine::Task<void> TournamentCardLarge::SetSponsor() {
@@ -288,7 +297,8 @@ Engine::Task<void> TournamentCardLarge::SetSponsor() {
             if (!url.empty()) {
                 if (auto assets = Services::ServiceLocator::Get<Services::IAssetService>()) {
                     auto picture = co_await assets->GetRemoteSprite(url);
-                    if (auto* icon = creatorIcon.Get(); icon && picture.Sprite) icon->SetSprite(picture.Sprite);
+                    if (auto* icon = creatorIcon.Get(); icon && picture.Sprite)
+                        icon->SetSprite(picture.Sprite);
                 }
             }
             Show(creatorIcon.Get(), true);
@@ -315,15 +325,16 @@ Engine::Task<void> TournamentCardLarge::ShowEndedState(NWSpecialEvent specialEve
     try {
         auto events = Services::ServiceLocator::Get<Services::SpecialEventsService>();
         if (!events) co_return;
-        auto board = co_await Utils::TaskExtensions::RunInScope(events->TryGetPastUserScoreAndWinner(specialEvent),
-                                                                Services::TaskScope::Screen);
-        if (board.Top.Count() == 0) {
+        auto board = co_await Utils::TaskExtensions::RunInScope(
+            events->TryGetPastUserScoreAndWinner(specialEvent), Services::TaskScope::Screen);
+        const auto found = Services::SpecialEventsService::WinnerOf(board);
+        if (!found) {
             Show(avatarContainer.Get(), false);
             Show(eventWinnerHeader.Get(), false);
             ++winnerLookups;
             co_return;
         }
-        const auto winner = board.Top[0];
+        const auto winner = *found;
         Services::RemoteAsset picture;
         if (auto assets = Services::ServiceLocator::Get<Services::IAssetService>())
             picture = co_await assets->GetRemoteSprite(winner.PictureURL.value_or(""));

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 #include "src/Shared/Components/Texts/TextScoreExtensions.h"
 #include "src/Shared/ExceptionExtensions.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -25,7 +26,6 @@
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
-#include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 
 namespace Quorvel::Common::Components {
 
@@ -65,9 +65,11 @@ void TournamentScreen::Awake() {
         viewControllers[LeaderboardType::adhocFeed] = f;
     }
     if (auto* pills = contentSelector.Get()) {
-        pills->Add(EventDynamicContentType::Leaderboard, PillContent{"Leaderboard", Engine::Color32{0, 0, 0, 255}});
+        pills->Add(EventDynamicContentType::Leaderboard,
+                   PillContent{"Leaderboard", Engine::Color32{0, 0, 0, 255}});
         pills->Add(EventDynamicContentType::ActivityFeed, PillContent{"Feed", Engine::Color32{0, 0, 0, 255}});
-        pills->Add(EventDynamicContentType::EventDetails, PillContent{"Prizes", Engine::Color32{0, 0, 0, 255}});
+        pills->Add(EventDynamicContentType::EventDetails,
+                   PillContent{"Prizes", Engine::Color32{0, 0, 0, 255}});
     }
 }
 
@@ -95,28 +97,33 @@ void TournamentScreen::OnStart() {
         }));
     UpdateModel();
     bus = ServiceLocator::Get<Services::IEventDispatchService>();
-    if (bus) bus->AddListener(Services::EventHandler<Services::Events::GameEntered>::Of(*this, &TournamentScreen::OnGameEntered));
+    if (bus)
+        bus->AddListener(Services::EventHandler<Services::Events::GameEntered>::Of(
+            *this, &TournamentScreen::OnGameEntered));
     if (auto* pills = contentSelector.Get())
-        subscriptions.push_back(pills->OnValueChange.Add([self](const EventDynamicContentType& type, bool manual) {
-            if (self) self->ContentSelectorOnOnValueChange(type, manual);
-        }));
+        subscriptions.push_back(
+            pills->OnValueChange.Add([self](const EventDynamicContentType& type, bool manual) {
+                if (self) self->ContentSelectorOnOnValueChange(type, manual);
+            }));
     auto* provider = Services::SpecialEventsDataProvider::Instance();
     if (provider) stateDefinition = provider->GetStateDefinitionFor(State.SpecialEvent, State.Session);
     if (auto* pills = contentSelector.Get())
         pills->SetActive(stateDefinition.State == CardState::Upcoming ? EventDynamicContentType::EventDetails
-                                                                  : EventDynamicContentType::Leaderboard,
+                                                                      : EventDynamicContentType::Leaderboard,
                          false);
     Refresh(true);
     started = true;
     const auto& e = State.SpecialEvent;
     if (auto* b = headerActionButton.Get(); b && b->Label().empty())
         b->SetLabel(e.IsSelfServe && e.Close > UtcNow() && e.IsCreator ? "..." : "i");
-    if (Engine::Preferences::GetInt(WAITING_POPUP_KEY, 0) == 0 && stateDefinition.ActionText == "WAITING ON OPPONENT")
+    if (Engine::Preferences::GetInt(WAITING_POPUP_KEY, 0) == 0 &&
+        stateDefinition.ActionText == "WAITING ON OPPONENT")
         Engine::Spawn(ShowOneTimeWaitingOpponentPopup(), *this);
     if (!e.IsSelfServe) return;
     if (stateDefinition.IsFinished()) {
         Engine::Spawn(ShowWinnerCelebrationScreen(), *this);
-    } else if (State.FromLink && (stateDefinition.State == CardState::Join || stateDefinition.State == CardState::PreEntry)) {
+    } else if (State.FromLink &&
+               (stateDefinition.State == CardState::Join || stateDefinition.State == CardState::PreEntry)) {
         Engine::Spawn(ShowInvitationPopup(), *this);
     }
 }
@@ -124,7 +131,9 @@ void TournamentScreen::OnStart() {
 void TournamentScreen::OnTeardown() {
     isDestroyed = true;
     subscriptions.clear();
-    if (bus) bus->RemoveListener(Services::EventHandler<Services::Events::GameEntered>::Of(*this, &TournamentScreen::OnGameEntered));
+    if (bus)
+        bus->RemoveListener(Services::EventHandler<Services::Events::GameEntered>::Of(
+            *this, &TournamentScreen::OnGameEntered));
     if (auto assets = ServiceLocator::Get<Services::IAssetService>()) assets->CancelTransientImageRequests();
     ScreenView<Services::TournamentState>::OnTeardown();
 }
@@ -176,7 +185,8 @@ void TournamentScreen::Refresh(bool force) {
     Engine::Spawn(SetDynamicState(stateDefinition.State), *this);
     if (stateDefinition.State == CardState::SeeResults && contentSelector)
         ContentSelectorOnOnValueChange(contentSelector->ActiveKey(), false);
-    if (auto* details = eventDetailsView.Get()) details->SetModel(TournamentEventDetailsModel{State.SpecialEvent});
+    if (auto* details = eventDetailsView.Get())
+        details->SetModel(TournamentEventDetailsModel{State.SpecialEvent});
     if (force && currentViewController) {
         ++forcedBoardRefreshes;
         currentViewController->Refresh(true);
@@ -216,8 +226,9 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
         auto events = ServiceLocator::Get<Services::SpecialEventsService>();
         if (!api || !events) throw std::runtime_error("The tournament screen has no services");
         auto user = co_await TaskExtensions::RunInScope(
-            api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
-                                "RefreshData", __FILE__, __LINE__),
+            api->ExecuteRequest(
+                std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard),
+                "RefreshData", __FILE__, __LINE__),
             TaskScope::Instance, instance);
         if (!self) co_return;
         StateData::SetLastUser(user);
@@ -242,7 +253,9 @@ Engine::Task<void> TournamentScreen::RunRefreshData(bool force) {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (failure) co_await Utils::ExceptionExtensions::StandardExceptionHandling(failure, SpecialEventActions::Message(failure), logger);
+    if (failure)
+        co_await Utils::ExceptionExtensions::StandardExceptionHandling(
+            failure, SpecialEventActions::Message(failure), logger);
     if (!self) co_return;
     busy = false;
     ++refreshesEnded;
@@ -313,7 +326,8 @@ void TournamentScreen::ContentSelectorOnOnValueChange(EventDynamicContentType ty
         if (auto* d = eventDetailsView.Get()) d->SetActive(true);
         return;
     }
-    OnTypeSelected(type == EventDynamicContentType::ActivityFeed ? LeaderboardType::adhocFeed : LeaderboardType::adHocScore);
+    OnTypeSelected(type == EventDynamicContentType::ActivityFeed ? LeaderboardType::adhocFeed
+                                                                 : LeaderboardType::adHocScore);
     if (auto* d = eventDetailsView.Get()) d->SetActive(false);
     const bool results = stateDefinition.State == CardState::SeeResults;
     if (auto* ack = ackResultsView.Get()) ack->SetActive(results);
@@ -406,15 +420,18 @@ Engine::Task<void> TournamentScreen::ShowOneTimeWaitingOpponentPopup() {
     auto push = ServiceLocator::Get<Services::IPushNoteService>();
     if (!dialogs) co_return;
     const std::string body =
-        "You've made all the moves you can make for now. You'll be notified once your opponent makes their next "
-        "move. Each player has up to 18hrs (or 1m in a Real-Time event) to make each move or else they forfeit the "
+        "You've made all the moves you can make for now. You'll be notified once your opponent makes their "
+        "next "
+        "move. Each player has up to 18hrs (or 1m in a Real-Time event) to make each move or else they "
+        "forfeit the "
         "game.";
     const bool prompted = push ? co_await push->HasNativePromptAppeared() : true;
     if (prompted) {
         (void)co_await dialogs->ShowAlertAsync("WAITING ON OPPONENT", body, {"OK"});
         co_return;
     }
-    const int answer = co_await dialogs->ShowAlertAsync("WAITING ON OPPONENT", body, {"OK", "ENABLE NOTIFICATIONS"});
+    const int answer =
+        co_await dialogs->ShowAlertAsync("WAITING ON OPPONENT", body, {"OK", "ENABLE NOTIFICATIONS"});
     if (answer > 0 && push) co_await push->TryShowNativePrompt();
 }
 
@@ -424,7 +441,8 @@ Engine::Task<void> TournamentScreen::ShowInvitationPopup() {
     if (event.Prizes.Count() == 0) co_return;
     std::string referrer;
     if (Engine::Preferences::HasKey("referrerUsername"))
-        referrer = Utils::Format("by {0} ", Engine::RichText::Escape(Engine::Preferences::GetString("referrerUsername")));
+        referrer = Utils::Format(
+            "by {0} ", Engine::RichText::Escape(Engine::Preferences::GetString("referrerUsername")));
     auto prizes = ServiceLocator::Get<Services::IPrizeService>();
     const std::string prize = prizes ? prizes->GetInlineSpriteStringFor(event.Prizes[0]).value_or("") : "";
     auto dialogs = ServiceLocator::Get<Views::DialogManager>();
@@ -432,26 +450,29 @@ Engine::Task<void> TournamentScreen::ShowInvitationPopup() {
     const int answer = co_await dialogs->ShowAlertAsync(
         Utils::Format("Welcome to {0}\u2019s Private Tourney!",
                       Engine::RichText::Escape(event.CreatingUser.Username.value_or(""))),
-        Utils::Format("You've been invited {0}to play for \"{1}\".", referrer, prize), {"JOIN NOW", "No Thanks"});
+        Utils::Format("You've been invited {0}to play for \"{1}\".", referrer, prize),
+        {"JOIN NOW", "No Thanks"});
     if (self && answer == 0) co_await OnActionSelected();
 }
 
 Engine::Task<void> TournamentScreen::ShowWinnerCelebrationScreen() {
     Engine::Ref<TournamentScreen> self(this);
     auto screens = ServiceLocator::Get<Views::ScreenManager>();
-    if (auto* active = screens ? screens->ActiveScreen() : nullptr; active && active != this &&
-                                                                     active->GetGameObject().Name() == "GameSummaryScreen")
+    if (auto* active = screens ? screens->ActiveScreen() : nullptr;
+        active && active != this && active->GetGameObject().Name() == "GameSummaryScreen")
         co_await active->LifetimeTask();
     if (!self) co_return;
     auto events = ServiceLocator::Get<Services::SpecialEventsService>();
     if (!events) co_return;
     auto past = co_await TaskExtensions::RunInScope(events->TryGetPastUserScoreAndWinner(State.SpecialEvent),
                                                     TaskScope::Instance, GetInstanceID());
-    if (!self || past.Top.Count() == 0) co_return;
+    if (!self) co_return;
+    const auto winner = Services::SpecialEventsService::WinnerOf(past);
+    if (!winner) co_return;
     auto dialogs = ServiceLocator::Get<Views::DialogManager>();
     if (!dialogs) co_return;
     co_await dialogs->ShowAsync<WinnerCelebrationScreen, WinnerCelebrationScreenState>(
-        WinnerCelebrationScreen::TEMPLATE_KEY, WinnerCelebrationScreenState{State.SpecialEvent, past.Top[0]});
+        WinnerCelebrationScreen::TEMPLATE_KEY, WinnerCelebrationScreenState{State.SpecialEvent, *winner});
 }
 
 }  // namespace Quorvel::Common::Components

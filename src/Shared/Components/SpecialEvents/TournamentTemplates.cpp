@@ -30,6 +30,7 @@
 #include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
 #include "src/Shared/Components/SpecialEvents/WinnerCelebrationScreen.h"
 #include "src/Shared/Services/TemplateAsset.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Lists/VirtualScroll.h"
 #include "src/Shared/Views/Screens/SingleInputFormScreen.h"
 #include "src/Shared/Views/TemplateLayout.h"
@@ -61,8 +62,8 @@ GameObject* Area(GameObject* parent, const std::string& name, Vector2 anchorMin,
     return go;
 }
 
-Engine::Text* Label(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, float size,
-                    TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::White()) {
+Engine::Text* Label(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
+                    float size, TextAnchor align = TextAnchor::MiddleCenter, Color color = Color::White()) {
     auto* text = Area(parent, name, anchorMin, anchorMax)->AddComponent<Engine::Text>();
     text->SetFontSize(size);
     text->FitOnOneLine(14);
@@ -113,7 +114,8 @@ void ListCardParts(GameObject* go, TournamentCard* card, float ctaHeight) {
     content->StandardPrizeFontSize = 56;
     content->SpecialPrizeFontSize = 40;
     card->eventPrizeContent = content;
-    card->prizeTitle = Label(prizeArea, "PrizeTitle", {0, 0.72f}, {1, 1}, 28, TextAnchor::MiddleCenter, INK_SOFT);
+    card->prizeTitle =
+        Label(prizeArea, "PrizeTitle", {0, 0.72f}, {1, 1}, 28, TextAnchor::MiddleCenter, INK_SOFT);
     card->prizeTitle->SetText("WINNER GETS");
     card->prizeText = Label(prizeArea, "PrizeText", {0, 0.3f}, {1, 0.72f}, 56);
 
@@ -151,7 +153,8 @@ void LargeCardParts(GameObject* go, TournamentCardLarge* card, float ctaHeight) 
     auto* sub = Area(prizeArea, "SubPrize", {0, 0}, {1, 0.3f});
     card->eventPrizeContent->SubPrizeTextContent = sub;
     card->runnerUpPrizeText = Label(sub, "RunnerUp", {0, 0}, {1, 1}, 26, TextAnchor::MiddleCenter, INK_SOFT);
-    card->tournamentTagLineText = Label(sub, "TagLine", {0, 0}, {1, 1}, 26, TextAnchor::MiddleCenter, INK_SOFT);
+    card->tournamentTagLineText =
+        Label(sub, "TagLine", {0, 0}, {1, 1}, 26, TextAnchor::MiddleCenter, INK_SOFT);
 
     auto* details = Area(go, "Details", {0, 0}, {1, 0.45f});
     Rect(details)->SetOffsetMin({24, ctaHeight});
@@ -288,7 +291,8 @@ GameObject* BuildFormScreen(GameObject* parent, const char* key) {
     screen->AllowBackButtonDismissal = true;
     screen->SetNavigationBar(Views::Layout::BackBar(root));
     screen->header = Label(root, "Header", {0.05f, 0.78f}, {0.95f, 0.86f}, 56);
-    screen->bodyText = Label(root, "Body", {0.07f, 0.56f}, {0.93f, 0.77f}, 34, TextAnchor::UpperCenter, INK_SOFT);
+    screen->bodyText =
+        Label(root, "Body", {0.07f, 0.56f}, {0.93f, 0.77f}, 34, TextAnchor::UpperCenter, INK_SOFT);
     screen->bodyText->SetWrapping(true);
     auto* field = Area(root, "Field", {0.07f, 0.46f}, {0.93f, 0.53f});
     field->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
@@ -357,7 +361,8 @@ protected:
     bool WantsUpdate() const override { return false; }
 };
 
-ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {
+ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vector2 anchorMin,
+                               Vector2 anchorMax) {
     auto* b = ImageLabelButton::Create(parent, name, {10, 10});
     auto* r = Rect(&b->GetGameObject());
     r->SetAnchors(anchorMin, anchorMax);
@@ -372,7 +377,8 @@ ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vect
 void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     screen->actionGradientBackground = Gradient(panel);
     auto parts = [&](GameObject* go, ActionPanelParts& p) {
-        p.knockoutCountDown = Label(go, "Knockout", {0.03f, 0.82f}, {0.97f, 0.98f}, 28, TextAnchor::MiddleCenter);
+        p.knockoutCountDown =
+            Label(go, "Knockout", {0.03f, 0.82f}, {0.97f, 0.98f}, 28, TextAnchor::MiddleCenter);
         p.knockoutCountDown->GetGameObject().SetActive(false);
         p.infoText = Label(go, "Info", {0.03f, 0.62f}, {0.97f, 0.82f}, 32, TextAnchor::MiddleCenter);
         p.button = ActionButton(go, "ActionButton", {0.15f, 0.3f}, {0.85f, 0.6f});
@@ -395,7 +401,8 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     auto* banner = Area(buttonObject, "Banner", {0.05f, 0.04f}, {0.95f, 0.26f});
     banner->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 196, 40));
     bv->bannerPanel = banner;
-    bv->bannerText = Label(banner, "Text", {0.02f, 0}, {0.98f, 1}, 28, TextAnchor::MiddleCenter, Color::FromRgba32(18, 0, 55));
+    bv->bannerText = Label(banner, "Text", {0.02f, 0}, {0.98f, 1}, 28, TextAnchor::MiddleCenter,
+                           Color::FromRgba32(18, 0, 55));
     auto* bannerTap = Area(banner, "Tap", {0, 0}, {1, 1});
     bv->bannerButtonPanel = bannerTap;
     bv->bannerButton = bannerTap->AddComponent<NoTargetButton>();
@@ -525,7 +532,8 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
         return b;
     };
     auto* contentArea = Area(root, "Content", {0, 0}, {1, 0.435f});
-    Rect(contentArea)->SetOffsetMin({0, 160});
+    // The pills' content ends above the bottom bar the screen shows.
+    Rect(contentArea)->SetOffsetMin({0, Views::Bars::ShellBars::BOTTOM_BAR_HEIGHT + 10});
     auto* board = Services::TemplateAsset::Instantiate(LeaderboardTemplates::TOURNAMENT_BOARD, contentArea);
     auto* feed = BuildFeedView(contentArea);
     auto* details = Area(contentArea, "EventDetails", {0, 0}, {1, 1});
@@ -533,13 +541,25 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
     dv->rules = Label(details, "Rules", {0.05f, 0.45f}, {0.95f, 1}, 24, TextAnchor::UpperLeft, INK_SOFT);
     dv->rules->SetWrapping(true);
     dv->rules->SetAutoSize(false);
+    // The ladder scrolls inside its own box, above the bottom bar; only the
+    // rows in view are built.
     auto* prizes = Area(details, "Prizes", {0.05f, 0}, {0.95f, 0.43f});
-    auto* stack = prizes->AddComponent<Engine::VerticalLayoutGroup>();
-    stack->SetSpacing(4);
-    stack->SetChildControlWidth(true);
-    stack->SetChildControlHeight(true);
-    stack->SetChildForceExpandHeight(false);
-    dv->prizesContainer = prizes;
+    prizes->AddComponent<Engine::RectMask>();
+    auto* prizeRows = GameObject::Create<RectTransform>("Content", prizes);
+    auto* rowsRect = Rect(prizeRows);
+    rowsRect->SetAnchors({0, 1}, {1, 1});
+    rowsRect->SetPivot({0.5f, 1});
+    rowsRect->SetSizeDelta({0, 0});
+    auto* prizeScroll = prizes->AddComponent<Engine::ScrollRect>();
+    prizeScroll->SetContent(rowsRect);
+    prizeScroll->SetViewport(Rect(prizes));
+    prizeScroll->SetHorizontal(false);
+    prizeScroll->SetVertical(true);
+    auto* prizeList = prizes->AddComponent<Views::VirtualScroll>();
+    prizeList->ScrollRect = prizeScroll;
+    prizeList->Spacing = 4;
+    dv->prizesList = prizeList;
+    dv->prizesContainer = prizeRows;
     details->SetActive(false);
     auto* ack = Area(contentArea, "Results", {0, 0}, {1, 1});
     ack->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
@@ -569,11 +589,16 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
 
 GameObject* BuildPrizeRow(GameObject* parent) {
     auto* go = GameObject::Create<RectTransform>(TournamentEventDetailsView::PRIZE_ROW_TEMPLATE, parent);
-    Rect(go)->SetSizeDelta({0, 50});
-    go->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(50);
+    Rect(go)->SetSizeDelta({0, 52});
     auto* row = go->AddComponent<EventPrizeRow>();
     row->RoundText = Label(go, "Round", {0, 0}, {0.6f, 1}, 30, TextAnchor::MiddleLeft);
     row->PrizeText = Label(go, "Prize", {0.6f, 0}, {1, 1}, 30, TextAnchor::MiddleRight);
+    auto* divider = Services::TemplateAsset::Instantiate(TournamentEventDetailsView::DIVIDER_TEMPLATE, go);
+    auto* dr = Rect(divider);
+    dr->SetAnchors({0, 0}, {1, 0});
+    dr->SetPivot({0.5f, 0});
+    dr->SetAnchoredPosition({0, 0});
+    row->Divider = divider;
     return go;
 }
 
@@ -598,23 +623,28 @@ GameObject* BuildCreateScreen(GameObject* parent) {
     screen->SetNavigationBar(Views::Layout::BackBar(root));
     screen->header = Label(root, "Header", {0.05f, 0.86f}, {0.95f, 0.93f}, 56);
     screen->header->SetText("CREATE A PRIVATE TOURNEY");
-    screen->description = Label(root, "Description", {0.06f, 0.72f}, {0.94f, 0.85f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->description =
+        Label(root, "Description", {0.06f, 0.72f}, {0.94f, 0.85f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
     screen->description->SetWrapping(true);
-    screen->prizeHeader = Label(root, "PrizeHeader", {0.06f, 0.64f}, {0.94f, 0.69f}, 38, TextAnchor::MiddleLeft);
+    screen->prizeHeader =
+        Label(root, "PrizeHeader", {0.06f, 0.64f}, {0.94f, 0.69f}, 38, TextAnchor::MiddleLeft);
     screen->prizeHeader->SetText("PRIZE");
-    screen->prizeDescription = Label(root, "PrizeDescription", {0.06f, 0.6f}, {0.94f, 0.64f}, 26, TextAnchor::MiddleLeft, INK_SOFT);
+    screen->prizeDescription =
+        Label(root, "PrizeDescription", {0.06f, 0.6f}, {0.94f, 0.64f}, 26, TextAnchor::MiddleLeft, INK_SOFT);
     screen->prizeDescription->SetText("What does the winner get?");
     auto* field = Area(root, "PrizeInput", {0.06f, 0.52f}, {0.94f, 0.59f});
     field->AddComponent<Engine::Image>()->SetColor(CARD_FACE);
     auto* text = Label(field, "Text", {0.03f, 0}, {0.97f, 1}, 40);
     text->SetRichTextEnabled(false);
-    auto* hint = Label(field, "Placeholder", {0.03f, 0}, {0.97f, 1}, 36, TextAnchor::MiddleCenter, Color{1, 1, 1, 0.4f});
+    auto* hint = Label(field, "Placeholder", {0.03f, 0}, {0.97f, 1}, 36, TextAnchor::MiddleCenter,
+                       Color{1, 1, 1, 0.4f});
     auto* input = field->AddComponent<Engine::InputField>();
     input->SetTextComponent(text);
     input->SetPlaceholder(hint);
     input->SetPlaceholderText(CreateTournamentScreen::DEFAULT_PRIZE);
     screen->prizeInput = input;
-    screen->timerHeader = Label(root, "TimerHeader", {0.06f, 0.44f}, {0.94f, 0.49f}, 38, TextAnchor::MiddleLeft);
+    screen->timerHeader =
+        Label(root, "TimerHeader", {0.06f, 0.44f}, {0.94f, 0.49f}, 38, TextAnchor::MiddleLeft);
     screen->timerHeader->SetText("TIMER");
     auto tab = [&](const char* key, float x0, float x1) {
         auto* b = ImageLabelButton::Create(root, key, {10, 10});
@@ -629,7 +659,8 @@ GameObject* BuildCreateScreen(GameObject* parent) {
     };
     tab(CreateTournamentScreen::CASUAL, 0.06f, 0.48f);
     tab(CreateTournamentScreen::REAL_TIME, 0.52f, 0.94f);
-    screen->timerDescription = Label(root, "TimerDescription", {0.06f, 0.28f}, {0.94f, 0.35f}, 26, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->timerDescription = Label(root, "TimerDescription", {0.06f, 0.28f}, {0.94f, 0.35f}, 26,
+                                     TextAnchor::MiddleCenter, INK_SOFT);
     screen->timerDescription->SetWrapping(true);
     auto* confirm = GradientButton::Create(root, "Confirm");
     auto* cr = Rect(&confirm->GetGameObject());
@@ -656,13 +687,17 @@ GameObject* BuildCelebration(GameObject* parent) {
         return image;
     };
     screen->HostImage = picture("HostImage", {0.4f, 0.8f}, {0.6f, 0.9f});
-    screen->HostText = Label(root, "HostText", {0.05f, 0.74f}, {0.95f, 0.79f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->HostText =
+        Label(root, "HostText", {0.05f, 0.74f}, {0.95f, 0.79f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
     screen->PlayerImage = picture("PlayerImage", {0.3f, 0.5f}, {0.7f, 0.72f});
     screen->PlayerText = Label(root, "PlayerText", {0.05f, 0.43f}, {0.95f, 0.5f}, 60);
-    screen->EventStatsText = Label(root, "Stats", {0.05f, 0.38f}, {0.95f, 0.43f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
-    screen->WinnerGetsText = Label(root, "WinnerGets", {0.05f, 0.32f}, {0.95f, 0.37f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->EventStatsText =
+        Label(root, "Stats", {0.05f, 0.38f}, {0.95f, 0.43f}, 34, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->WinnerGetsText =
+        Label(root, "WinnerGets", {0.05f, 0.32f}, {0.95f, 0.37f}, 30, TextAnchor::MiddleCenter, INK_SOFT);
     screen->PrizeText = Label(root, "Prize", {0.05f, 0.25f}, {0.95f, 0.32f}, 52);
-    screen->DisclaimerText = Label(root, "Disclaimer", {0.05f, 0.2f}, {0.95f, 0.25f}, 26, TextAnchor::MiddleCenter, INK_SOFT);
+    screen->DisclaimerText =
+        Label(root, "Disclaimer", {0.05f, 0.2f}, {0.95f, 0.25f}, 26, TextAnchor::MiddleCenter, INK_SOFT);
     auto* next = GradientButton::Create(root, "Continue");
     auto* nr = Rect(&next->GetGameObject());
     nr->SetAnchors({0.25f, 0.08f}, {0.75f, 0.16f});
@@ -681,7 +716,8 @@ GameObject* BuildBadge(GameObject* parent, const char* key, Color color, const c
     element->SetPreferredWidth(220);
     auto* disc = ButtonParts::Box(go, "Disc", {200, 200});
     disc->AddComponent<Engine::Image>()->SetColor(color);
-    Label(disc, "Glyph", {0, 0}, {1, 1}, 120, TextAnchor::MiddleCenter, Color::FromRgba32(18, 0, 55))->SetText(glyph);
+    Label(disc, "Glyph", {0, 0}, {1, 1}, 120, TextAnchor::MiddleCenter, Color::FromRgba32(18, 0, 55))
+        ->SetText(glyph);
     return go;
 }
 
@@ -713,7 +749,8 @@ void TournamentTemplates::Register() {
         return BuildBadge(parent, MultipleChoiceQuestion::CORRECT_ASSET, Color::FromRgba32(32, 192, 96), "?");
     });
     Engine::Templates::Register(MultipleChoiceQuestion::INCORRECT_ASSET, [](GameObject* parent) {
-        return BuildBadge(parent, MultipleChoiceQuestion::INCORRECT_ASSET, Color::FromRgba32(230, 70, 80), "X");
+        return BuildBadge(parent, MultipleChoiceQuestion::INCORRECT_ASSET, Color::FromRgba32(230, 70, 80),
+                          "X");
     });
     Engine::Templates::Register(FINISH_TRAINING, [](GameObject* parent) {
         return BuildBadge(parent, FINISH_TRAINING, Color::FromRgba32(255, 196, 40), "!");

@@ -100,11 +100,15 @@ NWSpecialEventsData SpecialEventsCache::GroupsFromReferences() const {
     return data;
 }
 
-Engine::Task<NWSpecialEventsData> SpecialEventsCache::GetAllSpecialEventsGrouped(bool forceUpdate) {
+Engine::Task<NWSpecialEventsData> SpecialEventsCache::GetAllSpecialEventsGrouped(
+    bool forceUpdate, Utils::FailedRead failedRead) {
     auto held = lists;
-    if (!forceUpdate && !held->all.ShouldUpdate()) co_return GroupsFromReferences();
+    if (!forceUpdate && !held->all.ShouldUpdate()) {
+        held->all.ValueOrFailure(failedRead);  // a failure still held back reaches such a reader
+        co_return GroupsFromReferences();
+    }
     const auto storedBefore = held->all.StoredCount();
-    NWSpecialEventsData data = co_await held->all.Get(forceUpdate);
+    NWSpecialEventsData data = co_await held->all.Get(forceUpdate, failedRead);
     // Another user meanwhile: this answer is not theirs to keep.
     if (held != lists) co_return data;
     // A failed refresh (or one this call only waited for, filed by the call
@@ -130,8 +134,9 @@ Engine::Task<NWSpecialEventsData> SpecialEventsCache::GetAllSpecialEventsGrouped
     co_return data;
 }
 
-Engine::Task<EventList> SpecialEventsCache::GetAllSpecialEvents(bool forceUpdate) {
-    const NWSpecialEventsData grouped = co_await GetAllSpecialEventsGrouped(forceUpdate);
+Engine::Task<EventList> SpecialEventsCache::GetAllSpecialEvents(bool forceUpdate,
+                                                                Utils::FailedRead failedRead) {
+    const NWSpecialEventsData grouped = co_await GetAllSpecialEventsGrouped(forceUpdate, failedRead);
     auto all = EventList::Empty();
     for (const auto* group : {&grouped.Current, &grouped.Last, &grouped.Next}) {
         for (const auto& e : *group) all.Add(e);
@@ -139,8 +144,9 @@ Engine::Task<EventList> SpecialEventsCache::GetAllSpecialEvents(bool forceUpdate
     co_return all;
 }
 
-Engine::Task<EventList> SpecialEventsCache::GetAllAdhocSpecialEvents(bool forceUpdate) {
-    const EventList all = co_await GetAllSpecialEvents(forceUpdate);
+Engine::Task<EventList> SpecialEventsCache::GetAllAdhocSpecialEvents(bool forceUpdate,
+                                                                     Utils::FailedRead failedRead) {
+    const EventList all = co_await GetAllSpecialEvents(forceUpdate, failedRead);
     auto tournaments = EventList::Empty();
     for (const auto& e : all) {
         if (SpecialEventsService::IsTournament(e.Type)) tournaments.Add(e);

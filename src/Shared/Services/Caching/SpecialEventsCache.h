@@ -61,12 +61,14 @@ public:
     void UserUpdated(const Events::UserDataUpdated& dispatchable);
     void ClearAllCaches();
 
-    Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEventsGrouped(bool forceUpdate);
+    Engine::Task<Networking::NWSpecialEventsData> GetAllSpecialEventsGrouped(
+        bool forceUpdate, Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue);
     // Current, then Last, then Next.
-    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllSpecialEvents(bool forceUpdate = false);
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllSpecialEvents(
+        bool forceUpdate = false, Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue);
     // The tournaments of GetAllSpecialEvents.
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(
-        bool forceUpdate = false);
+        bool forceUpdate = false, Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue);
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetHomeSpecialEvents(bool forceUpdate);
     Engine::Task<Networking::NWSpecialEvent> GetSpecialEvent(std::string id, bool forceUpdate);
     Engine::Task<Networking::NWLeaderboard> GetSpecialEventLeaderboard(std::string id, bool force);

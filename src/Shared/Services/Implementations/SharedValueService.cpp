@@ -1,6 +1,9 @@
 #include "src/Shared/Services/Implementations/SharedValueService.h"
 
+#include <stdexcept>
+
 #include "src/Shared/Networking/EnumTraits.h"
+#include "src/Shared/Networking/NWNulls.h"
 #include "src/Shared/Networking/Records/ActiveUsersCount.h"
 #include "src/Shared/Networking/Records/FeedType.h"
 #include "src/Shared/Networking/Records/NWFeedItems.h"
@@ -112,16 +115,31 @@ SharedValueService::SharedValueService(std::shared_ptr<ITimeService> timeService
     InsertCachedValues();
 }
 
-void SharedValueService::InsertLeaderboard(LeaderboardType type, std::optional<Engine::TimeSpan> ttl) {
+namespace {
+
+// One board read; a reply with none of a board's fields, or with a row that
+// names no player, fails the read (so the cache keeps nothing of it).
+Engine::Task<Networking::NWLeaderboard> ReadBoard(std::shared_ptr<Networking::INetworkApi> api,
+                                                  LeaderboardType type, int limit) {
     using Networking::Requests::GetLeaderboardRequestRetryable;
+    auto board =
+        co_await api->ExecuteRequest(std::make_shared<GetLeaderboardRequestRetryable>(type, 0, limit),
+                                     "SharedValueService.Leaderboard", __FILE__, __LINE__);
+    const bool none = board.Top.IsNull() || (!board.Top.Any() && board.UserRank == Networking::NWNulls::INT &&
+                                             board.UserScore == Networking::NWNulls::INT);
+    bool unnamed = false;
+    if (!board.Top.IsNull())
+        for (const auto& row : board.Top) unnamed = unnamed || !row.Username;
+    if (none || unnamed) throw std::runtime_error(SharedValueService::UNREADABLE_BOARD);
+    co_return board;
+}
+
+}  // namespace
+
+void SharedValueService::InsertLeaderboard(LeaderboardType type, std::optional<Engine::TimeSpan> ttl) {
     auto api = networkApi;
-    Insert<Networking::NWLeaderboard>(
-        [api, type](bool) {
-            return api->ExecuteRequest(
-                std::make_shared<GetLeaderboardRequestRetryable>(type, 0, LEADERBOARD_LIMIT),
-                "SharedValueService.Leaderboard", __FILE__, __LINE__);
-        },
-        Key(type), ttl);
+    Insert<Networking::NWLeaderboard>([api, type](bool) { return ReadBoard(api, type, LEADERBOARD_LIMIT); },
+                                      Key(type), ttl);
 }
 
 void SharedValueService::InsertCachedValues() {

@@ -63,14 +63,17 @@ public:
     static constexpr Engine::TimeSpan ACTIVE_USERS_LIFETIME =
         Engine::TimeSpan::FromTicks(30 * Engine::TimeSpan::TicksPerSecond);
     static constexpr int LEADERBOARD_LIMIT = 40;
+    static constexpr const char* UNREADABLE_BOARD = "The leaderboard could not be read.";
 
     SharedValueService(std::shared_ptr<ITimeService> timeService,
                        std::shared_ptr<Networking::INetworkApi> networkApi,
                        std::shared_ptr<IEventDispatchService> eventDispatchService);
 
     // The value under `key`; with `force`, fetched again inside its lifetime.
+    // With FailedRead::Throws a failed fetch reaches the caller.
     template <typename T>
-    Engine::Task<T> Get(std::optional<std::string> key, bool force) {
+    Engine::Task<T> Get(std::optional<std::string> key, bool force,
+                        Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue) {
         const std::string name = key.value_or("");
         std::exception_ptr failure;
         try {
@@ -78,7 +81,7 @@ public:
             if (it == cachedValueMap.end()) throw std::out_of_range("no shared value under '" + name + "'");
             auto* cached = dynamic_cast<Utils::CachedValue<T>*>(it->second.get());
             if (!cached) throw std::bad_cast();
-            co_return co_await cached->Get(force);
+            co_return co_await cached->Get(force, failedRead);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -140,18 +140,9 @@ TournamentStateDefinition ReadDefinition(const boost::json::object& o, State sta
 }
 
 // A text of the server (a player's name) as it is to show in a rich-text
-// field; in an info line also with its braces doubled, as that line is a
-// format the countdown fills later.
+// field.
 std::string Shown(const std::optional<std::string>& serverText) {
     return Engine::RichText::Escape(serverText.value_or(""));
-}
-std::string ShownInFormat(const std::optional<std::string>& serverText) {
-    std::string out;
-    for (char c : Shown(serverText)) {
-        out += c;
-        if (c == '{' || c == '}') out += c;
-    }
-    return out;
 }
 
 // A cost in the currency it is paid in.
@@ -171,8 +162,10 @@ TournamentListViewDefinition ReadListView(const boost::json::object& o) {
         for (const auto& s : states->as_array())
             if (auto state = ParseName<State>(&s)) d.States.push_back(*state);
     if (const auto* v = o.if_contains("header"); v && v->is_string()) d.Header = std::string(v->as_string());
-    if (const auto* v = o.if_contains("listTemplate"); v && v->is_string()) d.ListTemplate = std::string(v->as_string());
-    if (const auto* v = o.if_contains("cardTemplate"); v && v->is_string()) d.CardTemplate = std::string(v->as_string());
+    if (const auto* v = o.if_contains("listTemplate"); v && v->is_string())
+        d.ListTemplate = std::string(v->as_string());
+    if (const auto* v = o.if_contains("cardTemplate"); v && v->is_string())
+        d.CardTemplate = std::string(v->as_string());
     d.PreferredHeight = ReadFloat(o, "preferredHeight", 0);
     d.PreferredWidth = ReadFloat(o, "preferredWidth", 0);
     return d;
@@ -234,7 +227,8 @@ std::unique_ptr<SpecialEventsDataProvider> SpecialEventsDataProvider::FromJson(c
     }
     if (const auto* lists = root.if_contains("tournamentCardListViewDefinitions"); lists && lists->is_array())
         for (const auto& l : lists->as_array())
-            if (l.is_object()) provider->TournamentCardListViewDefinitions.push_back(ReadListView(l.as_object()));
+            if (l.is_object())
+                provider->TournamentCardListViewDefinitions.push_back(ReadListView(l.as_object()));
     return provider;
 }
 
@@ -364,7 +358,9 @@ void SpecialEventsDataProvider::FillTexts(TournamentStateDefinition& d, const NW
                 d.InfoFormat = seasonInfo();
                 d.ScreenData.HasTimer = true;
             } else {
-                d.InfoFormat = Format(L::ELIMINATED_SUBTEXT_FORMAT, ShownInFormat(e.UserEliminatedBy), round);
+                // No countdown fills this line: it is shown as it stands, so
+                // the name's braces are not doubled.
+                d.InfoFormat = Format(L::ELIMINATED_SUBTEXT_FORMAT, Shown(e.UserEliminatedBy), round);
                 d.ScreenData.HasTimer = false;
             }
             break;

@@ -145,8 +145,9 @@ Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetCurrentAndL
     return specialEventsCache->GetAllSpecialEvents();
 }
 
-Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetAllAdhocSpecialEvents(bool force) {
-    return specialEventsCache->GetAllAdhocSpecialEvents(force);
+Engine::Task<Quorvel::List<NWSpecialEvent>> SpecialEventsService::GetAllAdhocSpecialEvents(
+    bool force, Utils::FailedRead failedRead) {
+    return specialEventsCache->GetAllAdhocSpecialEvents(force, failedRead);
 }
 
 Engine::Task<NWSpecialEvent> SpecialEventsService::GetSpecialEvent(std::string id, bool forceUpdate) {
@@ -172,6 +173,15 @@ Engine::Task<Networking::NWLeaderboard> SpecialEventsService::TryGetPastUserScor
     if (!IsPastEvent(specialEvent) || !specialEvent.Id || specialEvent.Id->empty())
         co_return emptyLeaderboard;
     co_return co_await specialEventsCache->GetSpecialEventTopLeaderboard(*specialEvent.Id);
+}
+
+std::optional<Networking::NWLeaderboardUser> SpecialEventsService::WinnerOf(
+    const Networking::NWLeaderboard& board) {
+    using Status = Networking::UserSpecialEventStatus;
+    for (const auto& row : board.Top)
+        if (row.UserStatus == Status::Won || row.UserStatus == Status::ClaimedWon) return row;
+    if (board.Top.Any() && board.Top[0].UserStatus == Status::Unknown) return board.Top[0];
+    return std::nullopt;
 }
 
 void SpecialEventsService::AddSpecialEvent(const NWSpecialEvent& specialEvent) {

@@ -17,6 +17,7 @@
 // Made once by the service container; main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -30,6 +31,7 @@
 #include "src/Shared/Networking/Records/NWSpecialEvent.h"
 #include "src/Shared/Networking/Records/NWSpecialEventsData.h"
 #include "src/Shared/Networking/Records/NWUser.h"
+#include "src/Shared/Services/CachedRead.h"
 #include "src/Shared/Services/ITimeService.h"
 #include "src/Shared/Services/SpecialEventCardState.h"
 #include "src/Shared/Services/TimeFormat.h"
@@ -93,7 +95,9 @@ public:
     // ones, then the last, then the next.
     Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetCurrentAndLastSpecialEvents();
     // The tournaments of that sequence; forced, the lists are read again.
-    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(bool force);
+    // With FailedRead::Throws a failed read of the lists reaches the caller.
+    Engine::Task<Quorvel::List<Networking::NWSpecialEvent>> GetAllAdhocSpecialEvents(
+        bool force, Utils::FailedRead failedRead = Utils::FailedRead::KeepsValue);
     Engine::Task<Networking::NWSpecialEvent> GetSpecialEvent(std::string id, bool forceUpdate);
     // The event an access code names; fails with the request's
     // NetworkException on the code's first look-up. Look-ups of one code that
@@ -107,6 +111,10 @@ public:
     // UserRank -1 and an empty Top.
     Engine::Task<Networking::NWLeaderboard> TryGetPastUserScoreAndWinner(
         Networking::NWSpecialEvent specialEvent);
+    // The winner on a finished event's board: the first row whose status is
+    // Won (or ClaimedWon); else the first row when it tells no status at all.
+    // A row that tells another status (a runner-up's) is never the winner.
+    static std::optional<Networking::NWLeaderboardUser> WinnerOf(const Networking::NWLeaderboard& board);
 
     // Files an event the server answered with in the cache (and announces
     // it); drops one.

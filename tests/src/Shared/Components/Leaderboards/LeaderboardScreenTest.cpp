@@ -221,65 +221,93 @@ TEST_F(LeaderboardScreenTest, AFetchFailureThatReachesTheViewIsToldAndInputComes
     options.fail.push_back("/users/leaderboard=503");
     Begin(options);
     Open(LT::activity);
-    Choose(LT::highestBalance);
-    Seconds(1);
-    EXPECT_EQ(dialogs->Top(), nullptr) << "the server's failure is the cache's";
+    Selector().SetState(LT::highestBalance);
+    ASSERT_TRUE(Until([&] { return dynamic_cast<Views::SimpleDialog*>(dialogs->Top()) != nullptr; }));
+    Seconds(0.5);
+    EXPECT_EQ(dynamic_cast<Views::SimpleDialog*>(dialogs->Top())->titleField->GetText(),
+              LeaderboardScreenRankedView::FETCH_FAILED_TITLE)
+        << "the server's failure reaches the view";
     EXPECT_GE(Sent("/users/leaderboard"), 1);
-    EXPECT_EQ(Ranked().topUsers[0]->ValueField->GetText(), "--") << "the empty board";
-    EXPECT_TRUE(screen->InputEnabled());
-
+    dynamic_cast<Views::SimpleDialog*>(dialogs->Top())->DismissWithButton(0);
+    ASSERT_TRUE(Until([&] { return screen->InputEnabled() && dialogs->Top() == nullptr; }));
+    Seconds(1);
     Ranked().Add(LT::adHocScore, RankedViewData{RankedViewSetupType::Default,
                                                 &TextScoreExtensions::SetTextFromTokens,
                                                 {{60, 30, 140, 255}, {20, 16, 50, 255}, {90, 50, 170, 255}},
                                                 {}});
     Ranked().SetState(LT::adHocScore, false);
     Views::SimpleDialog* alert = nullptr;
-    ASSERT_TRUE(Until([&] { return (alert = dynamic_cast<Views::SimpleDialog*>(dialogs->Top())) != nullptr; }));
+    ASSERT_TRUE(
+        Until([&] { return (alert = dynamic_cast<Views::SimpleDialog*>(dialogs->Top())) != nullptr; }));
     Seconds(0.5);
     EXPECT_EQ(alert->titleField->GetText(), LeaderboardScreenRankedView::FETCH_FAILED_TITLE);
-    EXPECT_NE(alert->bodyField->GetText().find("no shared value"), std::string::npos) << alert->bodyField->GetText();
+    EXPECT_NE(alert->bodyField->GetText().find("no shared value"), std::string::npos)
+        << alert->bodyField->GetText();
     EXPECT_FALSE(screen->InputEnabled()) << "until the alert is answered";
     alert->DismissWithButton(0);
     ASSERT_TRUE(Until([&] { return screen->InputEnabled(); }));
 }
 
-// A board reply the reader refuses (a score beyond the row's 32-bit field)
-// ends as a board request the server fails does: the view shows the board as
-// unknown, the failure is logged, and the board is asked for again once the
-// cache's hold-back is over, so the next visit shows the rows. An unreadable
-// reply taken for an empty board would be kept for the board's lifetime.
-struct BoardReadFailureTest : LeaderboardScreenTest {
-    void Run(const LocalServerOptions& options) {
-        Begin(options);
-        Open(LT::activity);
-        Choose(LT::highestBalance);
-        Seconds(1);
-        ASSERT_EQ(Sent("/users/leaderboard"), 1);
-        EXPECT_EQ(Ranked().topUsers[0]->ValueField->GetText(), "--");
-        EXPECT_TRUE(Logged("CacheValue failed for")) << "the failure is reported";
-        EXPECT_EQ(dialogs->Top(), nullptr);
-        EXPECT_TRUE(screen->InputEnabled());
-        // Past the hold-back the board is read again and its rows show.
-        using Read = Utils::CachedRead<Networking::NWLeaderboard>;
-        Seconds(Read::HOLD_BACK.TotalSeconds() + Read::HOLD_BACK_SPREAD_SECONDS + 0.5);
-        Choose(LT::currentBalance);
-        Choose(LT::highestBalance);
-        EXPECT_EQ(Sent("/users/leaderboard"), 3) << "the board was not asked for again";
-        EXPECT_EQ(Ranked().topUsers[0]->NameField->GetText(), "ada");
-    }
+// A board the server fails, or answers with a body the reader refuses (not
+// JSON, cut short, without its rows, a score beyond the row's field), is told
+// to the player in the view's alert (never shown as an empty board that looks
+// real), and its pill chosen again once the server answers shows the rows;
+// the cache asks again only after its hold-back. A hostile body that still
+// reads (negative numbers, control characters in the names) shows as read.
+struct BoardFailure {
+    const char* why;
+    std::vector<std::string> fail;
+    std::vector<std::string> garble;
+    int failedReads;
 };
 
-TEST_F(BoardReadFailureTest, AFailedRequest) {
+struct BoardReadFailureTest : LeaderboardScreenTest, ::testing::WithParamInterface<BoardFailure> {};
+
+TEST_P(BoardReadFailureTest, IsToldAndTheBoardShowsOnceTheServerAnswers) {
+    const auto& c = GetParam();
     LocalServerOptions options;
-    options.fail.push_back("/users/leaderboard=503,1");
-    Run(options);
+    options.fail = c.fail;
+    for (const auto& g : c.garble) options.extraArgs.insert(options.extraArgs.end(), {"--garble", g});
+    Begin(options);
+    Open(LT::activity);
+    using Read = Utils::CachedRead<Networking::NWLeaderboard>;
+    int alerts = 0;
+    Selector().SetState(LT::highestBalance);
+    for (int attempt = 0; attempt < c.failedReads + 2; ++attempt) {
+        if (attempt > 0) Ranked().SetState(LT::highestBalance, false);
+        Views::SimpleDialog* alert = nullptr;
+        ASSERT_TRUE(Until([&] {
+            alert = dynamic_cast<Views::SimpleDialog*>(dialogs->Top());
+            return alert || (Loaded() && Ranked().Current == LT::highestBalance);
+        }));
+        if (!alert) break;
+        ++alerts;
+        Seconds(0.5);
+        EXPECT_EQ(alert->titleField->GetText(), LeaderboardScreenRankedView::FETCH_FAILED_TITLE);
+        EXPECT_NE(Ranked().topUsers[0]->ValueField->GetText(), "") << "the podium is left as it was cleared";
+        alert->DismissWithButton(0);
+        ASSERT_TRUE(Until([&] { return screen->InputEnabled(); }));
+        // The board's pill chosen again after the hold-back.
+        Seconds(Read::HOLD_BACK.TotalSeconds() + Read::HOLD_BACK_SPREAD_SECONDS + 0.5);
+    }
+    EXPECT_EQ(alerts, c.failedReads) << "each failed read is told once";
+    ASSERT_TRUE(Until([&] { return Loaded() && Ranked().Current == LT::highestBalance; }));
+    Frames(3);
+    EXPECT_EQ(Ranked().topUsers[0]->NameField->GetText().rfind("ada", 0), 0u)
+        << "the board shows once the server answers: " << Ranked().topUsers[0]->NameField->GetText();
+    if (c.failedReads > 0) EXPECT_TRUE(Logged("CacheValue failed for")) << "the failure is reported";
 }
 
-TEST_F(BoardReadFailureTest, AReplyWithAScoreBeyondTheRowsField) {
-    LocalServerOptions options;
-    options.extraArgs = {"--garble", "/users/leaderboard=huge:score,1"};
-    Run(options);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Replies, BoardReadFailureTest,
+    ::testing::Values(BoardFailure{"fails503FiveTimes", {"/users/leaderboard=503,5"}, {}, 5},
+                      BoardFailure{"notJson", {}, {"/users/leaderboard=notjson,1"}, 1},
+                      BoardFailure{"cutShort", {}, {"/users/leaderboard=cut,1"}, 1},
+                      BoardFailure{"missingFields", {}, {"/users/leaderboard=missing,1"}, 1},
+                      BoardFailure{"hugeScore", {}, {"/users/leaderboard=huge:score,1"}, 1},
+                      BoardFailure{"negativeNumbers", {}, {"/users/leaderboard=negative,1"}, 0},
+                      BoardFailure{"controlCharacters", {}, {"/users/leaderboard=control,1"}, 0}),
+    [](const auto& info) { return std::string(info.param.why); });
 
 TEST_F(LeaderboardScreenTest, TheSurgePushOfferShowsOncePerRun) {
     Begin();
@@ -322,7 +350,8 @@ TEST_F(LeaderboardScreenTest, NoPartOfABoardCoversAnother) {
     Seconds(1);
     Engine::Canvas::ForceUpdateCanvases();
     const auto panel = rectOf(*Ranked().specialEventPanel.Get());
-    const auto list = Ranked().ScrollList->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto list =
+        Ranked().ScrollList->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
     const auto own = rectOf(*Ranked().currentUserCell.Get());
     ASSERT_GT(panel.height, 100);
     for (std::size_t i = 0; i < Ranked().topUsers.size(); ++i) {
@@ -337,7 +366,8 @@ TEST_F(LeaderboardScreenTest, NoPartOfABoardCoversAnother) {
         for (auto* text : {Ranked().topUsers[i]->RankField.Get(), Ranked().topUsers[i]->NameField.Get(),
                            Ranked().topUsers[i]->ValueField.Get()}) {
             const auto at = rectOf(*text);
-            EXPECT_TRUE(at.XMin() >= row.XMin() - 1 && at.XMax() <= row.XMax() + 1) << "a text outside its row";
+            EXPECT_TRUE(at.XMin() >= row.XMin() - 1 && at.XMax() <= row.XMax() + 1)
+                << "a text outside its row";
         }
     }
     EXPECT_GT(list.height, 50) << "the list keeps some room";
@@ -373,8 +403,10 @@ TEST_F(LeaderboardScreenTest, TheLargestAmountsAndLongestNamesStayOnOneLineInThe
         auto board = [&](int rows) {
             boost::json::array top;
             for (int i = 0; i < rows; ++i)
-                top.push_back(boost::json::object{
-                    {"username", longest}, {"pictureURL", nullptr}, {"score", largestScore}, {"rank", i + 1}});
+                top.push_back(boost::json::object{{"username", longest},
+                                                  {"pictureURL", nullptr},
+                                                  {"score", largestScore},
+                                                  {"rank", i + 1}});
             return boost::json::object{{"top", top}, {"userRank", 9999998}, {"userScore", largestScore}};
         };
         auto& boards = seeds["leaderboards"].as_object();
@@ -404,7 +436,8 @@ TEST_F(LeaderboardScreenTest, TheLargestAmountsAndLongestNamesStayOnOneLineInThe
         ASSERT_TRUE(row.NameField && row.ValueField && row.RankField);
         EXPECT_EQ(row.NameField->GetText(), longest);
         EXPECT_NE(row.ValueField->GetText().find(scoreShown), std::string::npos) << row.ValueField->GetText();
-        for (auto* text : {row.RankField.Get(), row.NameField.Get(), row.ValueField.Get()}) onOneLineInside(*text);
+        for (auto* text : {row.RankField.Get(), row.NameField.Get(), row.ValueField.Get()})
+            onOneLineInside(*text);
         // The places themselves stay apart: rank, then name, then value.
         const auto rank = rectOf(*row.RankField.Get()), name = rectOf(*row.NameField.Get()),
                    value = rectOf(*row.ValueField.Get());
@@ -463,7 +496,8 @@ TEST_F(LeaderboardScreenTest, TheLargestAmountsAndLongestNamesStayOnOneLineInThe
     if (const char* dir = std::getenv("QUORVEL_LEADERBOARD_PNG")) {
         Engine::Canvas::ForceUpdateCanvases();
         host.RunFrames(1);
-        EXPECT_TRUE(Engine::Renderer::SavePng((std::filesystem::path(dir) / "leaderboard-largest.png").string()));
+        EXPECT_TRUE(
+            Engine::Renderer::SavePng((std::filesystem::path(dir) / "leaderboard-largest.png").string()));
     }
 }
 

@@ -116,6 +116,26 @@ TEST_F(SurgePanelTest, ACountdownThatEndsShowsLoadingForFiveSecondsThenReloadsFo
     EXPECT_EQ(Timer(), "Loading...");
     EXPECT_EQ(Sent("/special_events"), reads);
     ASSERT_TRUE(Until([&] { return Sent("/special_events") == reads + 1; }, 1.5)) << "a forced read";
+    // The server still lists the surge as current: it is ended now, and no
+    // countdown starts again.
+    ASSERT_TRUE(Until([&] { return panel->CurrentState() == State::INACTIVE_EVENT; }));
+    Seconds(120);
+    EXPECT_EQ(Sent("/special_events"), reads + 1) << "no read loop";
+    EXPECT_EQ(Timer(), "TBD");
+}
+
+// A surge the server lists as current whose end has already passed (its
+// end, or the device's clock ahead of the server's) is shown as ended at
+// once: no countdown, no "Loading...", no forced reads over two minutes.
+TEST_F(SurgePanelTest, ALiveSurgePastItsEndIsEndedWithoutAReadLoop) {
+    Begin(Surges({"surge-live"}, -1));
+    Open();
+    ASSERT_TRUE(Until([&] { return panel->CurrentState() == State::INACTIVE_EVENT; }));
+    const int reads = Sent("/special_events");
+    Seconds(120);
+    EXPECT_EQ(changes, std::vector<State>{State::INACTIVE_EVENT}) << "never live, never loading";
+    EXPECT_EQ(Sent("/special_events"), reads);
+    EXPECT_EQ(Timer(), "TBD");
 }
 
 // Home -> Tower -> Home: the next screen's panel fades in while the last

@@ -4,13 +4,18 @@
 // and the top bar, and a private tournament created, started, shared and
 // cancelled.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/io/Preferences.h"
 #include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
 #include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
+#include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Views/Bars/TopBar.h"
+#include "src/Shared/Views/Screens/SingleInputFormScreen.h"
 #include "src/Shell/Goals/RewardScreen.h"
 #include "tests/src/Shared/Components/SpecialEvents/TournamentRun.h"
 
@@ -43,12 +48,15 @@ struct TournamentActionsTest : TournamentRun {
     TournamentActionsTest() { SpecialEventActions::shareSheet = sheet; }
     ~TournamentActionsTest() override { SpecialEventActions::shareSheet.reset(); }
 
-    static std::string Fee(std::int64_t amount) { return Common::Services::CurrencyService().ToFormattedDefault(amount); }
+    static std::string Fee(std::int64_t amount) {
+        return Common::Services::CurrencyService().ToFormattedDefault(amount);
+    }
 
     // Types `code` into the access-code screen and submits it; waits for its check.
     void EnterCode(const std::string& code) {
         EventInviteCodeEntryScreen* screen = nullptr;
-        ASSERT_TRUE(host.RunUntil([&] { return (screen = Top<EventInviteCodeEntryScreen>()) != nullptr; }, 10));
+        ASSERT_TRUE(
+            host.RunUntil([&] { return (screen = Top<EventInviteCodeEntryScreen>()) != nullptr; }, 10));
         host.RunFor(0.5);
         const int before = screen->ChecksEnded();
         screen->inputText->SetText(code);
@@ -62,7 +70,8 @@ struct TournamentActionsTest : TournamentRun {
         Shell::Goals::RewardScreen* reveal = nullptr;
         auto dialogs = ServiceLocator::Get<DialogManager>();
         EXPECT_TRUE(host.RunUntil(
-            [&] { return (reveal = dynamic_cast<Shell::Goals::RewardScreen*>(dialogs->Top())) != nullptr; }, 10))
+            [&] { return (reveal = dynamic_cast<Shell::Goals::RewardScreen*>(dialogs->Top())) != nullptr; },
+            10))
             << "the reveal";
         host.RunFor(1.0);
         return reveal;
@@ -132,19 +141,38 @@ TEST_F(TournamentActionsTest, TheJoinGatesAndTheServersRefusals) {
     struct Case {
         const char* name;
         const char* id;
-        std::string code;  // the join link's access code ("" none)
+        std::string code;                                  // the join link's access code ("" none)
         std::vector<std::pair<std::string, int>> dialogs;  // titles answered in order, with the button
         bool joined;
         int joinsLogged;  // the server's joins of the event so far
     };
     const std::vector<Case> cases{
-        {"below the training rank: the client's gate", "cup-filling", "", {{"Finish Training to Join!", 0}}, false, 0},
+        {"below the training rank: the client's gate",
+         "cup-filling",
+         "",
+         {{"Finish Training to Join!", 0}},
+         false,
+         0},
         {"a fee in dollars: nothing shown", "cup-usd", "", {}, false, 0},
-        {"a secondary balance equal to the fee", "cup-bananas", "",
-         {{"Use <sprite tint=1 name=\"banana\"/>40 to join the tournament?", 0}}, true, 1},
-        {"a wrong join-link code: refused with 11", "cup-invite", "NOT-IT", {{"Invalid Access Code!", 0}}, false, 0},
+        {"a secondary balance equal to the fee",
+         "cup-bananas",
+         "",
+         {{"Use <sprite tint=1 name=\"banana\"/>40 to join the tournament?", 0}},
+         true,
+         1},
+        {"a wrong join-link code: refused with 11",
+         "cup-invite",
+         "NOT-IT",
+         {{"Invalid Access Code!", 0}},
+         false,
+         0},
         {"no fee, the right join-link code", "cup-invite", "CLUB-2026", {}, true, 1},
-        {"the server's rank limit: refused with 80", "cup-ranked", "", {{"Finish Training to Join!", 0}}, false, 0},
+        {"the server's rank limit: refused with 80",
+         "cup-ranked",
+         "",
+         {{"Finish Training to Join!", 0}},
+         false,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,8 +263,9 @@ TEST_F(TournamentActionsTest, APrivateTournamentCreatedStartedSharedAndCancelled
     ASSERT_TRUE(host.RunUntil([&] { return start.IsCompleted(); }, 10));
     EXPECT_FALSE(start.Result());
     ASSERT_EQ(sheet->shared.size(), 1u);
-    EXPECT_EQ(sheet->shared[0], "Hey! I'm inviting you to a private tournament on Quorvel: https://q.example/e/" +
-                                    created.InviteCode.value_or("?"));
+    EXPECT_EQ(sheet->shared[0],
+              "Hey! I'm inviting you to a private tournament on Quorvel: https://q.example/e/" +
+                  created.InviteCode.value_or("?"));
     EXPECT_EQ(Occurrences(ServerLog(), ": started"), 0);
 
     auto cancel = Engine::Start(actions.CancelTournament(created));
@@ -251,8 +280,56 @@ TEST_F(TournamentActionsTest, AFailedShortLinkSharesTheEventsOwnLink) {
     const auto event = Event("cup-invite");
     Run(actions.ShowJoinLinkShare(event));
     ASSERT_EQ(sheet->shared.size(), 1u);
-    EXPECT_EQ(sheet->shared[0],
-              "Hey! I'm inviting you to a private tournament on Quorvel: quorvel://event?accessCode=CLUB-2026");
+    EXPECT_EQ(
+        sheet->shared[0],
+        "Hey! I'm inviting you to a private tournament on Quorvel: quorvel://event?accessCode=CLUB-2026");
 }
 
+}  // namespace TournamentTests
+
+namespace TournamentTests {
+namespace {
+
+// Crash reports written in the data folder so far.
+int CrashReports(const std::string& dataDir) {
+    const auto dir = std::filesystem::path(dataDir) / "crash-reports";
+    if (!std::filesystem::exists(dir)) return 0;
+    int n = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(dir)) ++n;
+    return n;
+}
+
+// An access code no event has (the server answers 404), typed in the
+// look-up form and arriving by a join link: the player is told, the code is
+// not kept, and nothing is reported as a crash.
+TEST_F(TournamentActionsTest, AnUnknownAccessCodeIsToldAndDroppedByTypingAndByLink) {
+    StartClient();
+    auto form = std::make_shared<Views::EventCodeFormData>();
+    using FormPtr = std::shared_ptr<Views::EventCodeFormData>;
+    Screens()->ShowWithState<ScreenView<FormPtr>, FormPtr>(EventInviteCodeEntryScreen::TEMPLATE_KEY, form);
+    EnterCode("NOPE-404");
+    auto* screen = Top<EventInviteCodeEntryScreen>();
+    ASSERT_TRUE(screen) << "an unknown code keeps the screen";
+    EXPECT_EQ(screen->inputFeedbackText->GetText(), "The access code entered was not valid.");
+    EXPECT_EQ(TopDialog(), nullptr) << "told inline, not as a network error";
+    EXPECT_TRUE(screen->inputText->IsFocused()) << "the field is selected again";
+    EXPECT_FALSE(form->InputConfirmed);
+    screen->Dismiss();
+    host.RunFor(1);
+
+    Engine::Preferences::SetString("accessCode", "NOPE-405");
+    auto link = Engine::Start(Common::Navigator::HandleEventJoinLink());
+    auto* alert = AwaitDialog(Common::Navigator::UNKNOWN_ACCESS_CODE_TITLE);
+    ASSERT_TRUE(alert) << "the link's unknown code is told";
+    EXPECT_EQ(Body(alert), Common::Navigator::UNKNOWN_ACCESS_CODE_BODY);
+    alert->DismissWithButton(0);
+    ASSERT_TRUE(host.RunUntil([&] { return link.IsCompleted(); }, 10));
+    EXPECT_FALSE(link.IsFaulted());
+    EXPECT_FALSE(Engine::Preferences::HasKey("accessCode")) << "the code is not looked up at the next start";
+    host.RunFor(2);
+    EXPECT_EQ(CrashReports(host.DataDir()), 0);
+    EXPECT_EQ(Logged("unhandled"), 0);
+}
+
+}  // namespace
 }  // namespace TournamentTests

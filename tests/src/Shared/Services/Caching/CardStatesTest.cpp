@@ -204,12 +204,14 @@ TEST_F(CardStatesTest, EachEventFillsItsOwnCopyOfItsStatesDefinition) {
     EXPECT_EQ(first.InfoFormat, "Knockout Phase begins in {0}");
     EXPECT_FALSE(second.ScreenData.HasTimer);
 
-    // A name from the server shows as written, and its braces stay out of the countdown's format.
+    // A name from the server shows as written, once: the line has no
+    // countdown, so it is shown as it stands and its braces are not doubled.
     cup.UserEliminatedBy = "{0}<b>bo</b>";
     const auto named = provider->GetStateDefinitionFor(cup, none);
     const std::string shown = Engine::RichText::Escape("{0}<b>bo</b>");
     EXPECT_EQ(named.ActionText, "RE-JOIN FOR " + Services::CurrencyService().ToFormattedDefault(50));
-    EXPECT_EQ(Utils::Format(named.InfoFormat, "2h"), "ELIMINATED BY " + shown + " IN ROUND 1");
+    EXPECT_FALSE(named.ScreenData.HasTimer);
+    EXPECT_EQ(named.InfoFormat, "ELIMINATED BY " + shown + " IN ROUND 1");
     cup.UserNextRejoinCost = -1;
     EXPECT_EQ(provider->GetStateDefinitionFor(cup, none).ActionText, "ELIMINATED BY " + shown);
 

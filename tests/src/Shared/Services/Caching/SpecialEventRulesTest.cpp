@@ -112,3 +112,41 @@ TEST(SpecialEventRules, EachCardStateCountsDownToItsOwnTimeInItsOwnFormat) {
         EXPECT_EQ(SpecialEventsService::TimeFormatFor(r.state), r.format);
     }
 }
+
+// The winner of a finished event is the row that won, never a runner-up that
+// the board happens to list first.
+TEST(SpecialEventRules, TheWinnerIsTheRowThatWon) {
+    using St = UserSpecialEventStatus;
+    struct Row {
+        const char* name;
+        St status;
+    };
+    struct Case {
+        const char* why;
+        std::vector<Row> rows;
+        const char* winner;  // null: none shown
+    };
+    const std::vector<Case> cases{
+        {"an empty board", {}, nullptr},
+        {"the runner-up listed first", {{"localplayer", St::RunnerUp}, {"champion", St::Won}}, "champion"},
+        {"a claimed win", {{"localplayer", St::ClaimedRunnerUp}, {"champion", St::ClaimedWon}}, "champion"},
+        {"only the runner-up", {{"localplayer", St::RunnerUp}}, nullptr},
+        {"an eliminated first row", {{"localplayer", St::Eliminated}, {"bo", St::Unknown}}, nullptr},
+        {"rows that tell no status", {{"champion", St::Unknown}, {"localplayer", St::Unknown}}, "champion"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Networking::NWLeaderboard board{};
+        board.ResetState();
+        for (const auto& r : c.rows) {
+            Networking::NWLeaderboardUser row{};
+            row.ResetState();
+            row.Username = r.name;
+            row.UserStatus = r.status;
+            board.Top.Add(row);
+        }
+        const auto winner = SpecialEventsService::WinnerOf(board);
+        ASSERT_EQ(winner.has_value(), c.winner != nullptr);
+        if (winner) EXPECT_EQ(winner->Username.value_or(""), c.winner);
+    }
+}
