@@ -108,13 +108,16 @@ Engine::Task<void> ShellContext::HandleGameExitEntry() {
         case UserPlaySessionType::arcade:
             if (bar) bar->ShowScreen(ARCADE_SCREEN);
             co_return;
+        case UserPlaySessionType::tower:
+            // Back on the ladder, which replays the result on the level and
+            // the balance (the summary stays on top until it is closed).
+            if (bar) bar->ShowScreen(TOWER_SCREEN, transitionData);
+            co_return;
         case UserPlaySessionType::challenge:
         case UserPlaySessionType::watchable:
             break;
         default:
-            // A tower match too: its summary reads "BACK TO HOME", and the
-            // home screen finishes the post-game display.
-            co_return;
+            co_return;  // the home screen finishes the post-game display
     }
     if (specialEventId.empty()) {
         if (bar) bar->ShowScreen(MATCHUPS_SCREEN);

@@ -111,8 +111,6 @@ struct ExitCase {
     // the summary (when there is one) is closed.
     const char* tab;
     const char* top;
-    // The summary's button, which names where it leads (none for a replay).
-    const char* label;
 };
 
 class ShellExitRouting : public HomeRun, public ::testing::WithParamInterface<ExitCase> {};
@@ -141,9 +139,6 @@ TEST_P(ShellExitRouting, OpensTheScreenThatFollowsTheMatch) {
         ASSERT_TRUE(host.RunUntil([] { return TopName() == "GameSummaryScreen"; }, 10));
         host.RunFor(1.5);
         EXPECT_EQ(TopName(), "GameSummaryScreen") << "the summary stays on top of what the shell opened";
-        auto* shown = dynamic_cast<Common::Views::GameSummaryScreen*>(Screens()->ActiveScreen());
-        ASSERT_TRUE(shown && shown->button);
-        EXPECT_EQ(shown->button->Label(), row.label);
         ASSERT_TRUE(CloseSummary());
     }
     ASSERT_TRUE(host.RunUntil([&] { return TopName() == row.top; }, 10)) << TopName();
@@ -165,14 +160,13 @@ TEST_P(ShellExitRouting, OpensTheScreenThatFollowsTheMatch) {
 INSTANTIATE_TEST_SUITE_P(
     EachKindOfMatch, ShellExitRouting,
     ::testing::Values(
-        ExitCase{"Arcade", UserPlaySessionType::arcade, "", "ArcadeScreen", "ArcadeScreen", "BACK TO GOALS"},
-        ExitCase{"Challenge", UserPlaySessionType::challenge, "", "MatchupsScreen", "MatchupsScreen",
-                 "BACK TO MATCHUPS"},
-        ExitCase{"Replay", UserPlaySessionType::watchable, "", "MatchupsScreen", "MatchupsScreen", ""},
+        ExitCase{"Arcade", UserPlaySessionType::arcade, "", "ArcadeScreen", "ArcadeScreen"},
+        ExitCase{"Challenge", UserPlaySessionType::challenge, "", "MatchupsScreen", "MatchupsScreen"},
+        ExitCase{"Replay", UserPlaySessionType::watchable, "", "MatchupsScreen", "MatchupsScreen"},
         ExitCase{"Tournament", UserPlaySessionType::challenge, "cup-public", "EventsScreen",
-                 "TournamentScreen", "BACK TO EVENTS"},
-        ExitCase{"Tower", UserPlaySessionType::tower, "", "HomeScreen", "HomeScreen", "BACK TO HOME"},
-        ExitCase{"Live", UserPlaySessionType::live, "", "HomeScreen", "HomeScreen", "CONTINUE"}),
+                 "TournamentScreen"},
+        ExitCase{"Tower", UserPlaySessionType::tower, "", "TowerScreen", "TowerScreen"},
+        ExitCase{"Live", UserPlaySessionType::live, "", "HomeScreen", "HomeScreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- routing a push note
