@@ -13,7 +13,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
-#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
@@ -45,7 +44,8 @@ inline bool RevealMoving(Collect collect) {
     if (!m) return false;
     std::vector<Engine::Vector3> now;
     collect(*m, now);
-    return Moved(last, now) && m->CurrentGameStateType() == Quorvel::Games::Common::GameStateType::TransitionRound;
+    return Moved(last, now) &&
+           m->CurrentGameStateType() == Quorvel::Games::Common::GameStateType::TransitionRound;
 }
 inline void Tap(const Engine::GameObject& target) {
     const Engine::Vector3 at = target.GetTransform().Position();
@@ -155,16 +155,32 @@ struct MatchCase {
     std::vector<std::string> serverArgs;
 };
 inline const MatchCase kCases[] = {
-    {"MagnetGame", &Quorvel::Games::MagnetGame::MagnetGameManager::Register, &PlayMagnet, &MagnetTokensFlying, {}},
-    {"AsteroidGame", &Quorvel::Games::AsteroidGame::AsteroidGameManager::Register, &PlayAsteroid, &AsteroidTokensFlying,
+    {"MagnetGame",
+     &Quorvel::Games::MagnetGame::MagnetGameManager::Register,
+     &PlayMagnet,
+     &MagnetTokensFlying,
      {}},
-    {"OmbritGame", &Quorvel::Games::Ombrith::OmbrithManager::Register, &PlayOmbrith, &OmbrithTokensFlying,
+    {"AsteroidGame",
+     &Quorvel::Games::AsteroidGame::AsteroidGameManager::Register,
+     &PlayAsteroid,
+     &AsteroidTokensFlying,
+     {}},
+    {"OmbritGame",
+     &Quorvel::Games::Ombrith::OmbrithManager::Register,
+     &PlayOmbrith,
+     &OmbrithTokensFlying,
      {"--game-option", "firstAttacker=player", "--game-option", "bat=always", "--game-option", "batLane=2",
       "--game-option", "batDirection=Right"}},
     // The bot shoots low in the first rounds, so the player's half takes them.
-    {"ShootingGalleryGame", &Quorvel::Games::ShootingGallery::ShootingGalleryManager::Register, &PlayGallery,
-     &GalleryTokensFlying, {"--game-option", "bot-shots=10,20,10"}},
-    {"TemplateGame", &Quorvel::Games::TemplateGame::TemplateGameManager::Register, &PlayTemplate, &TemplateTokensFlying,
+    {"ShootingGalleryGame",
+     &Quorvel::Games::ShootingGallery::ShootingGalleryManager::Register,
+     &PlayGallery,
+     &GalleryTokensFlying,
+     {"--game-option", "bot-shots=10,20,10"}},
+    {"TemplateGame",
+     &Quorvel::Games::TemplateGame::TemplateGameManager::Register,
+     &PlayTemplate,
+     &TemplateTokensFlying,
      {}},
 };
 

@@ -46,7 +46,8 @@ protected:
         TestSupport::LocalServerOptions options;
         options.extraArgs = GetParam().serverArgs;
         server = std::make_unique<TestSupport::LocalServerProcess>(options);
-        ASSERT_EQ(TestSupport::LocalServerProcess::SeedToken(), Common::Services::FakeAuthService::AUTH_TOKEN);
+        ASSERT_EQ(TestSupport::LocalServerProcess::SeedToken(),
+                  Common::Services::FakeAuthService::AUTH_TOKEN);
         Common::ApplicationConfigData config;
         config.ServerHostUrl = server->Host();
         config.ApiVersion = TestSupport::LocalServerProcess::ApiVersion();
@@ -68,7 +69,8 @@ protected:
         Common::Navigator::Init();
         Games::Common::GameScene::Register();
         GetParam().registerGame();
-        Engine::SceneManager::Register("Shell", [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        Engine::SceneManager::Register("Shell",
+                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
     }
     void TearDown() override {
         Common::Sequencing::Tasks::KillActiveTasks();

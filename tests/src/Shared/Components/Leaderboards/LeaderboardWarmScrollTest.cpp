@@ -30,8 +30,8 @@ TEST_F(LeaderboardFixture, AWarmScrollingFrameOfALongBoardAllocatesNothing) {
     });
     Begin(options);
     LeaderboardScreen* screen = nullptr;
-    Engine::Spawn(screens->ShowAsync<LeaderboardScreen, LeaderboardType>(LeaderboardTemplates::LEADERBOARD_SCREEN,
-                                                                         LeaderboardType::highestBalance));
+    Engine::Spawn(screens->ShowAsync<LeaderboardScreen, LeaderboardType>(
+        LeaderboardTemplates::LEADERBOARD_SCREEN, LeaderboardType::highestBalance));
     ASSERT_TRUE(Until([&] { return (screen = dynamic_cast<LeaderboardScreen*>(screens->ActiveScreen())); }));
     ASSERT_TRUE(Until([&] {
         return screen->CurrentView() && screen->InputEnabled() && !screen->CurrentView()->IsBusyLoading() &&
