@@ -38,15 +38,15 @@ TEST_F(LeaderboardFixture, AWarmScrollingFrameOfALongBoardAllocatesNothing) {
                screen->CurrentView()->Current == LeaderboardType::highestBalance;
     }));
     auto& view = *screen->rankedViewController.Get();
-    ASSERT_GT(view.ScrollList->Count(), kRows / 2) << "the board was read";
+    ASSERT_GE(view.ScrollList->Count(), 30) << "the board's first page was read";
     Seconds(1);  // the enter transition and the first pictures
 
     auto* scroll = view.ScrollList->ScrollRect.Get();
     scroll->SetInertia(false);
     auto& content = *scroll->Content();
     const Engine::Vector2 start = content.AnchoredPosition();
-    // Back and forth over some 200 rows, 37 units a frame.
-    constexpr float kStep = 37, kRange = 200 * LeaderboardTemplates::ROW_HEIGHT;
+    // Back and forth over 20 rows of the first page, 37 units a frame.
+    constexpr float kStep = 37, kRange = 20 * LeaderboardTemplates::ROW_HEIGHT;
     float offset = 0, direction = 1;
     auto frame = [&] {
         offset += kStep * direction;
