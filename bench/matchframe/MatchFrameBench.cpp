@@ -148,6 +148,7 @@ bool PlayMatch(Engine::TestHost& host, const MatchCase& game, Figures& figures) 
         if (t1 > t0) figures.ratios.push_back((t2 - t1) / (t1 - t0));
         figures.allocations.push_back(made);
         figures.quads = std::max(figures.quads, static_cast<int>(quads.size()));
+        return true;
     });
     if (reveals < 0) return false;
     figures.reveals += reveals;

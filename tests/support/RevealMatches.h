@@ -184,11 +184,11 @@ inline const MatchCase kCases[] = {
      {}},
 };
 
-// Plays one match of `game` to its end (back in the shell): every frame
-// through Runtime::RunFrame, those of the reveals after the first through
-// `revealFrame` (which runs the frame itself). The reveals the match had;
-// -1 when no match was started.
-inline int PlayMatch(Engine::TestHost& host, const MatchCase& game, const std::function<void()>& revealFrame,
+// Plays a match of `game` (every frame through Runtime::RunFrame, those of
+// the reveals after the first through `revealFrame`, which runs the frame
+// itself) until it ends back in the shell, or until `revealFrame` returns
+// false. The reveals the match had; -1 when no match was started.
+inline int PlayMatch(Engine::TestHost& host, const MatchCase& game, const std::function<bool()>& revealFrame,
                      double seconds = 600) {
     auto started = Quorvel::Games::TemplateGame::TemplateMatchStarter::Start(
         Quorvel::Common::Networking::UserPlaySessionType::live, game.gameType);
@@ -204,7 +204,7 @@ inline int PlayMatch(Engine::TestHost& host, const MatchCase& game, const std::f
         entered = entered || !inShell;
         game.play();
         if (revealing && reveals > 1) {
-            revealFrame();
+            if (!revealFrame()) break;
         } else {
             Engine::Runtime::RunFrame();
         }

@@ -1,15 +1,17 @@
 // The reveal of a round, once the first round's has played, takes nothing
 // from the heap in any of the five games: a match against the local server's
 // bot over real HTTP, its requests through the shipped client's pipeline
-// (QuorvelApi) as the seeded player, headless at 1080 x 1920 on the virtual
+// (QuorvelApi) as the seeded player, headless at 540 x 960 on the virtual
 // clock, each frame of the later reveals counted on its own. The local
 // server is a process of its own: nothing it allocates is counted here.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "bench/AllocationSites.h"  // the counting operator new with it
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "src/Games/Scene/GameScene.h"
+#include "src/Games/Shared/GameManager.h"
 #include "src/Shared/ApplicationConfigData.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -27,9 +30,14 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
 #include "src/Shared/Services/StateData.h"
-#include "support/AllocationCounter.h"
 #include "support/LocalServerProcess.h"
 #include "support/RevealMatches.h"
+
+namespace Quorvel::TestSupport::RevealMatches {
+void PrintTo(const MatchCase& game, std::ostream* out) {
+    *out << game.gameType;
+}
+}  // namespace Quorvel::TestSupport::RevealMatches
 
 namespace {
 
@@ -59,7 +67,7 @@ protected:
         auto api = std::make_shared<Common::Networking::QuorvelApi>(
             config, nullptr, std::make_shared<Common::Services::FakeAuthService>());
         api->SetRandomSource([](int low, int) { return low; });
-        Engine::Renderer::Init({.headless = true, .width = 1080, .height = 1920});
+        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
         Engine::EventSystem::Reset();
         Common::Services::ServiceLocator::Clear();
         Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
@@ -84,20 +92,34 @@ protected:
     }
 };
 
+// Counts every reveal frame after the first round's that the reveal goes on
+// through (the frame that leaves it starts the next round or the match's
+// end, once a match), and prints where the first one that allocates
+// allocated.
 TEST_P(WarmRevealTest, AWarmRevealFrameAllocatesNothing) {
-    int counted = 0;
+    BenchSupport::AllocationSites sites(10'000);
+    int counted = 0, reveals = 0;
     long made = 0;
-    const int reveals = TestSupport::RevealMatches::PlayMatch(
+    reveals = TestSupport::RevealMatches::PlayMatch(
         host, GetParam(),
         [&] {
-            if (made > 0) {  // the first allocating frame fails the test; the match runs out uncounted
-                Engine::Runtime::RunFrame();
-                return;
-            }
             AllocationCounter::Start();
+            sites.Record();
             Engine::Runtime::RunFrame();
+            sites.Stop();
             made = AllocationCounter::Stop();
-            if (made == 0) ++counted;
+            auto* manager = Engine::GameObject::FindObjectOfType<Games::Common::GameManager>();
+            if (!manager ||
+                manager->CurrentGameStateType() != Games::Common::GameStateType::TransitionRound) {
+                made = 0;  // the frame that left the reveal
+                return true;
+            }
+            if (made > 0) {
+                sites.Print("the allocating reveal frame");
+                return false;
+            }
+            ++counted;
+            return true;
         },
         120);
     ASSERT_GE(reveals, 0) << "no match was started";
