@@ -26,8 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +65,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "support/AllocationCounter.h"
 #include "support/LocalServerProcess.h"
+#include "support/RevealMatches.h"
 
 using namespace Quorvel;
 
@@ -72,147 +73,8 @@ namespace {
 
 // ---- the games ----------------------------------------------------------------
 
-// Whether any of the pieces moved since the frame before (the pieces of the
-// game's payout: its tokens, piles or prize stacks).
-bool Moved(std::vector<Engine::Vector3>& last, const std::vector<Engine::Vector3>& now) {
-    bool moving = false;
-    for (std::size_t i = 0; i < now.size() && i < last.size(); ++i)
-        moving = moving || now[i].x != last[i].x || now[i].y != last[i].y;
-    last = now;
-    return moving;
-}
-// Whether the frame just run was one of a reveal: the game's manager
-// resolving a round while one of the payout's pieces (`collect` gathers
-// their positions) moved.
-template <typename Manager, typename Collect>
-bool RevealMoving(Collect collect) {
-    static std::vector<Engine::Vector3> last;
-    auto* m = Engine::GameObject::FindObjectOfType<Manager>();
-    if (!m) return false;
-    std::vector<Engine::Vector3> now;
-    collect(*m, now);
-    return Moved(last, now) && m->CurrentGameStateType() == Games::Common::GameStateType::TransitionRound;
-}
-void Tap(const Engine::GameObject& target) {
-    const Engine::Vector3 at = target.GetTransform().Position();
-    Engine::EventSystem::Click({at.x, at.y});
-}
-
-// Taps the last enabled button of a game's row of buttons (its highest).
-template <typename Buttons>
-void TapHighestEnabled(const Buttons& buttons) {
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        if (!*it || !(*it)->IsButtonEnabled()) continue;
-        Tap((*it)->GetGameObject());
-        return;
-    }
-}
-
-// The magnet game: the player taps the highest charge left; a reveal frame
-// is one of the round's resolution while a token in play moves.
-void PlayMagnet() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::MagnetGame::MagnetGameManager>();
-    if (m && m->CanInteract && m->playerMagnet) TapHighestEnabled(m->playerMagnet->buttons);
-}
-bool MagnetTokensFlying() {
-    return RevealMoving<Games::MagnetGame::MagnetGameManager>([](auto& m, auto& now) {
-        if (m.tokenSpawner)
-            for (auto* t : m.tokenSpawner->TokensInPlay()) now.push_back(t->GetTransform().Position());
-    });
-}
-
-// The asteroid game: the player taps the highest boost its fuel allows; a
-// reveal frame is one of the resolution while a payout's token moves.
-void PlayAsteroid() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::AsteroidGame::AsteroidGameManager>();
-    if (m && m->CanInteract && m->playerPanel) TapHighestEnabled(m->playerPanel->buttons);
-}
-bool AsteroidTokensFlying() {
-    return RevealMoving<Games::AsteroidGame::AsteroidGameManager>([](auto& m, auto& now) {
-        if (m.tokenSpawner)
-            for (auto* t : m.tokenSpawner->UsedTokens())
-                if (t->ActiveInHierarchy()) now.push_back(t->GetTransform().Position());
-    });
-}
-
-// The mining game: the player taps lane 2 (where the server's bat waits)
-// once it takes a tap; a reveal frame is one of the resolution while a
-// pile's token moves (dropping, bouncing off the bat, flying to a HUD).
-void PlayOmbrith() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::Ombrith::OmbrithManager>();
-    if (!m || !m->CanInteract || !m->interactionManager) return;
-    auto* area = m->interactionManager->GetArea(2);
-    if (!area || !area->GetGameObject().ActiveInHierarchy() || !area->IsButtonEnabled()) return;
-    if (area->GetGameObject().GetTransform().LocalScale().x < area->originalScale.x) return;
-    Tap(area->GetGameObject());
-}
-bool OmbrithTokensFlying() {
-    return RevealMoving<Games::Ombrith::OmbrithManager>([](auto& m, auto& now) {
-        for (int lane = 1; m.prizeManager && lane <= 4; ++lane) {
-            auto* pile = m.prizeManager->Pile(lane);
-            for (int i = 0; pile && i < pile->UsedCount(); ++i)
-                if (auto* t = pile->UsedToken(i)) now.push_back(t->GetGameObject().GetTransform().Position());
-        }
-    });
-}
-
-// The shooting gallery: the player fires once the rising marker reaches
-// half its water; a reveal frame is one of the resolution while a stack's
-// token moves (fanning out, flying to a HUD or off the screen).
-void PlayGallery() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::ShootingGallery::ShootingGalleryManager>();
-    if (!m || !m->CanInteract || !m->playerWaterMeter || !m->waterSelectionButton) return;
-    const auto& meter = *m->playerWaterMeter;
-    if (!meter.waterSelectionEnabled || !meter.isIncreasing ||
-        meter.waterSelectionLevel < static_cast<float>(meter.currentWater) / 2)
-        return;
-    Tap(m->waterSelectionButton->GetGameObject());
-}
-bool GalleryTokensFlying() {
-    return RevealMoving<Games::ShootingGallery::ShootingGalleryManager>([](auto& m, auto& now) {
-        if (m.prizeManager)
-            for (const auto& stack : m.prizeManager->AllStacks())
-                if (stack)
-                    for (auto* t : stack->PileTokens()) now.push_back(t->GetTransform().Position());
-    });
-}
-
-// The template game: the player taps the highest value left; a reveal
-// frame is one of the resolution while a fanned-out token moves.
-void PlayTemplate() {
-    auto* m = Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>();
-    if (m && m->CanInteract) TapHighestEnabled(m->buttons);
-}
-bool TemplateTokensFlying() {
-    return RevealMoving<Games::TemplateGame::TemplateGameManager>([](auto& m, auto& now) {
-        if (m.tokenSpawner)
-            for (auto* t : m.tokenSpawner->UsedTokens())
-                if (t->ActiveInHierarchy()) now.push_back(t->GetTransform().Position());
-    });
-}
-
-struct MatchCase {
-    const char* gameType;
-    void (*registerGame)();
-    void (*play)();      // answers the round when the player may
-    bool (*inReveal)();  // the frame just run was one of a reveal with tokens flying
-    // The local server's settings for this game's matches (--game-option
-    // NAME=VALUE and the like).
-    std::vector<std::string> serverArgs;
-};
-const MatchCase kCases[] = {
-    {"MagnetGame", &Games::MagnetGame::MagnetGameManager::Register, &PlayMagnet, &MagnetTokensFlying, {}},
-    {"AsteroidGame", &Games::AsteroidGame::AsteroidGameManager::Register, &PlayAsteroid, &AsteroidTokensFlying,
-     {}},
-    {"OmbritGame", &Games::Ombrith::OmbrithManager::Register, &PlayOmbrith, &OmbrithTokensFlying,
-     {"--game-option", "firstAttacker=player", "--game-option", "bat=always", "--game-option", "batLane=2",
-      "--game-option", "batDirection=Right"}},
-    // The bot shoots low in the first rounds, so the player's half takes them.
-    {"ShootingGalleryGame", &Games::ShootingGallery::ShootingGalleryManager::Register, &PlayGallery,
-     &GalleryTokensFlying, {"--game-option", "bot-shots=10,20,10"}},
-    {"TemplateGame", &Games::TemplateGame::TemplateGameManager::Register, &PlayTemplate, &TemplateTokensFlying,
-     {}},
-};
+using TestSupport::RevealMatches::kCases;
+using TestSupport::RevealMatches::MatchCase;
 
 // ---- where the allocations come from (--where) ---------------------------------
 
@@ -272,40 +134,24 @@ struct Figures {
 };
 
 bool PlayMatch(Engine::TestHost& host, const MatchCase& game, Figures& figures) {
-    auto started = Games::TemplateGame::TemplateMatchStarter::Start(
-        Common::Networking::UserPlaySessionType::live, game.gameType);
-    if (!host.Run(std::move(started), 10)) return false;
     std::vector<Quad> quads;
-    bool revealing = false;
-    int revealsThisMatch = 0;
-    const double limit = Engine::Time::RealtimeSinceStartup() + 600;
-    bool entered = false;
-    while (Engine::Time::RealtimeSinceStartup() < limit) {
-        const bool inShell = Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell;
-        if (entered && inShell) break;
-        entered = entered || !inShell;
-        game.play();
-        if (revealing && revealsThisMatch > 1) {
-            quads.clear();
-            for (auto* canvas : Engine::Canvas::ActiveCanvases()) Collect(canvas->GetGameObject(), quads);
-            const double t0 = ThreadSeconds();
-            DrawStraight(quads);
-            const double t1 = ThreadSeconds();
-            AllocationCounter::Start();
-            Engine::Runtime::RunFrame();
-            const long made = AllocationCounter::Stop();
-            const double t2 = ThreadSeconds();
-            if (t1 > t0) figures.ratios.push_back((t2 - t1) / (t1 - t0));
-            figures.allocations.push_back(made);
-            figures.quads = std::max(figures.quads, static_cast<int>(quads.size()));
-        } else {
-            Engine::Runtime::RunFrame();
-        }
-        const bool now = game.inReveal();
-        if (now && !revealing) ++revealsThisMatch;
-        revealing = now;
-    }
-    figures.reveals += revealsThisMatch;
+    const int reveals = TestSupport::RevealMatches::PlayMatch(host, game, [&] {
+        quads.clear();
+        for (auto* canvas : Engine::Canvas::ActiveCanvases()) Collect(canvas->GetGameObject(), quads);
+        const double t0 = ThreadSeconds();
+        DrawStraight(quads);
+        const double t1 = ThreadSeconds();
+        AllocationCounter::Start();
+        Engine::Runtime::RunFrame();
+        const long made = AllocationCounter::Stop();
+        const double t2 = ThreadSeconds();
+        if (t1 > t0) figures.ratios.push_back((t2 - t1) / (t1 - t0));
+        figures.allocations.push_back(made);
+        figures.quads = std::max(figures.quads, static_cast<int>(quads.size()));
+        return true;
+    });
+    if (reveals < 0) return false;
+    figures.reveals += reveals;
     ++figures.matches;
     return true;
 }

@@ -76,6 +76,8 @@ void FireTimers() {
     // its own (this one is taken meanwhile).
     std::vector<std::pair<double, std::uint64_t>> due = std::move(s.dueTimers);
     due.clear();
+    // Room for every timer at once: the buffer grows only when the timers do.
+    due.reserve(std::max<std::size_t>(16, s.timers.size()));
     for (auto& [id, t] : s.timers) {
         if (NowOn(t.clock) + 1e-9 >= t.due) due.emplace_back(t.due, id);
     }

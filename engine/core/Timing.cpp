@@ -112,14 +112,25 @@ void ResumeRoutine(std::uint64_t id, std::coroutine_handle<> h) {
 void Tick(Segment seg) {
     auto& t = T();
     auto tick = ++t.ticks[static_cast<int>(seg)];
-    std::vector<std::uint64_t> ids;
+    // The lists of one Tick keep their room from frame to frame; a Tick run
+    // from inside another (a routine that runs frames) uses lists of its own.
+    thread_local int depth = 0;
+    thread_local std::vector<std::uint64_t> keptIds, keptReady;
+    std::vector<std::uint64_t> ownIds, ownReady;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } inTick;
+    auto& ids = depth == 1 ? keptIds : ownIds;
+    auto& ready = depth == 1 ? keptReady : ownReady;
+    ids.clear();
     for (auto& [id, r] : t.routines) {
         if (r->segment == seg && !r->waits.empty()) ids.push_back(id);
     }
     for (auto id : ids) {
         // Ready waits of this routine, in the order they were made; each is
         // looked up again, since resuming one may end the others.
-        std::vector<std::uint64_t> ready;
+        ready.clear();
         {
             auto it = t.routines.find(id);
             if (it == t.routines.end()) continue;

@@ -20,12 +20,18 @@ namespace Engine {
 
 namespace {
 
+// The measuring fonts kept per face: one per pixel size below this (a few
+// dozen bytes each, some 25 KiB a face at most); a larger size is made
+// each time it is asked for.
+constexpr int kMeasureSizesKept = 256;
+
 // A font file's bytes, mapped read-only: a face reads only the tables and
 // glyphs it uses, and nothing is copied (or zeroed) before the first text.
 struct FontBytes {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
-    FontBytes(const void* mapped, std::size_t length) : data(static_cast<const unsigned char*>(mapped)), size(length) {}
+    FontBytes(const void* mapped, std::size_t length)
+        : data(static_cast<const unsigned char*>(mapped)), size(length) {}
     FontBytes(const FontBytes&) = delete;
     FontBytes& operator=(const FontBytes&) = delete;
     ~FontBytes() { ::munmap(const_cast<unsigned char*>(data), size); }
@@ -64,7 +70,14 @@ struct CachedFile {
 struct State {
     std::map<std::string, CacheEntry, std::less<>> fonts;
     std::map<std::string, CachedFile, std::less<>> files;
-    std::map<std::string, std::shared_ptr<Font::Face>, std::less<>> measureFaces;
+    // A measuring face and its fonts by pixel size (below kMeasureSizesKept),
+    // made once each: an auto-sizing text measures its trial sizes without
+    // the heap once they have been tried.
+    struct MeasureFace {
+        std::shared_ptr<Font::Face> face;
+        std::vector<std::shared_ptr<Font>> sizes;
+    };
+    std::map<std::string, MeasureFace, std::less<>> measureFaces;
     std::size_t bytes = 0;
     std::size_t capacity = 24u << 20;
     std::uint64_t clock = 0;
@@ -246,19 +259,25 @@ std::shared_ptr<Font> Font::Get(const std::string& family, int pixelSize, FontSt
 std::shared_ptr<Font> Font::ForMeasure(const std::string& family, int pixelSize, FontStyle style) {
     if (pixelSize < 1) pixelSize = 1;
     auto& s = S();
-    std::string faceKey = family + "|" + std::to_string(static_cast<int>(style));
-    std::shared_ptr<Face> face;
-    if (auto it = s.measureFaces.find(faceKey); it != s.measureFaces.end()) {
-        face = it->second;
-    } else {
+    thread_local std::string faceKey;
+    faceKey.assign(family).append(1, '|').append(1, static_cast<char>('0' + static_cast<int>(style)));
+    auto it = s.measureFaces.find(faceKey);
+    if (it == s.measureFaces.end()) {
         int synth = 0;
         std::string path = ResolveFile(family, style, synth);
         if (path.empty()) return nullptr;
-        face = OpenFace(path, pixelSize, synth);
+        auto face = OpenFace(path, pixelSize, synth);
         if (!face) return nullptr;
-        s.measureFaces.emplace(faceKey, face);
+        it = s.measureFaces.emplace(faceKey, State::MeasureFace{std::move(face), {}}).first;
     }
-    return std::shared_ptr<Font>(new Font(std::move(face), pixelSize, KeyOf(family, pixelSize, style)));
+    auto& measure = it->second;
+    if (pixelSize >= kMeasureSizesKept)
+        return std::shared_ptr<Font>(new Font(measure.face, pixelSize, KeyOf(family, pixelSize, style)));
+    if (measure.sizes.empty()) measure.sizes.resize(kMeasureSizesKept);
+    auto& font = measure.sizes[static_cast<std::size_t>(pixelSize)];
+    if (!font)
+        font = std::shared_ptr<Font>(new Font(measure.face, pixelSize, KeyOf(family, pixelSize, style)));
+    return font;
 }
 
 void Font::ClearCache() {

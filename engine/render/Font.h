@@ -11,7 +11,8 @@
 // measured): past the bound, the faces used longest ago that nobody else
 // holds are closed. ForMeasure() gives fonts for measuring
 // only (an auto-sizing text tries many sizes): all its sizes of one family
-// and style share one open face, set to the size asked for as it measures.
+// and style share one open face, set to the size asked for as it measures,
+// and each size's font is made once (up to a bound).
 
 #include <SDL_ttf.h>
 
