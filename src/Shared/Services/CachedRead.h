@@ -67,8 +67,9 @@ public:
     // How many values have been stored: a reader tells by it whether its read
     // brought a new value.
     unsigned long StoredCount() const { return storedCount; }
-    // How many fetches have failed, and the last failure: a reader tells by
-    // the count whether its read failed (the value then is the last one kept).
+    // How many fetches have failed, and the latest fetch's failure while
+    // nothing was stored after it: a reader tells by the count whether its
+    // read failed (the value then is the last one kept).
     unsigned long FailedCount() const { return failedCount; }
     std::exception_ptr LastFailure() const { return lastFailure; }
 
@@ -132,7 +133,6 @@ protected:
             ++failedCount;
             lastFailure = failure;
             Report(failure);
-            lastFailure = failure;
             expireTime = ClockNow() + HOLD_BACK + Engine::TimeSpan::FromSeconds(Spread());
         }
         isBusy = false;
@@ -192,7 +192,6 @@ private:
     const char* failureFormat;
     unsigned long storedCount = 0;
     unsigned long failedCount = 0;
-    std::exception_ptr lastFailure;
 };
 
 }  // namespace Quorvel::Common::Utils
