@@ -407,8 +407,8 @@ TEST_F(PrizeScreensTest, ADayChangeWithTheScreenOpenShowsTheAmountPaidOnTheOverl
     // The server's day turns on its own clock (4 s from its start); then the
     // screen's countdown ends and it reads the player again.
     std::this_thread::sleep_until(started + std::chrono::milliseconds(4500));
-    ASSERT_TRUE(host.RunUntil([&] { return screen->cells.size() == 8 && screen->cells[3]->Cell().button.Interactive; },
-                              10));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return screen->cells.size() == 8 && screen->cells[3]->Cell().button.Interactive; }, 10));
     EXPECT_EQ(screen->button->Label(), "CLAIM TODAY'S PRIZE!");
     const auto accountBefore = StateData::LastUser().Account;
     screen->cells[3]->Touch().OnClick().Invoke();
