@@ -14,6 +14,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/attribution/IAttributionSdk.h"
 #include "src/Shared/ExceptionExtensions.h"
@@ -35,6 +36,7 @@
 #include "src/Shared/Services/IScopedExecutionService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Views/Bars/BottomBar.h"
 #include "src/Shared/Views/Bars/ShellBars.h"
 #include "src/Shared/Views/Bars/TopBar.h"
@@ -207,6 +209,21 @@ void ArcadeScreen::SetTopBarAutoUpdate(bool value) {
         if (auto* bar = Views::Bars::ShellBars::TopBarOf(*screens)) bar->AutoUpdate = value;
 }
 
+Engine::Task<void> ArcadeScreen::CardBudget() {
+    if (Engine::Time::FrameCount() != budgetFrame) {
+        budgetFrame = Engine::Time::FrameCount();
+        cardsBuiltInFrame = 0;
+    }
+    while (cardsBuiltInFrame >= CARDS_BUILT_PER_FRAME) {
+        co_await Engine::NextFrame();
+        if (Engine::Time::FrameCount() != budgetFrame) {
+            budgetFrame = Engine::Time::FrameCount();
+            cardsBuiltInFrame = 0;
+        }
+    }
+    ++cardsBuiltInFrame;
+}
+
 void ArcadeScreen::ResetLoadClock() {
     replacementStarts.clear();
     loadStartedAt = Engine::Time::UnscaledTime();
@@ -276,13 +293,28 @@ Engine::Task<void> ArcadeScreen::LoadGoalCards(Goals goals, bool forceRefreshAll
         seasonGoalCategoryContainer = nullptr;
     }
     std::vector<std::string> order = categoryOrder;
-    for (const auto& goal : goals) {
+    std::size_t leftOut = 0;
+    for (const auto& served : goals) {
+        if (!served.Category || served.Category->empty()) continue;  // shown in no container
+        std::string category = Engine::Utf8::Clamp(*served.Category, CATEGORY_NAME_LENGTH);
+        auto& inCategory = newCategorizedGoals[category];
+        const bool known = std::find(order.begin(), order.end(), category) != order.end();
+        if (inCategory.size() >= static_cast<std::size_t>(MAX_CARDS_PER_CATEGORY) ||
+            (!known && order.size() >= static_cast<std::size_t>(MAX_CATEGORIES))) {
+            if (inCategory.empty()) newCategorizedGoals.erase(category);
+            ++leftOut;
+            continue;
+        }
+        NWUserGoal goal = served;
+        goal.Category = category;
+        if (goal.Description) goal.Description = Utils::TextBounds::Message(*goal.Description);
         newGoalsById[goal.Id] = goal;
-        if (!goal.Category || goal.Category->empty()) continue;  // shown in no container
-        newCategorizedGoals[*goal.Category].push_back(goal);
-        if (std::find(order.begin(), order.end(), *goal.Category) == order.end())
-            order.push_back(*goal.Category);
+        inCategory.push_back(std::move(goal));
+        if (!known) order.push_back(std::move(category));
     }
+    if (leftOut > 0)
+        logger.Warn(Utils::Format("{0} goals of the reply are not shown: at most {1} categories of {2} cards",
+                                  leftOut, MAX_CATEGORIES, MAX_CARDS_PER_CATEGORY));
     for (const auto& category : order) {
         auto fresh =
             newCategorizedGoals.count(category) ? newCategorizedGoals[category] : std::vector<NWUserGoal>{};
@@ -352,7 +384,10 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category,
             : &GetGameObject();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [oldId, newId] = pairs[i];
+        co_await CardBudget();
+        if (!self || !containerRef) co_return;
         GoalCard* oldCard = goalCards[oldId].Get();
+        if (!oldCard) continue;
         GoalCard* newCard = CreateGoalCard(newGoalsById[newId], *container, data);
         if (!newCard) continue;
         container->AddCard(newCard);
@@ -393,6 +428,8 @@ Engine::Task<void> ArcadeScreen::LoadGoalsForCategory(std::string category,
     for (int id : added) {
         const NWUserGoal& goal = newGoalsById[id];
         if (goal.ActiveState < GoalState::Active || goal.ActiveState > GoalState::Locked) continue;
+        co_await CardBudget();
+        if (!self || !containerRef) co_return;
         GoalCard* card = CreateGoalCard(goal, *container, data);
         if (!card) continue;
         container->AddCard(card);

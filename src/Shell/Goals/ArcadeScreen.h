@@ -18,10 +18,17 @@
 // are handled like any other (kept, replaced or removed), so no card of one
 // is left on screen outside its container's list.
 //
+// A reply of any length opens and scrolls: a load keeps at most
+// MAX_CATEGORIES containers of at most MAX_CARDS_PER_CATEGORY cards each (the
+// goals past them, in the reply's order, are left out and logged once),
+// builds at most CARDS_BUILT_PER_FRAME cards a frame, and cuts a goal's
+// category and description before anything is laid out.
+//
 // Matchmaking is another screen's: PlayGame hands a MatchmakingRequest to
 // OpenMatchmaking, which the app wires to "MatchmakingScreen" with its own
 // config; without it the screen is opened by key without a state.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +90,11 @@ public:
     static constexpr float REPLACE_FIRST_DELAY = 0.25f;
     static constexpr float REPLACE_STAGGER = 1.02f;
     static constexpr float REPLACE_IN_DELAY = 0.15f;
+    static constexpr int MAX_CATEGORIES = 16;
+    static constexpr int MAX_CARDS_PER_CATEGORY = 50;
+    static constexpr int CARDS_BUILT_PER_FRAME = 6;
+    // Code points of a category's name (its container's title and key).
+    static constexpr int CATEGORY_NAME_LENGTH = 64;
 
     enum class ObjectiveAction {
         None = 0,
@@ -154,6 +166,8 @@ private:
     SeasonGoalCategoryContainer* SeasonStripFor(const NWUserGoal& goal) const;
     Engine::Task<void> ActivateAsync();
     Engine::Task<void> PlayGameAsync(std::string gameType);
+    // Waits for the next frame when this one has built its share of cards.
+    Engine::Task<void> CardBudget();
     void SetTopBarAutoUpdate(bool value);
     void ResetLoadClock();
 
@@ -171,6 +185,8 @@ private:
     std::map<int, Engine::Subscription> cardSubscriptions;
     std::vector<float> replacementStarts;
     double loadStartedAt = 0;
+    std::int64_t budgetFrame = -1;
+    int cardsBuiltInFrame = 0;
     Common::Utils::Logger logger = Common::Utils::Logger::GetLogger<ArcadeScreen>();
 };
 

@@ -61,12 +61,27 @@ std::vector<DailyPrizeScreen::CellStatus> DailyPrizeScreen::MapStatuses(const st
 DailyPrizeScreen::ActivePrize DailyPrizeScreen::ActiveCell() {
     const auto& status = StateData::LastUser().Profile.Week1Prizes.Status;
     const auto& prizes = StateData::AppData.Week1Prizes;
-    for (std::size_t i = 0; i < status.Count() && i < prizes.Count(); ++i) {
-        if (status[i] != Status::Available) continue;
-        if (prizes[i].Type == Week1Prize::PrizeType::Powerup) return {true, std::nullopt, true};
-        return {false, prizes[i].Cash, true};
-    }
+    for (std::size_t i = 0; i < status.Count() && i < prizes.Count(); ++i)
+        if (status[i] == Status::Available) return PrizeOfDay(i);
     return {false, 0, false};
+}
+
+DailyPrizeScreen::ActivePrize DailyPrizeScreen::PrizeOfDay(std::size_t day) {
+    const auto& prizes = StateData::AppData.Week1Prizes;
+    if (day >= prizes.Count()) return {false, 0, false};
+    if (prizes[day].Type == Week1Prize::PrizeType::Powerup) return {true, std::nullopt, true};
+    return {false, prizes[day].Cash, true};
+}
+
+std::optional<std::size_t> DailyPrizeScreen::ClaimedDay(const Quorvel::List<Status>& before,
+                                                        const Quorvel::List<Status>& after) {
+    // The day the answer newly marks claimed, even one the screen did not
+    // know was open (the day turned on the server since the last read).
+    for (std::size_t i = 0; i < after.Count(); ++i)
+        if (after[i] == Status::Claimed && (i >= before.Count() || before[i] != Status::Claimed)) return i;
+    for (std::size_t i = 0; i < before.Count(); ++i)
+        if (before[i] == Status::Available) return i;
+    return std::nullopt;
 }
 
 void DailyPrizeScreen::SetState(bool newState) {
@@ -137,33 +152,12 @@ void DailyPrizeScreen::SetupCells() {
 }
 
 Engine::Task<void> DailyPrizeScreen::SetupOverlay() {
-    if ((overlayPrizeImage && overlayPrizeImage->GetGameObject().ActiveSelf()) ||
-        (overlayPrizeText && overlayPrizeText->GetGameObject().ActiveSelf()))
-        co_return;
+    // While the overlay shows a claim, it keeps the prize claimed.
+    if (overlayCanvasGroup && overlayCanvasGroup->GetGameObject().ActiveSelf()) co_return;
     const ActivePrize prize = ActiveCell();
     // Nothing to claim today: the screen shows the claimed state, no error.
     if (!prize.available) co_return;
-    if (prize.isMegaSpin) {
-        if (overlayPrizeImage) overlayPrizeImage->GetGameObject().SetActive(true);
-        if (overlayJumpCaptionText) {
-            overlayJumpCaptionText->SetText(MEGA_CAPTION);
-            overlayJumpCaptionText->GetGameObject().SetActive(true);
-        }
-        co_return;
-    }
-    if (prize.amount && *prize.amount > 0) {
-        if (overlayPrizeText) {
-            auto currency = ServiceLocator::Get<Services::CurrencyService>();
-            overlayPrizeText->SetText(currency ? currency->ToFormattedDefault(*prize.amount)
-                                               : std::to_string(*prize.amount));
-            overlayPrizeText->GetGameObject().SetActive(true);
-        }
-        if (overlayCashCaptionText) {
-            overlayCashCaptionText->SetText(CASH_CAPTION);
-            overlayCashCaptionText->GetGameObject().SetActive(true);
-        }
-        co_return;
-    }
+    if (ShowOnOverlay(prize)) co_return;
     logger.Warn("Active prize is invalid. Cannot recover");
     Engine::Ref<DailyPrizeScreen> self(this);
     if (auto dialogs = ServiceLocator::Get<Views::DialogManager>())
@@ -171,9 +165,30 @@ Engine::Task<void> DailyPrizeScreen::SetupOverlay() {
     if (self) self->Dismiss();
 }
 
-void DailyPrizeScreen::OnClick() {
-    Engine::Spawn(ClaimAsync());
+bool DailyPrizeScreen::ShowOnOverlay(const ActivePrize& prize) {
+    const bool cash = !prize.isMegaSpin && prize.amount && *prize.amount > 0;
+    if (!prize.isMegaSpin && !cash) return false;
+    if (overlayPrizeImage) overlayPrizeImage->GetGameObject().SetActive(prize.isMegaSpin);
+    if (overlayJumpCaptionText) {
+        if (prize.isMegaSpin) overlayJumpCaptionText->SetText(MEGA_CAPTION);
+        overlayJumpCaptionText->GetGameObject().SetActive(prize.isMegaSpin);
+    }
+    if (overlayPrizeText) {
+        if (cash) {
+            auto currency = ServiceLocator::Get<Services::CurrencyService>();
+            overlayPrizeText->SetText(currency ? currency->ToFormattedDefault(*prize.amount)
+                                               : std::to_string(*prize.amount));
+        }
+        overlayPrizeText->GetGameObject().SetActive(cash);
+    }
+    if (overlayCashCaptionText) {
+        if (cash) overlayCashCaptionText->SetText(CASH_CAPTION);
+        overlayCashCaptionText->GetGameObject().SetActive(cash);
+    }
+    return true;
 }
+
+void DailyPrizeScreen::OnClick() { Engine::Spawn(ClaimAsync()); }
 
 Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     if (claiming) co_return;
@@ -184,27 +199,30 @@ Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     auto api = ServiceLocator::Get<Networking::INetworkApi>();
     try {
         if (!api) throw std::runtime_error("no network service");
-        Networking::NWUser user =
-            co_await api->ExecuteRequest(std::make_shared<Networking::Requests::ClaimWeek1PrizeRequest>(
-                Networking::NWClaimWeek1PrizeArgs{}));
+        const auto before = StateData::LastUser().Profile.Week1Prizes.Status;
+        Networking::NWUser user = co_await api->ExecuteRequest(
+            std::make_shared<Networking::Requests::ClaimWeek1PrizeRequest>(Networking::NWClaimWeek1PrizeArgs{}));
+        const auto claimedDay = ClaimedDay(before, user.Profile.Week1Prizes.Status);
         StateData::SetLastUser(std::move(user));
-        if (self) self->ShowClaimed();
+        if (self) self->ShowClaimed(claimedDay);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure && api && Services::AnswerInDoubt(failure)) {
+        const auto before = StateData::LastUser().Profile.Week1Prizes.Status;
         // No verdict came: the server may have paid the prize. Its record of
         // the player is read once, within a bound, and says whether it did;
         // the claim itself is never sent again.
         if (auto user = co_await Services::ReadUserWithin(api, Services::IN_DOUBT_READ_BOUND_MS,
                                                           "a daily prize claim left in doubt")) {
             const bool paid = !user->IsWeek1PrizeAvailable();
+            const auto claimedDay = ClaimedDay(before, user->Profile.Week1Prizes.Status);
             StateData::SetLastUser(std::move(*user));
             if (!self) co_return;
             if (paid) {
                 logger.Info("The daily prize was paid although its reply did not come");
                 failure = nullptr;
-                ShowClaimed();
+                ShowClaimed(claimedDay);
             } else {
                 SetState(true);
             }
@@ -220,7 +238,10 @@ Engine::Task<void> DailyPrizeScreen::ClaimAsync() {
     SetInputEnabled(true);
 }
 
-void DailyPrizeScreen::ShowClaimed() {
+void DailyPrizeScreen::ShowClaimed(std::optional<std::size_t> claimedDay) {
+    // The overlay tells the prize of the day the answer marks claimed, not
+    // the one prepared when the screen opened.
+    if (claimedDay) ShowOnOverlay(PrizeOfDay(*claimedDay));
     if (overlayCanvasGroup) {
         overlayCanvasGroup->SetAlpha(1);
         overlayCanvasGroup->GetGameObject().SetActive(true);

@@ -4,7 +4,9 @@
 // with its status; today's prize is claimed with the button (or its cell),
 // an overlay tells what was won, and a countdown runs to the next day. When
 // the countdown ends the screen reads the user again 3 s later and shows
-// what the server then reports.
+// what the server then reports. The overlay shows the prize of the day the
+// claim's answer marks claimed, so a screen left open across the day change
+// shows what was paid.
 //
 // With no day available the screen stays open with "CONTINUE" and the
 // claimed countdown. A user record or app data with fewer than eight days
@@ -72,6 +74,12 @@ public:
 
     static std::vector<CellStatus> MapStatuses(const std::vector<Status>& statuses);
     static ActivePrize ActiveCell();
+    // The prize of day `day` (from 0) in the app data; not available when the app data has no such day.
+    static ActivePrize PrizeOfDay(std::size_t day);
+    // The day a claim took: the first one claimed `after` that was not `before`; failing that the
+    // first one available before (the one asked for).
+    static std::optional<std::size_t> ClaimedDay(const Quorvel::List<Status>& before,
+                                                 const Quorvel::List<Status>& after);
 
     void SetState(bool newState) override;
     void SetInputEnabled(bool value) override;
@@ -87,10 +95,13 @@ private:
     void SetupButton();
     void SetupCells();
     Engine::Task<void> SetupOverlay();
+    // Shows `prize` on the overlay (the other kind's parts hidden); false for an invalid prize.
+    bool ShowOnOverlay(const ActivePrize& prize);
     void OnClick();
     Engine::Task<void> HideOverlayLater();
-    // The claim paid: the overlay shown for a while and the prize no longer ready.
-    void ShowClaimed();
+    // The claim paid: the overlay shown for a while (with the prize of the day
+    // the answer marks claimed, when it names one) and the prize no longer ready.
+    void ShowClaimed(std::optional<std::size_t> claimedDay);
 
     Engine::Subscription buttonClick;
     // A claim made on this screen makes "CONTINUE" tappable.

@@ -12,6 +12,7 @@
 #include "src/Shared/Services/IItemService.h"
 #include "src/Shared/Services/IPrizeService.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
+#include "src/Shared/Utils/TextBounds.h"
 
 namespace Quorvel::Shell::Goals {
 
@@ -42,7 +43,9 @@ void GoalCard::Refresh(const NWUserGoal& goal) {
     if (auto* icons = Services::ObjectiveIconsMap::Instance(); icons && goalIcon) {
         if (auto icon = icons->GetObjectiveIconByKey(goal.Data.Icon.value_or(""), goal.Id)) goalIcon->SetSprite(icon);
     }
-    if (description) description->SetText(Engine::RichText::Escape(goal.Description.value_or("")));
+    if (description)
+        description->SetText(
+            Engine::RichText::Escape(Utils::TextBounds::Message(goal.Description.value_or(""))));
     if (targetValueText) targetValueText->SetText(std::to_string(goal.TargetValue));
 
     if ((rewardIcon || rewardText) && goal.Prizes && goal.Prizes.Count() > 0) {

@@ -11,6 +11,8 @@
 #include "src/Shared/Views/Bars/BarButton.h"
 #include "src/Shared/Views/Bars/NotificationBadge.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shell/Goals/GameCard.h"
 #include "src/Shell/Goals/GoalCardSeason.h"
@@ -104,6 +106,85 @@ TEST_F(GoalsScreenTest, ScrolledToTheEndTheLastCardStandsAboveTheSuggestedAction
     auto* last = games->GetChild(games->ChildCount() - 1)->GetTransformAs<Engine::RectTransform>();
     const auto bar = bars.suggestedActionBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
     EXPECT_GE(last->WorldRect().YMin(), bar.YMax()) << "the last card ends under the suggested actions";
+}
+
+// A reply of 100,000 goals and a goal text of 10 MB: the screen opens,
+// building a few cards a frame, keeps a bounded number of them, cuts the
+// long texts before they are laid out, and scrolls.
+TEST_F(GoalsScreenTest, AHugeReplyOpensBuildingAFewCardsAFrameAndScrolls) {
+    DataCopy data;
+    data.Edit("goals.json", [](boost::json::value& v) {
+        auto& goals = v.as_object()["goals"].as_array();
+        goals.push_back(boost::json::object{{"id", 90},
+                                            {"category", std::string(5000, 'L')},
+                                            {"state", "Active"},
+                                            {"progress", 0},
+                                            {"targetValue", 1},
+                                            {"description", std::string(10 * 1024 * 1024, 'x')},
+                                            {"prizes", boost::json::array{}}});
+        for (int i = 0; i < 100000; ++i)
+            goals.push_back(boost::json::object{{"id", 1000 + i},
+                                                {"category", "Marathon"},
+                                                {"state", "Active"},
+                                                {"progress", 0},
+                                                {"targetValue", 1},
+                                                {"description", "run"},
+                                                {"prizes", boost::json::array{}}});
+    });
+    StartServer({}, &data);
+    screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
+    std::size_t cards = 0;
+    std::size_t mostInAFrame = 0;
+    int framesBuilding = 0;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            auto* screen = Arcade();
+            if (!screen) return false;
+            const std::size_t now = screen->GoalCards().size();
+            if (now > cards) {
+                mostInAFrame = std::max(mostInAFrame, now - cards);
+                ++framesBuilding;
+            }
+            cards = now;
+            return screen->Initialized() && !screen->IsUpdatingGoals() && cards > 0;
+        },
+        120));
+    EXPECT_LE(mostInAFrame, static_cast<std::size_t>(ArcadeScreen::CARDS_BUILT_PER_FRAME));
+    EXPECT_GT(framesBuilding, 1);
+    auto* screen = Arcade();
+    ASSERT_TRUE(screen);
+    const auto& containers = screen->Containers();
+    ASSERT_TRUE(containers.count("Marathon"));
+    EXPECT_EQ(containers.at("Marathon")->GoalCards.size(),
+              static_cast<std::size_t>(ArcadeScreen::MAX_CARDS_PER_CATEGORY));
+    EXPECT_TRUE(containers.count("Season") && containers.count("Daily Challenges"))
+        << "the seeded goals still show";
+    EXPECT_TRUE(LoggedText("goals of the reply are not shown"));
+
+    // The long texts were cut before layout.
+    ASSERT_TRUE(Card(90));
+    const std::string shown = Card(90)->description->GetText();
+    EXPECT_LE(Engine::Utf8::Length(shown), Utils::TextBounds::MESSAGE_LENGTH);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    const auto& longCategory = Card(90)->UserGoal().Category;
+    ASSERT_TRUE(longCategory);
+    EXPECT_EQ(Engine::Utf8::Length(*longCategory), ArcadeScreen::CATEGORY_NAME_LENGTH);
+    EXPECT_TRUE(containers.count(*longCategory));
+
+    // The list scrolls to its end, where the game cards are.
+    Seconds(0.2);
+    auto* scroll = screen->scrollView->GetComponent<Engine::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    scroll->SetNormalizedPosition({0, 0});
+    Frames(2);
+    EXPECT_GT(scroll->Content()->AnchoredPosition().y, 1000.0f) << "the list moved past its first cards";
+    auto* games = screen->cardContainer;
+    ASSERT_GT(games->ChildCount(), 0);
+    const auto view = screen->scrollView->GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto last =
+        games->GetChild(games->ChildCount() - 1)->GetTransformAs<Engine::RectTransform>()->WorldRect();
+    EXPECT_GE(last.YMin(), view.YMin());
+    EXPECT_LE(last.YMax(), view.YMax()) << "the last game card is in view";
 }
 
 TEST_F(GoalsScreenTest, ClaimingABoxRevealsItCountsTheTopBarUpFliesTheBoxAndReplacesTheCardInPlace) {

@@ -406,6 +406,64 @@ TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThre
     EXPECT_TRUE(screen->cells[3]->Cell().button.Interactive);
 }
 
+// The screen stays open across the day change: the day it opened on is
+// missed, the next one opens, and the claim's overlay tells what the server
+// paid for that day, not the amount prepared when the screen opened.
+TEST_F(PrizeScreensTest, ADayChangeWithTheScreenOpenShowsTheAmountPaidOnTheOverlay) {
+    const auto started = std::chrono::steady_clock::now();
+    StartServer({"--week1", "2,3,1,0,0,0,0,0:4"});
+    const auto nextDay = StateData::LastUser().Profile.Week1Prizes.NextTs;
+    Engine::DateTime::SetNowOverride(nextDay - Engine::TimeSpan::FromSeconds(2));
+    screens->ShowWithState<DailyPrizeScreen, bool>(DailyPrizeScreen::TEMPLATE_KEY, true);
+    ASSERT_TRUE(host.RunUntil([&] { return Daily() && Daily()->Initialized(); }, 5));
+    auto* screen = Daily();
+    const Services::CurrencyService currency;
+    EXPECT_EQ(screen->overlayPrizeText->GetText(), currency.ToFormattedDefault(30));
+
+    // The server's day turns on its own clock (4 s from its start); then the
+    // screen's countdown ends and it reads the player again.
+    std::this_thread::sleep_until(started + std::chrono::milliseconds(4500));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return screen->cells.size() == 8 && screen->cells[3]->Cell().button.Interactive; }, 10));
+    EXPECT_EQ(screen->button->Label(), "CLAIM TODAY'S PRIZE!");
+    const auto accountBefore = StateData::LastUser().Account;
+    screen->cells[3]->Touch().OnClick().Invoke();
+    ASSERT_TRUE(host.RunUntil([&] { return screen->button->Label() == "CONTINUE"; }, 5));
+    EXPECT_EQ(Sent("POST /users/claim_week_1_prize"), 1);
+    EXPECT_EQ(StateData::LastUser().Account - accountBefore, 40) << "the server paid the fourth day";
+    EXPECT_TRUE(screen->overlayCanvasGroup->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(screen->overlayPrizeText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen->overlayPrizeText->GetText(), currency.ToFormattedDefault(40));
+}
+
+// The day a claim took, from the statuses before and in its answer.
+TEST(DailyPrizeClaimedDay, IsTheDayTheAnswerNewlyMarksClaimed) {
+    using S = DailyPrizeScreen::Status;
+    struct Case {
+        const char* name;
+        std::vector<S> before, after;
+        std::optional<std::size_t> day;
+    };
+    const Case cases[] = {
+        {"the day open", {S::Claimed, S::Available, S::Upcoming}, {S::Claimed, S::Claimed, S::Upcoming}, 1},
+        {"the day turned on the server since the last read",
+         {S::Claimed, S::Available, S::Upcoming},
+         {S::Claimed, S::Missed, S::Claimed},
+         2},
+        {"an answer that marks nothing: the day asked for",
+         {S::Missed, S::Available, S::Upcoming},
+         {S::Missed, S::Available, S::Upcoming},
+         1},
+        {"nothing open, nothing claimed", {S::Claimed, S::Upcoming}, {S::Claimed, S::Upcoming}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Quorvel::List<S> before, after;
+        for (auto s : c.before) before.Add(s);
+        for (auto s : c.after) after.Add(s);
+        EXPECT_EQ(DailyPrizeScreen::ClaimedDay(before, after), c.day) << c.name;
+    }
+}
+
 TEST_F(PrizeScreensTest, WithNoDayAvailableOrFewerDaysTheScreenStaysOpenWithoutAnError) {
     DataCopy data;
     data.Edit("appdata.json", [](boost::json::value& v) {
