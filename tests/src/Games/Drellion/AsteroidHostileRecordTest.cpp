@@ -107,7 +107,10 @@ TEST_P(HostileFieldFixture, AFieldTheGameCannotPlaceEndsInRecoveryThenTheExitAnd
                 if (Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) return true;
                 if (!match || !match->CanInteract || match->RoundNumber() == tappedRound) return false;
                 for (auto& b : match->playerPanel->buttons)
-                    if (b && b->IsButtonEnabled()) {
+                    if (b && b->IsButtonEnabled() &&
+                        Engine::EventSystem::RaycastTop({b->GetGameObject().GetTransform().Position().x,
+                                                         b->GetGameObject().GetTransform().Position().y}) ==
+                            &b->GetGameObject()) {
                         const Engine::Vector3 at = b->GetGameObject().GetTransform().Position();
                         Engine::EventSystem::Click({at.x, at.y});
                         tappedRound = match->RoundNumber();
