@@ -32,6 +32,10 @@ public:
     // Where an attempt goes instead of the server (a closed port refuses it);
     // asked for each attempt with its "METHOD /path". Empty: the server.
     std::function<std::string(const std::string&)> redirectAttempt;
+    // Rewrites a successful reply's body before the pipeline reads it, as a
+    // proxy between the client and the server would; asked with the
+    // attempt's "METHOD /path". Empty: the body as the server sent it.
+    std::function<void(const std::string&, std::string&)> rewriteReply;
 
 protected:
     Engine::Task<void> HandleIneligibleUserAsync() override { co_return; }
@@ -59,6 +63,7 @@ protected:
             if (std::getenv("QUORVEL_TEST_ECHO")) std::fprintf(stderr, "sending %s\n", what.c_str());
             Engine::WebResponse reply = co_await www->SendAsync(request.CancelToken());
             if (reply.IsSuccess()) {
+                if (rewriteReply) rewriteReply(what, reply.body);
                 co_await call->CompleteWithReply(reply);
                 co_return;
             }

@@ -40,6 +40,30 @@ void GameButton::ChangeTextString(const std::string& value) {
     if (iconText) iconText->SetText(value);
 }
 
+bool GameButtonTouchTarget::IsRaycastLocationValid(Engine::Vector2 localPoint) const {
+    const auto* button = GetGameObject().GetComponent<GameButton>();
+    // A button the game has turned on takes taps from the first frame of its
+    // animation in; one neither on nor on screen is hidden.
+    return (!button || button->isOn || button->IsLookShown()) &&
+           Engine::Image::IsRaycastLocationValid(localPoint);
+}
+
+GameButtonTouchTarget* GameButton::AddTouchTarget(Engine::GameObject* go) {
+    auto* target = go->AddComponent<GameButtonTouchTarget>();
+    target->SetColor(Engine::Color(0, 0, 0, 0));
+    target->SetRaycastTarget(true);
+    return target;
+}
+
+bool GameButton::IsLookShown() const {
+    if (!GetGameObject().ActiveInHierarchy()) return false;
+    if (!myAnimController) return true;
+    const auto& look = myAnimController->GetGameObject();
+    if (!look.ActiveInHierarchy()) return false;
+    const Engine::Vector3 scale = look.GetTransform().LocalScale();
+    return scale.x != 0 && scale.y != 0;
+}
+
 void GameButton::ForceScale(Engine::Vector3 scale) {
     if (myAnimController) myAnimController->GetGameObject().GetTransform().SetLocalScale(scale);
 }

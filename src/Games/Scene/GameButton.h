@@ -44,6 +44,16 @@ struct GameButtonSO {
     AnimationBooleans ButtonWaitingForReveal = AnimationBooleans::WaitReveal;
 };
 
+// The still touch target of a button whose look animates inside it (a
+// transparent fill on the button's own object). It takes a tap only while
+// the button is on (animated on by the game) or its look is on screen: a
+// button hidden in a phase (off, its look scaled to nothing) never catches
+// the taps meant for what lies below it.
+class GameButtonTouchTarget : public Engine::Image {
+public:
+    bool IsRaycastLocationValid(Engine::Vector2 localPoint) const override;
+};
+
 class GameButton : public Engine::Component, public Engine::IPointerDownHandler, public IInteractionHandler {
 public:
     template <typename T = Quorvel::Common::Sequencing::Future>
@@ -70,6 +80,11 @@ public:
     void SetInputEnabled(bool enabled) { isEnabled = enabled; }
     bool IsButtonEnabled() const { return isEnabled; }
     void ForceScale(Engine::Vector3 scale);
+    // Whether the button's look is on screen: active, and its animated part
+    // (when it has one) not scaled to nothing.
+    bool IsLookShown() const;
+    // Gives `go` (the button's object) its still, transparent touch target.
+    static GameButtonTouchTarget* AddTouchTarget(Engine::GameObject* go);
     FutureRef<> AnimateOn();
     FutureRef<> AnimateOff();
     FutureRef<> EnableOn();

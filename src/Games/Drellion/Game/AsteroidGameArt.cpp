@@ -81,11 +81,11 @@ GameObject* OneAsteroid(GameObject* parent) {
     asteroid->myAnimator = Animate(mover, "Animators/AsteroidRock");
     asteroid->baseAsteroid = GameSceneArt::Fill(GameSceneArt::Stretch(mover, "Body"), Color(1, 1, 1));
     asteroid->baseAsteroid->SetPreserveAspect(true);
-    asteroid->prizeTexture =
-        GameSceneArt::Fill(GameSceneArt::Rect(mover, "Prize", kCentre, kCentre, {0, 22}, {64, 64}), Color(1, 1, 1));
+    asteroid->prizeTexture = GameSceneArt::Fill(
+        GameSceneArt::Rect(mover, "Prize", kCentre, kCentre, {0, 22}, {64, 64}), Color(1, 1, 1));
     asteroid->prizeTexture->SetPreserveAspect(true);
-    asteroid->asteroidText =
-        GameSceneArt::Label(GameSceneArt::Rect(mover, "Value", kCentre, kCentre, {0, -34}, {150, 56}), 44, GameSceneArt::TEXT);
+    asteroid->asteroidText = GameSceneArt::Label(
+        GameSceneArt::Rect(mover, "Value", kCentre, kCentre, {0, -34}, {150, 56}), 44, GameSceneArt::TEXT);
     asteroid->SetEnabled(false);
     return root;
 }
@@ -130,20 +130,23 @@ GameObject* Markers(GameObject* parent) {
         auto* marker = GameSceneArt::Rect(mover, "Row" + std::to_string(i), kCentre, kCentre,
                                           {0, kBottomRowY + kRowStep * static_cast<float>(i)}, {64, 64});
         boosts->boostImages.push_back(GameSceneArt::Fill(marker, Color(0.25f, 0.3f, 0.55f, 0.85f)));
-        GameSceneArt::Label(GameSceneArt::Stretch(marker, "Label"), 40, GameSceneArt::TEXT, std::to_string(i));
+        GameSceneArt::Label(GameSceneArt::Stretch(marker, "Label"), 40, GameSceneArt::TEXT,
+                            std::to_string(i));
     }
     return root;
 }
 
 GameObject* Divider(GameObject* parent) {
-    auto* root = GameSceneArt::Rect(parent, "CenterDivider", kCentre, kCentre, {0, kBottomRowY + 2 * kRowStep}, {8, 720});
+    auto* root = GameSceneArt::Rect(parent, "CenterDivider", kCentre, kCentre,
+                                    {0, kBottomRowY + 2 * kRowStep}, {8, 720});
     auto* mover = GameSceneArt::Stretch(root, "AnimMover");
     mover->GetTransform().SetLocalScale({0, 0, 1});
     auto* behaviours = root->AddComponent<SimpleAnimationBehaviors>();
     behaviours->myAnimCtrler = Animate(mover);
     for (int i = 0; i < 18; ++i)
-        GameSceneArt::Fill(GameSceneArt::Rect(mover, "Dot", {0.5f, 0}, {0.5f, 0}, {0, 20.0f + 40.0f * i}, {8, 20}),
-                           Color(1, 1, 1, 0.6f));
+        GameSceneArt::Fill(
+            GameSceneArt::Rect(mover, "Dot", {0.5f, 0}, {0.5f, 0}, {0, 20.0f + 40.0f * i}, {8, 20}),
+            Color(1, 1, 1, 0.6f));
     return root;
 }
 
@@ -153,8 +156,8 @@ GameObject* Fades(GameObject* parent) {
     // The top fade hides the rows above the field's top (where the next
     // asteroids wait before they scroll in); the bottom one backs the panel.
     auto fade = [&](const char* name, Engine::Vector2 anchor, float height, float alpha) {
-        auto* go = GameSceneArt::Rect(root, name, anchor, {anchor.x + 1, anchor.y}, {0, anchor.y > 0 ? -height / 2 : height / 2},
-                                      {0, height});
+        auto* go = GameSceneArt::Rect(root, name, anchor, {anchor.x + 1, anchor.y},
+                                      {0, anchor.y > 0 ? -height / 2 : height / 2}, {0, height});
         auto* mover = GameSceneArt::Stretch(go, "AnimMover");
         mover->GetTransform().SetLocalScale({0, 0, 1});
         const Color back = GameSceneArt::BACKGROUND;
@@ -207,7 +210,7 @@ std::shared_ptr<Common::GameButtonSO> BoostLooks() {
 GameObject* BoostButton(GameObject* parent) {
     auto* go = GameSceneArt::Rect(parent, "BoostButton", kCentre, kCentre, {0, 0}, {190, 190});
     // The touch target stays still; the look inside it animates.
-    GameSceneArt::Fill(go, Color(0, 0, 0, 0), true);
+    Common::GameButton::AddTouchTarget(go);
     auto* button = go->AddComponent<Common::GameButton>();
     auto* mover = GameSceneArt::Stretch(go, "AnimMover");
     mover->GetTransform().SetLocalScale({0, 0, 1});
@@ -238,7 +241,8 @@ GameObject* Panel(GameObject* parent) {
     auto* mover = GameSceneArt::Stretch(root, "AnimMover");
     mover->GetTransform().SetLocalScale({0, 0, 1});
     panel->myAnimatorController = Animate(mover);
-    GameSceneArt::Fill(mover, Color(GameSceneArt::PANEL.r, GameSceneArt::PANEL.g, GameSceneArt::PANEL.b, 0.9f));
+    GameSceneArt::Fill(mover,
+                       Color(GameSceneArt::PANEL.r, GameSceneArt::PANEL.g, GameSceneArt::PANEL.b, 0.9f));
     // The layout points stay off the animated backing: a point under a
     // shrunk parent has no usable world position. The pieces go on the
     // backing, in parents at its centre.
@@ -299,8 +303,10 @@ GameObject* Spawner(GameObject* parent) {
 
 void AsteroidGameArt::Register() {
     Common::GameSceneArt::Register();
-    Engine::Templates::Register("Asteroid/CentralTextLeft", [](GameObject* p) { return Banner(p, "CentralTextLeft", -270); });
-    Engine::Templates::Register("Asteroid/CentralTextRight", [](GameObject* p) { return Banner(p, "CentralTextRight", 270); });
+    Engine::Templates::Register("Asteroid/CentralTextLeft",
+                                [](GameObject* p) { return Banner(p, "CentralTextLeft", -270); });
+    Engine::Templates::Register("Asteroid/CentralTextRight",
+                                [](GameObject* p) { return Banner(p, "CentralTextRight", 270); });
     Engine::Templates::Register("Asteroid/AsteroidManager", Field);
     Engine::Templates::Register("Asteroid/Asteroid", OneAsteroid);
     Engine::Templates::Register("Asteroid/CenterBoosts", Markers);

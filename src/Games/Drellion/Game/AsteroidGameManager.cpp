@@ -1,6 +1,9 @@
 #include "src/Games/Drellion/Game/AsteroidGameManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/scene/GameObject.h"
@@ -10,12 +13,14 @@
 
 namespace Quorvel::Games::AsteroidGame {
 
-using ::Quorvel::Common::Networking::NWNulls;
 using ::Quorvel::Common::SoundManager;
+using ::Quorvel::Common::Networking::NWNulls;
 using ::Quorvel::Games::Common::GameLoader;
 
 namespace {
-int OrZero(std::int32_t v) { return NWNulls::IsNull(v) ? 0 : v; }
+int OrZero(std::int32_t v) {
+    return NWNulls::IsNull(v) ? 0 : v;
+}
 }  // namespace
 
 void AsteroidGameManager::Register() {
@@ -40,10 +45,11 @@ void AsteroidGameManager::SetReferences(GameLoader& gameLoader) {
         topFade = fades->TopFade;
         bottomFade = fades->BottomFade;
     }
-    if (!centerTextOne || !centerTextTwo || !asteroidManager || !centerBoosts || !tokenSpawner || !centerDividerDots ||
-        !playerPanel || !playerShip || !topFade || !bottomFade)
-        throw std::runtime_error("The asteroid game lacks one of its banners, field, markers, spawner, divider, "
-                                 "panel, ship or fades.");
+    if (!centerTextOne || !centerTextTwo || !asteroidManager || !centerBoosts || !tokenSpawner ||
+        !centerDividerDots || !playerPanel || !playerShip || !topFade || !bottomFade)
+        throw std::runtime_error(
+            "The asteroid game lacks one of its banners, field, markers, spawner, divider, "
+            "panel, ship or fades.");
 }
 
 void AsteroidGameManager::OnStartGame() {
@@ -67,7 +73,8 @@ void AsteroidGameManager::OnBeginGame() {
     playerPanel->SetEnabled(true);
     playerShip->Init();
     playerShip->SetEnabled(false);
-    if (BottomOffScreenPoint) playerShip->GetGameObject().GetTransform().SetPosition(BottomOffScreenPoint->Position());
+    if (BottomOffScreenPoint)
+        playerShip->GetGameObject().GetTransform().SetPosition(BottomOffScreenPoint->Position());
     tokenSpawner->Init();
 }
 
@@ -151,6 +158,21 @@ std::optional<std::string> AsteroidGameManager::MalformedReason(const Record& re
     if (!mine || !mine->PlayerState) return std::string("the player's round has no state");
     const auto& round = record.Data.CurrentRoundData;
     if (!round || !round->GameState) return std::string("the round has no field");
+    // The scroll places the list's entries on rows: it is counted in rows of
+    // that list, so it is never negative, a list it would scroll past cannot
+    // be placed (the last round's list is empty and scrolls nothing), and no
+    // round scrolls further than the field's pool of rows.
+    const auto& field = *round->GameState;
+    for (const std::int32_t part : {field.DistanceTraveled, field.AutoProgression})
+        if (!NWNulls::IsNull(part) && part < 0)
+            return fmt::format("the field's scroll has a negative part ({})", part);
+    const std::int64_t scroll =
+        static_cast<std::int64_t>(OrZero(field.DistanceTraveled)) + OrZero(field.AutoProgression);
+    const std::size_t count = field.NextAsteroids.IsNull() ? 0 : field.NextAsteroids.Count();
+    const std::int64_t rows =
+        asteroidManager ? asteroidManager->asteroidPoolSize : std::numeric_limits<std::int32_t>::max();
+    if (scroll > rows || (count > 0 && static_cast<std::uint64_t>(scroll) > count))
+        return fmt::format("the field scrolls {} rows of a list of {}", scroll, count);
     return std::nullopt;
 }
 
@@ -176,9 +198,11 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::PrepareBoard() {
     const auto& entries = field ? field->NextAsteroids : AsteroidManager::Entries{};
     const std::size_t count = entries.IsNull() ? 0 : entries.Count();
     std::size_t first = 0;
-    if (!ShouldReplayPreviousRound() && RoundNumberOfRecord() >= 2) first = static_cast<std::size_t>(ScrollDistance());
+    if (!ShouldReplayPreviousRound() && RoundNumberOfRecord() >= 2)
+        first = static_cast<std::size_t>(ScrollDistance());
     if (first > count) {
-        Logger.Warn("The field's list has {0} entries, fewer than its scroll of {1}; the field starts empty.", count, first);
+        Logger.Warn("The field's list has {0} entries, fewer than its scroll of {1}; the field starts empty.",
+                    count, first);
         first = count;
     }
     const int placed = static_cast<int>(count - first);
@@ -186,7 +210,8 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::PrepareBoard() {
 
     Engine::Ref<AsteroidGameManager> self(this);
     auto flyIn = Tasks::All({playerShip->LaunchShip(HomePosition()),
-                             asteroidManager->MoveAsteroidsDown(static_cast<int>(count)), centerDividerDots->AnimateOn()});
+                             asteroidManager->MoveAsteroidsDown(static_cast<int>(count)),
+                             centerDividerDots->AnimateOn()});
     flyIn->Then([self] {
         if (!self) return;
         self->centerBoosts->SetEnabled(true);
@@ -202,7 +227,8 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::PrepareBoard() {
     sequence->Then([self] {
         if (!self) return;
         if (self->CenterScreenPoint)
-            self->centerTextOne->GetGameObject().GetTransform().SetPosition(self->CenterScreenPoint->Position());
+            self->centerTextOne->GetGameObject().GetTransform().SetPosition(
+                self->CenterScreenPoint->Position());
         self->centerDividerDots->SetEnabled(false);
         self->centerTextTwo->SetEnabled(false);
     });
@@ -359,19 +385,21 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::OnResolveRound() {
         if (self) self->PlayOnce(self->boostsLocked);
         if (panel) panel->ChangeOpponentSelection(o);
     });
-    auto reveal = Tasks::All({playerPanel->RevealChoices(), playerPanel->AnimatePlayerRevealChoice(), opponentReveal});
+    auto reveal =
+        Tasks::All({playerPanel->RevealChoices(), playerPanel->AnimatePlayerRevealChoice(), opponentReveal});
 
     // 3. The player's flight.
-    auto playerFlight = Tasks::All({playerShip->ThrustToY(p, field.GetRowPosition(p)),
-                                    playerPanel->AnimatePlayerFuel(CurrentFuel(true)),
-                                    playerPanel->AnimatePlayerEnactChoice(), playerPanel->PlayerSelectionEnacted()});
+    auto playerFlight = Tasks::All(
+        {playerShip->ThrustToY(p, field.GetRowPosition(p)), playerPanel->AnimatePlayerFuel(CurrentFuel(true)),
+         playerPanel->AnimatePlayerEnactChoice(), playerPanel->PlayerSelectionEnacted()});
 
     // 4-5. The mined asteroid and the opponent's flight.
     const int minedRow = p + o;
     Engine::Ref<Asteroid> mined = field.GetAsteroidAtRow(minedRow);
-    auto opponentFlight = Tasks::All({playerShip->ThrustToY(o, field.GetRowPosition(minedRow)),
-                                      playerPanel->AnimateOpponentFuel(CurrentFuel(false)),
-                                      playerPanel->AnimateOpponentEnactChoice(), playerPanel->OpponentSelectionEnacted()});
+    auto opponentFlight =
+        Tasks::All({playerShip->ThrustToY(o, field.GetRowPosition(minedRow)),
+                    playerPanel->AnimateOpponentFuel(CurrentFuel(false)),
+                    playerPanel->AnimateOpponentEnactChoice(), playerPanel->OpponentSelectionEnacted()});
 
     auto sequence = Tasks::Sequence();
     sequence->Append(reveal);
@@ -395,7 +423,8 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::OnResolveRound() {
         const AsteroidData data = mined->GetAsteroidData();
         const std::int64_t v = data.Value;
         const std::string text = IsShowingAsFirstPerson() ? ResultText(data.IsPlayers, v) : "";
-        const auto outcomeSound = IsLoss(data.IsPlayers, v) ? SharedGameConfig->RoundLostSFX : SharedGameConfig->RoundWinSFX;
+        const auto outcomeSound =
+            IsLoss(data.IsPlayers, v) ? SharedGameConfig->RoundLostSFX : SharedGameConfig->RoundWinSFX;
         const Engine::Vector3 at = mined->GetGameObject().GetTransform().Position();
 
         // 7. Mining.
@@ -428,7 +457,8 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::OnResolveRound() {
             if (self) self->PlayOnce(outcomeSound);
         });
         auto payout = Tasks::Sequence();
-        payout->Append(Tasks::All({tokenSpawner->FanOutTokens(tokens, at), release, playerShip->RetractScanGrid(), banner}));
+        payout->Append(Tasks::All(
+            {tokenSpawner->FanOutTokens(tokens, at), release, playerShip->RetractScanGrid(), banner}));
         payout->Append(centerTextOne->AnimateOff(SharedGameConfig->TimeToShowCenterText));
         sequence->Append(payout);
     } else {
@@ -487,7 +517,8 @@ AsteroidGameManager::FutureRef<> AsteroidGameManager::OnSetReconnectContinueGame
         fade->SetEnabled(true);
         fade->Reconnect();
     }
-    if (CenterScreenPoint) centerTextOne->GetGameObject().GetTransform().SetPosition(CenterScreenPoint->Position());
+    if (CenterScreenPoint)
+        centerTextOne->GetGameObject().GetTransform().SetPosition(CenterScreenPoint->Position());
     centerTextOne->SetEnabled(true);
     centerTextOne->Reconnect();
     centerTextTwo->SetEnabled(false);

@@ -21,10 +21,12 @@ constexpr int OFF_SCREEN_EXTRA_ROWS = 4;
 
 void AsteroidManager::Init() {
     if (numberOfRows < 2)
-        throw std::invalid_argument("The asteroid field needs at least two rows, not " + std::to_string(numberOfRows) + ".");
+        throw std::invalid_argument("The asteroid field needs at least two rows, not " +
+                                    std::to_string(numberOfRows) + ".");
     if (columnLocations.size() < 2)
         throw std::invalid_argument("The asteroid field needs at least two columns, one on each side.");
-    if (!rowStartPos || !rowEndPos) throw std::invalid_argument("The asteroid field has no top or bottom row.");
+    if (!rowStartPos || !rowEndPos)
+        throw std::invalid_argument("The asteroid field has no top or bottom row.");
     const auto size = static_cast<std::size_t>(std::max(0, asteroidPoolSize));
     openAsteroids.assign(size, nullptr);
     usedAsteroids.assign(size, nullptr);
@@ -55,21 +57,32 @@ float AsteroidManager::RowHeight(int row) const {
 
 void AsteroidManager::AddOffScreen(Asteroid& asteroid) {
     if (offscreenCount >= static_cast<int>(offScreenAsteroids.size())) {
-        Engine::Log::Warning("The asteroid field's off-screen list is full; an asteroid goes back to the pool.");
+        Engine::Log::Warning(
+            "The asteroid field's off-screen list is full; an asteroid goes back to the pool.");
         asteroid.SetEnabled(false);
-        if (topIndex + 1 < static_cast<int>(openAsteroids.size())) openAsteroids[static_cast<std::size_t>(++topIndex)] = &asteroid;
+        if (topIndex + 1 < static_cast<int>(openAsteroids.size()))
+            openAsteroids[static_cast<std::size_t>(++topIndex)] = &asteroid;
         return;
     }
     offScreenAsteroids[static_cast<std::size_t>(offscreenCount++)] = &asteroid;
 }
 
-void AsteroidManager::SetTargetPositionForAsteroids(const Entries& asteroidData, int rowsMovingDown, bool isFirstMove,
-                                                    std::size_t first) {
+void AsteroidManager::SetTargetPositionForAsteroids(const Entries& asteroidData, int rowsMovingDown,
+                                                    bool isFirstMove, std::size_t first) {
     const int pool = static_cast<int>(usedAsteroids.size());
-    const int total = asteroidData.IsNull() ? 0 : static_cast<int>(asteroidData.Count()) - static_cast<int>(first);
+    // A scroll moves rows down, and past the pool's height every asteroid has
+    // left the field: keeping it there keeps each row below in range.
+    if (rowsMovingDown < 0 || rowsMovingDown > pool) {
+        Engine::Log::Warning(fmt::format("The asteroid field cannot scroll {} rows; it scrolls {}.",
+                                         rowsMovingDown, std::clamp(rowsMovingDown, 0, pool)));
+        rowsMovingDown = std::clamp(rowsMovingDown, 0, pool);
+    }
+    const int total =
+        asteroidData.IsNull() ? 0 : static_cast<int>(asteroidData.Count()) - static_cast<int>(first);
     if (total > pool)
-        Engine::Log::Warning(fmt::format("The asteroid list has {} entries for a pool of {}; the field places the first {}.",
-                                         total, pool, pool));
+        Engine::Log::Warning(
+            fmt::format("The asteroid list has {} entries for a pool of {}; the field places the first {}.",
+                        total, pool, pool));
     std::vector<bool> reused(static_cast<std::size_t>(pool), false);
     bool warnedEmptyPool = false;
     for (int i = 0; i < std::min(total, pool); ++i) {
@@ -83,7 +96,8 @@ void AsteroidManager::SetTargetPositionForAsteroids(const Entries& asteroidData,
         } else {
             if (topIndex < 0) {
                 if (!warnedEmptyPool)
-                    Engine::Log::Warning(fmt::format("The asteroid pool is empty; row {} and the empty rows above it stay empty.", i));
+                    Engine::Log::Warning(fmt::format(
+                        "The asteroid pool is empty; row {} and the empty rows above it stay empty.", i));
                 warnedEmptyPool = true;
                 continue;
             }
@@ -102,8 +116,8 @@ void AsteroidManager::SetTargetPositionForAsteroids(const Entries& asteroidData,
             dataCopier[static_cast<std::size_t>(targetRow)] = asteroid;
         }
         const float x = columnLocations[static_cast<std::size_t>(column)]->Position().x;
-        asteroid->SetAsteroidData(x, RowHeight(targetRow), targetRow, column, RowHeight(startRow), entry->IsYours,
-                                  entry->Value, ParseAsteroidType(entry->Type));
+        asteroid->SetAsteroidData(x, RowHeight(targetRow), targetRow, column, RowHeight(startRow),
+                                  entry->IsYours, entry->Value, ParseAsteroidType(entry->Type));
     }
     // An asteroid that no entry took (a null entry, or a list shorter than the
     // field) scrolls away below the field and goes back to the pool with the rest.
@@ -148,7 +162,9 @@ void AsteroidManager::SetAsteroidsToTargetPosition() {
 
 AsteroidManager::FutureRef<> AsteroidManager::MoveAllAsteroidsOffScreen() {
     moves.clear();
-    ForEachMoving([&](Asteroid& a) { moves.push_back(a.MoveAsteoridOffScreenTask(secondsMoveAsteroidsOffScreen, -800)); });
+    ForEachMoving([&](Asteroid& a) {
+        moves.push_back(a.MoveAsteoridOffScreenTask(secondsMoveAsteroidsOffScreen, -800));
+    });
     return AllMoves();
 }
 
@@ -202,7 +218,8 @@ int AsteroidManager::SelectColumn(bool isPlayers) {
     if (side.empty()) return 0;
     auto draw = [&] {
         const int count = static_cast<int>(side.size());
-        const int k = drawIndex ? drawIndex(count) : static_cast<int>(random() % static_cast<unsigned>(count));
+        const int k =
+            drawIndex ? drawIndex(count) : static_cast<int>(random() % static_cast<unsigned>(count));
         return side[static_cast<std::size_t>(std::clamp(k, 0, count - 1))];
     };
     int column = draw();

@@ -222,7 +222,7 @@ GameObject* Board(GameObject* parent) {
 
 GameObject* FireButton(GameObject* parent) {
     auto* go = GameSceneArt::Rect(parent, "FireButton", kCentre, kCentre, {0, -860}, {320, 130});
-    GameSceneArt::Fill(go, Color(0, 0, 0, 0), true);
+    Common::GameButton::AddTouchTarget(go);
     auto* button = go->AddComponent<Common::GameButton>();
     auto* mover = GameSceneArt::Stretch(go, "AnimMover");
     mover->GetTransform().SetLocalScale({0, 0, 1});  // until it animates on

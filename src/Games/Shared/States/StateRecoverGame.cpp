@@ -60,6 +60,12 @@ Engine::Task<void> StateRecoverGame::OnExecute(Run& base) {
         run.CancellationTokenSource.Cancel();
         co_return;
     }
+    // The count starts afresh only once the match has played on past the
+    // round the last recovery reconnected to: a fault that returns in that
+    // round (or a record that never gets past it) keeps counting towards the
+    // exit however often its recoveries "succeed".
+    if (recoveredIntoRound && gameManager.RoundNumber() > *recoveredIntoRound) recoverAttempts = 0;
+    recoveredIntoRound.reset();
     if (!IsDisconnected()) gameManager.PausePlay();
     while (!run.recovered && !run.LeaveGameOnExit) {
         ++recoverAttempts;
@@ -94,8 +100,7 @@ Engine::Task<void> StateRecoverGame::OnExecute(Run& base) {
         co_await Wait(run, wait);
         ThrowIfCancelled(run);
     }
-    // A match that recovered starts any later recovery with a fresh count.
-    if (run.recovered) recoverAttempts = 0;
+    if (run.recovered) recoveredIntoRound = gameManager.RoundNumber();
 }
 
 Engine::Task<void> StateRecoverGame::ReconnectToGameOver(RecoverRun& run) {

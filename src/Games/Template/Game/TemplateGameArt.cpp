@@ -28,7 +28,7 @@ GameObject* Panel(GameObject* parent) {
         auto* go =
             GameSceneArt::Rect(root, "Button" + std::to_string(i), kCentre, kCentre, {x, 0}, {190, 190});
         // The touch target stays still; the look inside it animates.
-        GameSceneArt::Fill(go, Color(0, 0, 0, 0), true);
+        Common::GameButton::AddTouchTarget(go);
         auto* button = go->AddComponent<Common::GameButton>();
         auto* mover = GameSceneArt::Stretch(go, "AnimMover");
         button->myAnimController = Common::GamePieceAnimation::Attach(mover);

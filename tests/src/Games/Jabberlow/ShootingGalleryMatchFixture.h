@@ -72,6 +72,20 @@ struct ShootingGalleryMatchFixture : TemplateMatchTests::TemplateMatchFixture {
             << "a tap at the fire button touches " << (top ? top->Name() : "nothing");
         Engine::EventSystem::Click({at.x, at.y});
     }
+    // Taps the option panel's button at its centre, as a player would: the
+    // tap must reach the button through the hit test (nothing hidden over it).
+    void TapOptionPanelButton(ShootingGalleryManager& match) {
+        ASSERT_TRUE(match.optionsPopupPanel && match.optionsPopupPanel->button);
+        auto& button = match.optionsPopupPanel->button->GetGameObject();
+        const Engine::Vector3 at = button.GetTransform().Position();
+        auto* top = Engine::EventSystem::RaycastTop({at.x, at.y});
+        bool reaches = false;
+        for (auto* o = top; o && !reaches;
+             o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetGameObject() : nullptr)
+            reaches = o == &button;
+        EXPECT_TRUE(reaches) << "a tap at the panel's button touches " << (top ? top->Name() : "nothing");
+        Engine::EventSystem::Click({at.x, at.y});
+    }
     // Runs until the round is open and the rising marker has reached `level`.
     bool WaitForSweepAt(Engine::Ref<ShootingGalleryManager>& match, float level, double seconds = 30) {
         return host.RunUntil(

@@ -98,3 +98,60 @@ TEST_F(ShootingGalleryMatchUp, EnteredAgainItReplaysTheLastRoundOnlyBeforeTheAns
     EXPECT_EQ(Count("/answer"), 2);
     EXPECT_FALSE(Logged("Exception in game"));
 }
+
+// A challenge left after its first round and taken up again, as after a
+// restart, played on by taps through the hit test alone: the panel's
+// "See Opponent's Choice" takes its tap (no hidden button over it catches
+// it), and every later round's Fire! is tapped until the match ends.
+struct ShootingGalleryChallengeTakenUp : ShootingGalleryMatchFixture {};
+
+TEST_F(ShootingGalleryChallengeTakenUp, IsPressedOnThroughTheHitTestToItsEnd) {
+    auto match = Enter(SessionType::challenge);
+    ASSERT_TRUE(match);
+    const auto active = *Common::StateData::ActiveGameData;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return match && match->CanInteract && match->playerWaterMeter->waterSelectionEnabled &&
+                   match->waterSelectionButton->IsLookShown();
+        },
+        60));
+    TapFire(*match);
+    ASSERT_TRUE(
+        host.RunUntil([&] { return match && match->OptionPanel().buttonText == "Back to Matchups"; }, 60));
+    host.RunFor(1);  // the panel has come on
+    TapOptionPanelButton(*match);
+    ASSERT_TRUE(host.RunUntil(
+        [] { return Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell; }, 30));
+    ASSERT_TRUE(
+        host.RunUntil([&] { return Read(*active.LoadedGameId).Data.GameStatus.RoundNumber >= 2; }, 30))
+        << "the opponent has played round 1";
+
+    match = Reenter(active, match);
+    ASSERT_TRUE(match);
+    bool seenOpponent = false, ended = false;
+    int firedRound = -1;
+    const bool finished = host.RunUntil(
+        [&] {
+            if (Common::Navigator::CurrentNavLocation() == Common::NavLocations::Shell) return true;
+            if (!match) return false;
+            const std::string central = match->sharedCentralText->myText->GetText();
+            if (central == "YOU WON!" || central == "TIE GAME!" || central.ends_with("\nWON")) ended = true;
+            if (!seenOpponent && match->OptionPanel().buttonText == "See Opponent's Choice") {
+                host.RunFor(1);  // the panel has come on
+                TapOptionPanelButton(*match);
+                seenOpponent = true;
+                return false;
+            }
+            if (match->CanInteract && match->playerWaterMeter->waterSelectionEnabled &&
+                match->RoundNumber() != firedRound && match->waterSelectionButton->IsLookShown()) {
+                firedRound = match->RoundNumber();
+                TapFire(*match);
+            }
+            return false;
+        },
+        300);
+    EXPECT_TRUE(seenOpponent) << "the opponent's choice was asked for by a tap";
+    EXPECT_TRUE(finished) << "the match goes on to its end and back to the shell";
+    EXPECT_TRUE(ended) << "the match ended on its result";
+    EXPECT_FALSE(Logged("Exception in game"));
+}

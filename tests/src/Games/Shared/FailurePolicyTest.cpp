@@ -92,7 +92,8 @@ TEST_F(MatchRun, ADisconnectMidRoundIsRecoveredAndTheMatchGoesOn) {
     ASSERT_TRUE(PlayUntil([this] { return Logged("Recovery End: ") > 0; }));
     auto* recover = static_cast<Games::Common::StateRecoverGame*>(
         manager->StateMachine()->GetGameState(GameStateType::RecoverGame));
-    EXPECT_EQ(recover->RecoverAttempts(), 0) << "a match that recovered starts its next recovery afresh";
+    EXPECT_GT(recover->RecoverAttempts(), 0)
+        << "the count is kept until the match plays on past the round it recovered into";
     ASSERT_TRUE(PlayToTheEnd());
     EXPECT_EQ(overlayText, "Connection lost.\nRetrying...");
     EXPECT_EQ(Logged("Entering: StateRecoverGame"), 1);
