@@ -60,12 +60,6 @@ Engine::Task<void> StateRecoverGame::OnExecute(Run& base) {
         run.CancellationTokenSource.Cancel();
         co_return;
     }
-    // The count starts afresh only once the match has played on past the
-    // round the last recovery reconnected to: a fault that returns in that
-    // round (or a record that never gets past it) keeps counting towards the
-    // exit however often its recoveries "succeed".
-    if (recoveredIntoRound && gameManager.RoundNumber() > *recoveredIntoRound) recoverAttempts = 0;
-    recoveredIntoRound.reset();
     if (!IsDisconnected()) gameManager.PausePlay();
     while (!run.recovered && !run.LeaveGameOnExit) {
         ++recoverAttempts;
@@ -100,7 +94,9 @@ Engine::Task<void> StateRecoverGame::OnExecute(Run& base) {
         co_await Wait(run, wait);
         ThrowIfCancelled(run);
     }
-    if (run.recovered) recoveredIntoRound = gameManager.RoundNumber();
+    // The count is never reset: the limit holds over every recovery of the
+    // match, so a fault that returns after each "successful" one still
+    // reaches the exit.
 }
 
 Engine::Task<void> StateRecoverGame::ReconnectToGameOver(RecoverRun& run) {

@@ -3,10 +3,9 @@
 // overlay, polls for the record until it shows a finished match or a round
 // that can still be played, reconnects the presentation to it, and hands the
 // match back to PrepareRound, or leaves when the match is over or the
-// attempts run out. The attempts count over the recoveries of a match; they
-// start afresh only when a recovery finds the match played on past the round
-// the last one reconnected to, so a fault that comes back after every
-// recovery still reaches the exit.
+// attempts run out. The attempts count over all the recoveries of a match
+// and are never reset, so a fault that comes back after every recovery still
+// reaches the exit.
 
 #include <functional>
 #include <optional>
@@ -48,8 +47,6 @@ private:
     Engine::Task<void> ReconnectToGameOver(RecoverRun& run);
     Engine::Task<void> ReconnectToRound(RecoverRun& run);
     int recoverAttempts = 0;
-    // The round the last successful recovery reconnected to.
-    std::optional<int> recoveredIntoRound;
 };
 
 }  // namespace Quorvel::Games::Common
