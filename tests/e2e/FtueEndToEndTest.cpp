@@ -6,68 +6,135 @@
 // arrow over PLAY, the charges of the first tutorial match on the built-in
 // mock data and the summary's button, the bottom bar's Tower, level 2 and its
 // PLAY, the charges of the second tutorial match and its summary's button,
-// until the guide tells the server it is complete. With QUORVEL_FTUE_SHOTS set the last frame is kept there.
+// until the guide tells the server it is complete. Each click waits until
+// the client, asked through its test control socket, shows the thing
+// clicked where the click lands, reached by a tap and standing still. With
+// QUORVEL_FTUE_SHOTS set the last frame is kept there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <boost/json.hpp>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/ControlledWindow.h"
 #include "support/EndToEnd.h"
 #include "support/LocalServerProcess.h"
 
 using namespace Quorvel::TestSupport;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 namespace json = boost::json;
 
 namespace {
 
 using Point = WindowPoint;
-constexpr Point GET_STARTED{270, 637}, CONTINUE{270, 780}, USE_PHONE{270, 650};
-constexpr Point PHONE_FIELD{270, 380}, NEXT{270, 580}, CODE_FIELD{270, 354}, AGREE{270, 630};
 
-// Types `text` into the field at `field`, then presses `submit`.
-void Submit(Point field, const std::string& text, Point submit) {
-    ClickWindowAt(field);
-    TypeInWindow(text);
-    ClickWindowAt(submit);
+// What the player clicks once the client has said `marker`: `at`, over the
+// object named `object`; then types `typed` and clicks `next`, over `then`,
+// when they are set.
+struct Tap {
+    std::string marker;
+    const char* object;
+    Point at;
+    const char* typed = nullptr;  // typed after the first click, when set
+    const char* then = nullptr;   // the object of the second click, at `next`
+    Point next{};
+};
+
+std::string GuideStep(const char* step) {
+    return std::string("The guide shows its step ") + step + "\n";
+}
+std::string Presenting(const char* screen) {
+    return std::string("Presenting Quorvel.Shell.SignIn.") + screen + "\n";
 }
 
-// What the player taps once the guide shows a step: its tooltip's button or
-// the target under its arrow.
-struct GuideTap {
-    const char* step;
-    Point at;
+// The tooltip's button and the hit box under the guide's arrow.
+constexpr const char* BUTTON = "DialogPrimaryButton";
+constexpr const char* ARROW = "HitBox";
+
+const std::vector<Tap> TAPS{
+    {"Scene activated: LandingPage", "GetStarted", {270, 637}},
+    {Presenting("InstructionsScreen"), "Submit", {270, 780}},  // CONTINUE
+    {Presenting("MultiSignUpScreen"), "Phone", {270, 650}},
+    {Presenting("SignUpScreen"), "PhoneNumber", {270, 380}, "5555550177", "Submit", {270, 580}},  // NEXT
+    {Presenting("ConfirmScreen"), "Code", {270, 354}, "424242", "Submit", {270, 630}},  // AGREE & CONTINUE
+    {GuideStep("Intro"), BUTTON, {270, 431}},                                           // LET'S GO
+    {GuideStep("Play"), ARROW, {270, 677}},                                             // PLAY
+    {GuideStep("Match-1-search"), BUTTON, {270, 719}},                                  // OK
+    {GuideStep("Match-1"), ARROW, {399, 863}},                                          // the 6
+    {GuideStep("Match-1-round-2"), ARROW, {204, 863}},                                  // the 3
+    {GuideStep("Match-1-round-3"), ARROW, {464, 863}},                                  // the 7
+    {GuideStep("Summary"), ARROW, {270, 770}},                                          // BACK TO HOME
+    {GuideStep("Tower"), ARROW, {162, 912}},            // the bottom bar's Tower
+    {GuideStep("Tower-level"), ARROW, {270, 697}},      // level 2 of the ladder
+    {GuideStep("Tower-play"), ARROW, {270, 635}},       // its PLAY
+    {GuideStep("Match-2-search"), BUTTON, {270, 719}},  // OK
+    {GuideStep("Match-2"), ARROW, {399, 863}},          // the 6
+    {GuideStep("Match-2-round-2"), ARROW, {139, 863}},  // the 2
+    {GuideStep("Match-2-round-3"), ARROW, {334, 863}},  // the 5
+    {GuideStep("Match-2-round-4"), ARROW, {74, 863}},   // the 1
+    {GuideStep("Match-2-round-5"), ARROW, {464, 863}},  // the 7
+    {GuideStep("Summary-2"), ARROW, {270, 770}},        // BACK TO HOME
+    {GuideStep("Outro"), BUTTON, {270, 431}},           // DONE
 };
-const std::vector<GuideTap> GUIDE_TAPS{
-    {"Intro", {270, 431}},            // LET'S GO
-    {"Play", {270, 677}},             // the arrow over PLAY
-    {"Match-1-search", {270, 719}},   // OK
-    {"Match-1", {399, 863}},          // the 6
-    {"Match-1-round-2", {204, 863}},  // the 3
-    {"Match-1-round-3", {464, 863}},  // the 7
-    {"Summary", {270, 770}},          // the arrow over BACK TO HOME
-    {"Tower", {162, 912}},            // the bottom bar's Tower
-    {"Tower-level", {270, 697}},      // level 2 of the ladder
-    {"Tower-play", {270, 635}},       // its PLAY
-    {"Match-2-search", {270, 719}},   // OK
-    {"Match-2", {399, 863}},          // the 6
-    {"Match-2-round-2", {139, 863}},  // the 2
-    {"Match-2-round-3", {334, 863}},  // the 5
-    {"Match-2-round-4", {74, 863}},   // the 1
-    {"Match-2-round-5", {464, 863}},  // the 7
-    {"Summary-2", {270, 770}},        // the arrow over BACK TO HOME
-    {"Outro", {270, 431}},            // DONE
+
+bool Covers(const WindowBox& box, Point p) {
+    return p.x >= box.x && p.x <= box.x + box.w && p.y >= box.y && p.y <= box.y + box.h;
+}
+
+bool Same(const WindowBox& a, const WindowBox& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Waits until the object `name` covers `at`, a tap at its centre reaches it
+// and it stands still (the same box on two reads frames apart): a screen
+// sliding or fading in, a tooltip growing and a row settling take no click.
+void WaitUntilTappable(ControlledWindow& window, const std::string& name, Point at) {
+    std::optional<WindowBox> last;
+    long lastFrame = -1;
+    window.WaitUntil(
+        "\"" + name + "\" over (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+            ") to take a tap and stand still",
+        [&] {
+            const long frame = window.Ask("state").at("frame").to_number<long>();
+            const auto box = window.Object(name);
+            if (!box || !Covers(*box, at)) {
+                last.reset();
+                return false;
+            }
+            if (last && Same(*last, *box) && frame > lastFrame) return true;
+            last = box;
+            lastFrame = frame;
+            return false;
+        },
+        30s);
+}
+
+// The client's assets for the window about to start: set while it starts.
+class AssetsForTheClient {
+public:
+    explicit AssetsForTheClient(const fs::path& assets) {
+        if (const char* a = std::getenv("QUORVEL_ASSETS")) previous = a;
+        ::setenv("QUORVEL_ASSETS", assets.c_str(), 1);
+    }
+    ~AssetsForTheClient() {
+        if (previous)
+            ::setenv("QUORVEL_ASSETS", previous->c_str(), 1);
+        else
+            ::unsetenv("QUORVEL_ASSETS");
+    }
+    AssetsForTheClient(const AssetsForTheClient&) = delete;
+    AssetsForTheClient& operator=(const AssetsForTheClient&) = delete;
+
+private:
+    std::optional<std::string> previous;
 };
 
 class FtueEndToEndTest : public RealWindowTest {};
@@ -94,56 +161,37 @@ TEST_F(FtueEndToEndTest, ANewPlayerSignsUpAndFollowsTheGuideByClicksInTheRealWin
     const fs::path assets = AssetsWithTheIdentityDouble(server.Host(), root / "assets");
     const char* shots = std::getenv("QUORVEL_FTUE_SHOTS");
     const std::string shot = (shots ? fs::path(shots) : root.Path()) / "e2e-ftue-last.png";
-    const std::string cmd =
-        "QUORVEL_ASSETS='" + assets.string() + "' " +
-        ClientCommand(data, server.Host(), "--run-for 200 --screenshot '" + shot + "'", true);
-    std::string output;
-    int status = -1, signUp = 0;
-    std::size_t tapped = 0;
-    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> line{};
-        while (std::fgets(line.data(), line.size(), p)) {
-            output += line.data();
-            auto seen = [&](const std::string& marker) { return output.find(marker) != std::string::npos; };
-            auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); };
-            if (signUp == 0 && seen("Scene activated: LandingPage")) {
-                settle();
-                ClickWindowAt(GET_STARTED);
-                signUp = 1;
-            } else if (signUp == 1 && seen("Presenting Quorvel.Shell.SignIn.InstructionsScreen")) {
-                settle();
-                ClickWindowAt(CONTINUE);
-                signUp = 2;
-            } else if (signUp == 2 && seen("Presenting Quorvel.Shell.SignIn.MultiSignUpScreen")) {
-                settle();
-                ClickWindowAt(USE_PHONE);
-                signUp = 3;
-            } else if (signUp == 3 && seen("Presenting Quorvel.Shell.SignIn.SignUpScreen")) {
-                settle();
-                Submit(PHONE_FIELD, "5555550177", NEXT);
-                signUp = 4;
-            } else if (signUp == 4 && seen("Presenting Quorvel.Shell.SignIn.ConfirmScreen")) {
-                settle();
-                Submit(CODE_FIELD, "424242", AGREE);
-                signUp = 5;
-            } else if (signUp == 5 && tapped < GUIDE_TAPS.size() &&
-                       seen(std::string("The guide shows its step ") + GUIDE_TAPS[tapped].step + "\n")) {
-                // The scrim's fade, the spotlight's tween and the arrow settle.
-                settle();
-                ClickWindowAt(GUIDE_TAPS[tapped].at);
-                ++tapped;
-            }
-        }
-        const int rc = ::pclose(p);
-        status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::optional<ControlledWindow> started;
+    {
+        const AssetsForTheClient withAssets(assets);
+        started.emplace(data, server.Host(), std::vector<std::string>{"--run-for", "300"});
     }
-    EXPECT_EQ(signUp, 5) << output;
-    EXPECT_EQ(tapped, GUIDE_TAPS.size()) << output;
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_TRUE(fs::exists(shot)) << shot;
-    // One completion reached the server, which has the intro played now.
-    const std::string served = ReadFile(root / "served.txt");
-    EXPECT_EQ(Occurrences(served, "POST /v1/users/ftue_complete"), 1) << served;
+    ControlledWindow& window = *started;
+
+    for (const Tap& tap : TAPS) {
+        window.WaitUntil(
+            "the client to say \"" + tap.marker + "\"",
+            [&] { return window.Log().find(tap.marker) != std::string::npos; }, 60s);
+        WaitUntilTappable(window, tap.object, tap.at);
+        window.Click(static_cast<float>(tap.at.x), static_cast<float>(tap.at.y));
+        if (tap.typed) window.Type(tap.typed);
+        if (tap.then) {
+            WaitUntilTappable(window, tap.then, tap.next);
+            window.Click(static_cast<float>(tap.next.x), static_cast<float>(tap.next.y));
+        }
+    }
+
+    // One completion reaches the server, which has the intro played now.
+    const fs::path served = root / "served.txt";
+    window.WaitUntil(
+        "the guide's completion to reach the server",
+        [&] { return Occurrences(ReadFile(served), "POST /v1/users/ftue_complete") > 0; }, 30s);
+    EXPECT_TRUE(window.Ask("screenshot " + shot).as_object().contains("ok")) << shot;
+    EXPECT_EQ(Occurrences(ReadFile(served), "POST /v1/users/ftue_complete"), 1) << ReadFile(served);
+    int status = 0;
+    EXPECT_EQ(::waitpid(window.Client().Pid(), &status, WNOHANG), 0) << "the client still runs\n"
+                                                                     << window.Log();
+    const std::string output = window.Log();
     EXPECT_EQ(output.find("Exception in game"), std::string::npos) << output;
     // Neither the number nor the code reaches the client's output.
     EXPECT_EQ(output.find("5555550177"), std::string::npos);
