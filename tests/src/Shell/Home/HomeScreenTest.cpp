@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include "engine/ui/Text.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
@@ -619,21 +621,22 @@ TEST_F(HomeAfterAWin, TheTopBarHoldsTheOldBalanceUntilTheSummaryClosesThenCounts
     host.RunFor(1);
     Dialogs()->Top()->Dismiss();
     // The match: the player answers each round.
-    ASSERT_TRUE(host.RunUntil(
-        [] {
-            if (auto* manager =
-                    Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>())
-                if (manager->CanInteract)
-                    for (auto& b : manager->buttons)
-                        if (b && b->IsButtonEnabled()) {
-                            ClickOn(b->GetGameObject());
-                            break;
-                        }
-            return SceneIs("Shell") && TopName() == "GameSummaryScreen";
-        },
-        // The server's round timers run on its real clock: the virtual
-        // bound is wide enough for them however fast the frames run.
-        600));
+    // The server's round timers run on its real clock: the wait is bounded
+    // in real time, in virtual slices, however fast the frames run.
+    const auto played = [] {
+        if (auto* manager = Engine::GameObject::FindObjectOfType<Games::TemplateGame::TemplateGameManager>())
+            if (manager->CanInteract)
+                for (auto& b : manager->buttons)
+                    if (b && b->IsButtonEnabled()) {
+                        ClickOn(b->GetGameObject());
+                        break;
+                    }
+        return SceneIs("Shell") && TopName() == "GameSummaryScreen";
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    bool summary = false;
+    while (!summary && std::chrono::steady_clock::now() < deadline) summary = host.RunUntil(played, 1);
+    ASSERT_TRUE(summary) << "the match ends on the summary";
     ASSERT_TRUE(host.RunUntil([] { return AnyHome() && AnyHome()->State; }, 10));
     host.RunFor(2);
     auto* bar = Common::Views::Bars::ShellBars::TopBarOf(*Screens());

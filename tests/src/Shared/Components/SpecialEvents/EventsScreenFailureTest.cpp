@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -77,12 +78,17 @@ TEST_P(EventsScreenFailureTest, IsToldAndTheListsFillOnceTheServerAnswers) {
     // A later idle load (15 to 45 s after the one before) fills the lists;
     // one that still falls in the cache's hold-back after the failure (3 to
     // 5 s on the device's clock) is told like the first.
-    ASSERT_TRUE(host.RunUntil(
-        [&] {
-            if (auto* d = TopDialog()) d->DismissWithButton(0);
-            return screen->ListShowing("cup-public") == screen->FeaturedEvents() && TopDialog() == nullptr;
-        },
-        900));
+    // The hold-back runs on the real clock and the idle loads on the virtual
+    // one: the wait is bounded in real time, in virtual slices, so however
+    // fast the frames run a load falls past the hold-back.
+    const auto filled = [&] {
+        if (auto* d = TopDialog()) d->DismissWithButton(0);
+        return screen->ListShowing("cup-public") == screen->FeaturedEvents() && TopDialog() == nullptr;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < deadline) done = host.RunUntil(filled, 1);
+    ASSERT_TRUE(done) << "the lists fill once the server answers";
     host.RunFor(0.5);
     EXPECT_EQ(TopDialog(), nullptr);
     EXPECT_EQ(screen->ListShowing("cup-public"), screen->FeaturedEvents());
