@@ -37,8 +37,9 @@ std::vector<std::string> WithControl(std::vector<std::string> args, const fs::pa
 }
 
 WindowBox BoxOf(const json::value& v) {
-    return {static_cast<float>(v.at("x").to_number<double>()), static_cast<float>(v.at("y").to_number<double>()),
-            static_cast<float>(v.at("w").to_number<double>()), static_cast<float>(v.at("h").to_number<double>())};
+    return {
+        static_cast<float>(v.at("x").to_number<double>()), static_cast<float>(v.at("y").to_number<double>()),
+        static_cast<float>(v.at("w").to_number<double>()), static_cast<float>(v.at("h").to_number<double>())};
 }
 
 // Single quotes for /bin/sh.
@@ -51,8 +52,9 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 json::value ServedToThePlayer(const LocalServerProcess& server, const std::string& path) {
-    const std::string body = CommandOutput("curl -s -H " + Quoted("Authorization: Bearer " + LocalServerProcess::SeedToken()) +
-                                           " " + Quoted(server.Host() + LocalServerProcess::ApiVersion() + path));
+    const std::string body =
+        CommandOutput("curl -s -H " + Quoted("Authorization: Bearer " + LocalServerProcess::SeedToken()) +
+                      " " + Quoted(server.Host() + LocalServerProcess::ApiVersion() + path));
     boost::system::error_code ec;
     const auto reply = json::parse(body, ec);
     return !ec && reply.is_object() && reply.as_object().contains("data") ? reply.at("data") : json::value();
@@ -70,11 +72,14 @@ std::string SeedCopy(const fs::path& folder, const std::function<void(json::obje
 
 void SuggestDailyPrizeAndSpin(json::object& player) {
     player["onboard_game"] = nullptr;
-    player["suggestedActions"] = json::array{
-        json::object{{"key", "Week1PrizesAvailable"}, {"header", "Daily Prize"},
-                     {"subtextFormat", "Claim today's prize!"}, {"details", json::object{}}},
-        json::object{{"key", "BasicSpinAvailable"}, {"header", "Free Spin"}, {"subtextFormat", "Spin the wheel!"},
-                     {"details", json::object{}}}};
+    player["suggestedActions"] = json::array{json::object{{"key", "Week1PrizesAvailable"},
+                                                          {"header", "Daily Prize"},
+                                                          {"subtextFormat", "Claim today's prize!"},
+                                                          {"details", json::object{}}},
+                                             json::object{{"key", "BasicSpinAvailable"},
+                                                          {"header", "Free Spin"},
+                                                          {"subtextFormat", "Spin the wheel!"},
+                                                          {"details", json::object{}}}};
 }
 
 std::string GoalStateIn(const json::value& goalsReply, std::int64_t id) {
@@ -83,7 +88,8 @@ std::string GoalStateIn(const json::value& goalsReply, std::int64_t id) {
     return "";
 }
 
-ControlledWindow::ControlledWindow(const fs::path& data, const std::string& host, std::vector<std::string> args)
+ControlledWindow::ControlledWindow(const fs::path& data, const std::string& host,
+                                   std::vector<std::string> args)
     : socketPath(NewSocketPath()), client(data, host, WithControl(std::move(args), socketPath)) {
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < until && (fd < 0 || window.empty())) {
@@ -107,7 +113,11 @@ ControlledWindow::ControlledWindow(const fs::path& data, const std::string& host
         if (fd < 0 || window.empty()) std::this_thread::sleep_for(100ms);
     }
     if (fd < 0 || window.empty())
-        throw std::runtime_error("the client's window or control socket did not come up within 60 s:\n" + Log());
+        throw std::runtime_error(std::string("the client's ") +
+                                 (fd < 0 && window.empty() ? "window and control socket"
+                                  : fd < 0                 ? "control socket"
+                                                           : "window") +
+                                 " did not come up within 60 s:\n" + Log());
 }
 
 ControlledWindow::~ControlledWindow() {
@@ -125,8 +135,10 @@ json::value ControlledWindow::Ask(const std::string& request) {
     // The client answers at its next frame.
     const auto until = std::chrono::steady_clock::now() + 10s;
     for (auto nl = pending.find('\n'); nl == std::string::npos; nl = pending.find('\n')) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) throw std::runtime_error("the client did not answer '" + request + "' within 10 s");
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw std::runtime_error("the client did not answer '" + request + "' within 10 s");
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buf[65536];
@@ -148,7 +160,8 @@ std::string ControlledWindow::Screen() {
 std::optional<WindowBox> ControlledWindow::TextOnTop(const std::string& text) {
     const auto texts = Ask("texts");
     for (const auto& t : texts.at("texts").as_array())
-        if (t.at("onTop").as_bool() && std::string_view(t.at("text").as_string()).find(text) != std::string_view::npos)
+        if (t.at("onTop").as_bool() &&
+            std::string_view(t.at("text").as_string()).find(text) != std::string_view::npos)
             return BoxOf(t);
     return std::nullopt;
 }
@@ -170,18 +183,20 @@ std::optional<WindowBox> ControlledWindow::Object(const std::string& name) {
 void ControlledWindow::WaitUntil(const std::string& what, const std::function<bool()>& done,
                                  std::chrono::milliseconds bound) {
     if (!WaitFor(done, bound, 100ms))
-        Fail("waited " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) + " s for " +
-             what);
+        Fail("waited " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(bound).count()) +
+             " s for " + what);
 }
 
 WindowBox ControlledWindow::WaitForText(const std::string& text, std::chrono::milliseconds bound) {
     std::optional<WindowBox> box;
-    WaitUntil("the text \"" + text + "\"", [&] { return (box = TextOnTop(text)).has_value(); }, bound);
+    WaitUntil(
+        "the text \"" + text + "\"", [&] { return (box = TextOnTop(text)).has_value(); }, bound);
     return *box;
 }
 
 void ControlledWindow::WaitForScreen(const std::string& screen, std::chrono::milliseconds bound) {
-    WaitUntil("the screen \"" + screen + "\"", [&] { return Screen() == screen; }, bound);
+    WaitUntil(
+        "the screen \"" + screen + "\"", [&] { return Screen() == screen; }, bound);
 }
 
 void ControlledWindow::Click(float x, float y) {
@@ -198,7 +213,8 @@ void ControlledWindow::ClickText(const std::string& text, std::chrono::milliseco
 
 void ControlledWindow::ClickObject(const std::string& name, std::chrono::milliseconds bound) {
     std::optional<WindowBox> box;
-    WaitUntil("the object \"" + name + "\" on top", [&] { return (box = Object(name)).has_value(); }, bound);
+    WaitUntil(
+        "the object \"" + name + "\" on top", [&] { return (box = Object(name)).has_value(); }, bound);
     Click(*box);
 }
 
@@ -227,7 +243,8 @@ void ControlledWindow::Shot(const std::string& name) {
         std::vector<float> out;
         const auto texts = Ask("texts");
         for (const auto& t : texts.at("texts").as_array())
-            for (const char* k : {"x", "y", "w", "h"}) out.push_back(static_cast<float>(t.at(k).to_number<double>()));
+            for (const char* k : {"x", "y", "w", "h"})
+                out.push_back(static_cast<float>(t.at(k).to_number<double>()));
         return out;
     };
     auto last = boxes();

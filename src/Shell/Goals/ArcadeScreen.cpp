@@ -210,12 +210,17 @@ void ArcadeScreen::SetTopBarAutoUpdate(bool value) {
 }
 
 Engine::Task<void> ArcadeScreen::CardBudget() {
+    // A build goes on in the screen scope's task after the screen's own task
+    // has been cancelled, so the screen can be gone when a frame wait ends;
+    // the callers check it again before they build.
+    Engine::Ref<ArcadeScreen> self(this);
     if (Engine::Time::FrameCount() != budgetFrame) {
         budgetFrame = Engine::Time::FrameCount();
         cardsBuiltInFrame = 0;
     }
     while (cardsBuiltInFrame >= CARDS_BUILT_PER_FRAME) {
         co_await Engine::NextFrame();
+        if (!self) co_return;
         if (Engine::Time::FrameCount() != budgetFrame) {
             budgetFrame = Engine::Time::FrameCount();
             cardsBuiltInFrame = 0;

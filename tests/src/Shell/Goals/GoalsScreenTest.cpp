@@ -7,13 +7,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
-#include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
-#include "src/Shared/Views/Bars/BarButton.h"
-#include "src/Shared/Views/Bars/NotificationBadge.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
-#include "src/Shared/Utils/TextBounds.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Networking/Requests/GetUserProgressTrackers.h"
+#include "src/Shared/Utils/TextBounds.h"
+#include "src/Shared/Views/Bars/BarButton.h"
+#include "src/Shared/Views/Bars/NotificationBadge.h"
 #include "src/Shell/Goals/GameCard.h"
 #include "src/Shell/Goals/GoalCardSeason.h"
 #include "src/Shell/Goals/RewardScreen.h"
@@ -50,7 +50,8 @@ TEST_F(GoalsScreenTest, LaysOutEveryCategoryInOrderWithSeasonSegmentsAndHandsThe
     for (const char* name : {"Training Season", "Training", "Season", "Daily Challenges"})
         EXPECT_TRUE(containers.count(name)) << name;
     // "Training" sits inside "Training Season"; from the top: the seasons, the dailies, the games.
-    EXPECT_EQ(containers.at("Training")->GetGameObject().Parent(), containers.at("Training Season")->childRoot);
+    EXPECT_EQ(containers.at("Training")->GetGameObject().Parent(),
+              containers.at("Training Season")->childRoot);
     auto order = ContainerOrder();
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(&containers.at("Training Season")->GetGameObject(), screen->rootLayoutGroup->GetChild(0));
@@ -104,7 +105,8 @@ TEST_F(GoalsScreenTest, ScrolledToTheEndTheLastCardStandsAboveTheSuggestedAction
     auto* games = screen->cardContainer;
     ASSERT_GT(games->ChildCount(), 0);
     auto* last = games->GetChild(games->ChildCount() - 1)->GetTransformAs<Engine::RectTransform>();
-    const auto bar = bars.suggestedActionBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    const auto bar =
+        bars.suggestedActionBar->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
     EXPECT_GE(last->WorldRect().YMin(), bar.YMax()) << "the last card ends under the suggested actions";
 }
 
@@ -187,6 +189,30 @@ TEST_F(GoalsScreenTest, AHugeReplyOpensBuildingAFewCardsAFrameAndScrolls) {
     EXPECT_LE(last.YMax(), view.YMax()) << "the last game card is in view";
 }
 
+// The cards are built a few a frame; the screen can go (a match's scene
+// replaces the shell) while its build waits for the next frame.
+TEST_F(GoalsScreenTest, TheScreenDestroyedWhileItsCardsAreBuiltEndsTheBuild) {
+    DataCopy data;
+    data.Edit("goals.json", [](boost::json::value& v) {
+        auto& goals = v.as_object()["goals"].as_array();
+        for (int i = 0; i < 40; ++i)
+            goals.push_back(boost::json::object{{"id", 1000 + i},
+                                                {"category", "Marathon"},
+                                                {"state", "Active"},
+                                                {"progress", 0},
+                                                {"targetValue", 1},
+                                                {"description", "run"},
+                                                {"prizes", boost::json::array{}}});
+    });
+    StartServer({}, &data);
+    screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
+    ASSERT_TRUE(host.RunUntil([&] { return Arcade() && !Arcade()->GoalCards().empty(); }, 20));
+    ASSERT_TRUE(Arcade()->IsUpdatingGoals()) << "the build is still going";
+    Engine::GameObject::Destroy(&Arcade()->GetGameObject());
+    Frames(30);
+    EXPECT_EQ(Arcade(), nullptr);
+}
+
 TEST_F(GoalsScreenTest, ClaimingABoxRevealsItCountsTheTopBarUpFliesTheBoxAndReplacesTheCardInPlace) {
     StartServer();
     auto* screen = OpenGoals();
@@ -266,14 +292,16 @@ TEST_F(GoalsScreenTest, ClaimingTheLastTrainingSeasonCardMarksPowerPlaySendsTheL
     ASSERT_TRUE(host.RunUntil([&] { return Reveal() != nullptr; }, 5));
     Seconds(1.5);
     Tap(Reveal()->claimButton->GetGameObject());
-    ASSERT_TRUE(host.RunUntil([&] { return !screen || !screen->IsUpdatingGoals() || LoggedText("PowerPlayUnlockedScreen"); }, 10));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return !screen || !screen->IsUpdatingGoals() || LoggedText("PowerPlayUnlockedScreen"); }, 10));
     Seconds(1);
     EXPECT_EQ(Engine::Preferences::GetInt("power-play-popup-viewed"), 1);
     const std::string events = EventsWritten();
     EXPECT_NE(events.find("\"sng_level_achieved\""), std::string::npos) << events;
     EXPECT_NE(events.find("\"sng_attr_level\":\"5\""), std::string::npos) << events;
     // The power-play screen was asked for by its key (shown, or reported when it has no template).
-    const bool shown = screens->ActiveScreen() && screens->ActiveScreen()->GetGameObject().Name() == "PowerPlayUnlockedScreen";
+    const bool shown = screens->ActiveScreen() &&
+                       screens->ActiveScreen()->GetGameObject().Name() == "PowerPlayUnlockedScreen";
     EXPECT_TRUE(shown || LoggedText("PowerPlayUnlockedScreen"));
 }
 
@@ -282,21 +310,32 @@ TEST_F(GoalsScreenTest, ThreeReplacementsSlideInAtTheirStaggerAndGoalsBelowOneAr
     data.Edit("goals.json", [](boost::json::value& v) {
         auto& goals = v.as_object()["goals"].as_array();
         for (int i = 0; i < 3; ++i) {
-            goals.push_back(boost::json::object{{"id", 61 + i}, {"category", "Weekly"}, {"state", "Complete"},
-                                                {"progress", 1}, {"targetValue", 1}, {"description", "weekly"},
+            goals.push_back(boost::json::object{{"id", 61 + i},
+                                                {"category", "Weekly"},
+                                                {"state", "Complete"},
+                                                {"progress", 1},
+                                                {"targetValue", 1},
+                                                {"description", "weekly"},
                                                 {"prizes", boost::json::array{}}});
-            goals.push_back(boost::json::object{{"id", 71 + i}, {"category", "Weekly"}, {"state", "Inactive"},
-                                                {"progress", 0}, {"targetValue", 1}, {"description", "next"},
+            goals.push_back(boost::json::object{{"id", 71 + i},
+                                                {"category", "Weekly"},
+                                                {"state", "Inactive"},
+                                                {"progress", 0},
+                                                {"targetValue", 1},
+                                                {"description", "next"},
                                                 {"prizes", boost::json::array{}}});
         }
     });
     StartServer({}, &data);
     auto* screen = OpenGoals();
     ASSERT_TRUE(screen && Card(61) && Card(62) && Card(63) && Card(0) && Card(-1));
-    std::vector<int> places{Card(61)->GetGameObject().GetSiblingIndex(), Card(62)->GetGameObject().GetSiblingIndex(),
+    std::vector<int> places{Card(61)->GetGameObject().GetSiblingIndex(),
+                            Card(62)->GetGameObject().GetSiblingIndex(),
                             Card(63)->GetGameObject().GetSiblingIndex()};
     // The next load: the three weekly goals claimed, their successors open, and the goals 0 and -1 gone.
-    auto goals = host.Run(api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserProgressTrackers>())).Goals;
+    auto goals =
+        host.Run(api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserProgressTrackers>()))
+            .Goals;
     Quorvel::List<Networking::NWUserGoal> next;
     for (auto g : goals) {
         if (g.Id == 0 || g.Id == -1) continue;
@@ -328,9 +367,8 @@ TEST_F(GoalsScreenTest, TapsLeadWhereTheGoalSaysAndPlayRandomWithoutAnUnlockedGa
     auto* screen = OpenGoals();
     ASSERT_TRUE(screen);
     std::vector<MatchmakingRequest> asked;
-    ArcadeScreen::OpenMatchmaking = [&](ScreenManager&, const MatchmakingRequest& request, std::function<void()>) {
-        asked.push_back(request);
-    };
+    ArcadeScreen::OpenMatchmaking = [&](ScreenManager&, const MatchmakingRequest& request,
+                                        std::function<void()>) { asked.push_back(request); };
     // The magnet game's play button: the matchmaking screen with an arcade match of that game.
     screen->GameCards().at("MagnetGame")->playButton->OnClick().Invoke();
     Seconds(0.2);

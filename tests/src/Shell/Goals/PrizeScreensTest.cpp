@@ -410,7 +410,6 @@ TEST_F(PrizeScreensTest, TheDailyPrizeMapsDaysToCellsClaimsTodayAndRefetchesThre
 // missed, the next one opens, and the claim's overlay tells what the server
 // paid for that day, not the amount prepared when the screen opened.
 TEST_F(PrizeScreensTest, ADayChangeWithTheScreenOpenShowsTheAmountPaidOnTheOverlay) {
-    const auto started = std::chrono::steady_clock::now();
     StartServer({"--week1", "2,3,1,0,0,0,0,0:4"});
     const auto nextDay = StateData::LastUser().Profile.Week1Prizes.NextTs;
     Engine::DateTime::SetNowOverride(nextDay - Engine::TimeSpan::FromSeconds(2));
@@ -420,11 +419,20 @@ TEST_F(PrizeScreensTest, ADayChangeWithTheScreenOpenShowsTheAmountPaidOnTheOverl
     const Services::CurrencyService currency;
     EXPECT_EQ(screen->overlayPrizeText->GetText(), currency.ToFormattedDefault(30));
 
-    // The server's day turns on its own clock (4 s from its start); then the
-    // screen's countdown ends and it reads the player again.
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(4500));
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return screen->cells.size() == 8 && screen->cells[3]->Cell().button.Interactive; }, 10));
+    // The server's day turns on its own clock at the time it gave as the next
+    // day (4 s from its start, however long it took to start); then the
+    // screen's countdown ends and it reads the player again, over real HTTP.
+    std::this_thread::sleep_until(
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(nextDay.UnixMilliseconds())) +
+        std::chrono::milliseconds(500));
+    const auto openDay = [&] {
+        return screen->cells.size() == 8 && screen->cells[3]->Cell().button.Interactive;
+    };
+    bool open = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !open && std::chrono::steady_clock::now() < deadline;)
+        open = host.RunUntil(openDay, 1);
+    ASSERT_TRUE(open);
     EXPECT_EQ(screen->button->Label(), "CLAIM TODAY'S PRIZE!");
     const auto accountBefore = StateData::LastUser().Account;
     screen->cells[3]->Touch().OnClick().Invoke();
