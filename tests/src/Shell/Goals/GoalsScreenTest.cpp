@@ -26,6 +26,18 @@ namespace {
 
 using GoalState = Networking::NWUserGoal::GoalState;
 
+// Active goals 1000, 1001, ... in one category of their own.
+void AddMarathon(boost::json::array& goals, int count) {
+    for (int i = 0; i < count; ++i)
+        goals.push_back(boost::json::object{{"id", 1000 + i},
+                                            {"category", "Marathon"},
+                                            {"state", "Active"},
+                                            {"progress", 0},
+                                            {"targetValue", 1},
+                                            {"description", "run"},
+                                            {"prizes", boost::json::array{}}});
+}
+
 class GoalsScreenTest : public GoalsFixture {
 protected:
     GoalCard* Card(int id) {
@@ -124,14 +136,7 @@ TEST_F(GoalsScreenTest, AHugeReplyOpensBuildingAFewCardsAFrameAndScrolls) {
                                             {"targetValue", 1},
                                             {"description", std::string(10 * 1024 * 1024, 'x')},
                                             {"prizes", boost::json::array{}}});
-        for (int i = 0; i < 100000; ++i)
-            goals.push_back(boost::json::object{{"id", 1000 + i},
-                                                {"category", "Marathon"},
-                                                {"state", "Active"},
-                                                {"progress", 0},
-                                                {"targetValue", 1},
-                                                {"description", "run"},
-                                                {"prizes", boost::json::array{}}});
+        AddMarathon(goals, 100000);
     });
     StartServer({}, &data);
     screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
@@ -195,14 +200,7 @@ TEST_F(GoalsScreenTest, TheScreenDestroyedWhileItsCardsAreBuiltEndsTheBuild) {
     DataCopy data;
     data.Edit("goals.json", [](boost::json::value& v) {
         auto& goals = v.as_object()["goals"].as_array();
-        for (int i = 0; i < 40; ++i)
-            goals.push_back(boost::json::object{{"id", 1000 + i},
-                                                {"category", "Marathon"},
-                                                {"state", "Active"},
-                                                {"progress", 0},
-                                                {"targetValue", 1},
-                                                {"description", "run"},
-                                                {"prizes", boost::json::array{}}});
+        AddMarathon(goals, 40);
     });
     StartServer({}, &data);
     screens->Show(std::string(ArcadeScreen::TEMPLATE_KEY));
