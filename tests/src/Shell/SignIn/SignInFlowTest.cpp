@@ -181,6 +181,17 @@ struct SignInFlow : TestSupport::LocalStackApp {
         EXPECT_TRUE(landing->loginButton->IsInteractable());
         EXPECT_FALSE(Common::QuorvelClientInfo::IsUserAuthenticated());
     }
+    // From the landing page through a phone number and its code into the
+    // shell, which then settles for a second.
+    void SignInByPhoneToTheShell() {
+        ASSERT_EQ(Start(), "LandingPage");
+        auto* code = ToCodeScreen("5555550123");
+        ASSERT_TRUE(code);
+        code->PrimaryInputField->SetText(SMS_CODE);
+        ASSERT_TRUE(Tap(code->SubmitButton));
+        ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
+        host.RunFrames(60);
+    }
 };
 
 TEST_F(SignInFlow, NewPlayerGoesFromTheLandingPageToTheShellByPhone) {
@@ -932,13 +943,7 @@ TEST_F(SignInFlow, AnOutageIsToldInPlainWordsAndWritesNoCrashReport) {
 // stays signed in, and the expected outage writes no crash report.
 TEST_F(SignInFlow, ARefreshOutageKeepsTheSignInAndWritesNoCrashReport) {
     StartServer("playing", {"--access-token-seconds", "120"});
-    ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
-    host.RunFrames(60);
+    ASSERT_NO_FATAL_FAILURE(SignInByPhoneToTheShell());
     auto* reporter = dynamic_cast<Platform::RecordingCrashReporter*>(&Platform::CrashReporting::Current());
     ASSERT_TRUE(reporter);
     const std::size_t reportsBefore = reporter->Reports().size();
@@ -980,13 +985,7 @@ void CountUnload(const Common::Services::Events::ApplicationUnload&) {
 // at the sign-in, with no error dialog or error page after it.
 TEST_F(SignInFlow, ASignInRefusedWhileTheShellLoadsIsToldOnceAndLeadsToTheSignIn) {
     StartServer("playing", {"--access-token-seconds", "120"});
-    ASSERT_EQ(Start(), "LandingPage");
-    auto* code = ToCodeScreen("5555550123");
-    ASSERT_TRUE(code);
-    code->PrimaryInputField->SetText(SMS_CODE);
-    ASSERT_TRUE(Tap(code->SubmitButton));
-    ASSERT_TRUE(WaitForScene({"Shell"})) << Scene();
-    host.RunFrames(60);
+    ASSERT_NO_FATAL_FAILURE(SignInByPhoneToTheShell());
     auto bus = ServiceLocator::Get<Common::Services::IEventDispatchService>();
     ASSERT_TRUE(bus);
     unloadsSeen = 0;
