@@ -48,6 +48,21 @@ protected:
         record->Quantity = quantity;
         items->GetItem(type)->UpdateUserItem(record);
     }
+    // Opens the reveal of `amount` of the item; `closed` turns true when it
+    // has been dismissed.
+    RewardScreen* OpenReveal(const std::string& item, std::int64_t amount, bool* closed) {
+        RewardScreenState state;
+        state.Prize = Networking::NWPrize(amount, item);
+        state.Header = "New Prizes";
+        Engine::Spawn([](DialogManager* d, RewardScreenState s, bool* done) -> Engine::Task<void> {
+            co_await d->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, s);
+            *done = true;
+        }(dialogs, state, closed));
+        if (!host.RunUntil([&] { return dynamic_cast<RewardScreen*>(dialogs->Top()) != nullptr; }, 5))
+            return nullptr;
+        auto* reveal = dynamic_cast<RewardScreen*>(dialogs->Top());
+        return host.RunUntil([&] { return reveal->ItemTile() != nullptr; }, 5) ? reveal : nullptr;
+    }
 };
 
 TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
@@ -65,17 +80,9 @@ TEST_F(PrizeScreensTest, ItemPartsFlyIntoTheTileCountUpAndWrapIntoWholeItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
         SetUserItem("LoyaltyPointParts", c.start);
-        RewardScreenState state;
-        state.Prize = Networking::NWPrize(c.amount, std::string("LoyaltyPointParts"));
-        state.Header = "New Prizes";
         bool closed = false;
-        Engine::Spawn([](DialogManager* d, RewardScreenState s, bool* done) -> Engine::Task<void> {
-            co_await d->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, s);
-            *done = true;
-        }(dialogs, state, &closed));
-        ASSERT_TRUE(host.RunUntil([&] { return dynamic_cast<RewardScreen*>(dialogs->Top()) != nullptr; }, 5));
-        auto* reveal = dynamic_cast<RewardScreen*>(dialogs->Top());
-        ASSERT_TRUE(host.RunUntil([&] { return reveal->ItemTile() != nullptr; }, 5));
+        auto* reveal = OpenReveal("LoyaltyPointParts", c.amount, &closed);
+        ASSERT_TRUE(reveal);
         auto* tile = reveal->ItemTile();
         EXPECT_EQ(tile->Progress(), c.start);
         const auto quantity = tile->Quantity();
@@ -117,17 +124,9 @@ TEST_F(PrizeScreensTest, WholeItemsCountWholeAndTheLargestAwardStaysInRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.amount));
         SetUserItem(c.item, c.start);
-        RewardScreenState state;
-        state.Prize = Networking::NWPrize(c.amount, std::string(c.item));
-        state.Header = "New Prizes";
         bool closed = false;
-        Engine::Spawn([](DialogManager* d, RewardScreenState s, bool* done) -> Engine::Task<void> {
-            co_await d->ShowAsync<RewardScreen, RewardScreenState>(RewardScreen::TEMPLATE_KEY, s);
-            *done = true;
-        }(dialogs, state, &closed));
-        ASSERT_TRUE(host.RunUntil([&] { return dynamic_cast<RewardScreen*>(dialogs->Top()) != nullptr; }, 5));
-        auto* reveal = dynamic_cast<RewardScreen*>(dialogs->Top());
-        ASSERT_TRUE(host.RunUntil([&] { return reveal->ItemTile() != nullptr; }, 5));
+        auto* reveal = OpenReveal(c.item, c.amount, &closed);
+        ASSERT_TRUE(reveal);
         auto* tile = reveal->ItemTile();
         const auto quantity = tile->Quantity();
         for (int i = 0; i < 64 * 5; ++i) {
