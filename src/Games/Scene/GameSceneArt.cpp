@@ -100,6 +100,7 @@ PlayerHud* Panel(GameObject* parent, const char* name, bool left, Color color) {
     hud->playerUsernameText = GameSceneArt::Label(nameGo, 36, GameSceneArt::TEXT);
     auto* scoreGo = GameSceneArt::Rect(body, "Score", kCentre, kCentre, {shift, -6}, {260, 80});
     hud->scoreText = GameSceneArt::Label(scoreGo, 64, GameSceneArt::TEXT, "0");
+    hud->scoreText->FitOnOneLine(16);  // any score, one line in its box below the name
     auto* backing = GameSceneArt::Rect(body, "BarBacking", {0, 0}, {1, 0}, {0, 26}, {-40, 22});
     GameSceneArt::Fill(backing, Color(0, 0, 0, 0.35f));
     auto* fill = GameSceneArt::Rect(backing, "ScoreFill", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0.5f});

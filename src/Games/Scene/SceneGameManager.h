@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Task.h"
 #include "engine/io/Preferences.h"
 #include "src/Games/Scene/GameButton.h"
@@ -260,12 +262,28 @@ public:
     }
 
     void SetRoundText() override {
-        const auto& status = this->CurrentGameData.Data.GameStatus;
-        const int mainTimer = status.MainTimer.value_or(-1);
+        const int mainTimer = this->CurrentGameData.Data.GameStatus.MainTimer.value_or(-1);
         guiTimer->SetInstructions(mainTimer >= 1 ? NormalActionText() : QuickActionText());
+        SetRoundTimers();
+    }
+
+    // The round's countdown as the server counts it: the record's timers are
+    // what was left when it was read, so the time since then is gone too, and
+    // input closes when the server's time for the round ends.
+    void SetRoundTimers() {
+        const auto& status = this->CurrentGameData.Data.GameStatus;
+        int mainTimer = status.MainTimer.value_or(-1);
+        int alert = status.IsLive ? status.AlertTimer.value_or(-1) : 0;
+        const double sinceRead = Engine::Time::RealtimeSinceStartup() - this->recordReceivedAt;
+        int gone = sinceRead > 0 ? static_cast<int>(std::min(sinceRead * 1000.0, 86400000.0)) : 0;
+        if (mainTimer > 0) {
+            const int fromMain = std::min(gone, mainTimer);
+            mainTimer -= fromMain;
+            gone -= fromMain;
+        }
+        if (alert > 0) alert -= std::min(gone, alert);
         const int total =
             status.PossibleTimer == Quorvel::Common::Networking::NWNulls::INT ? 0 : status.PossibleTimer;
-        const int alert = status.IsLive ? status.AlertTimer.value_or(-1) : 0;
         guiTimer->SetTimerValues(total, mainTimer, alert);
     }
 
@@ -281,9 +299,11 @@ public:
             Engine::Ref<SceneGameManager> self(this);
             Engine::Ref<GuiTimer> timer = guiTimer;
             const auto point = PlayerTimerPoint();
-            auto start = [timer, point] {
+            auto start = [self, timer, point] {
                 if (!timer) return;
                 timer->GetGameObject().GetTransform().SetLocalPosition(point);
+                // It counts from now what the server has left of the round.
+                if (self) self->SetRoundTimers();
                 timer->BeginTimer();
             };
             if (first->IsComplete()) {
@@ -445,9 +465,9 @@ public:
         // A match that ended with neither side's move has no winner: it is
         // shown as the tie it amounts to, never as the opponent's win.
         const bool nobodyWon =
-            !status.IsWinner && ParseEndGameStatus(status.WinStatus ? std::string_view(*status.WinStatus)
-                                                                    : std::string_view()) ==
-                                    EndGameStatus::NoPlayerSubmission;
+            !status.IsWinner &&
+            ParseEndGameStatus(status.WinStatus ? std::string_view(*status.WinStatus) : std::string_view()) ==
+                EndGameStatus::NoPlayerSubmission;
         if (status.IsTie || nobodyWon) {
             text.append(TieGameText());
             sound = &GameManagerSO::GameTieSFX;

@@ -1,7 +1,6 @@
 #include "src/Games/Shared/GameManager.h"
 
 #include "engine/core/FramePool.h"
-
 #include "engine/core/Runtime.h"
 #include "engine/io/Preferences.h"
 #include "src/Games/Shared/EventManager.h"
@@ -180,7 +179,8 @@ Engine::Task<void> GameManager::LeaveGameSteps() {
         // The removal is this manager's: it ends with it rather than polling
         // its flag after the game scene is gone.
         Engine::TaskCompletionSource<void> removal;
-        auto run = [](Engine::Task<void> task, Engine::TaskCompletionSource<void> done) -> Engine::Task<void> {
+        auto run = [](Engine::Task<void> task,
+                      Engine::TaskCompletionSource<void> done) -> Engine::Task<void> {
             try {
                 co_await task;
                 done.SetResult();
@@ -305,6 +305,10 @@ void GameManager::PressOptionPanelButton() {
     auto handler = optionPanel.onButtonClicked;
     if (handler) handler();
     if (optionSelection) optionSelection->TrySetResult(true);
+}
+
+void GameManager::NoteRecordReceived() {
+    recordReceivedAt = Engine::Time::RealtimeSinceStartup();
 }
 
 void GameManager::Disconnected() {

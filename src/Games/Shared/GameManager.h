@@ -211,6 +211,10 @@ protected:
     bool loadingCompleted = false;
     bool showingPreviousRound = false;
     bool isTransitioningLoadingScreen = false;
+    // When the record in CurrentGameData came from the server (unscaled
+    // seconds): its timers count from then, as the server counts them.
+    double recordReceivedAt = 0;
+    void NoteRecordReceived();
     // The round shown by a replay; EndRound adds one after each round (an
     // override of EndRound calls the base).
     int roundIndex = 0;

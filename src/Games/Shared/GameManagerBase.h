@@ -169,6 +169,7 @@ public:
             if (!HoldsNoRecord(reply)) {
                 ThrowIfMalformed(reply);
                 CurrentGameData = std::move(reply);
+                NoteRecordReceived();
             }
             currentEventFailures = 0;
             co_return DataResponseType::Ok;
@@ -205,6 +206,7 @@ public:
                 if (seen.Data.GameStatus.RoundNumber != round || seen.Data.GameStatus.IsGameOver ||
                     HasSubmittedRoundAnswer(seen)) {
                     CurrentGameData = std::move(seen);
+                    NoteRecordReceived();
                     AnswerAccepted(round);
                     co_return DataResponseType::Ok;
                 }
@@ -222,6 +224,7 @@ public:
             if (HoldsNoRecord(reply)) co_return DataResponseType::Ok;
             ThrowIfMalformed(reply);
             CurrentGameData = std::move(reply);
+            NoteRecordReceived();
             co_return DataResponseType::Ok;
         } catch (const Engine::OperationCanceledException&) {
             if (posting && !(acceptedAnswerRound == round)) answerInDoubtRound = round;
@@ -231,7 +234,43 @@ public:
             if (posting && !(acceptedAnswerRound == round) && GameManagerCalls::MayHaveBeenDelivered(failure))
                 answerInDoubtRound = round;
         }
-        co_return GameManagerCalls::FailurePostGameAnswer(Logger, failure, currentAnswerFailures);
+        const DataResponseType verdict =
+            GameManagerCalls::FailurePostGameAnswer(Logger, failure, currentAnswerFailures);
+        // An answer the server refuses because the match has already ended (it
+        // came after the round's time) ends on the match's result, as a round
+        // left untapped does: the record says how it ended.
+        if (verdict == DataResponseType::ErrorGameOver &&
+            GameRequestPolicy::ErrorOf(failure).ErrCode ==
+                Quorvel::Common::Networking::ErrCode::GameAlreadyEnded) {
+            if (co_await ReadEndedRecord()) co_return DataResponseType::OkGameOver;
+        }
+        co_return verdict;
+    }
+
+    // Reads the record of a match the server says has ended; true when it
+    // shows the match over (it is then the current record).
+    Engine::Task<bool> ReadEndedRecord() {
+        using Req = Quorvel::Common::Networking::Requests::GetGameDataRequest<Record>;
+        std::optional<Record> seen;
+        try {
+            auto probe = std::make_shared<Req>(gameId);
+            probe->SetTimeoutInSeconds(RequestSettings.ApiRequestTimeoutInSeconds);
+            seen = co_await GameManagerCalls::NetworkApi()->ExecuteRequest(probe);
+            ThrowIfMalformed(*seen);
+        } catch (const Engine::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& e) {
+            Logger.Warn("Could not read the result of the ended match: {0}", e);
+            co_return false;
+        } catch (...) {
+            co_return false;
+        }
+        if (!IsGameOver(*seen)) co_return false;
+        Logger.Info("The server ended the match before the answer of round {0}; showing its result",
+                    RoundNumber());
+        CurrentGameData = std::move(*seen);
+        NoteRecordReceived();
+        co_return true;
     }
 
     Engine::Task<DataResponseType> RequestGameData() override {
@@ -269,11 +308,13 @@ public:
         const int waitingFor = runner ? runner->WaitingForRoundNumber : 1;
         if (IsGameOver(*reply)) {
             CurrentGameData = std::move(*reply);
+            NoteRecordReceived();
             co_return DataResponseType::OkGameOver;
         }
         if (!isNewGame && !isNewPlayer && reply->Data.GameStatus.RoundNumber < waitingFor)
             co_return DataResponseType::OkNoChange;
         CurrentGameData = std::move(*reply);
+        NoteRecordReceived();
         co_return DataResponseType::Ok;
     }
 

@@ -154,3 +154,89 @@ TEST(ChallengeRoadTest, AChallengeAtAStakeTakenATurnLeftReopenedFromTheHubAndFin
 }
 
 }  // namespace
+
+namespace {
+
+// Reopens the challenge against `opponent` from the hub once it is the
+// player's move again.
+void TakeTurnFromTheHub(ScriptedPlayer& player, const std::string& opponent) {
+    player.WaitUntil(
+        opponent + "'s TAKE TURN on the hub",
+        [&] {
+            if (CellButton(player, opponent, "TAKE TURN")) return true;
+            OpenTab(player, "Home", "HomeScreen");
+            OpenTab(player, "Match-ups", "MatchupsScreen");
+            player.WaitForText("Challenge others");
+            return CellButton(player, opponent, "TAKE TURN").has_value();
+        },
+        60s);
+    TapCellButton(player, opponent, "TAKE TURN");
+    player.WaitForScene("Game", 60s);
+}
+
+// Fires once the round is open and leaves for the hub.
+void FireAndLeaveForTheHub(ScriptedPlayer& player) {
+    WaitForAnOpenRound(player);
+    player.TapObject("FireButton");
+    player.WaitForText("Back to Matchups", 30s);
+    LetTheScreenComeIn();
+    player.TapText("Back to Matchups");
+    player.WaitForScene("Shell", 30s);
+    player.WaitForScreen("MatchupsScreen");
+}
+
+}  // namespace
+
+TEST(ChallengeRoadTest, AShootingGalleryChallengeTakenUpAfterARestartGoesOnToItsEnd) {
+    LocalServerOptions o = Server({"--game-option", "challenge-game=ShootingGalleryGame", "--game-option",
+                                   "challenge-answer-ms=500", "--game-option", "challenge-turn-ms=3000"});
+    LocalServerProcess server(o);
+    std::filesystem::path data;
+    {
+        PlayerOptions options;
+        options.road = "a-gallery-challenge-before-a-restart";
+        ScriptedPlayer player(server, options);
+        data = player.DataDir();
+        player.Step("reach the shell");
+        player.WaitForScene("Shell", 60s);
+        player.WaitForScreen("HomeScreen");
+        player.Step("a challenge to Quill");
+        OpenTab(player, "Match-ups", "MatchupsScreen");
+        TapCellButton(player, "Quill", "CHALLENGE");
+        player.WaitForScreen("MatchupSetupScreen");
+        LetTheScreenComeIn();
+        player.Tap(TheFirstStake(player));
+        player.WaitForScene("Game", 60s);
+        player.Step("the first round");
+        FireAndLeaveForTheHub(player);
+        player.Step("the second round");
+        TakeTurnFromTheHub(player, "Quill");
+        // The first round's result waits to be seen before the second opens.
+        player.TapText("See Opponent's Choice", 30s);
+        WaitForAnOpenRound(player);
+        player.TapObject("FireButton");
+        // The answer is in once the match waits for Quill: the client quits
+        // there, with the challenge in the middle.
+        player.WaitForText("Back to Matchups", 30s);
+        EXPECT_EQ(player.Quit(), 0) << player.Log();
+    }
+
+    // The same player on the same data folder: a new client process.
+    PlayerOptions options;
+    options.road = "a-gallery-challenge-after-a-restart";
+    options.data = data;
+    ScriptedPlayer player(server, options);
+    player.Step("reach the shell again");
+    player.WaitForScene("Shell", 60s);
+    OpenTab(player, "Match-ups", "MatchupsScreen");
+    player.Step("take the turn");
+    TakeTurnFromTheHub(player, "Quill");
+    player.Step("play on to the end");
+    const auto played = player.PlayMatch(180s);
+    EXPECT_EQ(played.game, "ShootingGalleryGame");
+    EXPECT_GE(played.acceptedTaps, 1) << "a round after the restart took the player's fire";
+    player.Step("the summary");
+    player.WaitForText("BACK TO MATCHUPS", 30s);
+    player.Shot("the summary after the restart");
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}

@@ -194,6 +194,7 @@ GameObject* Stack(GameObject* parent) {
     prize->prizeTextureParent = &tokens->GetTransform();
     auto* labelGo = GameSceneArt::Rect(root, "Label", kCentre, kCentre, {0, 40}, {120, 70});
     prize->prizeText = GameSceneArt::Label(labelGo, 44, GameSceneArt::TEXT);
+    prize->prizeText->FitOnOneLine(10);  // any value, one line over its own stack
     auto* fan = GameSceneArt::Rect(root, "FanOut", kCentre, kCentre, {0, 0}, {320, 200});
     prize->fanOutRect = fan->GetTransformAs<Engine::RectTransform>();
     prize->myClaw = claw;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Templates.h"
@@ -158,6 +159,29 @@ TEST_F(PrizeBoard, WhatThePoolOrThePileCannotHoldIsLeftOutWithTheTrueValueOnTheL
     EXPECT_EQ(static_cast<int>(front.PileTokens().size()), front.sharedData->MaxPrizeTextures);
     PlayRound(1);
     EXPECT_EQ(front.Col, -1);
+}
+
+// A stack's label stays on one line inside its box however large its value,
+// up to the largest a record can hold.
+TEST_F(PrizeBoard, AStacksLabelStaysOnOneLineInItsBoxForAnyValue) {
+    board->SetMoveDistance(1);
+    const std::int64_t values[] = {7, 123456789, INT64_MAX, INT64_MIN};
+    std::vector<ShootingGalleryPrizeData> entries;
+    for (int i = 0; i < 4; ++i) entries.push_back({values[i], false, i + 1});
+    board->SetTargetNextPositions(Entries(entries));
+    host.RunFor(0.2);
+    int checked = 0;
+    for (const auto& stack : board->usedPrizes) {
+        if (!stack || !stack->prizeText || stack->LabelText().empty()) continue;
+        Engine::Text& label = *stack->prizeText;
+        SCOPED_TRACE(label.GetText());
+        auto* box = label.GetGameObject().GetTransformAs<Engine::RectTransform>();
+        EXPECT_EQ(label.Layout().lines.size(), 1u);
+        EXPECT_LE(label.RenderedSize().x, box->Size().x + 0.5f);
+        EXPECT_LE(label.RenderedSize().y, box->Size().y + 0.5f);
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "every laid-out stack has its label";
 }
 
 }  // namespace

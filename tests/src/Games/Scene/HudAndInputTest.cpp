@@ -64,6 +64,28 @@ TEST_F(HudTest, TheBarFillsWithTheScoresShareOfTheTotalAndNeverDividesByZero) {
     EXPECT_EQ(panel->scoreText->GetText(), "5");
 }
 
+// A score as large as a record can hold stays on one line inside its box,
+// no taller than a small one, so it stays below the user name, on both panels.
+TEST_F(HudTest, AnyScoreStaysOnOneLineInItsBoxBelowTheName) {
+    for (PlayerHud* panel : {hud->playerHud.Get(), hud->opponentHud.Get()}) {
+        panel->SetUsernameText("localplayer");
+        float oneDigitHeight = 0;
+        for (int score : {7, 123456, 2147483647, -2147483647 - 1}) {
+            SCOPED_TRACE(::testing::Message() << score);
+            panel->SetPlayerScore(score);
+            Seconds(0.1);
+            Engine::Text& label = *panel->scoreText;
+            auto* box = label.GetGameObject().GetTransformAs<Engine::RectTransform>();
+            EXPECT_EQ(label.Layout().lines.size(), 1u);
+            EXPECT_LE(label.RenderedSize().x, box->Size().x + 0.5f);
+            EXPECT_LE(label.RenderedSize().y, box->Size().y + 0.5f);
+            // No taller than a one-digit score: it never grows up over the name.
+            if (score == 7) oneDigitHeight = label.RenderedSize().y;
+            EXPECT_LE(label.RenderedSize().y, oneDigitHeight + 0.5f) << "the score is drawn over the name";
+        }
+    }
+}
+
 TEST_F(HudTest, InitLeavesBothPanelsEmptyAndTheOptionsAndScrimHidden) {
     hud->SetPlayerNames("ann", "bob");
     hud->playerHud->SetPlayerScore(3);
@@ -233,8 +255,8 @@ TEST_F(PopupTest, EachButtonTextFitsItsButton) {
     ASSERT_NE(buttonRect, nullptr);
     const Engine::Vector2 button = buttonRect->Size();
     ASSERT_GT(button.x, 0);
-    for (const char* text : {"See Opponent's Choice", "Back to Matchups", "Back to Events", "NEXT ROUND",
-                             "EXIT REPLAY"}) {
+    for (const char* text :
+         {"See Opponent's Choice", "Back to Matchups", "Back to Events", "NEXT ROUND", "EXIT REPLAY"}) {
         SCOPED_TRACE(text);
         popup->SetButtonText(text);
         Engine::Text& label = *popup->button->label;

@@ -9,16 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Preferences.h"
-#include "engine/system/Application.h"
-#include "src/Games/Drellion/Game/AsteroidGameManager.h"
-#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
-#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
-#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "engine/io/Resources.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "src/Games/Drellion/Game/AsteroidGameManager.h"
+#include "src/Games/Feldcrank/Game/MagnetGameManager.h"
+#include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
+#include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Scene/InGameOptionsDialog.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "src/Shared/IPreferenceStore.h"
@@ -33,6 +33,8 @@
 #include "src/Shared/Views/Carousel/CarouselTemplates.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Goals/TutorialConfig.h"
+#include "src/Shared/Views/Screens/LoadingScreen.h"
+#include "src/Shared/Views/Screens/ScreenManager.h"
 #include "src/Shared/Views/ViewTemplates.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
 
@@ -333,8 +335,8 @@ TEST_P(BackKeyFixture, OpensTheGameOptionsAndClosesThemAgain) {
     EXPECT_TRUE(dialogs->Empty());
     PressBack();
     InGameOptionsDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        host.RunUntil([&] { return (dialog = dynamic_cast<InGameOptionsDialog*>(dialogs->Top())) != nullptr; }, 5))
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (dialog = dynamic_cast<InGameOptionsDialog*>(dialogs->Top())) != nullptr; }, 5))
         << "the back key opens the game's options";
     host.RunFor(0.5);
     EXPECT_EQ(dialogs->Count(), 1);
@@ -349,8 +351,54 @@ TEST_P(BackKeyFixture, OpensTheGameOptionsAndClosesThemAgain) {
 
     // And again: the service still hands the key to the match.
     PressBack();
-    EXPECT_TRUE(host.RunUntil([&] { return dynamic_cast<InGameOptionsDialog*>(dialogs->Top()) != nullptr; }, 5));
+    EXPECT_TRUE(
+        host.RunUntil([&] { return dynamic_cast<InGameOptionsDialog*>(dialogs->Top()) != nullptr; }, 5));
     EXPECT_FALSE(Logged("Exception in game"));
+}
+
+// While the match recovers, the disconnect overlay (the loading screen) takes
+// the back key and dismisses nothing: no options open over it, the match is
+// not left by the key and the attempts go on. Once the server answers again
+// the match plays on and the key opens the options again.
+TEST_P(BackKeyFixture, DuringRecoveryTheOverlayTakesTheKeyAndTheMatchGoesOnAfter) {
+    auto* screens = Engine::GameObject::Create<Engine::RectTransform>("ScreenManager", managers)
+                        ->AddComponent<Views::ScreenManager>();
+    screens->GetGameObject().GetTransformAs<Engine::RectTransform>()->Stretch();
+    screens->LoadingScreenTemplate =
+        assets->GetTemplate<Views::LoadingScreen>(Views::ViewTemplates::LOADING_SCREEN);
+    Services::ServiceLocator::Bind<Views::ScreenManager>(
+        std::shared_ptr<Views::ScreenManager>(std::shared_ptr<void>(), screens));
+    StartGame(Net::live);
+    ASSERT_TRUE(game);
+
+    // The server cannot be reached; a trip to the background sends the
+    // match into recovery, whose attempts then fail.
+    api->redirectAttempt = [](const std::string&) { return std::string("http://127.0.0.1:1"); };
+    game->OnApplicationPause(true);
+    host.RunFrames(2);
+    game->OnApplicationPause(false);
+    ASSERT_TRUE(host.RunUntil([&] { return Logged("Recovery Attempt: 1"); }, 10));
+    ASSERT_TRUE(host.RunUntil([&] { return screens->Top() == screens->CurrentLoadingScreen(); }, 5))
+        << "the overlay is up";
+    host.RunFor(1.5);  // its entrance is over
+    for (int press = 0; press < 3; ++press) {
+        PressBack();
+        host.RunFor(0.5);
+        EXPECT_TRUE(dialogs->Empty()) << "no options open over the overlay";
+        EXPECT_NE(screens->CurrentLoadingScreen(), nullptr) << "the key does not dismiss the overlay";
+    }
+    EXPECT_EQ(Lines(std::string("Exiting ") + GetParam()), 0) << "the key does not leave the match";
+    EXPECT_TRUE(host.RunUntil([&] { return Logged("Recovery Attempt: 2"); }, 30)) << "the attempts go on";
+
+    api->redirectAttempt = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return Logged("Recovery End: "); }, 60)) << "the match recovers";
+    ASSERT_TRUE(host.RunUntil([&] { return screens->CurrentLoadingScreen() == nullptr; }, 10));
+    host.RunFor(0.5);
+    PressBack();
+    EXPECT_TRUE(
+        host.RunUntil([&] { return dynamic_cast<InGameOptionsDialog*>(dialogs->Top()) != nullptr; }, 5))
+        << "after the recovery the key opens the options again";
+    EXPECT_EQ(Lines(std::string("Exiting ") + GetParam()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, BackKeyFixture,
