@@ -4,6 +4,8 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -187,6 +189,18 @@ void HomeScreen::OnStart() {
             [this](Components::SpecialEventPanel::State) { OnSurgePanelStateChanged(); }));
         subscriptions.push_back(surgePanel->OnClick.Add([this] { OnSpecialEventBannerClicked(); }));
     }
+    // The first frame that draws the screen in sight is told once, at its end.
+    drawnFramesSeen = Engine::Renderer::DrawnFrames();
+    subscriptions.push_back(Engine::Runtime::OnPhase(Engine::Phase::EndOfFrame).Add([this] {
+        if (shownLogged) return;
+        const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
+        const bool drewThisFrame = drawn != drawnFramesSeen;
+        drawnFramesSeen = drawn;
+        if (!drewThisFrame || !GetGameObject().ActiveInHierarchy()) return;
+        if (auto* group = AlphaGroup(); group && group->Alpha() <= 0) return;
+        shownLogged = true;
+        logger.Info(SHOWN_LINE);
+    }));
     ForceLayoutUpdate();
     Engine::Spawn(InScreenScope(RefreshGoalCards()), GetGameObject());
     Engine::Spawn(InScreenScope(HandleExternalState()), GetGameObject());
