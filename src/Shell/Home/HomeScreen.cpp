@@ -189,18 +189,6 @@ void HomeScreen::OnStart() {
             [this](Components::SpecialEventPanel::State) { OnSurgePanelStateChanged(); }));
         subscriptions.push_back(surgePanel->OnClick.Add([this] { OnSpecialEventBannerClicked(); }));
     }
-    // The first frame that draws the screen in sight is told once, at its end.
-    drawnFramesSeen = Engine::Renderer::DrawnFrames();
-    subscriptions.push_back(Engine::Runtime::OnPhase(Engine::Phase::EndOfFrame).Add([this] {
-        if (shownLogged) return;
-        const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
-        const bool drewThisFrame = drawn != drawnFramesSeen;
-        drawnFramesSeen = drawn;
-        if (!drewThisFrame || !GetGameObject().ActiveInHierarchy()) return;
-        if (auto* group = AlphaGroup(); group && group->Alpha() <= 0) return;
-        shownLogged = true;
-        logger.Info(SHOWN_LINE);
-    }));
     ForceLayoutUpdate();
     Engine::Spawn(InScreenScope(RefreshGoalCards()), GetGameObject());
     Engine::Spawn(InScreenScope(HandleExternalState()), GetGameObject());
@@ -221,6 +209,7 @@ void HomeScreen::Activate() {
 
 void HomeScreen::OnEnable() {
     ScreenView::OnEnable();
+    WatchForFirstSight();
     inputDisabledCallers.clear();
     if (initialized) Engine::Spawn(InScreenScope(LoadFeaturedEvent()), GetGameObject());
 }
@@ -234,8 +223,26 @@ void HomeScreen::Update() {
     if (!fetchingActiveUsers) Engine::Spawn(InScreenScope(GetActiveUsers()), GetGameObject());
 }
 
+void HomeScreen::WatchForFirstSight() {
+    // Set up when the screen is first enabled, in the frame it is presented
+    // (its start comes a frame later): that frame may already draw it.
+    if (shownLogged || shownWatch) return;
+    drawnFramesSeen = Engine::Renderer::DrawnFrames();
+    shownWatch = Engine::Runtime::OnPhase(Engine::Phase::EndOfFrame).Add([this] {
+        if (shownLogged) return;
+        const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
+        const bool drewThisFrame = drawn != drawnFramesSeen;
+        drawnFramesSeen = drawn;
+        if (!drewThisFrame || !GetGameObject().ActiveInHierarchy()) return;
+        if (auto* group = AlphaGroup(); group && group->Alpha() <= 0) return;
+        shownLogged = true;
+        logger.Info(SHOWN_LINE);
+    });
+}
+
 void HomeScreen::OnTeardown() {
     ScreenView::OnTeardown();
+    shownWatch = {};
     subscriptions.clear();
     stripSubscriptions.clear();
     cardClicks.clear();

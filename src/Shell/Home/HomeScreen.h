@@ -267,6 +267,8 @@ private:
     Engine::Task<void> StartAsync();
     Engine::Task<void> PlayAsync();
     Engine::Task<void> IdleRefresh();
+    // Logs SHOWN_LINE at the end of the first frame that draws the screen in sight.
+    void WatchForFirstSight();
     void PlayBackgroundMusic(bool unlessPlaying);
     void SetTopBarAutoUpdate(bool value);
     void ShowFeaturedCard(bool shown);
@@ -295,6 +297,7 @@ private:
     bool readyLogged = false;
     bool shownLogged = false;
     std::uint64_t drawnFramesSeen = 0;  // the renderer's count at the last frame's end
+    Engine::Subscription shownWatch;    // until the first frame in sight
     bool activated = false;
     void LogReadyOnce();
     double nextIdleRefreshTime = 0;

@@ -498,20 +498,28 @@ TEST_F(HomePowerPlay, ALoadThatEndsWhileTheScreenSlidesInLeavesPlayShutUntilTheL
 
 // The line that tells the first sight of the screen comes at the end of the
 // first frame that draws it with its fade above zero: not while the fade
-// still hides it, not on a frame that drew nothing, and before the screen
-// takes taps at the end of its enter transition.
-TEST_F(HomePowerPlay, TheFirstFrameThatDrawsTheScreenInSightIsToldOnceBeforeItTakesInput) {
-    StartClient();
-    ASSERT_TRUE(AwaitHome());
-    // The bottom bar opens a new home screen, with its fade from nothing.
-    Bar()->ShowScreen("EventsScreen");
-    ASSERT_TRUE(host.RunUntil([] { return TopName() == "EventsScreen"; }, 5));
-    Bar()->ShowScreen("HomeScreen");
+// still hides it, not a frame later (the screen starts a frame after it is
+// presented, and the frame it is presented in may draw it already), and
+// before the screen takes taps at the end of its enter transition. At the
+// app's start, and when the bottom bar opens a new home screen.
+class HomeFirstSight : public HomeRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeFirstSight, TheFirstFrameThatDrawsTheScreenInSightIsToldOnceBeforeItTakesInput) {
+    const bool fromTheBar = GetParam();
+    if (fromTheBar) {
+        StartClient();
+        ASSERT_TRUE(AwaitHome());
+        Bar()->ShowScreen("EventsScreen");
+        ASSERT_TRUE(host.RunUntil([] { return TopName() == "EventsScreen"; }, 5));
+        Bar()->ShowScreen("HomeScreen");
+    } else {
+        LaunchClient();
+    }
     Engine::Ref<HomeScreen> home;
     bool told = false;
     int framesInSight = 0;
     // Frame by frame, until the new screen takes taps.
-    for (int frame = 0; frame < 2000 && !(home && home->ReadyForInput()); ++frame) {
+    for (int frame = 0; frame < 3000 && !(home && home->ReadyForInput()); ++frame) {
         const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
         host.RunFrames(1);
         if (!home) home = Engine::Ref<HomeScreen>(TopHome());
@@ -530,6 +538,9 @@ TEST_F(HomePowerPlay, TheFirstFrameThatDrawsTheScreenInSightIsToldOnceBeforeItTa
     EXPECT_TRUE(home->ReadyForInput());
     EXPECT_GT(framesInSight, 1) << "the enter transition is longer than a frame";
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, HomeFirstSight, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromTheBottomBar" : "AtStart"; });
 
 // ---- pending play sessions on arrival
 
