@@ -2,8 +2,12 @@
 // The straight draw the frame benchmarks compare against: every drawn
 // graphic of a tree as one SDL fill or one copy of its text's texture, in
 // tree order, with nothing of the engine's canvas or draw list in between.
+// A text that has just changed (`fresh`) is not taken from the text texture
+// cache: the straight draw renders it with SDL_ttf itself, as a program of
+// straight SDL calls would for a text it has not drawn before.
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +28,7 @@ struct Quad {
     SDL_FRect rect;
     SDL_Color color;
     std::shared_ptr<Engine::Texture> texture;  // a text's; null for a fill
+    const Engine::Text* fresh = nullptr;       // a changed text, rendered by the draw
 };
 
 inline SDL_Color ToSdl(Engine::Color c) {
@@ -31,7 +36,7 @@ inline SDL_Color ToSdl(Engine::Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-inline void Collect(Engine::GameObject& go, std::vector<Quad>& out) {
+inline void Collect(Engine::GameObject& go, std::vector<Quad>& out, const Engine::Text* fresh = nullptr) {
     if (!go.ActiveSelf()) return;
     if (auto* g = go.GetComponent<Engine::Graphic>(); g && g->Enabled() && g->GetColor().a > 0) {
         if (auto* rect = go.GetTransformAs<Engine::RectTransform>()) {
@@ -40,7 +45,10 @@ inline void Collect(Engine::GameObject& go, std::vector<Quad>& out) {
                    ToSdl(g->GetColor()),
                    nullptr};
             if (auto* text = dynamic_cast<Engine::Text*>(g)) {
-                if (!text->GetText().empty()) {
+                if (text == fresh && !text->GetText().empty()) {
+                    q.fresh = text;
+                    out.push_back(q);
+                } else if (!text->GetText().empty()) {
                     auto font =
                         Engine::Font::Get(Engine::Font::DefaultFamily, static_cast<int>(text->FontSize()));
                     q.texture = Engine::TextTextureCache::Get(*font, text->GetText());
@@ -53,7 +61,7 @@ inline void Collect(Engine::GameObject& go, std::vector<Quad>& out) {
             }
         }
     }
-    for (int i = 0; i < go.ChildCount(); ++i) Collect(*go.GetChild(i), out);
+    for (int i = 0; i < go.ChildCount(); ++i) Collect(*go.GetChild(i), out, fresh);
 }
 
 inline void DrawStraight(const std::vector<Quad>& quads) {
@@ -62,7 +70,22 @@ inline void DrawStraight(const std::vector<Quad>& quads) {
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     for (const auto& q : quads) {
-        if (q.texture) {
+        if (q.fresh) {
+            auto font = Engine::Font::Get(Engine::Font::DefaultFamily, static_cast<int>(q.fresh->FontSize()));
+            SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font->Native(), q.fresh->GetText().c_str(),
+                                                                 SDL_Color{255, 255, 255, 255})
+                                        : nullptr;
+            SDL_Texture* native = surface ? SDL_CreateTextureFromSurface(r, surface) : nullptr;
+            if (native) {
+                SDL_SetTextureColorMod(native, q.color.r, q.color.g, q.color.b);
+                SDL_SetTextureAlphaMod(native, q.color.a);
+                const SDL_FRect to{q.rect.x, q.rect.y, static_cast<float>(surface->w),
+                                   static_cast<float>(surface->h)};
+                SDL_RenderCopyF(r, native, nullptr, &to);
+                SDL_DestroyTexture(native);
+            }
+            if (surface) SDL_FreeSurface(surface);
+        } else if (q.texture) {
             SDL_Texture* native = q.texture->Native();
             SDL_SetTextureColorMod(native, q.color.r, q.color.g, q.color.b);
             SDL_SetTextureAlphaMod(native, q.color.a);

@@ -5,7 +5,7 @@
 // the bare process (--bare): SDL with the client's headless renderer (a
 // software renderer on a 540 x 960 surface), the bundled font opened, one
 // libcurl GET of the server's app data, one frame drawn with a line of text,
-// exit. Prints each pair, both medians, their ratio (goal: at most 1.5x) and
+// exit. Prints each pair, both medians, their ratio (goal: at most 1.3x) and
 // the median of the pairs' ratios (steadier on a busy machine), where the
 // client's time goes (exec to its first scene, of it the executable's load
 // alone as `quorvel --help` takes it, and from there to the shell),
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
         mf, FIRST_SCENE_LINE, Median(loadOnly), mc - mf);
     std::printf(
         "start-up ratio, client / bare: %.2fx of the medians, %.2fx median of the pairs (goal: at most "
-        "1.5x); peak resident size %.1f MB against %.1f MB\n",
+        "1.3x); peak resident size %.1f MB against %.1f MB\n",
         mc / mb, Median(ratios), clientKb / 1024.0, bareKb / 1024.0);
     return 0;
 }

@@ -96,6 +96,12 @@ struct ClientAgainstServer : ::testing::Test {
     // Starts the server with `options` (its log to `serverLog` unless they
     // name another file), then the app up to the shell.
     void StartClient(Quorvel::TestSupport::LocalServerOptions options = {}) {
+        LaunchClient(std::move(options));
+        ASSERT_TRUE(host.RunUntil([] { return SceneIs("Shell"); }, 60));
+        host.RunFrames(3);
+    }
+    // The same start, without running a frame: the entry scene is asked for.
+    void LaunchClient(Quorvel::TestSupport::LocalServerOptions options = {}) {
         using namespace Quorvel;
         if (options.logFile.empty())
             options.logFile = serverLog;
@@ -113,8 +119,6 @@ struct ClientAgainstServer : ::testing::Test {
         Common::Config::ApplicationConfig::Init();
         Shell::AppSetupContext::RuntimeInitialization();
         Engine::SceneManager::LoadSceneAsync("AppEntry");
-        ASSERT_TRUE(host.RunUntil([] { return SceneIs("Shell"); }, 60));
-        host.RunFrames(3);
     }
 
     static bool SceneIs(const char* name) {

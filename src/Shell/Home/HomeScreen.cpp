@@ -4,6 +4,8 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -207,6 +209,7 @@ void HomeScreen::Activate() {
 
 void HomeScreen::OnEnable() {
     ScreenView::OnEnable();
+    WatchForFirstSight();
     inputDisabledCallers.clear();
     if (initialized) Engine::Spawn(InScreenScope(LoadFeaturedEvent()), GetGameObject());
 }
@@ -220,8 +223,26 @@ void HomeScreen::Update() {
     if (!fetchingActiveUsers) Engine::Spawn(InScreenScope(GetActiveUsers()), GetGameObject());
 }
 
+void HomeScreen::WatchForFirstSight() {
+    // Set up when the screen is first enabled, in the frame it is presented
+    // (its start comes a frame later): that frame may already draw it.
+    if (shownLogged || shownWatch) return;
+    drawnFramesSeen = Engine::Renderer::DrawnFrames();
+    shownWatch = Engine::Runtime::OnPhase(Engine::Phase::EndOfFrame).Add([this] {
+        if (shownLogged) return;
+        const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
+        const bool drewThisFrame = drawn != drawnFramesSeen;
+        drawnFramesSeen = drawn;
+        if (!drewThisFrame || !GetGameObject().ActiveInHierarchy()) return;
+        if (auto* group = AlphaGroup(); group && group->Alpha() <= 0) return;
+        shownLogged = true;
+        logger.Info(SHOWN_LINE);
+    });
+}
+
 void HomeScreen::OnTeardown() {
     ScreenView::OnTeardown();
+    shownWatch = {};
     subscriptions.clear();
     stripSubscriptions.clear();
     cardClicks.clear();

@@ -112,6 +112,9 @@ public:
     // Logged once, when the first featured-event load has finished and the
     // screen takes input: the player can tap.
     static constexpr const char* READY_LINE = "Home screen ready for input";
+    // Logged once, at the end of the first frame drawn with the screen in
+    // sight (active, its fade above zero): what the player first sees of it.
+    static constexpr const char* SHOWN_LINE = "Home screen shown";
     // Goal categories and strip data.
     static constexpr const char* TRAINING = "Training";
     static constexpr const char* SEASON_DAILY = "Season Daily";
@@ -175,6 +178,8 @@ public:
     bool Activated() const { return activated; }
     // Slid in, loaded and taking taps (the line READY_LINE was logged).
     bool ReadyForInput() const { return readyLogged; }
+    // A frame has drawn the screen in sight (the line SHOWN_LINE was logged).
+    bool Shown() const { return shownLogged; }
     bool IsUpdatingGoals() const { return isUpdatingGoals; }
     bool IsSurgeLive() const { return isSurgeLive; }
     bool ForceEventUpdatePending() const { return forceEventUpdate; }
@@ -262,6 +267,8 @@ private:
     Engine::Task<void> StartAsync();
     Engine::Task<void> PlayAsync();
     Engine::Task<void> IdleRefresh();
+    // Logs SHOWN_LINE at the end of the first frame that draws the screen in sight.
+    void WatchForFirstSight();
     void PlayBackgroundMusic(bool unlessPlaying);
     void SetTopBarAutoUpdate(bool value);
     void ShowFeaturedCard(bool shown);
@@ -288,6 +295,9 @@ private:
     bool activeUsersErrorShown = false;
     bool started = false;
     bool readyLogged = false;
+    bool shownLogged = false;
+    std::uint64_t drawnFramesSeen = 0;  // the renderer's count at the last frame's end
+    Engine::Subscription shownWatch;    // until the first frame in sight
     bool activated = false;
     void LogReadyOnce();
     double nextIdleRefreshTime = 0;

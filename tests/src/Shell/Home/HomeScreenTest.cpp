@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Matchmaking/GameSummaryScreen.h"
@@ -493,6 +495,52 @@ TEST_F(HomePowerPlay, ALoadThatEndsWhileTheScreenSlidesInLeavesPlayShutUntilTheL
     ASSERT_GT(level, 0);
     EXPECT_EQ(home->MatchLevel().Level, level);
 }
+
+// The line that tells the first sight of the screen comes at the end of the
+// first frame that draws it with its fade above zero: not while the fade
+// still hides it, not a frame later (the screen starts a frame after it is
+// presented, and the frame it is presented in may draw it already), and
+// before the screen takes taps at the end of its enter transition. At the
+// app's start, and when the bottom bar opens a new home screen.
+class HomeFirstSight : public HomeRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeFirstSight, TheFirstFrameThatDrawsTheScreenInSightIsToldOnceBeforeItTakesInput) {
+    const bool fromTheBar = GetParam();
+    if (fromTheBar) {
+        StartClient();
+        ASSERT_TRUE(AwaitHome());
+        Bar()->ShowScreen("EventsScreen");
+        ASSERT_TRUE(host.RunUntil([] { return TopName() == "EventsScreen"; }, 5));
+        Bar()->ShowScreen("HomeScreen");
+    } else {
+        LaunchClient();
+    }
+    Engine::Ref<HomeScreen> home;
+    bool told = false;
+    int framesInSight = 0;
+    // Frame by frame, until the new screen takes taps.
+    for (int frame = 0; frame < 3000 && !(home && home->ReadyForInput()); ++frame) {
+        const std::uint64_t drawn = Engine::Renderer::DrawnFrames();
+        host.RunFrames(1);
+        if (!home) home = Engine::Ref<HomeScreen>(TopHome());
+        if (!home) continue;
+        const bool drew = Engine::Renderer::DrawnFrames() != drawn;
+        const bool inSight = home->GetGameObject().ActiveInHierarchy() && home->AlphaGroup()->Alpha() > 0;
+        framesInSight += (drew && inSight) ? 1 : 0;
+        if (!told) {
+            EXPECT_EQ(home->Shown(), drew && inSight) << "frame " << frame;
+            told = home->Shown();
+            if (told) EXPECT_FALSE(home->ReadyForInput()) << "ready before it was seen";
+        }
+    }
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(home->ReadyForInput());
+    EXPECT_GT(framesInSight, 1) << "the enter transition is longer than a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HomeFirstSight, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromTheBottomBar" : "AtStart"; });
 
 // ---- pending play sessions on arrival
 
