@@ -12,12 +12,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
-#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
-#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
 #include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/TournamentState.h"
+#include "src/Shared/Views/Bars/BarButton.h"
+#include "src/Shared/Views/Bars/BottomBar.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "tests/src/Shared/Components/SpecialEvents/TournamentRun.h"
 
 namespace TournamentTests {
@@ -55,7 +59,8 @@ struct TournamentScreensTest : TournamentRun {
     EventsScreen* OpenEvents() {
         Screens()->Show<ScreenView<>>(EventsScreen::TEMPLATE_KEY);
         EventsScreen* screen = nullptr;
-        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<EventsScreen>()) && screen->LoadsEnded() > 0; }, 20));
+        EXPECT_TRUE(
+            host.RunUntil([&] { return (screen = Top<EventsScreen>()) && screen->LoadsEnded() > 0; }, 20));
         host.RunFor(0.5);
         return screen;
     }
@@ -63,10 +68,12 @@ struct TournamentScreensTest : TournamentRun {
         Common::Services::TournamentState state;
         state.SpecialEvent = Event(id);
         state.Session.ResetState();
-        Screens()->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
-            TournamentScreen::TEMPLATE_KEY, state);
+        Screens()
+            ->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
+                TournamentScreen::TEMPLATE_KEY, state);
         TournamentScreen* screen = nullptr;
-        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<TournamentScreen>()) && screen->RefreshesEnded() > 0; }, 20));
+        EXPECT_TRUE(host.RunUntil(
+            [&] { return (screen = Top<TournamentScreen>()) && screen->RefreshesEnded() > 0; }, 20));
         host.RunFor(0.5);
         return screen;
     }
@@ -85,10 +92,12 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
         std::function<Common::Components::TournamentListView*()> list;
     };
     const std::vector<Case> cases{
-        {"cup-public", "featured and open to join: the featured list", [&] { return screen->FeaturedEvents(); }},
+        {"cup-public", "featured and open to join: the featured list",
+         [&] { return screen->FeaturedEvents(); }},
         {"cup-selfserve", "a private event for its host to start",
          [&] { return screen->ListFor(SpecialEventCardState::StartEvent); }},
-        {"quickfire-next", "not started yet", [&] { return screen->ListFor(SpecialEventCardState::Upcoming); }},
+        {"quickfire-next", "not started yet",
+         [&] { return screen->ListFor(SpecialEventCardState::Upcoming); }},
         {"cup-past", "ended", [&] { return screen->ListFor(SpecialEventCardState::Ended); }},
     };
     for (const auto& c : cases) {
@@ -112,7 +121,10 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
     int hidden = 0;
     auto* top = &screen->NoHeaderListView()->GetGameObject();
     for (int i = 0; i < top->GetTransform().ChildCount(); ++i)
-        hidden += top->GetTransform().GetChild(i)->GetGameObject().GetComponent<Common::Components::TournamentCardHidden>() != nullptr;
+        hidden += top->GetTransform()
+                      .GetChild(i)
+                      ->GetGameObject()
+                      .GetComponent<Common::Components::TournamentCardHidden>() != nullptr;
     EXPECT_EQ(hidden, 1) << "the hidden entry card is added once";
 
     // A tap on a card opens its tournament; a tap on an unknown id does nothing.
@@ -143,6 +155,47 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
     EXPECT_EQ(rows[0]->PrizeText->GetText(), Common::Services::CurrencyService().ToFormattedDefault(5000));
 }
 
+// The tournament screen opened from a card of the events tab shows the bottom
+// bar, and the bar takes its taps there: each tab tapped (through the hit
+// test, as a finger does) leads to that tab's own screen, alone on the stack.
+TEST_F(TournamentScreensTest, TheTournamentScreenOverTheEventsTabTakesTheBottomBarsTaps) {
+    StartClient();
+    auto tabs = ServiceLocator::Get<Common::Services::BottomBarService>();
+    ASSERT_TRUE(tabs);
+    auto* bar = Views::Bars::ShellBars::BottomBarOf(*Screens());
+    ASSERT_TRUE(bar);
+    for (const std::string tab : {"HomeScreen", "EventsScreen"}) {
+        SCOPED_TRACE(tab);
+        if (!Top<EventsScreen>()) tabs->ShowScreen("EventsScreen");
+        EventsScreen* events = nullptr;
+        ASSERT_TRUE(
+            host.RunUntil([&] { return (events = Top<EventsScreen>()) && events->LoadsEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        Common::Services::Events::SpecialEventActionSelected card;
+        card.Id = "cup-public";
+        events->EventCardSelected(card);
+        TournamentScreen* tournament = nullptr;
+        ASSERT_TRUE(host.RunUntil(
+            [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy()) << "the tournament screen shows the bar";
+        auto* button = bar->GetBarButton(tab);
+        ASSERT_TRUE(button);
+        Tap(button->GetGameObject());
+        const bool landed = host.RunUntil(
+            [&] {
+                auto* top = Screens()->Top();
+                return top && top->GetGameObject().Name() == tab && Screens()->Count() == 1;
+            },
+            10);
+        auto* top = Screens()->Top();
+        EXPECT_TRUE(landed) << "on top: " << (top ? top->GetGameObject().Name() : std::string("nothing"))
+                            << ", screens: " << Screens()->Count();
+        host.RunFor(0.5);
+        Shot("tab-from-tournament-" + tab);
+    }
+}
+
 TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
@@ -151,12 +204,15 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     EXPECT_EQ(screen->StateDefinition().State, SpecialEventCardState::Join);
     EXPECT_EQ(screen->ActionPanelShown(), 1);
     ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
-    EXPECT_EQ(screen->buttonActionView->button->Label(), "JOIN NOW FOR " + Common::Services::CurrencyService().ToFormattedDefault(100));
+    EXPECT_EQ(screen->buttonActionView->button->Label(),
+              "JOIN NOW FOR " + Common::Services::CurrencyService().ToFormattedDefault(100));
     const int forced = screen->ForcedBoardRefreshes();
     const int refreshes = screen->RefreshesEnded();
     screen->buttonActionView->button->OnClick().Invoke();
-    Answer("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?", 0);
-    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && screen->RefreshesEnded() > refreshes; }, 20));
+    Answer("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?",
+           0);
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return !screen->PerformingAction() && screen->RefreshesEnded() > refreshes; }, 20));
     host.RunFor(0.5);
     Shot("tournament-joined");
     EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined (fee 100 Primary)"), 1);
@@ -290,7 +346,8 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
     Shot("create-review");
     review->DismissWithButton(0);
     TournamentScreen* tournament = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
     host.RunFor(0.6);
     Shot("tournament-private");
     EXPECT_TRUE(tournament->State.SpecialEvent.IsCreator);
