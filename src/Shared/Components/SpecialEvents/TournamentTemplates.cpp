@@ -373,6 +373,14 @@ ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vect
     return b;
 }
 
+// The tap area of a waiting text: the text's own box, with an invisible
+// graphic for the hit test to find, shown and hidden with the text.
+NoTargetButton* WaitingTapArea(Engine::Text* waitingText) {
+    auto* tap = Area(&waitingText->GetGameObject(), "WaitingTap", {0, 0}, {1, 1});
+    tap->AddComponent<Engine::Image>()->SetColor(Color{1, 1, 1, 0});
+    return tap->AddComponent<NoTargetButton>();
+}
+
 // The action panels: the button, the current match and the final standing.
 void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     screen->actionGradientBackground = Gradient(panel);
@@ -387,7 +395,7 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     auto* buttonObject = Area(panel, "ButtonAction", {0, 0}, {1, 1});
     auto* bv = buttonObject->AddComponent<TournamentButtonActionView>();
     parts(buttonObject, *bv);
-    bv->waitingMatchButton = buttonObject->AddComponent<NoTargetButton>();
+    bv->waitingMatchButton = WaitingTapArea(bv->noActionText.Get());
     auto* share = GradientButton::Create(buttonObject, "ShareButton");
     auto* sr = Rect(&share->GetGameObject());
     sr->SetAnchors({0.05f, 0.04f}, {0.48f, 0.26f});
@@ -429,7 +437,7 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     side("Opponent", 0.55f, 0.95f, rv->opponentContainer, rv->opponent, rv->opponentName);
     rv->opponent->SetAvatarColor(Color::FromRgba32(200, 80, 90));
     Label(roundObject, "Versus", {0.45f, 0.55f}, {0.55f, 0.75f}, 40, TextAnchor::MiddleCenter)->SetText("VS");
-    rv->waitingOpponentButton = roundObject->AddComponent<NoTargetButton>();
+    rv->waitingOpponentButton = WaitingTapArea(rv->noActionText.Get());
     roundObject->SetActive(false);
     screen->activeRoundActionView = rv;
 

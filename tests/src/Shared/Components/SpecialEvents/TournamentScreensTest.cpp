@@ -14,10 +14,12 @@
 #include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
 #include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/TournamentActionViews.h"
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
 #include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
 #include "src/Shared/Services/BottomBarService.h"
 #include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/TournamentState.h"
 #include "src/Shared/Views/Bars/BarButton.h"
 #include "src/Shared/Views/Bars/BottomBar.h"
@@ -193,6 +195,81 @@ TEST_F(TournamentScreensTest, TheTournamentScreenOverTheEventsTabTakesTheBottomB
                             << ", screens: " << Screens()->Count();
         host.RunFor(0.5);
         Shot("tab-from-tournament-" + tab);
+    }
+}
+
+// Each waiting text of the tournament screen's action panels is a tap area of
+// its own: a tap on the text (through the hit test) opens its popup, and the
+// states with nothing to do show their text, not a live-looking button.
+TEST_F(TournamentScreensTest, ATapOnEachWaitingTextOpensItsPopup) {
+    StartClient();
+    auto* screen = OpenTournament("cup-waiting");
+    ASSERT_TRUE(screen && screen->buttonActionView && screen->activeRoundActionView);
+    const auto base = Event("cup-waiting");
+    using Status = Common::Networking::UserSpecialEventStatus;
+    struct Case {
+        const char* why;
+        std::function<void(Common::Networking::NWSpecialEvent&, Common::Networking::NWUser::PlaySession&)>
+            shape;
+        bool activeRound;
+        const char* text;
+        const char* title;
+    };
+    const std::vector<Case> cases{
+        {"joined, no match yet", [](auto& e, auto&) { e.UserStatus = Status::Active; }, false,
+         "WAITING FOR ROUND TO START", "WAITING FOR ROUND TO START"},
+        {"a real-time event not begun",
+         [](auto& e, auto&) {
+             e.UserStatus = Status::Active;
+             e.Type = Common::Networking::SpecialEventType::AdhocQF;
+         },
+         false, "WAITING", "WAITING FOR REAL-TIME EVENT TO START"},
+        {"the opponent's move",
+         [](auto& e, auto& session) {
+             e.UserStatus = Status::Playing;
+             session.Id = "cup-waiting-match";
+             session.Status = Common::Networking::PLAYER_STATUS::playing;
+             session.ActionRequired = false;
+             session.OpponentUsername = "ada";
+         },
+         true, "WAITING ON OPPONENT", "WAITING ON OPPONENT"},
+    };
+    auto* provider = Common::Services::SpecialEventsDataProvider::Instance();
+    ASSERT_TRUE(provider);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto event = base;
+        Common::Networking::NWUser::PlaySession session;
+        session.ResetState();
+        c.shape(event, session);
+        const auto definition = provider->GetStateDefinitionFor(event, session);
+        Common::Components::ActionPanelParts* parts = nullptr;
+        if (c.activeRound) {
+            screen->buttonActionView->SetActive(false);
+            Common::Components::TournamentActiveRoundActionViewModel model;
+            model.SpecialEvent = event;
+            model.EventPlaySession = session;
+            model.State = definition.State;
+            model.StateDefinition = definition;
+            screen->activeRoundActionView->SetModel(model);
+            parts = screen->activeRoundActionView.Get();
+        } else {
+            screen->activeRoundActionView->SetActive(false);
+            Common::Components::TournamentButtonActionViewModel model;
+            model.SpecialEvent = event;
+            model.State = definition.State;
+            model.StateDefinition = definition;
+            screen->buttonActionView->SetModel(model);
+            parts = screen->buttonActionView.Get();
+        }
+        host.RunFor(0.2);
+        ASSERT_TRUE(parts->noActionText && parts->button);
+        EXPECT_FALSE(parts->button->GetGameObject().ActiveInHierarchy()) << "no button that does nothing";
+        ASSERT_TRUE(parts->noActionText->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(parts->noActionText->GetText(), c.text);
+        Tap(parts->noActionText->GetGameObject());
+        Answer(c.title, 0, std::string("waiting-popup-") + c.text);
+        EXPECT_EQ(Dialogs(), 0);
     }
 }
 
