@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
@@ -435,6 +437,70 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
 
 // While the private tournament is being created, neither the back key nor
 // the back arrow closes its screen; the new tournament opens as usual.
+// The host of a new private event sees its access code and the share button:
+// both are reached by a tap at their centre, the "Event Created!" banner
+// covers neither, and a tap on the code copies it. A prize named at length
+// is cut before the header's "..." button instead of running under it.
+TEST_F(TournamentScreensTest, ANewPrivateEventShowsItsCodeAndShareButtonAndKeepsItsPrizeClearOfTheHeader) {
+    StartClient();
+    Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);
+    CreateTournamentScreen* create = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (create = Top<CreateTournamentScreen>()) != nullptr; }, 10));
+    host.RunFor(0.6);
+    ASSERT_TRUE(create->prizeInput);
+    const std::string prize = "A Signed Jersey And Two Courtside Seats For The Final";
+    create->prizeInput->SetText(prize);
+    create->confirmButton->OnClick().Invoke();
+    auto* review = AwaitDialog("Review Details");
+    ASSERT_TRUE(review);
+    review->DismissWithButton(0);
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+    host.RunFor(0.6);
+    Shot("tournament-private-long-prize");
+    auto* view = tournament->buttonActionView.Get();
+    ASSERT_TRUE(view && view->shareButton && view->inviteCodeObject && view->bannerPanel &&
+                view->inviteCodeText);
+    ASSERT_TRUE(view->bannerPanel->ActiveInHierarchy()) << "the host alone in the event: the banner shows";
+    Engine::Canvas::ForceUpdateCanvases();
+    auto rectOf = [](Engine::GameObject& go) {
+        return go.GetTransformAs<Engine::RectTransform>()->WorldRect();
+    };
+    auto reached = [](Engine::GameObject& target, Engine::Vector2 at) {
+        for (auto* hit = Engine::EventSystem::RaycastTop(at); hit; hit = hit->Parent())
+            if (hit == &target) return true;
+        return false;
+    };
+    const Engine::Rect banner = rectOf(*view->bannerPanel);
+    for (Engine::GameObject* part : {&view->shareButton->GetGameObject(), view->inviteCodeObject.Get()}) {
+        SCOPED_TRACE(part->Name());
+        ASSERT_TRUE(part->ActiveInHierarchy());
+        const Engine::Rect box = rectOf(*part);
+        EXPECT_FALSE(banner.Overlaps(box)) << "under the banner";
+        EXPECT_TRUE(reached(*part, box.Center())) << "a tap at its centre reaches something else";
+    }
+    const std::string code = tournament->State.SpecialEvent.InviteCode.value_or("");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Event Access Code: " + code);
+    Engine::Application::SetClipboardText("");
+    Tap(*view->inviteCodeObject);
+    host.RunFor(0.2);
+    EXPECT_EQ(Engine::Application::ClipboardText(), code);
+
+    // The prize's drawn extent: its laid-out line, clipped by the mask above it.
+    ASSERT_TRUE(tournament->tournamentCardDetails && tournament->headerActionButton);
+    auto* text = tournament->tournamentCardDetails->prizeText.Get();
+    ASSERT_TRUE(text);
+    ASSERT_NE(text->GetText().find("Signed Jersey"), std::string::npos) << text->GetText();
+    const Engine::Rect textBox = rectOf(text->GetGameObject());
+    float right = textBox.Center().x + text->Layout().size.x / 2;
+    for (auto* go = &text->GetGameObject(); go; go = go->Parent())
+        if (go->GetComponent<Engine::RectMask>()) right = std::min(right, rectOf(*go).XMax());
+    EXPECT_LT(right, rectOf(tournament->headerActionButton->GetGameObject()).XMin())
+        << "the prize runs under the header's button";
+}
+
 TEST_F(TournamentScreensTest, ThePrivateTournamentsFormStaysWhileItsTournamentIsCreated) {
     Quorvel::TestSupport::LocalServerOptions options;
     options.extraArgs = {"--delay", "/special_events/create=3000"};
