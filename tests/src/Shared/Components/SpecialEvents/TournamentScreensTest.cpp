@@ -275,6 +275,54 @@ TEST_F(TournamentScreensTest, ATapOnEachWaitingTextOpensItsPopup) {
     }
 }
 
+// The events list is sized to its card lists as soon as they fill in: every
+// list lies inside the scrolled content, and the wheel and a drag move it
+// at once, with no resize of the window to set it right.
+TEST_F(TournamentScreensTest, TheEventsListIsSizedToItsCardsAndScrollsAsSoonAsItShows) {
+    StartClient();
+    auto* screen = OpenEvents();
+    ASSERT_TRUE(screen && screen->scrollRect && screen->scrollRect->Content() && screen->FeaturedEvents());
+    // More cards come into a list already shown (a reload that finds more).
+    auto featured = Event("cup-public");
+    Common::Networking::NWUser::PlaySession none;
+    none.ResetState();
+    for (int i = 0; i < 4; ++i) {
+        featured.Id = "cup-public-" + std::to_string(i);
+        screen->FeaturedEvents()->AddCard(featured, none);
+    }
+    host.RunFor(0.5);
+    Engine::Canvas::ForceUpdateCanvases();
+    auto* content = screen->scrollRect->Content();
+    const Engine::Rect box = content->WorldRect();
+    int lists = 0;
+    for (auto& child : content->GetGameObject().Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        ++lists;
+        const Engine::Rect list = child->GetTransformAs<Engine::RectTransform>()->WorldRect();
+        SCOPED_TRACE(child->Name() + " #" + std::to_string(lists));
+        EXPECT_GE(list.YMin() + 0.5f, box.YMin());
+        EXPECT_LE(list.YMax() - 0.5f, box.YMax());
+    }
+    EXPECT_GE(lists, 3);
+    const Engine::Rect viewport =
+        screen->scrollRect->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    ASSERT_GT(box.height, viewport.height) << "the seeded events fill more than a screen";
+
+    const float top = screen->scrollRect->VerticalNormalizedPosition();
+    Engine::EventSystem::Scroll(viewport.Center(), {0, -1});
+    host.RunFor(0.5);
+    EXPECT_LT(screen->scrollRect->VerticalNormalizedPosition(), top) << "a wheel notch down moves the list";
+    screen->scrollRect->SetVerticalNormalizedPosition(1);
+    host.RunFor(0.1);
+    const Engine::Vector2 from = viewport.Center();
+    Engine::EventSystem::Drag(from, {from.x, from.y - viewport.height / 4});
+    host.RunFor(0.5);
+    const Engine::Vector2 to{from.x, from.y + viewport.height / 4};
+    Engine::EventSystem::Drag(from, to);
+    host.RunFor(0.5);
+    EXPECT_LT(screen->scrollRect->VerticalNormalizedPosition(), 0.999f) << "a drag moves the list";
+}
+
 TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
