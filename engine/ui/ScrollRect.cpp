@@ -203,11 +203,24 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         delta.x = 0;
     }
     if (horizontal_ && !vertical_) {
-        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        // A vertical turn over a sideways strip scrolls what the strip sits
+        // in (the page), as a vertical drag over it does.
+        if (std::fabs(delta.y) > std::fabs(delta.x)) {
+            for (GameObject* g = GetGameObject().Parent(); g; g = g->Parent()) {
+                for (auto& c : g->Components()) {
+                    if (auto* handler = dynamic_cast<IScrollHandler*>(c.get());
+                        handler && c->IsActiveAndEnabled()) {
+                        handler->OnScroll(e);
+                        return;
+                    }
+                }
+            }
+            delta.x = delta.y;
+        }
         delta.y = 0;
     }
-    // A wheel notch moves 20 layout units.
-    Vector2 position = content_->AnchoredPosition() + delta * (sensitivity_ * 20);
+    // A wheel notch moves about a row of a list.
+    Vector2 position = content_->AnchoredPosition() + delta * (sensitivity_ * NOTCH_DISTANCE);
     if (movement_ == MovementType::Clamped)
         position += CalculateOffset(position - content_->AnchoredPosition());
     SetContentAnchoredPosition(position);

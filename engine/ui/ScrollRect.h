@@ -52,6 +52,9 @@ public:
     void SetInertia(bool v) { inertia_ = v; }
     float DecelerationRate() const { return deceleration_; }
     void SetDecelerationRate(float r) { deceleration_ = r; }
+    // How far one wheel notch moves the content at sensitivity 1, in layout
+    // units: about one row of a list.
+    static constexpr float NOTCH_DISTANCE = 120;
     float ScrollSensitivity() const { return sensitivity_; }
     void SetScrollSensitivity(float s) { sensitivity_ = s; }
     bool PassCrossAxisDragsToParent() const { return passToParent_; }

@@ -240,6 +240,11 @@ public:
     }
 
     virtual void OnViewDisplayed(T& /*view*/) {}
+    // The view on top is about to take input (its show transition, or the
+    // reveal after the view above it left, has ended); it is called before
+    // the view's own SetInputEnabled(true) and Activate, so a lock the view
+    // sets there holds.
+    virtual void OnViewTakesInput(T& /*view*/) {}
 
     virtual Sequencing::FutureRef<> RevealView(T& view) {
         view.GetGameObject().SetActive(true);
@@ -279,7 +284,10 @@ public:
                 if (!revealed) return;
                 // Covered again meanwhile (a view shown during the reveal):
                 // it stays without input until it is revealed once more.
-                if (!self || self->Top() == revealed.Get()) revealed->SetInputEnabled(true);
+                if (!self || self->Top() == revealed.Get()) {
+                    if (self) self->OnViewTakesInput(*revealed);
+                    revealed->SetInputEnabled(true);
+                }
                 revealed->Activate();
             });
         } else {
@@ -452,6 +460,7 @@ private:
         const int n = Count();
         if (n < 1) return;
         if (presented && views.back() == presented) {
+            OnViewTakesInput(*presented);
             presented->SetInputEnabled(true);
             presented->Activate();
         }

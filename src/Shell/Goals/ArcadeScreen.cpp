@@ -168,7 +168,7 @@ Engine::Task<void> ArcadeScreen::ActivateAsync() {
 
 void ArcadeScreen::SetInputEnabled(bool value) {
     View::SetInputEnabled(value);
-    if (auto screens = ServiceLocator::Get<Views::ScreenManager>())
+    if (auto screens = ServiceLocator::Get<Views::ScreenManager>(); screens && screens->HoldsBottomBar(*this))
         if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens))
             bar->SetInputEnabled(value, true, false);
 }

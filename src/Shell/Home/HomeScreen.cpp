@@ -129,8 +129,8 @@ std::string MessageOf(std::exception_ptr failure) {
 // ---- input lock
 
 void HomeScreen::SetInputEnabled(bool value, const std::string& caller) {
-    auto apply = [](bool on) {
-        if (auto screens = Screens())
+    auto apply = [this](bool on) {
+        if (auto screens = Screens(); screens && screens->HoldsBottomBar(*this))
             if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens))
                 bar->SetInputEnabled(on, true, false);
     };

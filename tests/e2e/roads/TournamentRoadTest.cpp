@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "e2e/roads/RoadSteps.h"
 #include "e2e/roads/ScriptedPlayer.h"
 #include "support/LocalServerProcess.h"
 
@@ -69,13 +70,41 @@ TEST(TournamentRoadTest, AJoinByAccessCodeItsRoundPlayedTheStandingAndThePrizeCl
     player.Shot("standing");
 
     player.Step("the prize claimed");
-    player.TapTextUntil("CLAIM GRAND PRIZE!", "the prize's reveal", [&] { return player.TextOnTop("Tournament Over"); });
+    player.TapTextUntil("CLAIM GRAND PRIZE!", "the prize's reveal",
+                        [&] { return player.TextOnTop("Tournament Over"); });
     player.Shot("reveal");
     player.TapText("CONTINUE");
     player.Step("the prize counted up on the top bar");
     player.WaitForText("$20.00", 20s);
     player.WaitForTextGone("CLAIM GRAND PRIZE!", 20s);
     player.Shot("claimed");
+    EXPECT_EQ(player.Quit(), 0) << player.Log();
+}
+
+// A tournament opened from a card of the events tab shows the bottom bar, and
+// its tabs lead away: Home to the home screen, Events back to the list.
+TEST(TournamentRoadTest, TheBottomBarLeadsAwayFromATournamentOpenedOnTheEventsTab) {
+    LocalServerProcess server(LocalServerOptions{});
+    PlayerOptions options;
+    options.road = "tournament-bar";
+    ScriptedPlayer player(server, options);
+
+    player.Step("reach the shell");
+    player.WaitForScene("Shell", 60s);
+    player.WaitForScreen("HomeScreen", 30s);
+
+    for (const std::string tab : {"Home", "Events"}) {
+        player.Step("the events screen, then " + tab);
+        Quorvel::Roads::OpenTab(player, "Events", "EventsScreen");
+        player.Step("a tournament from its card, then " + tab);
+        player.TapTextUntil("24 JOINED", "the tournament",
+                            [&] { return player.Screen() == "TournamentScreen"; });
+        player.WaitForText("WINNER GETS");
+        Quorvel::Roads::OpenTab(player, tab, tab == "Home" ? "HomeScreen" : "EventsScreen");
+    }
+    player.Step("the events screen again");
+    player.WaitForText("ENTER ACCESS CODE");
+    Quorvel::Roads::BackStays(player);
     EXPECT_EQ(player.Quit(), 0) << player.Log();
 }
 

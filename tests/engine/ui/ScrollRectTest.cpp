@@ -93,3 +93,32 @@ TEST_F(ScrollFixture, NestedScrollAreasPassCrossAxisDragsToTheParent) {
     EXPECT_NEAR(inner->Content()->AnchoredPosition().y, 175, 0.5);
     EXPECT_NEAR(outer->Content()->AnchoredPosition().x, -175, 0.5);
 }
+
+// The wheel: a notch moves a list about a row, each notch of a quick run
+// counts, and a vertical turn over a sideways strip scrolls the page the
+// strip sits in (the strip stays where it is); a sideways turn still moves
+// the strip.
+TEST_F(ScrollFixture, AWheelNotchMovesAboutARowAndAStripPassesVerticalTurnsToItsPage) {
+    auto* page = MakeScroll(canvasObject, {400, 4000}, false, true);
+    page->SetInertia(false);
+    auto* strip = MakeScroll(&page->Content()->GetGameObject(), {1600, 400}, true, false, 200, 3800);
+    strip->SetInertia(false);
+    host.RunFrames(1);
+    // Over the strip (it covers the page's viewport here): a sideways turn
+    // moves the strip itself.
+    EventSystem::Scroll(Screen(540, 960), {-1, 0});
+    host.RunFrames(1);
+    EXPECT_NEAR(strip->Content()->AnchoredPosition().x, -ScrollRect::NOTCH_DISTANCE, 0.5);
+    EXPECT_NEAR(page->Content()->AnchoredPosition().y, 0, 0.01);
+    // One notch down: the page moves a row, the strip stays.
+    EventSystem::Scroll(Screen(540, 960), {0, -1});
+    host.RunFrames(1);
+    EXPECT_NEAR(page->Content()->AnchoredPosition().y, ScrollRect::NOTCH_DISTANCE, 0.5);
+    EXPECT_GE(ScrollRect::NOTCH_DISTANCE, 100) << "about a row, not a few pixels";
+    EXPECT_NEAR(strip->Content()->AnchoredPosition().x, -ScrollRect::NOTCH_DISTANCE, 0.5)
+        << "the strip passes the vertical turn on";
+    // Two quick notches in one frame: two rows.
+    for (int i = 0; i < 2; ++i) EventSystem::Scroll(Screen(540, 960), {0, -1});
+    host.RunFrames(1);
+    EXPECT_NEAR(page->Content()->AnchoredPosition().y, 3 * ScrollRect::NOTCH_DISTANCE, 0.5);
+}

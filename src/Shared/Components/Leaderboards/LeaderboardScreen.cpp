@@ -108,7 +108,8 @@ void LeaderboardScreen::SetInputEnabled(bool value) {
     ScreenView<LeaderboardType>::SetInputEnabled(value);
     for (auto& raycaster : raycasters)
         if (raycaster) raycaster->SetEnabled(value);
-    if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>())
+    if (auto screens = Services::ServiceLocator::Get<Views::ScreenManager>();
+        screens && screens->HoldsBottomBar(*this))
         if (auto* bar = dynamic_cast<Views::Bars::BottomBar*>(screens->bottomBar.Get()))
             bar->SetInputEnabled(value, false, false);
 }

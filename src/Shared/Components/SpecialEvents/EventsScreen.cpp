@@ -101,7 +101,7 @@ void EventsScreen::Activate() {
 void EventsScreen::SetInputEnabled(bool value) {
     ScreenView<>::SetInputEnabled(value);
     if (scrollRaycaster) scrollRaycaster->SetEnabled(value);
-    if (auto screens = ServiceLocator::Get<Views::ScreenManager>())
+    if (auto screens = ServiceLocator::Get<Views::ScreenManager>(); screens && screens->HoldsBottomBar(*this))
         if (auto* bar = Views::Bars::ShellBars::BottomBarOf(*screens))
             bar->SetInputEnabled(value, true, false);
 }

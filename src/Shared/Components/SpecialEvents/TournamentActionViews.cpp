@@ -182,6 +182,19 @@ void TournamentButtonActionView::ModelUpdated() {
     }
     Show(bannerPanel.Get(), false);
     Show(bannerButtonPanel.Get(), false);
+    // The banner shares the bottom strip with the join link and the access
+    // code: while they show, it goes up to the band of the info line, which
+    // the states that show them (a private event before its start, a
+    // real-time event not begun) leave empty.
+    if (auto* banner = bannerPanel.Get()) {
+        const bool shareShown = inviteCodeObject && inviteCodeObject->ActiveSelf();
+        if (auto* r = banner->GetTransformAs<Engine::RectTransform>()) {
+            r->SetAnchors(shareShown ? Engine::Vector2{0.05f, 0.64f} : Engine::Vector2{0.05f, 0.04f},
+                          shareShown ? Engine::Vector2{0.95f, 0.86f} : Engine::Vector2{0.95f, 0.26f});
+            r->SetOffsetMin({0, 0});
+            r->SetOffsetMax({0, 0});
+        }
+    }
     if (bannerAllowed) {
         if (e.IsCreator && e.PlayerCount == 1) {
             Show(bannerPanel.Get(), true);

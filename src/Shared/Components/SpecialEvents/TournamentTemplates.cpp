@@ -373,6 +373,14 @@ ImageLabelButton* ActionButton(GameObject* parent, const std::string& name, Vect
     return b;
 }
 
+// The tap area of a waiting text: the text's own box, with an invisible
+// graphic for the hit test to find, shown and hidden with the text.
+NoTargetButton* WaitingTapArea(Engine::Text* waitingText) {
+    auto* tap = Area(&waitingText->GetGameObject(), "WaitingTap", {0, 0}, {1, 1});
+    tap->AddComponent<Engine::Image>()->SetColor(Color{1, 1, 1, 0});
+    return tap->AddComponent<NoTargetButton>();
+}
+
 // The action panels: the button, the current match and the final standing.
 void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     screen->actionGradientBackground = Gradient(panel);
@@ -387,7 +395,7 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     auto* buttonObject = Area(panel, "ButtonAction", {0, 0}, {1, 1});
     auto* bv = buttonObject->AddComponent<TournamentButtonActionView>();
     parts(buttonObject, *bv);
-    bv->waitingMatchButton = buttonObject->AddComponent<NoTargetButton>();
+    bv->waitingMatchButton = WaitingTapArea(bv->noActionText.Get());
     auto* share = GradientButton::Create(buttonObject, "ShareButton");
     auto* sr = Rect(&share->GetGameObject());
     sr->SetAnchors({0.05f, 0.04f}, {0.48f, 0.26f});
@@ -397,6 +405,8 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     auto* code = Area(buttonObject, "InviteCode", {0.52f, 0.04f}, {0.95f, 0.26f});
     bv->inviteCodeObject = code;
     bv->inviteCodeText = Label(code, "Text", {0, 0}, {1, 1}, 28, TextAnchor::MiddleCenter);
+    // The code copies itself when tapped: an invisible graphic for the hit test.
+    code->AddComponent<Engine::Image>()->SetColor(Color{1, 1, 1, 0});
     bv->inviteCodeCopyButton = code->AddComponent<NoTargetButton>();
     auto* banner = Area(buttonObject, "Banner", {0.05f, 0.04f}, {0.95f, 0.26f});
     banner->AddComponent<Engine::Image>()->SetColor(Color::FromRgba32(255, 196, 40));
@@ -429,7 +439,7 @@ void BuildActionPanels(GameObject* panel, TournamentScreen* screen) {
     side("Opponent", 0.55f, 0.95f, rv->opponentContainer, rv->opponent, rv->opponentName);
     rv->opponent->SetAvatarColor(Color::FromRgba32(200, 80, 90));
     Label(roundObject, "Versus", {0.45f, 0.55f}, {0.55f, 0.75f}, 40, TextAnchor::MiddleCenter)->SetText("VS");
-    rv->waitingOpponentButton = roundObject->AddComponent<NoTargetButton>();
+    rv->waitingOpponentButton = WaitingTapArea(rv->noActionText.Get());
     roundObject->SetActive(false);
     screen->activeRoundActionView = rv;
 
@@ -485,6 +495,8 @@ GameObject* BuildFeedView(GameObject* parent) {
     return go;
 }
 
+constexpr Vector2 HEADER_BUTTON_SIZE{108, 86};
+
 GameObject* BuildTournamentScreen(GameObject* parent) {
     auto* root = GameObject::Create<RectTransform>(TournamentScreen::TEMPLATE_KEY, parent);
     Rect(root)->Stretch();
@@ -494,12 +506,21 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
     Rect(cardArea)->SetOffsetMin({30, 0});
     Rect(cardArea)->SetOffsetMax({-30, 0});
     auto* card = TournamentTemplates::BuildDetailsCard(cardArea);
-    auto* header = GradientButton::Create(root, "HeaderAction");
+    // The header's button sits in the card's top right corner; the prize
+    // stops short of it, and a prize too long even at its smallest size is
+    // cut at that edge rather than running under the button.
+    auto* header = GradientButton::Create(cardArea, "HeaderAction");
     if (auto* label = header->GetGameObject().GetComponentInChildren<Engine::Text>()) label->SetFontSize(34);
     auto* hr = Rect(&header->GetGameObject());
-    hr->SetAnchors({0.87f, 0.85f}, {0.97f, 0.895f});
-    hr->SetOffsetMin({0, 0});
-    hr->SetOffsetMax({0, 0});
+    hr->SetAnchors({1, 1}, {1, 1});
+    hr->SetPivot({1, 1});
+    hr->SetSizeDelta({HEADER_BUTTON_SIZE.x, HEADER_BUTTON_SIZE.y});
+    hr->SetAnchoredPosition({0, -10});
+    if (auto* prize = card->eventPrizeContent.Get()) {
+        auto* pr = Rect(&prize->GetGameObject());
+        pr->SetOffsetMax({-(HEADER_BUTTON_SIZE.x + 24), pr->OffsetMax().y});
+        prize->GetGameObject().AddComponent<Engine::RectMask>();
+    }
     auto* panel = Area(root, "ActionPanel", {0, 0.5f}, {1, 0.735f});
     Rect(panel)->SetOffsetMin({30, 0});
     Rect(panel)->SetOffsetMax({-30, 0});

@@ -81,6 +81,14 @@ void BottomBar::OnBottomBarClick(const std::string& key, const std::any&) {
     UpdateActionItems();
 }
 
+void BottomBar::OnTopScreenChanged(const std::string& screenName) {
+    // The highlighted tab stays highlighted under a screen opened from it
+    // (a tournament over the events list), and a tap on it leads back to
+    // its own screen.
+    if (!activeButton) return;
+    if (BarButton* button = GetBarButton(*activeButton)) button->SetInteractive(screenName != *activeButton);
+}
+
 Sequencing::FutureRef<> BottomBar::SetInputEnabled(bool value, bool immediate, bool setAlpha) {
     if (!canvasGroup) return Tasks::Immediate();
     canvasGroup->SetInteractable(value);

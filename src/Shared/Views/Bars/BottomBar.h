@@ -59,6 +59,8 @@ public:
     // Moves the highlight to `key`; the state is not used.
     void OnBottomBarClick(const std::string& key, const std::any& state);
     Sequencing::FutureRef<> SetInputEnabled(bool value, bool immediate, bool setAlpha);
+    void SetBarInputEnabled(bool value) override { SetInputEnabled(value, true, false); }
+    void OnTopScreenChanged(const std::string& screenName) override;
     Sequencing::FutureRef<> SetButtonBarVisible(bool value, bool immediate);
     BarButton* GetBarButton(const std::string& buttonKey) const;
     Services::INotificationBadge* GetBarButtonBadge(const std::string& screenKey) override;

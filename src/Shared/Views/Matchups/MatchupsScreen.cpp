@@ -170,7 +170,7 @@ void MatchupsScreen::InitChallengeCell(UserCell& cell) {
 void MatchupsScreen::SetInputEnabled(bool value) {
     ScreenView<>::SetInputEnabled(value);
     if (scrollRaycaster) scrollRaycaster->SetEnabled(value);
-    if (auto screens = ServiceLocator::Get<ScreenManager>())
+    if (auto screens = ServiceLocator::Get<ScreenManager>(); screens && screens->HoldsBottomBar(*this))
         if (auto* bar = Bars::ShellBars::BottomBarOf(*screens)) bar->SetInputEnabled(value, true, false);
 }
 

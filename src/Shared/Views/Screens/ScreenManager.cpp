@@ -80,9 +80,23 @@ void ScreenManager::OnViewDisplayed(ScreenView<>& view) {
     if (auto* bar = topBar.Get()) bar->SetActive(view.ShowTopBar);
     if (auto* bar = bottomBar.Get()) {
         if (auto* component = bottomBar.Component()) component->GetGameObject().SetActive(view.ShowBottomBar);
+        bar->OnTopScreenChanged(view.GetGameObject().Name());
         bar->UpdateActionItems();
     }
     if (auto* navigation = view.NavigationBar()) navigation->Init(view.ShowTopBar);
+}
+
+bool ScreenManager::HoldsBottomBar(const View& screen) const {
+    for (std::size_t i = 0; i + 1 < views.size(); ++i)
+        if (views[i].Get() == &screen) return false;
+    return true;
+}
+
+void ScreenManager::OnViewTakesInput(ScreenView<>& view) {
+    // A screen that shows the bar has its input, whatever a screen it
+    // covered left it at (a covered screen switches it off as it goes under).
+    if (!view.ShowBottomBar) return;
+    if (auto* bar = bottomBar.Get()) bar->SetBarInputEnabled(true);
 }
 
 Sequencing::FutureRef<> ScreenManager::RevealView(ScreenView<>& view) {
@@ -137,6 +151,19 @@ void ScreenManager::OnBottomBarClick(const std::string& screenKey, const std::an
         };
     }
     DismissActiveScreen();
+    // A tab leads to its own screen: the screens a tapped-away screen was
+    // opened over go too (the events list under a tournament, when Home is
+    // tapped there), and the tab's screen, when it is the one revealed,
+    // stays without a second copy. The game summary stays on top and the
+    // tab's screen goes in below it.
+    if (ScreenView<>* top = Top(); top && top->GetGameObject().Name() != GAME_SUMMARY_SCREEN) {
+        if (top->GetGameObject().Name() == screenKey && !stateData.has_value()) return;
+        while (!views.empty()) {
+            Engine::Ref<ScreenView<>> below = views.back();
+            views.pop_back();
+            if (below) below->Destroy(true);
+        }
+    }
     if (insert) insert(*this);
     if (stateData.has_value()) Logger.Info("Shell loaded Bottom Bar Screen '" + screenKey + "' with data");
 }

@@ -45,6 +45,11 @@ class IBottomBar {
 public:
     virtual ~IBottomBar() = default;
     virtual void UpdateActionItems() = 0;
+    // The bar's taps on or off at once, its look unchanged.
+    virtual void SetBarInputEnabled(bool value) = 0;
+    // The screen named `screenName` came to the top: the highlighted tab
+    // takes taps again while a screen other than its own is on top.
+    virtual void OnTopScreenChanged(const std::string& screenName) = 0;
 };
 
 class ScreenManager : public ViewManager<ScreenView<>> {
@@ -71,6 +76,11 @@ public:
     ComponentRef<IBottomBar> bottomBar;
 
     ScreenView<>* ActiveScreen() const { return Top(); }
+    // Whether `screen` may switch the bottom bar's input with its own: a
+    // screen covered by another on the stack may not (the bar belongs to
+    // the screen on top, which shows it); one on top, or not on the stack
+    // (leaving it), may.
+    bool HoldsBottomBar(const View& screen) const;
     LoadingScreen* CurrentLoadingScreen() const;
 
     // How a bottom-bar key is opened; keys without a route open a plain
@@ -103,6 +113,7 @@ public:
                              std::optional<ViewTransition> transitionEffect = std::nullopt,
                              Callback onDismissed = {}) override;
     void OnViewDisplayed(ScreenView<>& view) override;
+    void OnViewTakesInput(ScreenView<>& view) override;
     Sequencing::FutureRef<> RevealView(ScreenView<>& view) override;
     void Clear() override;
 

@@ -12,6 +12,7 @@
 #include "engine/io/Preferences.h"
 #include "src/Shared/Components/SpecialEvents/EventInviteCodeEntryScreen.h"
 #include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
+#include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Views/Bars/TopBar.h"
@@ -329,6 +330,42 @@ TEST_F(TournamentActionsTest, AnUnknownAccessCodeIsToldAndDroppedByTypingAndByLi
     host.RunFor(2);
     EXPECT_EQ(CrashReports(host.DataDir()), 0);
     EXPECT_EQ(Logged("unhandled"), 0);
+}
+
+// A join link to the event whose tournament screen is on top opens no second
+// screen for it, whether it comes after the first link's screen is up or
+// while the first look-up still runs.
+TEST_F(TournamentActionsTest, ASecondLinkToTheEventOnTopOpensNoSecondTournamentScreen) {
+    StartClient();
+    auto tournaments = [&] {
+        int n = 0;
+        for (int depth = 0; depth < Screens()->Count(); ++depth)
+            n += dynamic_cast<Common::Components::TournamentScreen*>(Screens()->ViewAt(depth)) != nullptr;
+        return n;
+    };
+    auto link = [&] {
+        Engine::Preferences::SetString("accessCode", "CLUB-2026");
+        return Engine::Start(Common::Navigator::HandleEventJoinLink());
+    };
+    auto first = link();
+    ASSERT_TRUE(host.RunUntil([&] { return first.IsCompleted(); }, 20));
+    EXPECT_FALSE(first.IsFaulted());
+    Engine::Ref<Common::Components::TournamentScreen> screen(Top<Common::Components::TournamentScreen>());
+    ASSERT_TRUE(screen) << "the link opens its event";
+    EXPECT_EQ(screen->State.SpecialEvent.InviteCode.value_or(""), "CLUB-2026");
+    host.RunFor(0.5);
+
+    auto second = link();
+    ASSERT_TRUE(host.RunUntil([&] { return second.IsCompleted(); }, 20));
+    EXPECT_FALSE(second.IsFaulted());
+    auto third = link();
+    auto fourth = link();
+    ASSERT_TRUE(host.RunUntil([&] { return third.IsCompleted() && fourth.IsCompleted(); }, 20));
+    host.RunFor(0.5);
+    ASSERT_TRUE(screen) << "the first link's screen stays";
+    EXPECT_EQ(Top<Common::Components::TournamentScreen>(), screen.Get());
+    EXPECT_EQ(tournaments(), 1);
+    EXPECT_FALSE(Engine::Preferences::HasKey("accessCode"));
 }
 
 }  // namespace

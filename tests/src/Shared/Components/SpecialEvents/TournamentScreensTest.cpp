@@ -7,17 +7,25 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
-#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
-#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Components/SpecialEvents/CreateTournamentScreen.h"
 #include "src/Shared/Components/SpecialEvents/EventsScreen.h"
+#include "src/Shared/Components/SpecialEvents/TournamentActionViews.h"
+#include "src/Shared/Components/SpecialEvents/TournamentCard.h"
 #include "src/Shared/Components/SpecialEvents/TournamentScreen.h"
+#include "src/Shared/Services/BottomBarService.h"
+#include "src/Shared/Services/CurrencyService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/TournamentState.h"
+#include "src/Shared/Views/Bars/BarButton.h"
+#include "src/Shared/Views/Bars/BottomBar.h"
+#include "src/Shared/Views/Bars/ShellBars.h"
 #include "tests/src/Shared/Components/SpecialEvents/TournamentRun.h"
 
 namespace TournamentTests {
@@ -55,7 +63,8 @@ struct TournamentScreensTest : TournamentRun {
     EventsScreen* OpenEvents() {
         Screens()->Show<ScreenView<>>(EventsScreen::TEMPLATE_KEY);
         EventsScreen* screen = nullptr;
-        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<EventsScreen>()) && screen->LoadsEnded() > 0; }, 20));
+        EXPECT_TRUE(
+            host.RunUntil([&] { return (screen = Top<EventsScreen>()) && screen->LoadsEnded() > 0; }, 20));
         host.RunFor(0.5);
         return screen;
     }
@@ -63,10 +72,12 @@ struct TournamentScreensTest : TournamentRun {
         Common::Services::TournamentState state;
         state.SpecialEvent = Event(id);
         state.Session.ResetState();
-        Screens()->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
-            TournamentScreen::TEMPLATE_KEY, state);
+        Screens()
+            ->ShowWithState<ScreenView<Common::Services::TournamentState>, Common::Services::TournamentState>(
+                TournamentScreen::TEMPLATE_KEY, state);
         TournamentScreen* screen = nullptr;
-        EXPECT_TRUE(host.RunUntil([&] { return (screen = Top<TournamentScreen>()) && screen->RefreshesEnded() > 0; }, 20));
+        EXPECT_TRUE(host.RunUntil(
+            [&] { return (screen = Top<TournamentScreen>()) && screen->RefreshesEnded() > 0; }, 20));
         host.RunFor(0.5);
         return screen;
     }
@@ -85,10 +96,12 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
         std::function<Common::Components::TournamentListView*()> list;
     };
     const std::vector<Case> cases{
-        {"cup-public", "featured and open to join: the featured list", [&] { return screen->FeaturedEvents(); }},
+        {"cup-public", "featured and open to join: the featured list",
+         [&] { return screen->FeaturedEvents(); }},
         {"cup-selfserve", "a private event for its host to start",
          [&] { return screen->ListFor(SpecialEventCardState::StartEvent); }},
-        {"quickfire-next", "not started yet", [&] { return screen->ListFor(SpecialEventCardState::Upcoming); }},
+        {"quickfire-next", "not started yet",
+         [&] { return screen->ListFor(SpecialEventCardState::Upcoming); }},
         {"cup-past", "ended", [&] { return screen->ListFor(SpecialEventCardState::Ended); }},
     };
     for (const auto& c : cases) {
@@ -112,7 +125,10 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
     int hidden = 0;
     auto* top = &screen->NoHeaderListView()->GetGameObject();
     for (int i = 0; i < top->GetTransform().ChildCount(); ++i)
-        hidden += top->GetTransform().GetChild(i)->GetGameObject().GetComponent<Common::Components::TournamentCardHidden>() != nullptr;
+        hidden += top->GetTransform()
+                      .GetChild(i)
+                      ->GetGameObject()
+                      .GetComponent<Common::Components::TournamentCardHidden>() != nullptr;
     EXPECT_EQ(hidden, 1) << "the hidden entry card is added once";
 
     // A tap on a card opens its tournament; a tap on an unknown id does nothing.
@@ -143,6 +159,170 @@ TEST_F(TournamentScreensTest, TheEventsScreenPutsEachEventInItsListAndRefreshesW
     EXPECT_EQ(rows[0]->PrizeText->GetText(), Common::Services::CurrencyService().ToFormattedDefault(5000));
 }
 
+// The tournament screen opened from a card of the events tab shows the bottom
+// bar, and the bar takes its taps there: each tab tapped (through the hit
+// test, as a finger does) leads to that tab's own screen, alone on the stack.
+TEST_F(TournamentScreensTest, TheTournamentScreenOverTheEventsTabTakesTheBottomBarsTaps) {
+    StartClient();
+    auto tabs = ServiceLocator::Get<Common::Services::BottomBarService>();
+    ASSERT_TRUE(tabs);
+    auto* bar = Views::Bars::ShellBars::BottomBarOf(*Screens());
+    ASSERT_TRUE(bar);
+    for (const std::string tab : {"HomeScreen", "EventsScreen"}) {
+        SCOPED_TRACE(tab);
+        if (!Top<EventsScreen>()) tabs->ShowScreen("EventsScreen");
+        EventsScreen* events = nullptr;
+        ASSERT_TRUE(
+            host.RunUntil([&] { return (events = Top<EventsScreen>()) && events->LoadsEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        Common::Services::Events::SpecialEventActionSelected card;
+        card.Id = "cup-public";
+        events->EventCardSelected(card);
+        TournamentScreen* tournament = nullptr;
+        ASSERT_TRUE(host.RunUntil(
+            [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+        host.RunFor(0.5);
+        ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy()) << "the tournament screen shows the bar";
+        auto* button = bar->GetBarButton(tab);
+        ASSERT_TRUE(button);
+        Tap(button->GetGameObject());
+        const bool landed = host.RunUntil(
+            [&] {
+                auto* top = Screens()->Top();
+                return top && top->GetGameObject().Name() == tab && Screens()->Count() == 1;
+            },
+            10);
+        auto* top = Screens()->Top();
+        EXPECT_TRUE(landed) << "on top: " << (top ? top->GetGameObject().Name() : std::string("nothing"))
+                            << ", screens: " << Screens()->Count();
+        host.RunFor(0.5);
+        Shot("tab-from-tournament-" + tab);
+    }
+}
+
+// Each waiting text of the tournament screen's action panels is a tap area of
+// its own: a tap on the text (through the hit test) opens its popup, and the
+// states with nothing to do show their text, not a live-looking button.
+TEST_F(TournamentScreensTest, ATapOnEachWaitingTextOpensItsPopup) {
+    StartClient();
+    auto* screen = OpenTournament("cup-waiting");
+    ASSERT_TRUE(screen && screen->buttonActionView && screen->activeRoundActionView);
+    const auto base = Event("cup-waiting");
+    using Status = Common::Networking::UserSpecialEventStatus;
+    struct Case {
+        const char* why;
+        std::function<void(Common::Networking::NWSpecialEvent&, Common::Networking::NWUser::PlaySession&)>
+            shape;
+        bool activeRound;
+        const char* text;
+        const char* title;
+    };
+    const std::vector<Case> cases{
+        {"joined, no match yet", [](auto& e, auto&) { e.UserStatus = Status::Active; }, false,
+         "WAITING FOR ROUND TO START", "WAITING FOR ROUND TO START"},
+        {"a real-time event not begun",
+         [](auto& e, auto&) {
+             e.UserStatus = Status::Active;
+             e.Type = Common::Networking::SpecialEventType::AdhocQF;
+         },
+         false, "WAITING", "WAITING FOR REAL-TIME EVENT TO START"},
+        {"the opponent's move",
+         [](auto& e, auto& session) {
+             e.UserStatus = Status::Playing;
+             session.Id = "cup-waiting-match";
+             session.Status = Common::Networking::PLAYER_STATUS::playing;
+             session.ActionRequired = false;
+             session.OpponentUsername = "ada";
+         },
+         true, "WAITING ON OPPONENT", "WAITING ON OPPONENT"},
+    };
+    auto* provider = Common::Services::SpecialEventsDataProvider::Instance();
+    ASSERT_TRUE(provider);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto event = base;
+        Common::Networking::NWUser::PlaySession session;
+        session.ResetState();
+        c.shape(event, session);
+        const auto definition = provider->GetStateDefinitionFor(event, session);
+        Common::Components::ActionPanelParts* parts = nullptr;
+        if (c.activeRound) {
+            screen->buttonActionView->SetActive(false);
+            Common::Components::TournamentActiveRoundActionViewModel model;
+            model.SpecialEvent = event;
+            model.EventPlaySession = session;
+            model.State = definition.State;
+            model.StateDefinition = definition;
+            screen->activeRoundActionView->SetModel(model);
+            parts = screen->activeRoundActionView.Get();
+        } else {
+            screen->activeRoundActionView->SetActive(false);
+            Common::Components::TournamentButtonActionViewModel model;
+            model.SpecialEvent = event;
+            model.State = definition.State;
+            model.StateDefinition = definition;
+            screen->buttonActionView->SetModel(model);
+            parts = screen->buttonActionView.Get();
+        }
+        host.RunFor(0.2);
+        ASSERT_TRUE(parts->noActionText && parts->button);
+        EXPECT_FALSE(parts->button->GetGameObject().ActiveInHierarchy()) << "no button that does nothing";
+        ASSERT_TRUE(parts->noActionText->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(parts->noActionText->GetText(), c.text);
+        Tap(parts->noActionText->GetGameObject());
+        Answer(c.title, 0, std::string("waiting-popup-") + c.text);
+        EXPECT_EQ(Dialogs(), 0);
+    }
+}
+
+// The events list is sized to its card lists as soon as they fill in: every
+// list lies inside the scrolled content, and the wheel and a drag move it
+// at once, with no resize of the window to set it right.
+TEST_F(TournamentScreensTest, TheEventsListIsSizedToItsCardsAndScrollsAsSoonAsItShows) {
+    StartClient();
+    auto* screen = OpenEvents();
+    ASSERT_TRUE(screen && screen->scrollRect && screen->scrollRect->Content() && screen->FeaturedEvents());
+    // More cards come into a list already shown (a reload that finds more).
+    auto featured = Event("cup-public");
+    Common::Networking::NWUser::PlaySession none;
+    none.ResetState();
+    for (int i = 0; i < 4; ++i) {
+        featured.Id = "cup-public-" + std::to_string(i);
+        screen->FeaturedEvents()->AddCard(featured, none);
+    }
+    host.RunFor(0.5);
+    Engine::Canvas::ForceUpdateCanvases();
+    auto* content = screen->scrollRect->Content();
+    const Engine::Rect box = content->WorldRect();
+    int lists = 0;
+    for (auto& child : content->GetGameObject().Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        ++lists;
+        const Engine::Rect list = child->GetTransformAs<Engine::RectTransform>()->WorldRect();
+        SCOPED_TRACE(child->Name() + " #" + std::to_string(lists));
+        EXPECT_GE(list.YMin() + 0.5f, box.YMin());
+        EXPECT_LE(list.YMax() - 0.5f, box.YMax());
+    }
+    EXPECT_GE(lists, 3);
+    const Engine::Rect viewport =
+        screen->scrollRect->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    ASSERT_GT(box.height, viewport.height) << "the seeded events fill more than a screen";
+
+    const float top = screen->scrollRect->VerticalNormalizedPosition();
+    Engine::EventSystem::Scroll(viewport.Center(), {0, -1});
+    host.RunFor(0.5);
+    EXPECT_LT(screen->scrollRect->VerticalNormalizedPosition(), top) << "a wheel notch down moves the list";
+    screen->scrollRect->SetVerticalNormalizedPosition(1);
+    host.RunFor(0.1);
+    const Engine::Vector2 from = viewport.Center();
+    Engine::EventSystem::Drag(from, {from.x, from.y - viewport.height / 4});
+    host.RunFor(0.5);
+    const Engine::Vector2 to{from.x, from.y + viewport.height / 4};
+    Engine::EventSystem::Drag(from, to);
+    host.RunFor(0.5);
+    EXPECT_LT(screen->scrollRect->VerticalNormalizedPosition(), 0.999f) << "a drag moves the list";
+}
+
 TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
@@ -151,12 +331,15 @@ TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgai
     EXPECT_EQ(screen->StateDefinition().State, SpecialEventCardState::Join);
     EXPECT_EQ(screen->ActionPanelShown(), 1);
     ASSERT_TRUE(screen->buttonActionView && screen->buttonActionView->button);
-    EXPECT_EQ(screen->buttonActionView->button->Label(), "JOIN NOW FOR " + Common::Services::CurrencyService().ToFormattedDefault(100));
+    EXPECT_EQ(screen->buttonActionView->button->Label(),
+              "JOIN NOW FOR " + Common::Services::CurrencyService().ToFormattedDefault(100));
     const int forced = screen->ForcedBoardRefreshes();
     const int refreshes = screen->RefreshesEnded();
     screen->buttonActionView->button->OnClick().Invoke();
-    Answer("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?", 0);
-    ASSERT_TRUE(host.RunUntil([&] { return !screen->PerformingAction() && screen->RefreshesEnded() > refreshes; }, 20));
+    Answer("Use " + Common::Services::CurrencyService().ToFormattedDefault(100) + " to join the tournament?",
+           0);
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return !screen->PerformingAction() && screen->RefreshesEnded() > refreshes; }, 20));
     host.RunFor(0.5);
     Shot("tournament-joined");
     EXPECT_EQ(Occurrences(ServerLog(), "special event cup-fee: joined (fee 100 Primary)"), 1);
@@ -290,7 +473,8 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
     Shot("create-review");
     review->DismissWithButton(0);
     TournamentScreen* tournament = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
     host.RunFor(0.6);
     Shot("tournament-private");
     EXPECT_TRUE(tournament->State.SpecialEvent.IsCreator);
@@ -301,6 +485,70 @@ TEST_F(TournamentScreensTest, APrivateTournamentCreatedFromItsScreenOpensItsTour
 
 // While the private tournament is being created, neither the back key nor
 // the back arrow closes its screen; the new tournament opens as usual.
+// The host of a new private event sees its access code and the share button:
+// both are reached by a tap at their centre, the "Event Created!" banner
+// covers neither, and a tap on the code copies it. A prize named at length
+// is cut before the header's "..." button instead of running under it.
+TEST_F(TournamentScreensTest, ANewPrivateEventShowsItsCodeAndShareButtonAndKeepsItsPrizeClearOfTheHeader) {
+    StartClient();
+    Screens()->Show<ScreenView<>>(CreateTournamentScreen::TEMPLATE_KEY);
+    CreateTournamentScreen* create = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] { return (create = Top<CreateTournamentScreen>()) != nullptr; }, 10));
+    host.RunFor(0.6);
+    ASSERT_TRUE(create->prizeInput);
+    const std::string prize = "A Signed Jersey And Two Courtside Seats For The Final";
+    create->prizeInput->SetText(prize);
+    create->confirmButton->OnClick().Invoke();
+    auto* review = AwaitDialog("Review Details");
+    ASSERT_TRUE(review);
+    review->DismissWithButton(0);
+    TournamentScreen* tournament = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (tournament = Top<TournamentScreen>()) && tournament->RefreshesEnded() > 0; }, 20));
+    host.RunFor(0.6);
+    Shot("tournament-private-long-prize");
+    auto* view = tournament->buttonActionView.Get();
+    ASSERT_TRUE(view && view->shareButton && view->inviteCodeObject && view->bannerPanel &&
+                view->inviteCodeText);
+    ASSERT_TRUE(view->bannerPanel->ActiveInHierarchy()) << "the host alone in the event: the banner shows";
+    Engine::Canvas::ForceUpdateCanvases();
+    auto rectOf = [](Engine::GameObject& go) {
+        return go.GetTransformAs<Engine::RectTransform>()->WorldRect();
+    };
+    auto reached = [](Engine::GameObject& target, Engine::Vector2 at) {
+        for (auto* hit = Engine::EventSystem::RaycastTop(at); hit; hit = hit->Parent())
+            if (hit == &target) return true;
+        return false;
+    };
+    const Engine::Rect banner = rectOf(*view->bannerPanel);
+    for (Engine::GameObject* part : {&view->shareButton->GetGameObject(), view->inviteCodeObject.Get()}) {
+        SCOPED_TRACE(part->Name());
+        ASSERT_TRUE(part->ActiveInHierarchy());
+        const Engine::Rect box = rectOf(*part);
+        EXPECT_FALSE(banner.Overlaps(box)) << "under the banner";
+        EXPECT_TRUE(reached(*part, box.Center())) << "a tap at its centre reaches something else";
+    }
+    const std::string code = tournament->State.SpecialEvent.InviteCode.value_or("");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Event Access Code: " + code);
+    Engine::Application::SetClipboardText("");
+    Tap(*view->inviteCodeObject);
+    host.RunFor(0.2);
+    EXPECT_EQ(Engine::Application::ClipboardText(), code);
+
+    // The prize's drawn extent: its laid-out line, clipped by the mask above it.
+    ASSERT_TRUE(tournament->tournamentCardDetails && tournament->headerActionButton);
+    auto* text = tournament->tournamentCardDetails->prizeText.Get();
+    ASSERT_TRUE(text);
+    ASSERT_NE(text->GetText().find("Signed Jersey"), std::string::npos) << text->GetText();
+    const Engine::Rect textBox = rectOf(text->GetGameObject());
+    float right = textBox.Center().x + text->Layout().size.x / 2;
+    for (auto* go = &text->GetGameObject(); go; go = go->Parent())
+        if (go->GetComponent<Engine::RectMask>()) right = std::min(right, rectOf(*go).XMax());
+    EXPECT_LT(right, rectOf(tournament->headerActionButton->GetGameObject()).XMin())
+        << "the prize runs under the header's button";
+}
+
 TEST_F(TournamentScreensTest, ThePrivateTournamentsFormStaysWhileItsTournamentIsCreated) {
     Quorvel::TestSupport::LocalServerOptions options;
     options.extraArgs = {"--delay", "/special_events/create=3000"};
