@@ -28,6 +28,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
@@ -390,6 +391,17 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
     const Net::PrizeType type = config ? config->Type : Net::PrizeType::None;
     const bool claimable = type != Net::PrizeType::None && type != Net::PrizeType::PowerUp &&
                            type != Net::PrizeType::CurrencyBox && type != Net::PrizeType::PoolSplit;
+    if (!config) {
+        // The app data does not define the prize, so there is no way to claim
+        // it: no request and no reveal, but the player is told, as of any claim
+        // that failed, rather than left at a button that does nothing.
+        logger.Error("The prize {0} of event {1} has no definition and cannot be claimed", *prize.Name,
+                     specialEvent.Id.value_or(""));
+        SetTopBarAutoUpdate(true);
+        const QuorvelException undefined(UNDEFINED_PRIZE_MESSAGE);
+        co_await Dialogs()->ShowError(undefined);
+        co_return false;
+    }
     if (!claimable) {
         // Nothing the client can claim: no request, and no reveal of a prize
         // that was never claimed.

@@ -46,6 +46,9 @@ public:
     using PrizeRevealer = std::function<Engine::Task<void>(Networking::NWPrize prize, std::string header)>;
     static inline PrizeRevealer RevealPrize;
     static constexpr const char* CLAIM_REVEAL_HEADER = "Tournament Over";
+    // The error dialog's body for a prize the app data does not define.
+    static constexpr const char* UNDEFINED_PRIZE_MESSAGE =
+        "This prize could not be claimed. Please try again later.";
     static constexpr const char* SHARE_FORMAT = "Hey! I'm inviting you to a private tournament on Quorvel: {0}";
     static constexpr const char* EMPTY_QUIZ = "This event's entry quiz has no questions.";
 

@@ -223,8 +223,16 @@ TEST_F(TournamentActionsTest, AClaimIsSentBeforeTheRevealAndTheTopBarCountsUp) {
     }
     EXPECT_EQ(Event("cup-won").UserStatus, Net::UserSpecialEventStatus::ClaimedWon);
 
-    // A prize without a definition here: nothing claimed, nothing revealed.
+    // A prize without a definition here: nothing claimed, nothing revealed,
+    // and the player is told through the error dialog.
     auto box = Engine::Start(actions.ClaimPrize(Event("cup-won-box")));
+    auto* told = AwaitDialog("An error occurred");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->bodyField ? told->bodyField->GetText() : "",
+              SpecialEventActions::UNDEFINED_PRIZE_MESSAGE);
+    EXPECT_FALSE(box.IsCompleted()) << "the claim waits for the player to close the dialog";
+    Shot("claim-undefined-prize");
+    told->DismissWithButton(0);
     ASSERT_TRUE(host.RunUntil([&] { return box.IsCompleted(); }, 10));
     EXPECT_FALSE(box.Result());
     EXPECT_EQ(Occurrences(ServerLog(), "cup-won-box: claimed"), 0);
