@@ -451,6 +451,22 @@ TEST_F(CashoutWizard, APayeeWithWordsAroundItIsRefusedUntilFocusedAgain) {
     contact->UserInfoText->ManualDeselect();
     contact->UserInfoText->ManualSelect();
     EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_INSTRUCTIONS);
+    // Refused again, then mended without leaving the field: once the address
+    // is taken the refusal is gone, also when the player comes back from the
+    // review to change it.
+    ASSERT_TRUE(Tap(contact->Button.Get()));
+    host.RunFrames(10);
+    ASSERT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_ERROR);
+    contact->UserInfoText->SetText("player@example.com");
+    ASSERT_TRUE(Tap(contact->Button.Get()));
+    auto* review = WaitFor<CashoutReview>();
+    ASSERT_TRUE(review);
+    review->TryDismiss();
+    ASSERT_EQ(WaitFor<CashoutContactInfo>(), contact);
+    EXPECT_EQ(contact->UserInfoText->GetText(), "player@example.com");
+    EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_INSTRUCTIONS);
+    EXPECT_EQ(contact->InputFeedbackText->GetColor(), contact->InputFeedbackColor);
+    Shot("cashout-contact-back-from-review");
     // Back goes to the donation step only.
     contact->TryDismiss();
     EXPECT_EQ(WaitFor<CashoutManageDonation>(), donation);
