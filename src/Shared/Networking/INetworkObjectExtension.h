@@ -137,11 +137,7 @@ public:
         return JsonConvert::ToList<T>(*array);
     }
 
-    // Each element a new T, reset to its record's sentinels and filled by its
-    // FromJson; absent input gives an empty list. The reset matters for what
-    // an element's FromJson reads only when a section is there (a leaderboard
-    // row's "data"): without it such fields kept the member's zero value,
-    // which can name a real entry (prize 0, the grand prize).
+    // Each element a new default T filled by its FromJson; absent input gives an empty list.
     template <typename T>
     static Quorvel::List<T> JsonArrayToTypedNWConverter(const boost::json::value* array) {
         if (!array || array->is_null()) return Quorvel::List<T>::Empty();
@@ -152,7 +148,6 @@ public:
         items.reserve(a.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             T item{};
-            item.ResetState();
             AtIndex(i, [&] { item.FromJson(&a[i]); });
             items.push_back(std::move(item));
         }

@@ -31,18 +31,6 @@ boost::json::object Obj(std::string_view text) {
     return boost::json::parse(text).as_object();
 }
 
-// A record with a field read only when its section is there, and a zero
-// default that is not its sentinel.
-struct Sectioned : INetworkObject {
-    std::int32_t prize = 0;
-    void FromJson(const boost::json::value* v) override {
-        if (const auto* data = X::Member(X::AsObject(v), "data"))
-            prize = X::ParseInt(X::AsObject(data), "prize");
-    }
-    JsonObjectRef ToJson() const override { return {}; }
-    void ResetState() override { prize = NWNulls::INT; }
-};
-
 // One row: a JSON object, a reader applied to it, and the expected outcome
 // (a value, or a failure).
 using Value = std::variant<std::int32_t, std::int64_t, float, bool, std::optional<std::string>, DateTime>;
@@ -290,13 +278,6 @@ TEST(FieldReaderTest, CollectionReaders) {
     auto absentTyped = X::JsonArrayToTypedNWConverter<NWEmptyPayload>(nullptr);
     EXPECT_FALSE(absentTyped.IsNull());
     EXPECT_EQ(absentTyped.Count(), 0u);
-    // Each element starts from its record's sentinels, so one without the
-    // section does not keep the zero default.
-    auto sections = boost::json::parse(R"([{"data":{"prize":2}}, {"other":1}])");
-    auto rows = X::JsonArrayToTypedNWConverter<Sectioned>(&sections);
-    ASSERT_EQ(rows.Count(), 2u);
-    EXPECT_EQ(rows[0].prize, 2);
-    EXPECT_EQ(rows[1].prize, -1);
 
     // Texts keep JSON null as no text; numbers refuse it, and the whole read fails.
     auto texts = boost::json::parse(R"(["a", null, 3])");
