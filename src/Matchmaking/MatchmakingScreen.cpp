@@ -1,9 +1,9 @@
 #include "src/Matchmaking/MatchmakingScreen.h"
 
-#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <boost/describe/enum_to_string.hpp>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -22,6 +22,7 @@
 #include "src/Shared/Networking/Requests/GetUserRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/StateData.h"
@@ -166,10 +167,29 @@ Engine::Task<void> MatchmakingScreen::StartMatchmakingAsync() {
             ask.BotsOnly = false;
             if (!State.OverrideGameType.empty()) ask.GameType = State.OverrideGameType;
             // Sent once; a dismissed screen leaves its answer unread.
-            auto result =
-                co_await InScreen(api->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(ask)));
-            if (!self) co_return;
-            StateData::SetLastUser(result.User);
+            std::exception_ptr asked;
+            try {
+                auto result = co_await InScreen(
+                    api->ExecuteRequest(std::make_shared<Net::Requests::RequestMatchRequest>(ask)));
+                if (!self) co_return;
+                StateData::SetLastUser(result.User);
+            } catch (...) {
+                asked = std::current_exception();
+            }
+            if (asked) {
+                if (!self || !Services::AnswerInDoubt(asked)) std::rethrow_exception(asked);
+                // No verdict came: the player's record says whether the server
+                // took the request, which is never sent again.
+                auto user = co_await InScreen(Services::ReadUserWithin(api, Services::IN_DOUBT_READ_BOUND_MS,
+                                                                       "a match request left in doubt"));
+                if (!self) co_return;
+                if (user) StateData::SetLastUser(*user);
+                const auto status = user ? user->Play.Status : PLAYER_STATUS::unknown;
+                if (status != PLAYER_STATUS::waiting_opponent && status != PLAYER_STATUS::playing &&
+                    status != PLAYER_STATUS::confirmed)
+                    std::rethrow_exception(asked);
+                logger.Warn("A match request left in doubt was taken: the search goes on");
+            }
         }
         if (dismissed) co_return;
         OnGetUserSuccess(StateData::LastUser());

@@ -360,7 +360,14 @@ Engine::Task<void> TestGamesManager::LoadInto(std::string gameType, bool game) {
 
 void TestGamesManager::SetUserBalance() {
     auto pennies = WholeNumber<std::int64_t>(penniesInput ? penniesInput->GetText() : std::string());
-    if (!pennies) return;
+    if (!pennies) {
+        // Nothing is sent and the controls stay as they are; the status says
+        // so rather than keeping the last request's (a success would read as
+        // if this value had been set).
+        logger.Error("Error on reference on setting Balance {0}", "the balance text is not a whole number");
+        ShowStatus("Unsuccessfuly set balance");
+        return;
+    }
     Engine::Spawn(SetBalanceAsync(*pennies), *this);
 }
 

@@ -4,10 +4,16 @@
 // test's rewrite of the reply's body: a reply no seed holds (an event with
 // tens of thousands of prizes) made from a real one. The rewrite runs on the
 // proxy's own threads; it sees the request's method and path (without the
-// query) and the reply's status and body, and returns the body to send.
+// query) and the reply's status and body, and returns the body to send, or
+// drops the reply: the server has handled the request, and the client's
+// connection is then shut down without a word (a reply lost on its way).
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -20,6 +26,7 @@ public:
     struct Reply {
         int status = 0;
         std::string body;
+        bool drop = false;  // set by the rewrite: no reply at all reaches the client
     };
     using Rewrite = std::function<void(const std::string& method, const std::string& path, Reply& reply)>;
 
@@ -64,9 +71,37 @@ private:
         }
         Reply reply{result->status, result->body};
         if (rewrite) rewrite(req.method, req.path, reply);
+        if (reply.drop) {
+            Drop(req);
+            return;
+        }
         res.status = reply.status;
         const auto replyType = result->get_header_value("Content-Type");
         res.set_content(reply.body, replyType.empty() ? "application/json" : replyType);
+    }
+
+    // Shuts down the client's connection of `req`. The library does not hand
+    // its handlers the socket: it is the one of this process whose two
+    // addresses are the request's. Shut down, not closed: the library still
+    // owns the descriptor, fails to write the answer and closes it.
+    static void Drop(const httplib::Request& req) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            const std::string name = entry.path().filename().string();
+            char* end = nullptr;
+            const long fd = std::strtol(name.c_str(), &end, 10);
+            if (end == name.c_str() || *end != '\0') continue;
+            sockaddr_in local{}, peer{};
+            socklen_t localLen = sizeof local, peerLen = sizeof peer;
+            if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+                getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0 ||
+                local.sin_family != AF_INET || peer.sin_family != AF_INET)
+                continue;
+            if (ntohs(local.sin_port) == req.local_port && ntohs(peer.sin_port) == req.remote_port) {
+                shutdown(static_cast<int>(fd), SHUT_RDWR);
+                return;
+            }
+        }
     }
 
     std::string target;

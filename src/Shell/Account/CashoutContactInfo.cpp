@@ -56,6 +56,9 @@ void CashoutContactInfo::OnEndEdit(const std::string&, Engine::EndEditReason rea
 void CashoutContactInfo::Submit() {
     const std::string text = UserInfoText ? UserInfoText->GetText() : std::string();
     if (PayeeCheck::IsEmailAddress(text)) {
+        // The address is taken: an earlier refusal no longer applies, also
+        // when the player comes back to this step from the review.
+        ShowInstructions();
         HideKeyboard();
         if (State) State->Payee = text;
         CashoutForm::Submit();

@@ -7,7 +7,6 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "e2e/roads/RoadSteps.h"
@@ -34,40 +33,19 @@ std::vector<std::string> Challenges(const LocalServerProcess& server, const std:
     return found;
 }
 
-// Taps the dialog's button captioned exactly `caption` (a title may hold the
-// same word) until the dialog has gone.
-void CloseDialog(ScriptedPlayer& player, const std::string& caption, const std::string& title) {
-    LetTheScreenComeIn();
-    Box button;
-    player.WaitUntil("the dialog's " + caption + " button", [&] {
-        for (const auto& t : player.Texts())
-            if (t.onTop && t.object == "Label" && t.text == caption) {
-                button = t.box;
-                return true;
-            }
-        return false;
-    });
-    player.Tap(button);
-    player.WaitForTextGone(title, 10s);
-}
-
 // The server takes the challenge (and its stake) but its reply is cut short:
-// the player sees an error, and the screen the new challenge was opened from
-// (the hub, or the head-to-head screen) shows the challenge in play at once
-// instead of offering Quill a new one, so the stake is not risked twice.
-TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTaken) {
+// from the hub or the head-to-head screen, the client reads the player, finds
+// the new challenge in play and enters its game, telling no failure; the
+// challenge is sent once, so the stake is not risked twice.
+TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutIsTakenAndItsGameEntered) {
     const struct {
         const char* road;
         // The screen the new challenge is opened from, and its button.
         const char* from;
         const char* button;
-        // Quill's challenge in play, as that screen shows it.
-        std::function<bool(ScriptedPlayer&)> inPlay;
     } cases[] = {
-        {"walk9-cut-challenge-hub", "MatchupsScreen", "CHALLENGE",
-         [](ScriptedPlayer& p) { return !CellButton(p, "Quill", "CHALLENGE") && CellButton(p, "Quill", "TAKE TURN"); }},
-        {"walk9-cut-challenge-head-to-head", "PvPScreen", "NEW CHALLENGE",
-         [](ScriptedPlayer& p) { return !p.TextOnTop("NEW CHALLENGE") && p.TextOnTop("TAKE TURN"); }},
+        {"walk9-cut-challenge-hub", "MatchupsScreen", "CHALLENGE"},
+        {"walk9-cut-challenge-head-to-head", "PvPScreen", "NEW CHALLENGE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
@@ -101,23 +79,14 @@ TEST(Walk9RoadTest, AChallengeWhoseReplyIsCutShowsAnErrorAndThenTheChallengeTake
         player.Step("send it; the reply is cut short");
         ServerData(server, "POST", "/local/garble", R"({"rule": "/games/request_match=cut,1"})");
         player.Tap(start);
-        player.WaitForText("Network unavailable.", 30s);
-        player.Shot("the error");
+        player.WaitForScene("Game", 30s);
+        player.Shot("the challenge's game");
+        EXPECT_FALSE(player.TextOnTop("Network unavailable.")) << "a failure told of a challenge the server took";
         const auto taken = Challenges(server, "Quill");
         ASSERT_EQ(taken.size(), 1u) << "the challenge is sent once";
         const std::int64_t stake = std::stoll(taken.front().substr(taken.front().find('@') + 1));
         EXPECT_GT(stake, 0);
         EXPECT_EQ(ServerUser(server).at("account").to_number<std::int64_t>(), before - stake);
-
-        player.Step(std::string("the error closed: the ") + c.from);
-        CloseDialog(player, "OK", "Network unavailable.");
-        player.WaitForScreen(c.from);
-        // Read again as the new challenge closes; the hub's own idle refresh
-        // comes 15 s or more after the one it made when it opened.
-        player.WaitUntil("Quill's challenge in play", [&] { return c.inPlay(player); }, 5s);
-        LetTheScreenComeIn();
-        player.Shot("the challenge in play");
-        EXPECT_EQ(Challenges(server, "Quill").size(), 1u);
         EXPECT_EQ(player.Quit(), 0) << player.Log();
     }
 }

@@ -4,13 +4,18 @@
 // summary and back to the shell's play entry, with the stake taken when the
 // session is matched and paid out by the result at the end.
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "src/Games/Template/Game/TemplateGameManager.h"
-#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
+#include "src/Shared/Networking/INetworkApi.h"
+#include "src/Shared/Networking/Requests/GetUserRequest.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shell/Home/HomeScreen.h"
+#include "support/RewritingProxy.h"
 #include "tests/src/Matchmaking/MatchmakingFixture.h"
 
 using namespace MatchmakingTests;
@@ -163,3 +168,52 @@ TEST_F(MatchmakingRun, TheHomeScreensPlayButtonOpensALiveSearchWithoutStake) {
     ASSERT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 60));
     EXPECT_EQ(Common::StateData::LastUser().Play.MatchedLevelValue, 0);
 }
+
+namespace {
+
+// A staked match request whose answer is in doubt: the server took it (the
+// search is on), and a proxy between the two dropped the reply or answered
+// 502, 503 or 522 instead. The request is not sent again; the player's record
+// shows the search, which goes on to the match with the stake taken once.
+class StakeInDoubt : public MatchmakingRun, public ::testing::WithParamInterface<int> {
+protected:
+    std::shared_ptr<std::atomic<int>> requests = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<::TestSupport::RewritingProxy> proxy;
+
+    std::string ClientHostUrl() override {
+        proxy = std::make_unique<::TestSupport::RewritingProxy>(
+            server->Host(), [requests = requests, status = GetParam()](const std::string& method,
+                                                                       const std::string& path, auto& reply) {
+                if (method != "POST" || !path.ends_with("/games/request_match")) return;
+                if (requests->fetch_add(1) > 0) return;
+                if (status == 0)
+                    reply.drop = true;
+                else
+                    reply.status = status;
+            });
+        return proxy->Host();
+    }
+    ~StakeInDoubt() override { proxy.reset(); }
+};
+
+TEST_P(StakeInDoubt, IsSentOnceAndTheSearchGoesOn) {
+    StartClient();
+    const std::int64_t start = Common::StateData::LastUser().Account;
+    constexpr std::int64_t STAKE = 25;
+    Open(Live(2, STAKE, "TemplateGame"));
+    ASSERT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 90)) << "the search goes on to the match";
+    EXPECT_EQ(*requests, 1) << "the request in doubt is sent once";
+    EXPECT_EQ(Common::StateData::LastUser().Account, start - STAKE) << "the stake, taken once";
+    auto api = Common::Services::ServiceLocator::Get<Net::INetworkApi>();
+    const auto held = host.Run(
+        api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
+        30);
+    EXPECT_EQ(held.Account, start - STAKE) << "the server's figure";
+    EXPECT_EQ(Logged("Exception during matchmaking"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, StakeInDoubt, ::testing::Values(0, 503, 502, 522), [](const auto& info) {
+    return info.param == 0 ? std::string("ReplyDropped") : "Answered" + std::to_string(info.param);
+});
+
+}  // namespace

@@ -3,13 +3,16 @@
 // for a bots-only level of each game, enters each match directly and comes
 // back when it ends, and sets the balance and XP on the local server.
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "src/Games/Shared/GameRunner.h"
+#include "src/Shared/Components/Buttons/ImageButton.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Testing/TestGameScene.h"
-#include "src/Shared/Components/Buttons/ImageButton.h"
-#include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "tests/src/Testing/TestSceneFixture.h"
 
 namespace TestSceneTests {
@@ -146,10 +149,13 @@ TEST_F(TestSceneFixture, FailuresBalanceXpAndTheSignOutQuestion) {
         const char* key;
         std::int64_t expected;
     } cases[] = {
-        // Not a whole number: nothing is sent and nothing changes.
-        {m->penniesInput, m->setBalance, "12a", "Request level failure", "account", 500},
-        {m->penniesInput, m->setBalance, "2500", "Unsuccessfuly set balance", "account", 500},  // refused once
+        // Not a whole number: nothing is sent and nothing changes, and the
+        // refusal is told (after a success too: its text does not stay).
+        {m->penniesInput, m->setBalance, "12a", "Unsuccessfuly set balance", "account", 500},
+        {m->penniesInput, m->setBalance, "2500", "Unsuccessfuly set balance", "account",
+         500},  // refused once
         {m->penniesInput, m->setBalance, "2500", "Successfully set balance", "account", 2500},
+        {m->penniesInput, m->setBalance, "25.00", "Unsuccessfuly set balance", "account", 2500},
         {m->xpInput, m->setXp, "12a", "Unsuccessfuly set xp", "xp", 150},
         {m->xpInput, m->setXp, "420", "Unsuccessfuly set xp", "xp", 150},  // refused once
         {m->xpInput, m->setXp, "420", "Successfully set xp", "xp", 420},
@@ -165,6 +171,18 @@ TEST_F(TestSceneFixture, FailuresBalanceXpAndTheSignOutQuestion) {
         EXPECT_EQ(User().at(c.key).as_int64(), c.expected);
     }
     EXPECT_EQ(User().at("rank").as_int64(), 6);
+    // A double tap on SET BALANCE (two clicks in one frame) sends it once.
+    const int balanceSent = server->Faults().TimesSeen("/users/set_balance");
+    ASSERT_TRUE(Type(m->penniesInput, "3100"));
+    Engine::Canvas::ForceUpdateCanvases();
+    const auto centre =
+        m->setBalance->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect().Center();
+    Engine::EventSystem::Click(centre);
+    Engine::EventSystem::Click(centre);
+    EXPECT_TRUE(WaitForStatus("Successfully set balance")) << Status();
+    host.RunFrames(10);
+    EXPECT_EQ(server->Faults().TimesSeen("/users/set_balance") - balanceSent, 1);
+    EXPECT_EQ(User().at("account").as_int64(), 3100);
     EXPECT_EQ(StateData::LastUser().Xp, 420);
     EXPECT_TRUE(Logged("Error on reference on setting XP"));
 

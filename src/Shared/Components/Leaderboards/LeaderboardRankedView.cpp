@@ -18,7 +18,7 @@ void LeaderboardRankedView::OnCreated() {
     EmptyUser.PictureURL = std::string();
     EmptyUser.Score = -1;
     EmptyUser.Rank = -1;
-    EmptyUser.PrizeIndex = 0;
+    EmptyUser.PrizeIndex = -1;  // a row without a player wins nothing
     AssetService = Services::ServiceLocator::Get<Services::IAssetService>();
     if (ScrollList)
         ScrollList->SetDataProvider(std::make_shared<ViewListProvider<LeaderboardRankedView>>(this));

@@ -37,7 +37,7 @@ void SpecialEventPanel::Awake() {
     emptyUser.PictureURL.reset();
     emptyUser.Score = -1;
     emptyUser.Rank = 0;
-    emptyUser.PrizeIndex = 0;
+    emptyUser.PrizeIndex = -1;  // a row without a player wins nothing
     if (hitArea) hitAreaClick = hitArea->OnClick().Add([this] { OnClick.Invoke(); });
     specialEventsService = ServiceLocator::Get<Services::SpecialEventsService>();
     scopedExecutionService = ServiceLocator::Get<Services::IScopedExecutionService>();

@@ -21,6 +21,7 @@
 #include "src/Shared/Networking/Requests/ReJoinSpecialEventRequest.h"
 #include "src/Shared/Networking/Requests/StartSpecialEventRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/IAssetService.h"
 #include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
@@ -28,6 +29,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Services/TemplateAsset.h"
 #include "src/Shared/Utils/Format.h"
+#include "src/Shared/Utils/QuorvelException.h"
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Dialogs/DialogManager.h"
 #include "src/Shared/Views/Dialogs/SimpleDialog.h"
@@ -271,6 +273,26 @@ Engine::Task<void> SpecialEventActions::RefreshUser() {
     StateData::SetLastUser(user);
 }
 
+Engine::Task<SpecialEventActions::ReadBack> SpecialEventActions::ReadBackAfterDoubt(
+    std::exception_ptr failure, std::optional<std::string> id, const char* after) {
+    ReadBack seen;
+    if (!Services::AnswerInDoubt(failure)) co_return seen;
+    // The request is never sent again: the player's record and the event say
+    // whether the server took it, and the top bar shows what the server holds.
+    seen.user = co_await Services::ReadUserWithin(Api(), Services::IN_DOUBT_READ_BOUND_MS, after);
+    if (seen.user) StateData::SetLastUser(*seen.user);
+    auto events = Events();
+    if (!events || !id || id->empty()) co_return seen;
+    try {
+        seen.event = co_await events->GetSpecialEvent(*id, true);
+    } catch (const Engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        logger.Warn("The event was not read again after {0}: {1}", after, e.what());
+    }
+    co_return seen;
+}
+
 Engine::Task<bool> SpecialEventActions::Join(NWSpecialEvent specialEvent, std::string inviteCode) {
     std::exception_ptr failure;
     NWSpecialEvent updated;
@@ -294,6 +316,12 @@ Engine::Task<bool> SpecialEventActions::Join(NWSpecialEvent specialEvent, std::s
             logger.Warn("The user record was not refreshed after the join: {0}", e.what());
         }
         if (auto events = Events()) events->AddSpecialEvent(updated);
+        co_return true;
+    }
+    const auto seen = co_await ReadBackAfterDoubt(failure, specialEvent.Id, "a join left in doubt");
+    if (seen.event && seen.event->UserStatus >= Net::UserSpecialEventStatus::Active) {
+        // The server has the player in the event: the join was taken.
+        logger.Warn("A join left in doubt was taken: {0}", Message(failure));
         co_return true;
     }
     const auto code = NetworkCode(failure);
@@ -390,6 +418,17 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
     const Net::PrizeType type = config ? config->Type : Net::PrizeType::None;
     const bool claimable = type != Net::PrizeType::None && type != Net::PrizeType::PowerUp &&
                            type != Net::PrizeType::CurrencyBox && type != Net::PrizeType::PoolSplit;
+    if (!config) {
+        // The app data does not define the prize, so there is no way to claim
+        // it: no request and no reveal, but the player is told, as of any claim
+        // that failed, rather than left at a button that does nothing.
+        logger.Error("The prize {0} of event {1} has no definition and cannot be claimed", *prize.Name,
+                     specialEvent.Id.value_or(""));
+        SetTopBarAutoUpdate(true);
+        const QuorvelException undefined(UNDEFINED_PRIZE_MESSAGE);
+        co_await Dialogs()->ShowError(undefined);
+        co_return false;
+    }
     if (!claimable) {
         // Nothing the client can claim: no request, and no reveal of a prize
         // that was never claimed.
@@ -401,11 +440,28 @@ Engine::Task<bool> SpecialEventActions::ClaimPrize(NWSpecialEvent specialEvent) 
     bool countingUp = false;
     try {
         auto claim = [&](std::optional<std::string> claimant) -> Engine::Task<Net::NWUser> {
-            auto user = co_await Api()->ExecuteRequest(
-                std::make_shared<Req::ClaimSpecialEventRequest>(specialEvent.Id, claimant), "ClaimPrize", __FILE__,
-                __LINE__);
-            StateData::SetLastUser(user);
-            co_return user;
+            std::exception_ptr failed;
+            try {
+                auto user = co_await Api()->ExecuteRequest(
+                    std::make_shared<Req::ClaimSpecialEventRequest>(specialEvent.Id, claimant), "ClaimPrize",
+                    __FILE__, __LINE__);
+                StateData::SetLastUser(user);
+                co_return user;
+            } catch (const Engine::OperationCanceledException&) {
+                throw;
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            // An answer in doubt that the server's event shows claimed goes on
+            // as a claim, with the player's record as the server holds it.
+            const auto seen = co_await ReadBackAfterDoubt(failed, specialEvent.Id, "a claim left in doubt");
+            if (seen.user && seen.event &&
+                (seen.event->UserStatus == Net::UserSpecialEventStatus::ClaimedWon ||
+                 seen.event->UserStatus == Net::UserSpecialEventStatus::ClaimedRunnerUp)) {
+                logger.Warn("A claim left in doubt was taken: {0}", Message(failed));
+                co_return *seen.user;
+            }
+            std::rethrow_exception(failed);
         };
         auto reveal = [&]() -> Engine::Task<void> {
             if (!RevealPrize) {

@@ -46,6 +46,9 @@ public:
     using PrizeRevealer = std::function<Engine::Task<void>(Networking::NWPrize prize, std::string header)>;
     static inline PrizeRevealer RevealPrize;
     static constexpr const char* CLAIM_REVEAL_HEADER = "Tournament Over";
+    // The error dialog's body for a prize the app data does not define.
+    static constexpr const char* UNDEFINED_PRIZE_MESSAGE =
+        "This prize could not be claimed. Please try again later.";
     static constexpr const char* SHARE_FORMAT = "Hey! I'm inviting you to a private tournament on Quorvel: {0}";
     static constexpr const char* EMPTY_QUIZ = "This event's entry quiz has no questions.";
 
@@ -79,6 +82,16 @@ private:
     Engine::Task<std::pair<bool, std::string>> CheckInviteCode(Networking::NWSpecialEvent specialEvent);
     Engine::Task<bool> CheckLearnAndEarn(Networking::NWSpecialEvent specialEvent);
     Engine::Task<void> RefreshUser();
+    // After a failure that leaves it unknown whether the server took the
+    // request: the player read once within a bound (and stored), and the event
+    // `id` read again. Both empty when the failure was a verdict; each empty
+    // when its read failed.
+    struct ReadBack {
+        std::optional<Networking::NWUser> user;
+        std::optional<Networking::NWSpecialEvent> event;
+    };
+    Engine::Task<ReadBack> ReadBackAfterDoubt(std::exception_ptr failure, std::optional<std::string> id,
+                                              const char* after);
     // Runs a host's server call; a failure is logged and shown with `failureText`, and gives false.
     Engine::Task<bool> HostCall(std::function<Engine::Task<void>()> call, std::string failureText);
     // Asks "YES"/"NO"; true for "YES".

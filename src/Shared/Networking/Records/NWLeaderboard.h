@@ -24,7 +24,7 @@ struct NWLeaderboard : INetworkObject {
     std::int32_t UserRank = 0;
     std::int32_t UserScore = 0;
     std::optional<std::string> UserEliminatedBy;
-    std::int32_t UserPrizeIndex = 0;
+    std::int32_t UserPrizeIndex = -1;  // no prize unless "userData" names one
     UserSpecialEventStatus UserStatus = UserSpecialEventStatus::Unknown;
 };
 

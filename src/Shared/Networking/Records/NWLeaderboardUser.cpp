@@ -33,6 +33,10 @@ void NWLeaderboardUser::FromJson(const boost::json::value* jsonData) {
     FieldTable::Read(*this, o, kNWLeaderboardUserFields);
     if (const auto* data = X::Member(o, "data")) {
         InKey("data", [&] { FieldTable::Read(*this, X::AsObject(data), kStandingFields); });
+    } else {
+        // A row without its standing names no prize: never the zero index,
+        // which is the grand prize.
+        FieldTable::ResetAll(*this, kStandingFields);
     }
 }
 

@@ -29,7 +29,8 @@ struct NWLeaderboardUser : INetworkObject, IPublicUser {
     std::int32_t Score = 0;
     std::int32_t Rank = 0;
     std::optional<std::string> EliminatedBy;
-    std::int32_t PrizeIndex = 0;
+    // -1 (no prize) unless the row's standing names one: 0 is the grand prize.
+    std::int32_t PrizeIndex = -1;
     UserSpecialEventStatus UserStatus = UserSpecialEventStatus::Unknown;
 };
 

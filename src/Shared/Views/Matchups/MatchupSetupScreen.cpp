@@ -1,6 +1,8 @@
 #include "src/Shared/Views/Matchups/MatchupSetupScreen.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/ui/RichText.h"
 #include "src/Shared/Navigation/Navigator.h"
@@ -10,6 +12,7 @@
 #include "src/Shared/Networking/Requests/FindUserRequest.h"
 #include "src/Shared/Networking/Requests/RequestMatchRequest.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
 #include "src/Shared/Utils/CurrencyUtils.h"
@@ -145,9 +148,15 @@ Engine::Task<void> MatchupSetupScreen::RequestMatch() {
     const int level = riskStepper ? riskStepper->Stepper().Value() : 0;
     logger.Info("Requesting match at level {0}", level);
     std::exception_ptr failure;
+    std::shared_ptr<Net::INetworkApi> api;
+    // The sessions the player had before: a new one after an answer in doubt
+    // is the challenge the server took.
+    std::vector<std::string> known;
+    for (const auto& s : StateData::LastUser().Sessions)
+        if (s.Id) known.push_back(*s.Id);
     try {
         SetInputEnabled(false);
-        auto api = ServiceLocator::Get<Net::INetworkApi>();
+        api = ServiceLocator::Get<Net::INetworkApi>();
         if (!api) throw std::logic_error("No request pipeline is bound");
         Net::NWMatchRequest ask{};
         ask.PlaySessionType = Net::UserPlaySessionType::challenge;
@@ -177,6 +186,26 @@ Engine::Task<void> MatchupSetupScreen::RequestMatch() {
         failure = std::current_exception();
     }
     if (!failure || !self) co_return;
+    if (api && Services::AnswerInDoubt(failure)) {
+        // No verdict came: the player's record says whether the server took
+        // the challenge, which is never sent again.
+        auto user = co_await Services::ReadUserWithin(api, Services::IN_DOUBT_READ_BOUND_MS,
+                                                      "a challenge left in doubt");
+        if (!self) co_return;
+        if (user) {
+            StateData::SetLastUser(*user);
+            for (const auto& s : user->Sessions) {
+                if (!s.IsValid() || s.Type != Net::UserPlaySessionType::challenge ||
+                    s.OpponentUsername.value_or("") != opponentUsername ||
+                    std::find(known.begin(), known.end(), *s.Id) != known.end())
+                    continue;
+                logger.Warn("A challenge left in doubt was taken: session {0}", *s.Id);
+                session = s;
+                OnMatchRequestSuccess();
+                co_return;
+            }
+        }
+    }
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 
 #include "engine/ui/InputField.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
@@ -18,6 +19,7 @@
 #include "src/Shell/Account/CashoutReview.h"
 #include "src/Shell/Account/CashoutStartScreen.h"
 #include "src/Shell/Account/PayeeCheck.h"
+#include "support/RewritingProxy.h"
 #include "tests/src/Shell/Account/AccountFixture.h"
 
 namespace AccountTests {
@@ -252,6 +254,9 @@ struct DoubtCase {
     int checksRefused = 0;
     // Told it failed: the read after the alert shows it taken.
     bool takenAfterTheAlert = true;
+    // A proxy between the app and the server passes the finish on and then
+    // drops its reply (0) or answers with this status instead (-1: no proxy).
+    int proxied = -1;
 };
 
 void PrintTo(const DoubtCase& c, std::ostream* os) {
@@ -269,11 +274,26 @@ struct CashoutInDoubt : CashoutWizard, ::testing::WithParamInterface<DoubtCase> 
         CashoutWizard::TearDown();
     }
     int timeoutBefore = 0;
+    std::unique_ptr<::TestSupport::RewritingProxy> proxy;
 };
 
 TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
     const auto& c = GetParam();
-    Begin(100, c.serverArgs);
+    if (c.proxied < 0) {
+        Begin(100, c.serverArgs);
+    } else {
+        StartServer(c.serverArgs, [](json::object& player) { player["account"] = 100; });
+        proxy = std::make_unique<::TestSupport::RewritingProxy>(
+            Origin(), [status = c.proxied](const std::string& method, const std::string& path, auto& reply) {
+                if (method != "POST" || !path.ends_with("/users/cashout_finish")) return;
+                if (status == 0)
+                    reply.drop = true;
+                else
+                    reply.status = status;
+            });
+        ::setenv("QUORVEL_SERVER_HOST_URL", proxy->Host().c_str(), 1);
+        ASSERT_TRUE(StartApp()) << Scene();
+    }
     auto* review = ToReview(0.25f, "player@example.com");
     ASSERT_TRUE(review);
     Quorvel::Common::Networking::Requests::RequestEnvironment::SetRequestTimeoutInSeconds(2);
@@ -328,28 +348,32 @@ TEST_P(CashoutInDoubt, TheServersRecordDecidesAndTheMoneyMovesOnce) {
     EXPECT_EQ(Cashouts().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, CashoutInDoubt,
-                         ::testing::Values(
-                             // Taken at once; the reply comes after the time-out.
-                             DoubtCase{"LateReply", {"--delay-reply", "/users/cashout_finish=5000,1"}, true},
-                             // Taken; the reply is cut short and cannot be read.
-                             DoubtCase{"CutReply", {"--garble", "/users/cashout_finish=cut,1"}, true},
-                             // Held before the server takes it, past the time-out and the checks.
-                             DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=8000,1"}, false},
-                             // Taken; the first check is refused, a later one sees it.
-                             DoubtCase{"FirstCheckRefused", {"--garble", "/users/cashout_finish=cut,1"}, true, 1},
-                             // Taken; every check is refused, the read after the alert is not.
-                             DoubtCase{"EveryCheckRefused",
-                                       {"--garble", "/users/cashout_finish=cut,1"},
-                                       false,
-                                       CashoutReview::IN_DOUBT_CHECKS},
-                             // Taken; the read after the alert is refused too, so the client cannot tell.
-                             DoubtCase{"EveryReadRefused",
-                                       {"--garble", "/users/cashout_finish=cut,1"},
-                                       false,
-                                       CashoutReview::IN_DOUBT_CHECKS + 1,
-                                       false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CashoutInDoubt,
+    ::testing::Values(
+        // Taken at once; the reply comes after the time-out.
+        DoubtCase{"LateReply", {"--delay-reply", "/users/cashout_finish=5000,1"}, true},
+        // Taken; the reply is cut short and cannot be read.
+        DoubtCase{"CutReply", {"--garble", "/users/cashout_finish=cut,1"}, true},
+        // Taken; the reply is lost on its way, or a gateway answers instead.
+        DoubtCase{"ReplyDropped", {}, true, 0, true, 0}, DoubtCase{"Answered503", {}, true, 0, true, 503},
+        DoubtCase{"Answered502", {}, true, 0, true, 502}, DoubtCase{"Answered522", {}, true, 0, true, 522},
+        // Held before the server takes it, past the time-out and the checks.
+        DoubtCase{"HeldRequest", {"--delay", "/users/cashout_finish=8000,1"}, false},
+        // Taken; the first check is refused, a later one sees it.
+        DoubtCase{"FirstCheckRefused", {"--garble", "/users/cashout_finish=cut,1"}, true, 1},
+        // Taken; every check is refused, the read after the alert is not.
+        DoubtCase{"EveryCheckRefused",
+                  {"--garble", "/users/cashout_finish=cut,1"},
+                  false,
+                  CashoutReview::IN_DOUBT_CHECKS},
+        // Taken; the read after the alert is refused too, so the client cannot tell.
+        DoubtCase{"EveryReadRefused",
+                  {"--garble", "/users/cashout_finish=cut,1"},
+                  false,
+                  CashoutReview::IN_DOUBT_CHECKS + 1,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CashoutWizard, AFailedStartShowsWhyAndKeepsContinueOff) {
     Begin(100, {"--fail", "/users/cashout_start=500,5"});
@@ -427,6 +451,22 @@ TEST_F(CashoutWizard, APayeeWithWordsAroundItIsRefusedUntilFocusedAgain) {
     contact->UserInfoText->ManualDeselect();
     contact->UserInfoText->ManualSelect();
     EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_INSTRUCTIONS);
+    // Refused again, then mended without leaving the field: once the address
+    // is taken the refusal is gone, also when the player comes back from the
+    // review to change it.
+    ASSERT_TRUE(Tap(contact->Button.Get()));
+    host.RunFrames(10);
+    ASSERT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_ERROR);
+    contact->UserInfoText->SetText("player@example.com");
+    ASSERT_TRUE(Tap(contact->Button.Get()));
+    auto* review = WaitFor<CashoutReview>();
+    ASSERT_TRUE(review);
+    review->TryDismiss();
+    ASSERT_EQ(WaitFor<CashoutContactInfo>(), contact);
+    EXPECT_EQ(contact->UserInfoText->GetText(), "player@example.com");
+    EXPECT_EQ(contact->InputFeedbackText->GetText(), CashoutLocalization::CONTACT_INSTRUCTIONS);
+    EXPECT_EQ(contact->InputFeedbackText->GetColor(), contact->InputFeedbackColor);
+    Shot("cashout-contact-back-from-review");
     // Back goes to the donation step only.
     contact->TryDismiss();
     EXPECT_EQ(WaitFor<CashoutManageDonation>(), donation);

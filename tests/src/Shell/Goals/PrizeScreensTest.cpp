@@ -19,6 +19,7 @@
 #include "src/Shell/Goals/DailyPrizeScreen.h"
 #include "src/Shell/Goals/GoalCard.h"
 #include "src/Shell/Goals/RewardScreen.h"
+#include "support/RewritingProxy.h"
 #include "tests/src/Shell/Goals/GoalsFixture.h"
 
 namespace GoalsTest {
@@ -525,15 +526,21 @@ TEST_F(PrizeScreensTest, TheDailyPrizeDrawsEveryAmountInsideItsCellAndTheOverlay
 
 // A goal claim, a spin and the daily prize whose answer is in doubt: the
 // server acted on the request, then its answer was held past the client's
-// time-out or could not be read. Each is sent once, the player is read after
-// it, and the top bar and the screen end on the server's figures.
+// time-out, could not be read, was lost on its way (a proxy between the two
+// drops it) or turned into a gateway's 502, 503 or 522. Each is sent once,
+// the player is read after it, and the top bar and the screen end on the
+// server's figures.
 enum class Road { Claim, Spin, Daily };
+// What the proxy in front of the server does to the request's reply.
+constexpr int NO_PROXY = -1;
+constexpr int DROPPED = 0;
 struct InDoubtRow {
     const char* name;
     Road road;
     std::string path;
-    std::vector<std::string> fault;
-    std::int64_t paid;  // cents the server pays for the one request
+    std::vector<std::string> fault;  // the server's own fault settings
+    std::int64_t paid;               // cents the server pays for the one request
+    int proxied = NO_PROXY;          // DROPPED, or the status the proxy answers with instead
 };
 
 class InDoubtTest : public PrizeScreensTest, public ::testing::WithParamInterface<InDoubtRow> {
@@ -558,6 +565,22 @@ TEST_P(InDoubtTest, IsSentOnceAndEndsOnTheServersFigures) {
     StartServer(args, &data);
     const std::int64_t before = StateData::LastUser().Account;
     const std::string post = "POST " + row.path;
+    std::unique_ptr<::TestSupport::RewritingProxy> proxy;
+    if (row.proxied != NO_PROXY) {
+        const std::string path = Quorvel::TestSupport::LocalServerProcess::ApiVersion() + row.path;
+        proxy = std::make_unique<::TestSupport::RewritingProxy>(
+            server->Host(), [path, status = row.proxied](const std::string& method, const std::string& at,
+                                                         ::TestSupport::RewritingProxy::Reply& reply) {
+                if (method != "POST" || at != path) return;
+                if (status == DROPPED)
+                    reply.drop = true;
+                else
+                    reply.status = status;
+            });
+        api->redirectAttempt = [post, &proxy](const std::string& what) {
+            return what == post ? proxy->Host() : std::string();
+        };
+    }
     if (row.road == Road::Claim) {
         auto* screen = OpenGoals();
         ASSERT_TRUE(screen);
@@ -636,7 +659,19 @@ INSTANTIATE_TEST_SUITE_P(
                    Road::Daily,
                    "/users/claim_week_1_prize",
                    {"--garble", "/users/claim_week_1_prize=notjson,1"},
-                   30}),
+                   30},
+        InDoubtRow{"ClaimReplyDropped", Road::Claim, "/users/progress_trackers/claim", {}, 25, DROPPED},
+        InDoubtRow{"ClaimAnswered503", Road::Claim, "/users/progress_trackers/claim", {}, 25, 503},
+        InDoubtRow{"ClaimAnswered502", Road::Claim, "/users/progress_trackers/claim", {}, 25, 502},
+        InDoubtRow{"ClaimAnswered522", Road::Claim, "/users/progress_trackers/claim", {}, 25, 522},
+        InDoubtRow{"SpinReplyDropped", Road::Spin, "/users/use_item", {}, 20, DROPPED},
+        InDoubtRow{"SpinAnswered503", Road::Spin, "/users/use_item", {}, 20, 503},
+        InDoubtRow{"SpinAnswered502", Road::Spin, "/users/use_item", {}, 20, 502},
+        InDoubtRow{"SpinAnswered522", Road::Spin, "/users/use_item", {}, 20, 522},
+        InDoubtRow{"DailyPrizeReplyDropped", Road::Daily, "/users/claim_week_1_prize", {}, 30, DROPPED},
+        InDoubtRow{"DailyPrizeAnswered503", Road::Daily, "/users/claim_week_1_prize", {}, 30, 503},
+        InDoubtRow{"DailyPrizeAnswered502", Road::Daily, "/users/claim_week_1_prize", {}, 30, 502},
+        InDoubtRow{"DailyPrizeAnswered522", Road::Daily, "/users/claim_week_1_prize", {}, 30, 522}),
     [](const ::testing::TestParamInfo<InDoubtRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "src/Shared/Components/Leaderboards/AdhocEventFeedDataCell.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 #include "src/Shared/Components/Leaderboards/TournamentRankedDataCell.h"
+#include "src/Shared/Networking/Records/NWLeaderboard.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/Implementations/PrizeService.h"
@@ -102,6 +104,17 @@ NWLeaderboardUser Row(const std::string& name, int round, UserSpecialEventStatus
     return u;
 }
 
+// The rows of a board as the server's reply gives them.
+std::vector<NWLeaderboardUser> BoardRows(const char* top) {
+    Networking::NWLeaderboard board{};
+    board.ResetState();
+    const auto reply = boost::json::parse(std::string(R"({"type":"adHocScore","top":)") + top + "}");
+    board.FromJson(&reply);
+    std::vector<NWLeaderboardUser> rows;
+    for (std::size_t i = 0; i < board.Top.Count(); ++i) rows.push_back(board.Top[i]);
+    return rows;
+}
+
 TEST_F(LeaderboardCellsTest, ATournamentRowShowsTheRoundTheStandingAndThePrize) {
     Networking::NWSpecialEvent event{};
     event.ResetState();
@@ -116,7 +129,7 @@ TEST_F(LeaderboardCellsTest, ATournamentRowShowsTheRoundTheStandingAndThePrize) 
         bool prizeShown;
         bool eliminatedColours;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"the winner", Row("ada", 4, UserSpecialEventStatus::Won, 0), "Champion", true, false},
         {"an active player", Row("bo", 2, UserSpecialEventStatus::Active, -1), "Waiting", false, false},
         {"a runner-up", Row("cy", 3, UserSpecialEventStatus::RunnerUp, -1), "RunnerUp", false, false},
@@ -127,6 +140,16 @@ TEST_F(LeaderboardCellsTest, ATournamentRowShowsTheRoundTheStandingAndThePrize) 
         {"a name with tags", Row("<b>fay</b>", 0, UserSpecialEventStatus::ClaimedWon, -1), "ClaimedWon",
          false, false},
     };
+    // Rows of a reply after the winner's: without "data" they stand for nothing
+    // and show no prize (the grand prize once showed beside every one).
+    const auto read =
+        BoardRows(R"([{"username":"ada","score":4,"rank":1,"data":{"prizeIndex":0,"status":"won"}},
+                                    {"username":"gus","score":1,"rank":2},
+                                    {"username":"hal","score":0,"rank":3,"data":null}])");
+    ASSERT_EQ(read.size(), 3u);
+    cases.push_back({"the winner, read", read[0], "Champion", true, false});
+    cases.push_back({"a read row without its standing", read[1], "Unknown", false, false});
+    cases.push_back({"a read row with a null standing", read[2], "Unknown", false, false});
     auto* cell = Make<TournamentRankedDataCell>(LeaderboardTemplates::TOURNAMENT_CELL);
     cell->SetEventData(event);
     for (const auto& c : cases) {

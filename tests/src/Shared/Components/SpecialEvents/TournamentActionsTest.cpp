@@ -4,6 +4,7 @@
 // and the top bar, and a private tournament created, started, shared and
 // cancelled.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "src/Shared/Views/Bars/TopBar.h"
 #include "src/Shared/Views/Screens/SingleInputFormScreen.h"
 #include "src/Shell/Goals/RewardScreen.h"
+#include "support/RewritingProxy.h"
 #include "tests/src/Shared/Components/SpecialEvents/TournamentRun.h"
 
 namespace TournamentTests {
@@ -224,8 +226,16 @@ TEST_F(TournamentActionsTest, AClaimIsSentBeforeTheRevealAndTheTopBarCountsUp) {
     }
     EXPECT_EQ(Event("cup-won").UserStatus, Net::UserSpecialEventStatus::ClaimedWon);
 
-    // A prize without a definition here: nothing claimed, nothing revealed.
+    // A prize without a definition here: nothing claimed, nothing revealed,
+    // and the player is told through the error dialog.
     auto box = Engine::Start(actions.ClaimPrize(Event("cup-won-box")));
+    auto* told = AwaitDialog("An error occurred");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->bodyField ? told->bodyField->GetText() : "",
+              SpecialEventActions::UNDEFINED_PRIZE_MESSAGE);
+    EXPECT_FALSE(box.IsCompleted()) << "the claim waits for the player to close the dialog";
+    Shot("claim-undefined-prize");
+    told->DismissWithButton(0);
     ASSERT_TRUE(host.RunUntil([&] { return box.IsCompleted(); }, 10));
     EXPECT_FALSE(box.Result());
     EXPECT_EQ(Occurrences(ServerLog(), "cup-won-box: claimed"), 0);
@@ -367,6 +377,85 @@ TEST_F(TournamentActionsTest, ASecondLinkToTheEventOnTopOpensNoSecondTournamentS
     EXPECT_EQ(tournaments(), 1);
     EXPECT_FALSE(Engine::Preferences::HasKey("accessCode"));
 }
+
+// A join and a claim whose answer is in doubt: the server took the request,
+// and then a proxy between the two dropped its reply or turned it into a
+// gateway's 502, 503 or 522. The client sends it once, tells no failure, and
+// ends on the server's figures.
+struct DoubtRow {
+    const char* name;
+    bool join;   // else the claim
+    int status;  // 0: the reply is dropped
+};
+
+struct TournamentInDoubtTest : TournamentActionsTest, ::testing::WithParamInterface<DoubtRow> {
+    // The next POST to this path is answered as the row says.
+    std::shared_ptr<std::atomic<bool>> armed = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<::TestSupport::RewritingProxy> proxy;
+
+    std::string ClientHostUrl() override {
+        const std::string path = GetParam().join ? "/special_events/join" : "/special_events/claim";
+        proxy = std::make_unique<::TestSupport::RewritingProxy>(
+            server->Host(), [armed = armed, path, status = GetParam().status](
+                                const std::string& method, const std::string& at, auto& reply) {
+                if (method != "POST" || !at.ends_with(path) || !armed->exchange(false)) return;
+                if (status == 0)
+                    reply.drop = true;
+                else
+                    reply.status = status;
+            });
+        return proxy->Host();
+    }
+    ~TournamentInDoubtTest() override { proxy.reset(); }
+    static std::string Dollars(std::int64_t cents) {
+        return "$" + std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") +
+               std::to_string(cents % 100);
+    }
+};
+
+TEST_P(TournamentInDoubtTest, IsSentOnceAndEndsOnTheServersFigures) {
+    const auto& row = GetParam();
+    StartClient();
+    auto* bar = Screens()->topBar ? Screens()->topBar->GetComponent<Bars::TopBar>() : nullptr;
+    ASSERT_TRUE(bar);
+    const auto before = FreshUser();
+    *armed = true;
+    std::int64_t expected = 0;
+    std::string served;
+    Engine::Task<bool> done =
+        row.join ? actions.JoinTournament(Event("cup-fee"), "") : actions.ClaimPrize(Event("cup-won"));
+    auto flow = Engine::Start(std::move(done));
+    if (row.join) {
+        Answer("Use " + Fee(100) + " to join the tournament?", 0);
+        expected = before.Account - 100;
+        served = "special event cup-fee: joined";
+    } else {
+        DismissReveal();
+        expected = before.Account + 2000;
+        served = "special event cup-won: claimed";
+    }
+    ASSERT_TRUE(host.RunUntil([&] { return flow.IsCompleted(); }, 30));
+    EXPECT_FALSE(*armed) << "the reply was in doubt";
+    EXPECT_TRUE(flow.Result()) << "the server took it, and the flow says so";
+    EXPECT_FALSE(TopDialog()) << "no failure told: " << Title(TopDialog());
+    EXPECT_EQ(Occurrences(ServerLog(), served), 1) << "sent once";
+    EXPECT_EQ(StateData::LastUser().Account, expected);
+    EXPECT_TRUE(
+        host.RunUntil([&] { return bar->userAccountTokensValue->GetText() == Dollars(expected); }, 10))
+        << "the top bar shows " << bar->userAccountTokensValue->GetText();
+    const auto held = FreshUser();
+    EXPECT_EQ(held.Account, expected) << "the server acted once";
+    EXPECT_EQ(Event(row.join ? "cup-fee" : "cup-won").UserStatus,
+              row.join ? Net::UserSpecialEventStatus::Active : Net::UserSpecialEventStatus::ClaimedWon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TournamentInDoubtTest,
+    ::testing::Values(DoubtRow{"JoinReplyDropped", true, 0}, DoubtRow{"JoinAnswered503", true, 503},
+                      DoubtRow{"JoinAnswered502", true, 502}, DoubtRow{"JoinAnswered522", true, 522},
+                      DoubtRow{"ClaimReplyDropped", false, 0}, DoubtRow{"ClaimAnswered503", false, 503},
+                      DoubtRow{"ClaimAnswered502", false, 502}, DoubtRow{"ClaimAnswered522", false, 522}),
+    [](const ::testing::TestParamInfo<DoubtRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace TournamentTests

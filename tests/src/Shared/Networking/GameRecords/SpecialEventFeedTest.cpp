@@ -119,7 +119,8 @@ TEST(Leaderboard, FixtureDecodesRowsAndTheUsersStanding) {
     EXPECT_EQ(lb.Top[1].UserStatus, NW::UserSpecialEventStatus::RunnerUp);
     EXPECT_EQ(lb.Top[1].EliminatedBy, "quickfox");
     EXPECT_EQ(lb.Top[1].PrizeIndex, 1);
-    EXPECT_EQ(lb.Top[2].PrizeIndex, 0);  // no "data": the element's zero value
+    EXPECT_EQ(lb.Top[2].PrizeIndex, -1);  // no "data": no prize, not the grand prize
+    EXPECT_FALSE(lb.Top[2].EliminatedBy);
     EXPECT_FALSE(lb.Top[2].PictureURL);
     EXPECT_EQ(lb.Top[0].GetAccount(), -1);
     EXPECT_EQ(lb.UserRank, 2);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -47,6 +49,7 @@
 #include "src/Shared/Views/Matchups/PvPScreen.h"
 #include "src/Shared/Views/Screens/ScreenManager.h"
 #include "support/ClientAgainstServer.h"
+#include "support/RewritingProxy.h"
 
 namespace {
 
@@ -777,5 +780,71 @@ TEST_F(MatchupsRun, TypingIntoTheSearchFieldFindsASeededOpponentOrShowsTheEmptyR
     EXPECT_NE(hub->emptySearchResults->message->GetText().find("Nobodyzz"), std::string::npos)
         << hub->emptySearchResults->message->GetText();
 }
+
+// A challenge whose answer is in doubt: the server took it (the stake is
+// held, the session made), and a proxy between the two dropped the reply or
+// answered 502, 503 or 522 instead. The challenge is not sent again; the
+// player's record shows its new session, and the client enters its game.
+struct ChallengeInDoubt : MatchupsRun, ::testing::WithParamInterface<int> {
+    std::shared_ptr<std::atomic<int>> requests = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<::TestSupport::RewritingProxy> proxy;
+
+    std::string ClientHostUrl() override {
+        proxy = std::make_unique<::TestSupport::RewritingProxy>(
+            server->Host(), [requests = requests, status = GetParam()](const std::string& method,
+                                                                       const std::string& path, auto& reply) {
+                if (method != "POST" || !path.ends_with("/games/request_match")) return;
+                if (requests->fetch_add(1) > 0) return;
+                if (status == 0)
+                    reply.drop = true;
+                else
+                    reply.status = status;
+            });
+        return proxy->Host();
+    }
+    ~ChallengeInDoubt() override { proxy.reset(); }
+};
+
+TEST_P(ChallengeInDoubt, IsSentOnceAndItsGameIsEntered) {
+    StartClient({}, "600000");  // Quill answers long after the test
+    const auto startBalance = StateData::LastUser().Account;
+    MatchupsScreen* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    Net::NWPublicUserBrief quill;
+    quill.Username = "Quill";
+    hub->OnNewChallengeClick(quill);
+    MatchupSetupScreen* setup = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return (setup = Top<MatchupSetupScreen>()) && setup->opponentUsernameText->GetText() == "Quill";
+        },
+        10));
+    host.RunFor(0.6);
+    setup->riskStepper->Stepper().OnIncrement();
+    host.RunFor(0.5);
+    setup->startGameButton->OnClick().Invoke();
+    ASSERT_TRUE(host.RunUntil([&] { return SceneIs("Game"); }, 60)) << "the challenge's game is entered";
+    EXPECT_EQ(*requests, 1) << "the challenge in doubt is sent once";
+    EXPECT_EQ(Occurrences(ServerLog(), "POST /v1/games/request_match"), 1);
+    ASSERT_NE(StateData::ActiveGameData, nullptr);
+    EXPECT_EQ(StateData::ActiveGameData->PlaySessionType, Net::UserPlaySessionType::challenge);
+    auto api = ServiceLocator::Get<Net::INetworkApi>();
+    const auto held = host.Run(
+        api->ExecuteRequest(std::make_shared<Net::Requests::GetUserRequest>(Net::NWUserProjection::standard)),
+        30);
+    EXPECT_LT(held.Account, startBalance) << "the stake, held by the server";
+    EXPECT_EQ(StateData::LastUser().Account, held.Account) << "the client on the server's figure";
+    int challenges = 0;
+    for (const auto& session : held.Sessions)
+        challenges +=
+            session.Type == Net::UserPlaySessionType::challenge && session.OpponentUsername == "Quill";
+    EXPECT_EQ(challenges, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ChallengeInDoubt, ::testing::Values(0, 503, 502, 522),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("ReplyDropped")
+                                                    : "Answered" + std::to_string(info.param);
+                         });
 
 }  // namespace
