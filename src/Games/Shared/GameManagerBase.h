@@ -362,10 +362,16 @@ public:
 
     // Why a record read from the server cannot be played, or nothing. A
     // record without its "data" (read into a reset record: no player), or
-    // without the player, is malformed for every game; a game adds what its
-    // own state needs.
+    // without the player, is malformed for every game; so is a match still
+    // running whose round is below 1 (rounds count from 1; a round not yet
+    // begun is told by its unstarted timers, not by its number), as no round
+    // of the match can be placed for it and waiting for it to move on would
+    // wait for ever. A game adds what its own state needs.
     virtual std::optional<std::string> MalformedReason(const Record& record) const {
         if (!record.Data.Player) return std::string("the record has no player (or no \"data\")");
+        const auto& status = record.Data.GameStatus;
+        if (!status.IsGameOver && status.RoundNumber < 1)
+            return "the running match is at round " + std::to_string(status.RoundNumber);
         return std::nullopt;
     }
 
