@@ -42,6 +42,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Games::Common {
@@ -172,10 +173,7 @@ public:
     }
 
     Engine::Task<void> RemoveInstructions() override {
-        const auto& active = Quorvel::Common::StateData::ActiveGameData;
-        const bool isSpecialEvent =
-            active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty();
-        if (gameHud->prizeAmount) gameHud->prizeAmount->SetText(PrizeText(isSpecialEvent));
+        if (gameHud->prizeAmount) gameHud->prizeAmount->SetText(PrizeText(IsSpecialEventMatch()));
         std::vector<FutureRef<>> steps;
         if (this->CurrentGameData.Data.CurrentRoundData) steps.push_back(OnRemoveInstructions());
         const bool completed = co_await PresentationTasks::Settle(Tasks::All(steps));
@@ -445,9 +443,9 @@ public:
         // A match that ended with neither side's move has no winner: it is
         // shown as the tie it amounts to, never as the opponent's win.
         const bool nobodyWon =
-            !status.IsWinner && ParseEndGameStatus(status.WinStatus ? std::string_view(*status.WinStatus)
-                                                                    : std::string_view()) ==
-                                    EndGameStatus::NoPlayerSubmission;
+            !status.IsWinner &&
+            ParseEndGameStatus(status.WinStatus ? std::string_view(*status.WinStatus) : std::string_view()) ==
+                EndGameStatus::NoPlayerSubmission;
         if (status.IsTie || nobodyWon) {
             text.append(TieGameText());
             sound = &GameManagerSO::GameTieSFX;
@@ -540,9 +538,7 @@ public:
         this->CanInteract = false;
         if (auto* prize = gameHud->prizeAmount.Get()) {
             prize->AnimateIn(false);
-            const auto& active = Quorvel::Common::StateData::ActiveGameData;
-            prize->SetText(
-                PrizeText(active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()));
+            prize->SetText(PrizeText(IsSpecialEventMatch()));
         }
         if (gameHud->gameOptions) {
             gameHud->gameOptions->GetGameObject().SetActive(true);
@@ -613,6 +609,15 @@ protected:
             if (hud && hud->scrim) hud->scrim->GetGameObject().SetActive(false);
         });
         return out;
+    }
+    // The prize reads as an event's (no money) for a match of an ad-hoc event,
+    // or, without one, for a match of a tournament style (a replay from the
+    // recent games knows only its style).
+    static bool IsSpecialEventMatch() {
+        const auto& active = Quorvel::Common::StateData::ActiveGameData;
+        if (!active) return false;
+        if (active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()) return true;
+        return Quorvel::Common::Services::SpecialEventsService::IsSpecialEvent(active->GameStyle);
     }
     std::string PrizeText(bool isSpecialEvent) const {
         auto currency =

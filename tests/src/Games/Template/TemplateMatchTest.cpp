@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "src/Games/Scene/GamePieceAnimation.h"
@@ -20,6 +21,7 @@
 #include "src/Shared/Networking/Requests/GetGameDataRequest.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
 #include "support/LocalServerProcess.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
@@ -265,4 +267,46 @@ TEST_F(TemplateMatchFixture, AMatchUpReopenedOnItsSecondRoundReshowsTheFirstFive
     EXPECT_GT(revealedAtNormalSpeed, 0);
     EXPECT_EQ(revealedFaster, 0);
     EXPECT_FALSE(Logged("RecoverGame"));
+}
+
+// The HUD's prize reads "EVENT" for a match of an ad-hoc event and, when the
+// match names none (a replay from the recent games), for a tournament style;
+// any other match shows its money.
+TEST_F(TemplateMatchFixture, ThePrizeReadsAsAnEventsForAnEventOrATournamentStyle) {
+    Common::Services::ServiceLocator::Bind<Common::Services::CurrencyService>(
+        std::make_shared<Common::Services::CurrencyService>());
+    ASSERT_TRUE(host.Run(
+        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
+    TemplateGameManager* manager = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5));
+    Engine::Ref<TemplateGameManager> match(manager);
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 20));
+    ASSERT_TRUE(match->gameHud && match->gameHud->prizeAmount && match->gameHud->prizeAmount->prizeText);
+    using Games::Common::GameStyle;
+    struct Case {
+        std::optional<std::string> adhocEventId;
+        GameStyle style;
+        bool reads_event;
+    };
+    const Case cases[] = {
+        {std::string("event-1"), GameStyle::Live, true},
+        {std::nullopt, GameStyle::Tournament, true},
+        {std::string(), GameStyle::QuickFireTourney, true},
+        {std::nullopt, GameStyle::SeasonTourney, true},
+        {std::nullopt, GameStyle::Live, false},
+        {std::string(), GameStyle::Unknown, false},
+    };
+    auto& active = Common::StateData::ActiveGameData;
+    ASSERT_TRUE(active);
+    for (const auto& c : cases) {
+        active->AdhocSpecialEventId = c.adhocEventId;
+        active->GameStyle = c.style;
+        host.Run(match->RemoveInstructions(), 5);
+        const std::string shown = match->gameHud->prizeAmount->prizeText->GetText();
+        EXPECT_EQ(shown.find("EVENT") != std::string::npos, c.reads_event)
+            << "style " << static_cast<int>(c.style) << " event id '" << c.adhocEventId.value_or("(none)")
+            << "' shows " << shown;
+    }
 }
