@@ -161,15 +161,46 @@ public:
     virtual FutureRef<> OnSetReconnectContinueGame() { return Tasks::EmptyTween(); }
 
     // ---- the match's presentation -------------------------------------------
+    static constexpr float CENTER_SUBTEXT_FONT_SIZE = 15;
+
+    // The match's first look: the banner and the cabinet art in the centre,
+    // the player panels hidden until the record fills them, the timer ready,
+    // the round backgrounds hidden and the waiting dots coming in at the
+    // player's timer. Nothing here is waited for.
     Engine::Task<void> BeginGame() override {
         OnBeginGame();
         co_await Base::BeginGame();
-        gameHud->Init();
-        guiTimer->Init();
-        waitingDots->Init();
-        waitingDots->PlayWaiting();
         sharedCentralText->SetText("");
-        if (centerSubtext) centerSubtext->SetEnabled(false);
+        if (CenterScreenPoint)
+            sharedCentralText->GetGameObject().GetTransform().SetPosition(CenterScreenPoint->Position());
+        sharedCentralText->SetEnabled(true);
+        gameHud->Init();
+        for (auto* panel : {gameHud->playerHud.Get(), gameHud->opponentHud.Get()})
+            if (panel) panel->SetEnabled(false);
+        guiTimer->Init();
+        guiTimer->SetEnabled(true);
+        for (auto* background : {winBackground.Get(), lossBackground.Get()}) {
+            if (!background) continue;
+            background->Init();
+            background->SetEnabled(false);
+        }
+        if (centerSubtext) {
+            centerSubtext->SetEnabled(false);
+            if (auto* text = centerSubtext->Text()) text->SetFontSize(CENTER_SUBTEXT_FONT_SIZE);
+        }
+        if (instructionBackground) {
+            if (CenterScreenPoint)
+                instructionBackground->GetGameObject().GetTransform().SetPosition(
+                    CenterScreenPoint->Position());
+            instructionBackground->GetGameObject().SetActive(true);
+            if (auto* art = instructionBackground->AnimationBehaviors.Get()) {
+                art->Init();
+                art->AnimateOn();
+            }
+        }
+        waitingDots->Init();
+        waitingDots->GetGameObject().GetTransform().SetLocalPosition(PlayerTimerPoint());
+        waitingDots->AnimateInDots();
     }
 
     Engine::Task<void> RemoveInstructions() override {
