@@ -227,6 +227,7 @@ std::string TestControl::Handle(const std::string& line, long frame) {
             const Engine::GameObject* top = TopAt(r);
             box["onTop"] = !top || Scope(top) == Scope(&g.GetGameObject());
             box["text"] = text->GetText();
+            box["richText"] = text->RichTextEnabled();
             box["object"] = g.GetGameObject().Name();
             texts.push_back(std::move(box));
         });

@@ -235,7 +235,10 @@ Engine::Task<void> GameSummaryScreen::Init() {
             buttonText = L::BUTTON_BACK_TO_ARCADE;
             break;
         case UserPlaySessionType::tower:
-            buttonText = L::BUTTON_BACK_TO_TOWER;
+            // The shell goes back to the tower's ladder, which replays the
+            // result on the level and the balance; the tower's own label reads
+            // home, so the button keeps the label that names no screen.
+            buttonText = L::BUTTON_CONTINUE;
             break;
         case UserPlaySessionType::challenge:
             buttonText = data.SpecialEventId.empty() ? L::BUTTON_BACK_TO_MATCHUPS : L::BACK_TO_EVENTS;

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Timing.h"
@@ -337,6 +338,7 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
             }
         }
         std::shared_ptr<Navigator::StateTransitionData> transitionData;
+        bool linkRouted = false;
         if (matchupLink && !Games::Common::GameRunner::ActiveGameRunner()) {
             const NWUser::PlaySession* session = nullptr;
             for (const auto& s : StateData::LastUser().Sessions) {
@@ -355,18 +357,25 @@ Engine::Task<void> AppSetupContext::DetermineInitialLoad() {
                         auto shellData = std::make_shared<ShellTransitionData>();
                         shellData->SessionToLoad = *session;
                         transitionData = shellData;
+                        linkRouted = true;
                         break;
                     }
                     case NotificationType::YourTurn:
                     case NotificationType::TurnExpiring:
                     case NotificationType::GameCompleted:
                         location = PrepGameLoad(*session);
+                        linkRouted = true;
                         break;
                     default:
                         break;
                 }
             }
         }
+        // A link not routed here (its session is not in the record read at
+        // start-up, or a running match resumes first) goes on to the next
+        // receiver, which reads a fresh record; a routed one is done with.
+        unroutedLink = linkRouted ? std::nullopt : matchupLink;
+        matchupLink.reset();
         loaded = co_await BeginLoadScene(location, transitionData);
     } catch (...) {
         failure = std::current_exception();
@@ -552,6 +561,7 @@ Engine::Task<bool> AppSetupContext::BeginLoadScene(
     NavLocations locationToRoute, std::shared_ptr<Navigator::StateTransitionData> transitionData) {
     // A link that comes while the next scene loads waits for that scene's receiver.
     deepLinkService->HandOver(this);
+    if (auto link = std::exchange(unroutedLink, std::nullopt)) deepLinkService->SendDeeplink(*link);
     co_return co_await Navigator::LoadSceneAsync(locationToRoute, std::move(transitionData));
 }
 

@@ -80,6 +80,8 @@ private:
     static int Jitter(int maxExclusive);
 
     std::optional<Common::Services::MatchupDeepLink> matchupLink;
+    // The link the start-up did not route, handed to the next receiver.
+    std::optional<Common::Services::MatchupDeepLink> unroutedLink;
     std::shared_ptr<Common::Services::DeepLinkService> deepLinkService;
     Common::Utils::Logger logger{std::string("Quorvel.Common.AppSetupContext")};
 };

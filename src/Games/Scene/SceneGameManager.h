@@ -44,6 +44,7 @@
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/ITimeService.h"
+#include "src/Shared/Services/Implementations/SpecialEventsService.h"
 #include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Games::Common {
@@ -162,22 +163,50 @@ public:
     virtual FutureRef<> OnSetReconnectContinueGame() { return Tasks::EmptyTween(); }
 
     // ---- the match's presentation -------------------------------------------
+    static constexpr float CENTER_SUBTEXT_FONT_SIZE = 15;
+
+    // The match's first look: the banner and the cabinet art in the centre,
+    // the player panels hidden until the record fills them, the timer ready,
+    // the round backgrounds hidden and the waiting dots coming in at the
+    // player's timer. Nothing here is waited for.
     Engine::Task<void> BeginGame() override {
         OnBeginGame();
         co_await Base::BeginGame();
-        gameHud->Init();
-        guiTimer->Init();
-        waitingDots->Init();
-        waitingDots->PlayWaiting();
         sharedCentralText->SetText("");
-        if (centerSubtext) centerSubtext->SetEnabled(false);
+        if (CenterScreenPoint)
+            sharedCentralText->GetGameObject().GetTransform().SetPosition(CenterScreenPoint->Position());
+        sharedCentralText->SetEnabled(true);
+        gameHud->Init();
+        for (auto* panel : {gameHud->playerHud.Get(), gameHud->opponentHud.Get()})
+            if (panel) panel->SetEnabled(false);
+        guiTimer->Init();
+        guiTimer->SetEnabled(true);
+        for (auto* background : {winBackground.Get(), lossBackground.Get()}) {
+            if (!background) continue;
+            background->Init();
+            background->SetEnabled(false);
+        }
+        if (centerSubtext) {
+            centerSubtext->SetEnabled(false);
+            if (auto* text = centerSubtext->Text()) text->SetFontSize(CENTER_SUBTEXT_FONT_SIZE);
+        }
+        if (instructionBackground) {
+            if (CenterScreenPoint)
+                instructionBackground->GetGameObject().GetTransform().SetPosition(
+                    CenterScreenPoint->Position());
+            instructionBackground->GetGameObject().SetActive(true);
+            if (auto* art = instructionBackground->AnimationBehaviors.Get()) {
+                art->Init();
+                art->AnimateOn();
+            }
+        }
+        waitingDots->Init();
+        waitingDots->GetGameObject().GetTransform().SetLocalPosition(PlayerTimerPoint());
+        waitingDots->AnimateInDots();
     }
 
     Engine::Task<void> RemoveInstructions() override {
-        const auto& active = Quorvel::Common::StateData::ActiveGameData;
-        const bool isSpecialEvent =
-            active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty();
-        if (gameHud->prizeAmount) gameHud->prizeAmount->SetText(PrizeText(isSpecialEvent));
+        if (gameHud->prizeAmount) gameHud->prizeAmount->SetText(PrizeText(IsSpecialEventMatch()));
         std::vector<FutureRef<>> steps;
         if (this->CurrentGameData.Data.CurrentRoundData) steps.push_back(OnRemoveInstructions());
         const bool completed = co_await PresentationTasks::Settle(Tasks::All(steps));
@@ -560,9 +589,7 @@ public:
         this->CanInteract = false;
         if (auto* prize = gameHud->prizeAmount.Get()) {
             prize->AnimateIn(false);
-            const auto& active = Quorvel::Common::StateData::ActiveGameData;
-            prize->SetText(
-                PrizeText(active && active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()));
+            prize->SetText(PrizeText(IsSpecialEventMatch()));
         }
         if (gameHud->gameOptions) {
             gameHud->gameOptions->GetGameObject().SetActive(true);
@@ -633,6 +660,15 @@ protected:
             if (hud && hud->scrim) hud->scrim->GetGameObject().SetActive(false);
         });
         return out;
+    }
+    // The prize reads as an event's (no money) for a match of an ad-hoc event,
+    // or, without one, for a match of a tournament style (a replay from the
+    // recent games knows only its style).
+    static bool IsSpecialEventMatch() {
+        const auto& active = Quorvel::Common::StateData::ActiveGameData;
+        if (!active) return false;
+        if (active->AdhocSpecialEventId && !active->AdhocSpecialEventId->empty()) return true;
+        return Quorvel::Common::Services::SpecialEventsService::IsSpecialEvent(active->GameStyle);
     }
     std::string PrizeText(bool isSpecialEvent) const {
         auto currency =

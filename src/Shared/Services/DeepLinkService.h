@@ -23,6 +23,8 @@ public:
     // sent from now until the next SetHandler, which hands it to the new
     // receiver when it takes links of that type.
     void HandOver(IDeepLinkHandler<>* handler);
+    // True from a HandOver until the next SetHandler.
+    bool HandingOver() const { return handingOver; }
 
     template <typename T>
     void SendDeeplink(const T& linkData) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "app/ClientHost.h"
@@ -22,6 +24,7 @@
 #include "src/Shared/Navigation/Navigator.h"
 #include "src/Shared/Navigation/ShellTransitionData.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/Networking/Records/ActiveUsersCount.h"
 #include "src/Shared/Networking/Records/NWFeedItems.h"
 #include "src/Shared/Networking/Records/NWLeaderboard.h"
@@ -110,11 +113,11 @@ TestSupport::LocalServerOptions WithChallenges() {
     return o;
 }
 
-struct LocalServerStartup : ::testing::Test {
-    TestSupport::LocalServerProcess server{WithChallenges()};
+struct ClientStartup : ::testing::Test {
+    TestSupport::LocalServerProcess server;
     Engine::TestHost host;
 
-    LocalServerStartup() {
+    explicit ClientStartup(const TestSupport::LocalServerOptions& options) : server(options) {
         Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
         Engine::EventSystem::Reset();
         ServiceLocator::Clear();
@@ -128,7 +131,7 @@ struct LocalServerStartup : ::testing::Test {
         ::setenv("QUORVEL_SERVER_HOST_URL", server.Host().c_str(), 1);
         App::ClientHost::RegisterScenes();
     }
-    ~LocalServerStartup() override {
+    ~ClientStartup() override {
         ::unsetenv("QUORVEL_SERVER_HOST_URL");
         std::error_code ec;
         std::filesystem::remove_all(SeedFolder(), ec);
@@ -146,6 +149,10 @@ struct LocalServerStartup : ::testing::Test {
         host.RunFrames(3);
         return Engine::SceneManager::ActiveScene()->Name();
     }
+};
+
+struct LocalServerStartup : ClientStartup {
+    LocalServerStartup() : ClientStartup(WithChallenges()) {}
 };
 
 }  // namespace
@@ -321,3 +328,97 @@ TEST_F(LocalServerStartup, AShippedStackRunsTheRealAdServiceAndTheAnalyticsFile)
     for (const auto& e : errors) EXPECT_EQ(e.find("AdSdkKey"), std::string::npos) << e;
     listener.Reset();
 }
+
+namespace {
+
+// The moment of the start-up at which a push note for the player's turn in a
+// seeded challenge reaches the messaging layer.
+struct PushMoment {
+    const char* name;
+    // Checked once a frame from the start; the note is injected on the first
+    // frame it holds. Null: before the entry scene loads at all.
+    std::function<bool()> reached;
+    // The session start's record holds no sessions (the server drops them),
+    // so only a later read of the player's record names the note's session.
+    bool sessionUnknownAtStart = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const PushMoment& m) {
+    return out << m.name;
+}
+
+struct StartUpPush : ClientStartup, ::testing::WithParamInterface<PushMoment> {
+    StartUpPush() : ClientStartup(ServerFor(GetParam())) { App::ClientHost::RegisterGameScene(); }
+    static TestSupport::LocalServerOptions ServerFor(const PushMoment& moment) {
+        TestSupport::LocalServerOptions o;
+        if (moment.sessionUnknownAtStart)
+            o.extraArgs = {"--garble", "/users/session_start=missing:sessions", "--garble",
+                           "/users=missing:sessions,3"};
+        return o;
+    }
+};
+
+bool ShellRuns() {
+    auto* shell = Engine::GameObject::FindObjectOfType<Shell::ShellContext>();
+    return shell && shell->WatchdogRunning();
+}
+
+}  // namespace
+
+// Whenever the note comes, it opens its match, once: kept by the start-up,
+// or by the hand-over while a scene loads, or routed by the running shell.
+TEST_P(StartUpPush, ANoteForThePlayersTurnOpensItsMatchOnce) {
+    const std::string session = "challenge-marlow-2";
+    auto inject = [&] {
+        Platform::PushMessage note;
+        note.data = {{"class", "AsyncGame"}, {"type", "YourTurn"}, {"sessionId", session}};
+        note.notificationOpened = true;
+        Platform::LocalMessagingSdk::Shared()->Inject(note);
+    };
+    const auto& moment = GetParam();
+    Common::Config::ApplicationConfig::Init();
+    AppSetupContext::RuntimeInitialization();
+    if (!moment.reached) inject();
+    Engine::SceneManager::LoadSceneAsync("AppEntry");
+    bool injected = !moment.reached;
+    std::set<std::uint64_t> matchesEntered;
+    auto inMatch = [&] {
+        if (!injected && moment.reached()) {
+            inject();
+            injected = true;
+        }
+        if (Common::Navigator::IsNavLocationGame(Common::Navigator::CurrentNavLocation()))
+            matchesEntered.insert(Common::Navigator::SceneChanges());
+        return !matchesEntered.empty();
+    };
+    // Frame by frame, so the moment is met on the frame it first holds.
+    for (int i = 0; i < 20 * 60 && !inMatch(); ++i) host.RunFrames(1);
+    ASSERT_TRUE(injected) << "the start-up never reached the moment";
+    ASSERT_FALSE(matchesEntered.empty()) << "the note's match never opened";
+    ASSERT_TRUE(StateData::ActiveGameData);
+    EXPECT_EQ(StateData::ActiveGameData->SessionId, session);
+    // Settled: no second entry of the same note.
+    for (int i = 0; i < 5 * 60; ++i) {
+        host.RunFrames(1);
+        inMatch();
+    }
+    EXPECT_EQ(matchesEntered.size(), 1u);
+    EXPECT_EQ(Engine::SceneManager::ActiveScene()->Name(), "Game");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMomentOfTheStartUp, StartUpPush,
+    ::testing::Values(PushMoment{"BeforeTheEntryScene", nullptr},
+                      PushMoment{"OnceBootstrapped", [] { return StateData::DidBootstrapApp; }},
+                      PushMoment{"WhileTheStartUpHandsOver",
+                                 [] {
+                                     auto links = ServiceLocator::Get<Common::Services::DeepLinkService>();
+                                     return links && links->HandingOver();
+                                 }},
+                      PushMoment{"WhenTheShellSceneIsActive",
+                                 [] { return Engine::SceneManager::ActiveScene()->Name() == "Shell"; }},
+                      PushMoment{"OnceTheShellRuns", ShellRuns},
+                      PushMoment{"BeforeTheEntrySceneForASessionTheStartDoesNotKnow", nullptr, true},
+                      PushMoment{"OnceBootstrappedForASessionTheStartDoesNotKnow",
+                                 [] { return StateData::DidBootstrapApp; }, true}),
+    [](const ::testing::TestParamInfo<PushMoment>& info) { return std::string(info.param.name); });

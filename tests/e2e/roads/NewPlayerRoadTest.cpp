@@ -101,7 +101,7 @@ TEST(NewPlayerRoadTest, SignsUpByPhoneActivatesAndIsLedByTheGuideThroughBothTuto
     player.WaitForText("Tap level 2", 30s);
     player.TapObject("HitBox");
     player.Step("level 2's PLAY");
-    player.WaitForText("Tap PLAY to play for level 2", 30s);
+    player.WaitForText("Tap PLAY to play level 2", 30s);
     player.TapObject("HitBox");
     player.Step("the guide during the second search");
     player.WaitForText("This time we look for an opponent", 30s);

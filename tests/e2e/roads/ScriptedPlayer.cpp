@@ -221,7 +221,7 @@ std::vector<DrawnText> ScriptedPlayer::Texts() {
     const json::value texts = Ask("texts");
     for (const auto& t : texts.at("texts").as_array())
         out.push_back({std::string(t.at("text").as_string()), std::string(t.at("object").as_string()),
-                       t.at("onTop").as_bool(), BoxOf(t)});
+                       t.at("onTop").as_bool(), BoxOf(t), t.at("richText").as_bool()});
     return out;
 }
 
@@ -459,7 +459,17 @@ void ScriptedPlayer::Type(const std::string& text) {
     Ask("type " + text);
 }
 
+void ScriptedPlayer::NoRawMarkup() {
+    for (const auto& t : Texts()) {
+        if (t.richText) continue;
+        for (const char* tag : {"<sprite", "<color"})
+            if (t.text.find(tag) != std::string::npos)
+                Fail("the label " + t.object + " has rich text off and draws its tags: " + t.text);
+    }
+}
+
 fs::path ScriptedPlayer::Shot(const std::string& name) {
+    if (!failing) NoRawMarkup();
     char number[8];
     std::snprintf(number, sizeof number, "%02d", ++shots);
     const fs::path file = output / (std::string(number) + "-" + Slug(name) + ".png");
@@ -480,6 +490,7 @@ std::string ScriptedPlayer::Log() const {
 void ScriptedPlayer::Fail(const std::string& what) {
     std::ostringstream msg;
     msg << "step \"" << step << "\": " << what << "\n";
+    failing = true;
     try {
         if (fd >= 0) {
             const auto state = Ask("state");

@@ -36,6 +36,7 @@ struct DrawnText {
     std::string text, object;
     bool onTop = false;
     Box box;
+    bool richText = true;  // the label reads its tags; off, it draws them as written
 };
 
 // A match played to its end: which game it was and how many taps it took.
@@ -101,15 +102,19 @@ public:
 
     // Reads of what is on screen now.
     std::vector<DrawnText> Texts();
-    std::optional<Box> Find(const std::string& name);  // topmost, tap-reachable
+    std::optional<Box> Find(const std::string& name);   // topmost, tap-reachable
     std::vector<Box> FindAll(const std::string& name);  // tap-reachable, in draw order
     std::string Scene();
     std::string Screen();
     std::vector<std::string> TextsOnTop();
     bool TextOnTop(const std::string& text);
 
-    // Saves a screenshot of this moment as the next numbered picture.
+    // Saves a screenshot of this moment as the next numbered picture, after
+    // checking what is drawn (NoRawMarkup).
     std::filesystem::path Shot(const std::string& name);
+    // Fails when a label with rich text off draws a tag ("<sprite", "<color")
+    // as its letters. Every step's screenshot checks it.
+    void NoRawMarkup();
     const std::filesystem::path& Output() const { return output; }
     const std::filesystem::path& DataDir() const { return data; }
     std::string Log() const;
@@ -135,6 +140,7 @@ private:
     int shots = 0;
     std::vector<std::filesystem::path> recentShots;
     int exitStatus = -1;
+    bool failing = false;
 };
 
 }  // namespace Quorvel::Roads

@@ -208,7 +208,7 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
         s.Id = "Tower-level";
         s.Trigger = atTower();
         s.StartDelay = 1;  // the ladder scrolls to the player's level
-        s.InstructionText = "Your first win brought you $0.25 to stake. Tap level 2, the $0.50 prize.";
+        s.InstructionText = "Your first win brought you $0.25 to stake. Tap level 2 for a training match.";
         s.InstructionPosition = {0.5f, 0.8f};
         s.ActiveElement = ladder(false);
         steps.push_back(std::move(s));
@@ -218,7 +218,7 @@ std::vector<FtueStepData> FtueTemplates::DefaultSteps() {
         s.Id = "Tower-play";
         s.Trigger = atTower();
         s.StartDelay = 0.6f;  // the level's button opens
-        s.InstructionText = "Tap PLAY to play for level 2's prize.";
+        s.InstructionText = "Tap PLAY to play level 2 as training.";
         s.InstructionPosition = {0.5f, 0.8f};
         s.ActiveElement = ladder(true);
         steps.push_back(std::move(s));

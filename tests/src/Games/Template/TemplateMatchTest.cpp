@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "src/Games/Scene/GamePieceAnimation.h"
@@ -20,6 +22,7 @@
 #include "src/Shared/Networking/Requests/GetGameDataRequest.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/ServiceLocator.h"
+#include "src/Shared/Services/CurrencyService.h"
 #include "src/Shared/Services/StateData.h"
 #include "support/LocalServerProcess.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
@@ -265,4 +268,93 @@ TEST_F(TemplateMatchFixture, AMatchUpReopenedOnItsSecondRoundReshowsTheFirstFive
     EXPECT_GT(revealedAtNormalSpeed, 0);
     EXPECT_EQ(revealedFaster, 0);
     EXPECT_FALSE(Logged("RecoverGame"));
+}
+
+// The HUD's prize reads "EVENT" for a match of an ad-hoc event and, when the
+// match names none (a replay from the recent games), for a tournament style;
+// any other match shows its money.
+TEST_F(TemplateMatchFixture, ThePrizeReadsAsAnEventsForAnEventOrATournamentStyle) {
+    Common::Services::ServiceLocator::Bind<Common::Services::CurrencyService>(
+        std::make_shared<Common::Services::CurrencyService>());
+    ASSERT_TRUE(host.Run(
+        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
+    TemplateGameManager* manager = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5));
+    Engine::Ref<TemplateGameManager> match(manager);
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 20));
+    ASSERT_TRUE(match->gameHud && match->gameHud->prizeAmount && match->gameHud->prizeAmount->prizeText);
+    using Games::Common::GameStyle;
+    struct Case {
+        std::optional<std::string> adhocEventId;
+        GameStyle style;
+        bool reads_event;
+    };
+    const Case cases[] = {
+        {std::string("event-1"), GameStyle::Live, true},
+        {std::nullopt, GameStyle::Tournament, true},
+        {std::string(), GameStyle::QuickFireTourney, true},
+        {std::nullopt, GameStyle::SeasonTourney, true},
+        {std::nullopt, GameStyle::Live, false},
+        {std::string(), GameStyle::Unknown, false},
+    };
+    auto& active = Common::StateData::ActiveGameData;
+    ASSERT_TRUE(active);
+    for (const auto& c : cases) {
+        active->AdhocSpecialEventId = c.adhocEventId;
+        active->GameStyle = c.style;
+        host.Run(match->RemoveInstructions(), 5);
+        const std::string shown = match->gameHud->prizeAmount->prizeText->GetText();
+        EXPECT_EQ(shown.find("EVENT") != std::string::npos, c.reads_event)
+            << "style " << static_cast<int>(c.style) << " event id '" << c.adhocEventId.value_or("(none)")
+            << "' shows " << shown;
+    }
+}
+
+// The match's first look: the player panels wait hidden for the record, the
+// banner and the cabinet art stand in the centre, the round backgrounds are
+// put away and the waiting dots come in at the player's timer.
+TEST_F(TemplateMatchFixture, BeginningAMatchHidesThePanelsAndPlacesTheBannerTheArtAndTheDots) {
+    ASSERT_TRUE(host.Run(
+        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
+    TemplateGameManager* manager = nullptr;
+    ASSERT_TRUE(host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5));
+    Engine::Ref<TemplateGameManager> match(manager);
+    // Once the match runs, its panels are shown, the art has left and the
+    // dots are away: the beginning puts each back as the match starts.
+    ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 20));
+    ASSERT_TRUE(match->gameHud->playerHud && match->gameHud->opponentHud);
+    ASSERT_TRUE(match->CenterScreenPoint && match->instructionBackground);
+    match->instructionBackground->GetGameObject().GetTransform().SetPosition({1, 2, 0});
+    match->sharedCentralText->GetGameObject().GetTransform().SetPosition({3, 4, 0});
+    match->sharedCentralText->SetEnabled(false);
+    match->waitingDots->GetGameObject().GetTransform().SetLocalPosition({5, 6, 0});
+    for (auto* b : {match->winBackground.Get(), match->lossBackground.Get()})
+        if (b) b->SetEnabled(true);
+
+    host.Run(match->BeginGame(), 5);
+    host.RunFrames(2);  // the dots' in-animation starts
+    EXPECT_FALSE(match->gameHud->playerHud->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(match->gameHud->opponentHud->GetGameObject().ActiveSelf());
+    const Engine::Vector3 centre = match->CenterScreenPoint->Position();
+    auto near = [](Engine::Vector3 a, Engine::Vector3 b) {
+        return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
+    };
+    EXPECT_TRUE(match->sharedCentralText->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(near(match->sharedCentralText->GetGameObject().GetTransform().Position(), centre));
+    EXPECT_TRUE(match->instructionBackground->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(near(match->instructionBackground->GetGameObject().GetTransform().Position(), centre));
+    for (auto* b : {match->winBackground.Get(), match->lossBackground.Get()})
+        if (b) EXPECT_FALSE(b->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(
+        near(match->waitingDots->GetGameObject().GetTransform().LocalPosition(), match->PlayerTimerPoint()));
+    EXPECT_TRUE(match->waitingDots->IsPlaying());
+    if (match->centerSubtext) {
+        EXPECT_FALSE(match->centerSubtext->GetGameObject().ActiveSelf());
+        ASSERT_TRUE(match->centerSubtext->Text());
+        EXPECT_EQ(match->centerSubtext->Text()->FontSize(), 15);
+    }
 }

@@ -8,6 +8,7 @@
 // loading-screen behaviour and its completion are checked on the seeded
 // player in the shell.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,10 +36,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/protectedstorage/ProtectedStorage.h"
 #include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Shared/Networking/MockData/IFtueGuide.h"
 #include "src/Shared/Networking/MockData/MockDataService.h"
+#include "src/Shared/Networking/MockData/TutorialMockData.h"
 #include "src/Shared/Networking/Records/ActiveGameData.h"
 #include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/StateData.h"
@@ -260,6 +264,36 @@ struct GuideFixture : TestSupport::LocalStackApp {
 
 }  // namespace
 
+namespace {
+
+// The amounts of the tutorial's mock data, as the screens write them: the
+// player's balances and each match's stake and prize (twice the stake).
+std::set<std::string> TutorialAmounts() {
+    std::set<std::string> amounts;
+    auto add = [&](std::int64_t cents) {
+        amounts.insert(fmt::format("${}.{:02}", cents / 100, cents % 100));
+    };
+    std::function<void(const boost::json::value&)> walk = [&](const boost::json::value& v) {
+        if (v.is_array())
+            for (const auto& e : v.as_array()) walk(e);
+        if (!v.is_object()) return;
+        for (const auto& [key, value] : v.as_object()) {
+            if (value.is_int64() && key == "account") add(value.as_int64());
+            if (value.is_int64() && key == "levelValue") {
+                add(value.as_int64());
+                add(2 * value.as_int64());
+            }
+            walk(value);
+        }
+    };
+    for (const char* key : {"TutorialUser", "Tutorial1", "Tutorial2"})
+        for (const auto& [name, text] : Common::Networking::MockData::TutorialMockData::Load(key))
+            walk(boost::json::parse(text));
+    return amounts;
+}
+
+}  // namespace
+
 // ---- the guide on the new player's road
 
 TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndBothTutorialMatchesToGraduation) {
@@ -274,6 +308,8 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndBothTutorialMatchesToGradu
     const std::vector<FtueStepData> steps = guide->Steps;
     ASSERT_FALSE(steps.empty());
     std::map<std::string, int> chargeSteps;  // by tutorial match
+    const std::set<std::string> tutorialAmounts = TutorialAmounts();
+    ASSERT_FALSE(tutorialAmounts.empty());
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         const FtueStepData& step = steps[static_cast<std::size_t>(i)];
         ASSERT_TRUE(WaitForStep(i, 120))
@@ -306,6 +342,20 @@ TEST_F(GuideFixture, ANewPlayerIsLedThroughTheGuideAndBothTutorialMatchesToGradu
         }
         ASSERT_TRUE(guide->CurrentToolTip());
         EXPECT_EQ(guide->CurrentToolTip()->textField->GetText(), step.InstructionText);
+        // Every amount the guide names is one of the tutorial's own (a
+        // balance, a match's stake or prize) and one the screen shows beside it.
+        static const std::regex AMOUNT(R"(\$[0-9]+(\.[0-9][0-9])?)");
+        const std::string words = step.InstructionText;
+        for (std::sregex_iterator m(words.begin(), words.end(), AMOUNT), end; m != end; ++m) {
+            const std::string amount = m->str();
+            bool shown = false;
+            for (auto* text : Screens()->GetGameObject().GetComponentsInChildren<Engine::Text>())
+                shown |= text != guide->CurrentToolTip()->textField.Get() &&
+                         text->GetText().find(amount) != std::string::npos;
+            EXPECT_TRUE(shown) << "the guide names " << amount << ", which nothing on screen shows";
+            EXPECT_TRUE(tutorialAmounts.contains(amount))
+                << "the guide names " << amount << ", which the tutorial's data never pays or holds";
+        }
         if (std::dynamic_pointer_cast<MagnetButtonRef>(step.ActiveElement)) {
             // Each tutorial match is played on its own canned record.
             ASSERT_TRUE(Common::StateData::ActiveGameData);

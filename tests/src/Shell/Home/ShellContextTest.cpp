@@ -10,6 +10,7 @@
 #include "src/Shared/Services/Events.h"
 #include "src/Shared/Services/IEventDispatchService.h"
 #include "src/Shell/ShellTabRoutes.h"
+#include "src/Shell/Tower/TowerScreen.h"
 #include "tests/src/Shell/Home/HomeFixture.h"
 
 using namespace HomeTests;
@@ -111,6 +112,9 @@ struct ExitCase {
     // the summary (when there is one) is closed.
     const char* tab;
     const char* top;
+    // The summary's button, which names where it leads or no screen at all
+    // (none for a replay, which has no summary).
+    const char* label;
 };
 
 class ShellExitRouting : public HomeRun, public ::testing::WithParamInterface<ExitCase> {};
@@ -139,6 +143,9 @@ TEST_P(ShellExitRouting, OpensTheScreenThatFollowsTheMatch) {
         ASSERT_TRUE(host.RunUntil([] { return TopName() == "GameSummaryScreen"; }, 10));
         host.RunFor(1.5);
         EXPECT_EQ(TopName(), "GameSummaryScreen") << "the summary stays on top of what the shell opened";
+        auto* shown = dynamic_cast<Common::Views::GameSummaryScreen*>(Screens()->ActiveScreen());
+        ASSERT_TRUE(shown && shown->button);
+        EXPECT_EQ(shown->button->Label(), row.label);
         ASSERT_TRUE(CloseSummary());
     }
     ASSERT_TRUE(host.RunUntil([&] { return TopName() == row.top; }, 10)) << TopName();
@@ -147,6 +154,16 @@ TEST_P(ShellExitRouting, OpensTheScreenThatFollowsTheMatch) {
         EXPECT_EQ(TopHome()->State, record) << "the home screen finishes the post-game display";
         ASSERT_TRUE(host.RunUntil(
             [] { return TopHome()->CurrentTowerState() == HomeScreen::TowerState::DEFAULT; }, 10));
+    }
+    if (std::string(row.top) == "TowerScreen") {
+        // The ladder replays the result once the summary has closed.
+        auto* tower = dynamic_cast<Shell::Tower::TowerScreen*>(Screens()->ActiveScreen());
+        ASSERT_TRUE(tower);
+        EXPECT_EQ(tower->State, record);
+        ASSERT_TRUE(host.RunUntil(
+            [tower] { return tower->TowerState() == Shell::Tower::TowerState::POST_GAME; }, 10));
+        ASSERT_TRUE(
+            host.RunUntil([tower] { return tower->TowerState() == Shell::Tower::TowerState::DEFAULT; }, 10));
     }
     if (std::string(row.top) == "TournamentScreen") {
         auto* screen = dynamic_cast<Common::Views::ScreenView<Common::Services::TournamentState>*>(
@@ -160,13 +177,15 @@ TEST_P(ShellExitRouting, OpensTheScreenThatFollowsTheMatch) {
 INSTANTIATE_TEST_SUITE_P(
     EachKindOfMatch, ShellExitRouting,
     ::testing::Values(
-        ExitCase{"Arcade", UserPlaySessionType::arcade, "", "ArcadeScreen", "ArcadeScreen"},
-        ExitCase{"Challenge", UserPlaySessionType::challenge, "", "MatchupsScreen", "MatchupsScreen"},
-        ExitCase{"Replay", UserPlaySessionType::watchable, "", "MatchupsScreen", "MatchupsScreen"},
+        ExitCase{"Arcade", UserPlaySessionType::arcade, "", "ArcadeScreen", "ArcadeScreen", "BACK TO GOALS"},
+        ExitCase{"Challenge", UserPlaySessionType::challenge, "", "MatchupsScreen", "MatchupsScreen",
+                 "BACK TO MATCHUPS"},
+        ExitCase{"Replay", UserPlaySessionType::watchable, "", "MatchupsScreen", "MatchupsScreen", ""},
         ExitCase{"Tournament", UserPlaySessionType::challenge, "cup-public", "EventsScreen",
-                 "TournamentScreen"},
-        ExitCase{"Tower", UserPlaySessionType::tower, "", "TowerScreen", "TowerScreen"},
-        ExitCase{"Live", UserPlaySessionType::live, "", "HomeScreen", "HomeScreen"}),
+                 "TournamentScreen", "BACK TO EVENTS"},
+        ExitCase{"Tower", UserPlaySessionType::tower, "", "TowerScreen", "TowerScreen", "CONTINUE"},
+        ExitCase{"Tutorial", UserPlaySessionType::tutorial, "", "HomeScreen", "HomeScreen", "BACK TO HOME"},
+        ExitCase{"Live", UserPlaySessionType::live, "", "HomeScreen", "HomeScreen", "CONTINUE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- routing a push note

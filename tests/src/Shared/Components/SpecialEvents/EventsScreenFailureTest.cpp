@@ -69,7 +69,13 @@ TEST_P(EventsScreenFailureTest, IsToldAndTheListsFillOnceTheServerAnswers) {
     Screens()->Show<ScreenView<>>(EventsScreen::TEMPLATE_KEY);
     EventsScreen* screen = nullptr;
     ASSERT_TRUE(host.RunUntil([&] { return (screen = Top<EventsScreen>()) != nullptr; }, 20));
-    ASSERT_TRUE(host.RunUntil([&] { return TopDialog() != nullptr; }, 20)) << "the failed load is told";
+    // The failed reply comes on the real clock: wait for it in real time, in
+    // virtual slices, however fast the frames run.
+    const auto told = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < told)
+        shown = host.RunUntil([&] { return TopDialog() != nullptr; }, 1);
+    ASSERT_TRUE(shown) << "the failed load is told";
     host.RunFor(0.6);
     EXPECT_FALSE(screen->ListShowing("cup-public"));
     Fail(false);
