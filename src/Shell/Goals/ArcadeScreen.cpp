@@ -244,9 +244,11 @@ Engine::Task<void> ArcadeScreen::RefreshGoalCards(bool forceRefreshAll) {
     try {
         auto api = ServiceLocator::Get<Networking::INetworkApi>();
         if (!api) throw std::runtime_error("no network service");
+        lastRefreshRead = false;
         NWUserObjectives objectives = co_await InScreenScope(
             api->ExecuteRequest(std::make_shared<Networking::Requests::GetUserProgressTrackers>()));
         if (!self) co_return;
+        lastRefreshRead = true;
         if (auto trackers = ServiceLocator::Get<Services::IProgressTrackerService>())
             trackers->ProgressTrackersUpdated(objectives);
         co_await InScreenScopeVoid(PerformRefresh(std::move(objectives), forceRefreshAll));
@@ -728,8 +730,6 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
     SetInputEnabled(true);
     isUpdatingGoals = false;
     if (failure) {
-        // The refresh starts after the clean-up, or it would find a claim still running.
-        Engine::Spawn(InScreenScopeVoid(RefreshGoalCards(true)), GetGameObject());
         // No verdict came (the server may have paid the claim), or the answer
         // was refused as unreadable money (the server acted all the same): the
         // player's record is read once, within a bound, so the bars show what
@@ -741,7 +741,31 @@ Engine::Task<void> ArcadeScreen::ClaimRewardAsync(int trackerInstanceId) {
             refused = true;
         } catch (...) {
         }
-        if (refused || Services::AnswerInDoubt(failure)) Engine::Spawn(ReadUserAfterClaimInDoubt());
+        const bool inDoubt = Services::AnswerInDoubt(failure);
+        if (refused || inDoubt) Engine::Spawn(ReadUserAfterClaimInDoubt());
+        if (inDoubt) {
+            // The goals read again tell whether the server took the claim: a
+            // goal no longer waiting to be claimed was paid, and the player is
+            // not told it failed.
+            bool read = false;
+            lastRefreshRead = false;
+            try {
+                co_await InScreenScopeVoid(RefreshGoalCards(true));
+                read = true;
+            } catch (const Engine::OperationCanceledException&) {
+            }
+            if (!self) co_return;
+            const auto goalNow = goalsById.find(trackerInstanceId);
+            if (read && lastRefreshRead &&
+                (goalNow == goalsById.end() || goalNow->second.ActiveState != GoalState::Complete)) {
+                logger.Info(Utils::Format("The claim for {0} was taken by the server; its answer was lost",
+                                          trackerInstanceId));
+                co_return;
+            }
+        } else {
+            // The refresh starts after the clean-up, or it would find a claim still running.
+            Engine::Spawn(InScreenScopeVoid(RefreshGoalCards(true)), GetGameObject());
+        }
         co_await Utils::ExceptionExtensions::StandardExceptionHandling(
             failure, Utils::Format("Exception claiming reward for {0}: ", trackerInstanceId), logger, true,
             true, Utils::Logger::Level::Error);

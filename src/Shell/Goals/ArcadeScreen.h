@@ -180,6 +180,7 @@ private:
     std::map<std::string, GoalCategoryContainer*> goalCardContainers;
     SeasonGoalCategoryContainer* seasonGoalCategoryContainer = nullptr;
     bool isUpdatingGoals = false;
+    bool lastRefreshRead = false;  // the last refresh got the goals from the server
     bool requiresLayoutUpdate = false;
     std::vector<Engine::Subscription> subscriptions;
     std::map<int, Engine::Subscription> cardSubscriptions;

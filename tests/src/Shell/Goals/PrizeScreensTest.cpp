@@ -615,7 +615,10 @@ TEST_P(InDoubtTest, IsSentOnceAndEndsOnTheServersFigures) {
         std::make_shared<Networking::Requests::GetUserRequest>(Networking::NWUserProjection::standard)));
     EXPECT_EQ(held.Account, before + row.paid) << "the server acted once";
     EXPECT_EQ(StateData::LastUser().Account, held.Account);
-    if (row.road == Road::Claim) EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), paidText);
+    if (row.road == Road::Claim) {
+        EXPECT_EQ(bars.topBar->userAccountTokensValue->GetText(), paidText);
+        EXPECT_EQ(TopAlert(), nullptr) << "a claim the server paid is told as failed: " << TopAlertTitle();
+    }
     if (row.road == Road::Spin) EXPECT_EQ(items->GetItem("BasicSpin")->WholeQuantity(), 2);
     if (row.road == Road::Daily) {
         ASSERT_TRUE(Daily());
