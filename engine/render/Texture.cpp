@@ -271,10 +271,7 @@ SDL_Texture* Texture::Native() {
         native_ = SDL_CreateTextureFromSurface(r, surface_);
         if (!native_) return nullptr;
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-        // Drawn at another size than its own, a texture is filtered: nearest
-        // sampling drops and doubles whole columns of thin detail (glyphs).
-        // A copy at its own size on whole pixels reads each texel as it is.
-        SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
+        if (smooth_) SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
         generation_ = Renderer::Generation();
         dirty_ = false;
         ++g_created;

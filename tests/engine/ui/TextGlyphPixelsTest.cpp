@@ -1,8 +1,8 @@
 // Text drawn through the canvas keeps every glyph column of the font's own
 // rendering at the size it is drawn: nothing dropped, doubled or dimmed by
 // resampling, whatever the canvas scale and however the rectangle falls on
-// the screen's pixels. A texture that has to be drawn at another size is
-// filtered, so no column of it vanishes.
+// the screen's pixels. A text texture that has to be drawn at another size
+// is filtered, so no column of it vanishes.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST_F(UiFixture, TextAtAnyCanvasScaleHasEveryGlyphColumnOfTheFontAtThatSize) {
     }
 }
 
-TEST_F(UiFixture, ATextureDrawnSmallerThanItsOwnSizeKeepsTheLightOfEveryColumn) {
+TEST_F(UiFixture, ASmoothTextureDrawnSmallerThanItsOwnSizeKeepsTheLightOfEveryColumn) {
     // Lit columns one in three, at 1, 4, 7, ...: drawn at two thirds of its
     // width, nearest sampling reads only the columns beside them and shows
     // nothing at all; filtered, each lit column still lights the screen.
@@ -154,6 +154,7 @@ TEST_F(UiFixture, ATextureDrawnSmallerThanItsOwnSizeKeepsTheLightOfEveryColumn) 
     auto tex = Engine::Texture::Create(kW, kH, {0, 0, 0, 255});
     for (int x = 1; x < kW; x += 3)
         for (int y = 0; y < kH; ++y) tex->SetPixel(x, y, {255, 255, 255, 255});
+    tex->SetSmoothScaling(true);  // as the text cache's textures are
     tex->Apply();
     Engine::Renderer::SetClearColor(Engine::Color::Black());
     auto* scaler = canvasObject->GetComponent<Engine::CanvasScaler>();
