@@ -130,13 +130,17 @@ void Render(State& s, const Font& font, const char* utf8, std::shared_ptr<Textur
     if (into && into.use_count() == 1) {
         if (into->Replace(surf)) {
             into->SetKeepsPixels(false);
+            into->SetSmoothScaling(true);
         } else {
             into.reset();
         }
         return;
     }
     into = Texture::FromSurface(surf);
-    if (into) into->SetKeepsPixels(false);
+    if (into) {
+        into->SetKeepsPixels(false);
+        into->SetSmoothScaling(true);
+    }
 }
 
 }  // namespace

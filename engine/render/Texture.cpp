@@ -271,6 +271,7 @@ SDL_Texture* Texture::Native() {
         native_ = SDL_CreateTextureFromSurface(r, surface_);
         if (!native_) return nullptr;
         SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+        if (smooth_) SDL_SetTextureScaleMode(native_, SDL_ScaleModeLinear);
         generation_ = Renderer::Generation();
         dirty_ = false;
         ++g_created;

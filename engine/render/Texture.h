@@ -43,6 +43,11 @@ public:
     // Whether the CPU copy is kept after the SDL texture is made (default).
     void SetKeepsPixels(bool keep);
     bool HasPixels() const { return surface_ != nullptr; }
+    // Whether the texture is filtered when drawn at another size than its
+    // own (off: nearest texels, which keeps a stretched slice's edges
+    // sharp). Text sets it: nearest sampling drops and doubles whole
+    // columns of glyphs. Takes effect when the SDL texture is made.
+    void SetSmoothScaling(bool smooth) { smooth_ = smooth; }
     Color32 GetPixel(int x, int y) const;  // (0, 0) top-left
     void SetPixel(int x, int y, Color32 c);
     void Fill(Color32 c);
@@ -75,6 +80,7 @@ private:
     SDL_Surface* surface_;
     int width_, height_;
     bool keepsPixels_ = true;
+    bool smooth_ = false;
     SDL_Texture* native_ = nullptr;
     std::uint64_t generation_ = 0;
     bool dirty_ = false;

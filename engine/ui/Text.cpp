@@ -260,6 +260,11 @@ void Text::AddToDrawList(const UIDrawArgs& args, DrawList& out) {
     thread_local Mesh quad;
     Color tint = TintColor() * Color(1, 1, 1, args.alpha);
     Color base = GetColor();
+    // An upright map that scales both axes alike draws a text texture (made
+    // at `s` pixels a unit) one texel to one screen pixel.
+    const Affine2D& m = args.toScreen;
+    const bool copiesPixels =
+        m.IsAxisAligned() && std::fabs(m.a - s) <= 1e-3f * s && std::fabs(m.d - s) <= 1e-3f * s;
     for (std::size_t k = 0; k < layout_.items.size(); ++k) {
         const TextItem& it = layout_.items[k];
         Vector2 o = Origin(args.rect, layout_.lines[it.line], s);
@@ -280,8 +285,19 @@ void Text::AddToDrawList(const UIDrawArgs& args, DrawList& out) {
         // The texture's own size, so glyphs are copied pixel for pixel.
         Vector2 texMax{min.x + tex->Width() / s, max.y};
         Vector2 texMin{min.x, max.y - tex->Height() / s};
-        quad.AddRect(texMin, texMax, c);
-        out.AddMesh(quad, args.toScreen, tex.get(), tint);
+        if (copiesPixels) {
+            // Placed on whole screen pixels at exactly the texture's size: a
+            // fractional corner or a width a hair short of it would make the
+            // renderer resample the glyphs, dropping or dimming columns.
+            Vector2 topLeft = args.toScreen.Apply({texMin.x, texMax.y});
+            float x0 = std::round(topLeft.x), y1 = std::round(topLeft.y);
+            quad.AddRect({x0, y1 - static_cast<float>(tex->Height())},
+                         {x0 + static_cast<float>(tex->Width()), y1}, c);
+            out.AddMesh(quad, Affine2D::Identity(), tex.get(), tint);
+        } else {
+            quad.AddRect(texMin, texMax, c);
+            out.AddMesh(quad, args.toScreen, tex.get(), tint);
+        }
         if (it.underline) {
             float thickness = std::max(1.0f, it.font->PixelSize() / 14.0f) / s;
             float y = o.y - (it.baseline + 2) / s;

@@ -14,9 +14,12 @@ namespace {
 
 class BarsRenderTest : public BarsFixture {
 protected:
-    Engine::Color32 PixelAt(Engine::GameObject& go) {
-        auto centre = go.GetTransformAs<Engine::RectTransform>()->WorldRect().Center();
-        return Engine::Renderer::ReadPixel(static_cast<int>(centre.x), 960 - static_cast<int>(centre.y));
+    // The pixel at `fx` of the object's width from its left, halfway up.
+    Engine::Color32 PixelAt(Engine::GameObject& go, float fx = 0.5f) {
+        auto r = go.GetTransformAs<Engine::RectTransform>()->WorldRect();
+        auto centre = r.Center();
+        return Engine::Renderer::ReadPixel(static_cast<int>(r.x + r.width * fx),
+                                           960 - static_cast<int>(centre.y));
     }
 };
 
@@ -54,7 +57,8 @@ TEST_F(BarsRenderTest, AScreenWithTheTopBottomAndSuggestedActionBars) {
     EXPECT_LT(home.r, 60);
     auto tower = PixelAt(bars.bottomBar->GetBarButton("TowerScreen")->GetGameObject());
     EXPECT_GT(tower.b, 200);
-    auto badge = PixelAt(*bars.bottomBar->GetBarButton("TowerScreen")->Badge()->bubble);
+    // Its fill beside the count, which is drawn over its centre.
+    auto badge = PixelAt(*bars.bottomBar->GetBarButton("TowerScreen")->Badge()->bubble, 0.15f);
     EXPECT_GT(badge.r, 200);
     EXPECT_LT(badge.b, 100);
     // The first card lies above the bottom bar and shows its background.
