@@ -38,13 +38,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
 #include "engine/render/Font.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/TextTextureCache.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -52,19 +49,12 @@
 #include "src/Games/Feldcrank/Game/MagnetGameManager.h"
 #include "src/Games/Jabberlow/Game/ShootingGalleryManager.h"
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
-#include "src/Games/Scene/GameScene.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
-#include "src/Shared/Navigation/Navigator.h"
-#include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/Networking/QuorvelApi.h"
-#include "src/Shared/Networking/QuorvelClientInfo.h"
-#include "src/Shared/Sequencing/Tasks.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
-#include "src/Shared/Services/StateData.h"
 #include "support/AllocationCounter.h"
 #include "support/LocalServerProcess.h"
+#include "support/MatchScene.h"
 #include "support/RevealMatches.h"
 
 using namespace Quorvel;
@@ -188,38 +178,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the local server's seeded player has another token\n");
             return 1;
         }
-        Common::ApplicationConfigData config;
-        config.ServerHostUrl = server.Host();
-        config.ApiVersion = TestSupport::LocalServerProcess::ApiVersion();
-        config.MinServerVersion = "0.1.0";
-        config.SecondsRequestTimeout = 30;
-        Common::QuorvelClientInfo::Reset();
-        Common::QuorvelClientInfo::SetDeviceId("bench-device");  // no device id written to the disk
-        Common::QuorvelClientInfo::RequestTimeoutInSeconds = config.SecondsRequestTimeout;
-        auto api = std::make_shared<Common::Networking::QuorvelApi>(
-            config, nullptr, std::make_shared<Common::Services::FakeAuthService>());
-        api->SetRandomSource([](int low, int) { return low; });
-        Engine::Renderer::Init({.headless = true, .width = 1080, .height = 1920});
-        Engine::EventSystem::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
-            std::static_pointer_cast<Common::Networking::INetworkApi>(api));
-        Common::StateData::Init();
-        Common::Navigator::Reset();
-        Common::Navigator::Init();
-        Games::Common::GameScene::Register();
-        game.registerGame();
-        Engine::SceneManager::Register("Shell",
-                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        TestSupport::SetUpMatchScene(TestSupport::RevealMatches::SeededClientApi(server, "bench-device"),
+                                     1080, 1920, game.registerGame);
         Figures figures;
         for (int m = 0; m < matches; ++m)
             if (!PlayMatch(host, game, figures))
                 std::fprintf(stderr, "%s: no match was started\n", game.gameType);
-        Common::Sequencing::Tasks::KillActiveTasks();
-        Engine::SceneManager::Reset();
-        Common::Navigator::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Engine::Renderer::Shutdown();
+        TestSupport::TearDownMatchScene();
         if (figures.ratios.empty()) {
             std::printf("%s: no reveal frame was measured\n", game.gameType);
             status = 1;

@@ -5,9 +5,11 @@
 // Register, how its player answers a round, when a frame belongs to a reveal
 // with its tokens flying, and the server's settings for its matches; and a
 // match played through Runtime::RunFrame that hands each frame of a reveal
-// after the first to the caller to run.
+// after the first to the caller to run; and the shipped client's request
+// pipeline to the local server that these matches go through.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,34 @@
 #include "src/Games/Ombrith/Game/OmbrithManager.h"
 #include "src/Games/Template/Game/TemplateGameManager.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
+#include "src/Shared/ApplicationConfigData.h"
 #include "src/Shared/Navigation/Navigator.h"
+#include "src/Shared/Networking/QuorvelApi.h"
+#include "src/Shared/Networking/QuorvelClientInfo.h"
+#include "src/Shared/Services/Implementations/FakeAuthService.h"
+#include "support/LocalServerProcess.h"
 
 namespace Quorvel::TestSupport::RevealMatches {
+
+// The shipped client's pipeline (QuorvelApi: the sign-in check, the
+// headers, the retries and the version check) to `server`, signed in as
+// its seeded player, with `deviceId` as the client's device (none is
+// written to the disk) and the lowest of every random wait.
+inline std::shared_ptr<Quorvel::Common::Networking::QuorvelApi> SeededClientApi(
+    const LocalServerProcess& server, const char* deviceId) {
+    Quorvel::Common::ApplicationConfigData config;
+    config.ServerHostUrl = server.Host();
+    config.ApiVersion = LocalServerProcess::ApiVersion();
+    config.MinServerVersion = "0.1.0";
+    config.SecondsRequestTimeout = 30;
+    Quorvel::Common::QuorvelClientInfo::Reset();
+    Quorvel::Common::QuorvelClientInfo::SetDeviceId(deviceId);
+    Quorvel::Common::QuorvelClientInfo::RequestTimeoutInSeconds = config.SecondsRequestTimeout;
+    auto api = std::make_shared<Quorvel::Common::Networking::QuorvelApi>(
+        config, nullptr, std::make_shared<Quorvel::Common::Services::FakeAuthService>());
+    api->SetRandomSource([](int low, int) { return low; });
+    return api;
+}
 
 // Whether any of the pieces moved since the frame before (the pieces of the
 // game's payout: its tokens, piles or prize stacks).

@@ -9,9 +9,11 @@
 #include <boost/json.hpp>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "src/Shared/Navigation/Navigator.h"
 #include "tests/src/Games/Ombrith/OmbrithMatchFixture.h"
+#include "tests/support/JsonRewrite.h"
 
 namespace OmbrithMatchTests {
 namespace {
@@ -20,26 +22,12 @@ namespace json = boost::json;
 
 // Sets the "Direction" of every "DeflectionData" record in a reply body.
 void RewriteDirections(std::string& body, const json::value& direction) {
-    json::error_code ec;
-    json::value doc = json::parse(body, ec);
-    if (ec) return;
-    bool changed = false;
-    auto walk = [&](auto& self, json::value& v) -> void {
-        if (v.is_object()) {
-            for (auto& [key, child] : v.as_object()) {
-                if (key == "DeflectionData" && child.is_object() && child.as_object().contains("Direction")) {
-                    child.as_object()["Direction"] = direction;
-                    changed = true;
-                } else {
-                    self(self, child);
-                }
-            }
-        } else if (v.is_array()) {
-            for (auto& child : v.as_array()) self(self, child);
-        }
-    };
-    walk(walk, doc);
-    if (changed) body = json::serialize(doc);
+    Quorvel::TestSupport::RewriteJsonMembers(body, [&](std::string_view key, json::value& value) {
+        if (key != "DeflectionData" || !value.is_object() || !value.as_object().contains("Direction"))
+            return false;
+        value.as_object()["Direction"] = direction;
+        return true;
+    });
 }
 
 struct HostileDirection {
@@ -58,7 +46,8 @@ const HostileDirection HOSTILE_DIRECTIONS[] = {
 
 struct HostileDirectionMatch : OmbrithMatchFixture, ::testing::WithParamInterface<HostileDirection> {
     // The bat deflects in every round from the second, in lane 2; three rounds.
-    HostileDirectionMatch() : OmbrithMatchFixture(std::vector<std::string>{"bat=always", "batLane=2", "rounds=3"}) {}
+    HostileDirectionMatch()
+        : OmbrithMatchFixture(std::vector<std::string>{"bat=always", "batLane=2", "rounds=3"}) {}
 };
 
 }  // namespace

@@ -10,36 +10,22 @@
 
 #include <boost/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "src/Games/Shared/States/StateRecoverGame.h"
 #include "src/Games/Template/Game/TemplateMatchStarter.h"
 #include "tests/src/Games/Template/TemplateMatchFixture.h"
+#include "tests/support/JsonRewrite.h"
 
 namespace TemplateMatchTests {
 
 // Sets every "RoundNumber" in a reply body to 0.
 inline void SayRoundZero(std::string& body) {
-    namespace json = boost::json;
-    json::error_code ec;
-    json::value doc = json::parse(body, ec);
-    if (ec) return;
-    bool changed = false;
-    auto walk = [&](auto& self, json::value& v) -> void {
-        if (v.is_object()) {
-            for (auto& [key, child] : v.as_object()) {
-                if (key == "RoundNumber" && child.is_int64()) {
-                    child = 0;
-                    changed = true;
-                } else {
-                    self(self, child);
-                }
-            }
-        } else if (v.is_array()) {
-            for (auto& child : v.as_array()) self(self, child);
-        }
-    };
-    walk(walk, doc);
-    if (changed) body = json::serialize(doc);
+    Quorvel::TestSupport::RewriteJsonMembers(body, [](std::string_view key, boost::json::value& value) {
+        if (key != "RoundNumber" || !value.is_int64()) return false;
+        value = 0;
+        return true;
+    });
 }
 
 // Plays a live match of `gameType` whose every record says round 0 and

@@ -32,6 +32,7 @@
 #include "src/Shared/Services/StateData.h"
 #include "support/LocalServerApi.h"
 #include "support/LocalServerProcess.h"
+#include "support/MatchScene.h"
 
 namespace TemplateMatchTests {
 
@@ -52,18 +53,7 @@ struct TemplateMatchFixture : ::testing::Test {
     // A fixture that derives from this one may start the server with faults.
     explicit TemplateMatchFixture(const TestSupport::LocalServerOptions& serverOptions = {})
         : server(serverOptions) {
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Engine::EventSystem::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
-            std::static_pointer_cast<Common::Networking::INetworkApi>(api));
-        Common::StateData::Init();
-        Common::Navigator::Reset();
-        Common::Navigator::Init();
-        Games::Common::GameScene::Register();
-        TemplateGameManager::Register();
-        Engine::SceneManager::Register("Shell",
-                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        TestSupport::SetUpMatchScene(api, 540, 960, &TemplateGameManager::Register);
         Engine::Log::SetEchoToStderr(std::getenv("QUORVEL_TEST_ECHO") != nullptr);
         listener = Engine::Log::AddListener([this](const Engine::LogEntry& e) {
             lines.emplace_back(e.text);
@@ -73,12 +63,7 @@ struct TemplateMatchFixture : ::testing::Test {
     ~TemplateMatchFixture() override {
         onLine = nullptr;
         Engine::Log::SetEchoToStderr(true);
-        Common::Sequencing::Tasks::KillActiveTasks();
-        Engine::SceneManager::Reset();
-        Engine::EventSystem::Reset();
-        Common::Navigator::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Engine::Renderer::Shutdown();
+        TestSupport::TearDownMatchScene();
     }
     bool Logged(std::string_view needle) const {
         for (auto& l : lines)

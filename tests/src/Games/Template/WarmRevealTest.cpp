@@ -15,22 +15,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestHost.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "src/Games/Scene/GameScene.h"
 #include "src/Games/Shared/GameManager.h"
-#include "src/Shared/ApplicationConfigData.h"
-#include "src/Shared/Navigation/Navigator.h"
-#include "src/Shared/Networking/INetworkApi.h"
-#include "src/Shared/Networking/QuorvelApi.h"
 #include "src/Shared/Networking/QuorvelClientInfo.h"
-#include "src/Shared/Sequencing/Tasks.h"
-#include "src/Shared/ServiceLocator.h"
 #include "src/Shared/Services/Implementations/FakeAuthService.h"
-#include "src/Shared/Services/StateData.h"
 #include "support/LocalServerProcess.h"
+#include "support/MatchScene.h"
 #include "support/RevealMatches.h"
 
 namespace Quorvel::TestSupport::RevealMatches {
@@ -56,37 +46,12 @@ protected:
         server = std::make_unique<TestSupport::LocalServerProcess>(options);
         ASSERT_EQ(TestSupport::LocalServerProcess::SeedToken(),
                   Common::Services::FakeAuthService::AUTH_TOKEN);
-        Common::ApplicationConfigData config;
-        config.ServerHostUrl = server->Host();
-        config.ApiVersion = TestSupport::LocalServerProcess::ApiVersion();
-        config.MinServerVersion = "0.1.0";
-        config.SecondsRequestTimeout = 30;
-        Common::QuorvelClientInfo::Reset();
-        Common::QuorvelClientInfo::SetDeviceId("warm-reveal-test");
-        Common::QuorvelClientInfo::RequestTimeoutInSeconds = config.SecondsRequestTimeout;
-        auto api = std::make_shared<Common::Networking::QuorvelApi>(
-            config, nullptr, std::make_shared<Common::Services::FakeAuthService>());
-        api->SetRandomSource([](int low, int) { return low; });
-        Engine::Renderer::Init({.headless = true, .width = 540, .height = 960});
-        Engine::EventSystem::Reset();
-        Common::Services::ServiceLocator::Clear();
-        Common::Services::ServiceLocator::Bind<Common::Networking::INetworkApi>(
-            std::static_pointer_cast<Common::Networking::INetworkApi>(api));
-        Common::StateData::Init();
-        Common::Navigator::Reset();
-        Common::Navigator::Init();
-        Games::Common::GameScene::Register();
-        GetParam().registerGame();
-        Engine::SceneManager::Register("Shell",
-                                       [](Engine::Scene&) { Engine::GameObject::Create("ShellRoot"); });
+        TestSupport::SetUpMatchScene(TestSupport::RevealMatches::SeededClientApi(*server, "warm-reveal-test"),
+                                     540, 960, GetParam().registerGame);
     }
     void TearDown() override {
-        Common::Sequencing::Tasks::KillActiveTasks();
-        Engine::SceneManager::Reset();
-        Common::Navigator::Reset();
-        Common::Services::ServiceLocator::Clear();
+        TestSupport::TearDownMatchScene();
         Common::QuorvelClientInfo::Reset();
-        Engine::Renderer::Shutdown();
         server.reset();
         Engine::Log::SetEchoToStderr(true);
     }

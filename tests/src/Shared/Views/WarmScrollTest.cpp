@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/src/Shared/Views/ListsFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BackAndForth.h"
 
 namespace ViewsTest {
 namespace {
@@ -48,24 +49,16 @@ TEST_F(WarmScrollTest, AWarmScrollingFrameAllocatesNothing) {
         Frames(1);
         // Back and forth over 75 rows from the middle of the list, 37 units a frame.
         const float base = (rows / 2) * ROW_HEIGHT - 40 * ROW_HEIGHT;
-        constexpr float kStep = 37, kRange = 75 * ROW_HEIGHT;
-        float offset = 0, direction = 1;
-        auto frame = [&] {
-            offset += kStep * direction;
-            if (offset > kRange || offset < 0) {
-                direction = -direction;
-                offset += 2 * kStep * direction;
-            }
-            ScrollTo(*list, base + offset);
-        };
-        const int pass = static_cast<int>(2 * kRange / kStep) + 4;
+        Quorvel::TestSupport::BackAndForth sweep{.step = 37, .range = 75 * ROW_HEIGHT};
+        auto frame = [&] { ScrollTo(*list, base + sweep.Next()); };
+        const int pass = sweep.Pass();
         for (int i = 0; i < pass; ++i) frame();
         ASSERT_GT(list->ActiveCount(), 5) << "rows are shown";
         for (int i = 0; i < pass; ++i) {
             AllocationCounter::Start();
             frame();
             const long made = AllocationCounter::Stop();
-            ASSERT_EQ(made, 0) << "warm frame " << i << " at " << base + offset;
+            ASSERT_EQ(made, 0) << "warm frame " << i << " at " << base + sweep.offset;
         }
         Engine::GameObject::DestroyImmediate(&list->GetGameObject());
         Frames(1);

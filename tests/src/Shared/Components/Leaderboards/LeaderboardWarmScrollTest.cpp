@@ -11,6 +11,7 @@
 #include "src/Shared/Components/Leaderboards/LeaderboardScreen.h"
 #include "tests/src/Shared/Components/Leaderboards/LeaderboardFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/BackAndForth.h"
 
 namespace LeaderboardTests {
 namespace {
@@ -46,18 +47,12 @@ TEST_F(LeaderboardFixture, AWarmScrollingFrameOfALongBoardAllocatesNothing) {
     auto& content = *scroll->Content();
     const Engine::Vector2 start = content.AnchoredPosition();
     // Back and forth over 20 rows of the first page, 37 units a frame.
-    constexpr float kStep = 37, kRange = 20 * LeaderboardTemplates::ROW_HEIGHT;
-    float offset = 0, direction = 1;
+    Quorvel::TestSupport::BackAndForth sweep{.step = 37, .range = 20 * LeaderboardTemplates::ROW_HEIGHT};
     auto frame = [&] {
-        offset += kStep * direction;
-        if (offset > kRange || offset < 0) {
-            direction = -direction;
-            offset += 2 * kStep * direction;
-        }
-        content.SetAnchoredPosition({start.x, start.y + offset});
+        content.SetAnchoredPosition({start.x, start.y + sweep.Next()});
         Frames(1);
     };
-    const int pass = static_cast<int>(2 * kRange / kStep) + 4;
+    const int pass = sweep.Pass();
     for (int i = 0; i < pass; ++i) frame();  // every row of the range shown once
     ASSERT_GT(content.AnchoredPosition().y, start.y) << "the list moved";
 
@@ -65,7 +60,7 @@ TEST_F(LeaderboardFixture, AWarmScrollingFrameOfALongBoardAllocatesNothing) {
         AllocationCounter::Start();
         frame();
         const long made = AllocationCounter::Stop();
-        ASSERT_EQ(made, 0) << "warm frame " << i << " at offset " << offset;
+        ASSERT_EQ(made, 0) << "warm frame " << i << " at offset " << sweep.offset;
     }
 }
 
