@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/system/Application.h"
@@ -85,7 +87,8 @@ struct GameOptionsFixture : TemplateMatchFixture {
     Views::DialogManager* dialogs = nullptr;
     Engine::Ref<TemplateGameManager> match;
 
-    GameOptionsFixture() {
+    explicit GameOptionsFixture(const TestSupport::LocalServerOptions& serverOptions = {})
+        : TemplateMatchFixture(serverOptions) {
         using Services::ServiceLocator;
         ServiceLocator::Bind<Services::IScopedExecutionService, Services::ScopedExecutionService>(
             Services::Lifecycle::Singleton);
@@ -300,7 +303,14 @@ namespace {
 
 // A match of each game, with the back key pressed as Escape is in the window.
 struct BackKeyFixture : GameOptionsFixture, ::testing::WithParamInterface<const char*> {
-    BackKeyFixture() {
+    // The server's rounds outlast a recovery on a slow machine: a round that
+    // ran out on the server's clock while the match recovered would end it.
+    static TestSupport::LocalServerOptions LongRounds() {
+        TestSupport::LocalServerOptions options;
+        options.extraArgs = {"--round-timer", "600000,5000"};
+        return options;
+    }
+    BackKeyFixture() : GameOptionsFixture(LongRounds()) {
         Games::AsteroidGame::AsteroidGameManager::Register();
         Games::MagnetGame::MagnetGameManager::Register();
         Games::Ombrith::OmbrithManager::Register();
@@ -391,7 +401,13 @@ TEST_P(BackKeyFixture, DuringRecoveryTheOverlayTakesTheKeyAndTheMatchGoesOnAfter
     EXPECT_TRUE(host.RunUntil([&] { return Logged("Recovery Attempt: 2"); }, 30)) << "the attempts go on";
 
     api->redirectAttempt = nullptr;
-    ASSERT_TRUE(host.RunUntil([&] { return Logged("Recovery End: "); }, 60)) << "the match recovers";
+    // The recovery's reads go to the server over real HTTP: wait in real
+    // time, in virtual slices, however slow the machine is.
+    bool recovered = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !recovered && std::chrono::steady_clock::now() < deadline;)
+        recovered = host.RunUntil([&] { return Logged("Recovery End: "); }, 1);
+    ASSERT_TRUE(recovered) << "the match recovers";
     ASSERT_TRUE(host.RunUntil([&] { return screens->CurrentLoadingScreen() == nullptr; }, 10));
     host.RunFor(0.5);
     PressBack();
