@@ -29,15 +29,26 @@
 
 using namespace TemplateMatchTests;
 
+namespace {
+// Starts a live template-game match against the local server and finds its
+// manager; empty when the start fails or no manager comes.
+Engine::Ref<TemplateGameManager> StartLiveMatch(Engine::TestHost& host) {
+    if (!host.Run(
+            Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live),
+            10))
+        return {};
+    TemplateGameManager* manager = nullptr;
+    host.RunUntil(
+        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
+        5);
+    return manager;
+}
+}  // namespace
+
 void TemplateMatchFixture::PlayWholeMatch(const std::function<void(Engine::Vector2)>& tap,
                                           const std::string& shots) {
-    ASSERT_TRUE(host.Run(
-        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
-    TemplateGameManager* manager = nullptr;
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
-        5));
-    Engine::Ref<TemplateGameManager> match(manager);
+    Engine::Ref<TemplateGameManager> match = StartLiveMatch(host);
+    ASSERT_TRUE(match) << "a live match started and its manager came";
     host.RunFor(0.3);
     Shot(shots + "load");
     int taps = 0;
@@ -134,13 +145,8 @@ TEST_F(TemplateMatchFixture, TheSameMatchPlaysInARealWindowWithMouseClicks) {
 // fails (here its animator is gone while the answer is on its way), the
 // round goes on without a recovery and without posting the answer again.
 TEST_F(TemplateMatchFixture, ATimerExitFailingAfterTheAnswerNeitherRecoversNorResubmits) {
-    ASSERT_TRUE(host.Run(
-        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
-    TemplateGameManager* manager = nullptr;
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
-        5));
-    Engine::Ref<TemplateGameManager> match(manager);
+    Engine::Ref<TemplateGameManager> match = StartLiveMatch(host);
+    ASSERT_TRUE(match) << "a live match started and its manager came";
     ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 30));
     auto& button = *match->buttons.front();
     const Engine::Vector3 at = button.GetGameObject().GetTransform().Position();
@@ -276,13 +282,8 @@ TEST_F(TemplateMatchFixture, AMatchUpReopenedOnItsSecondRoundReshowsTheFirstFive
 TEST_F(TemplateMatchFixture, ThePrizeReadsAsAnEventsForAnEventOrATournamentStyle) {
     Common::Services::ServiceLocator::Bind<Common::Services::CurrencyService>(
         std::make_shared<Common::Services::CurrencyService>());
-    ASSERT_TRUE(host.Run(
-        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
-    TemplateGameManager* manager = nullptr;
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
-        5));
-    Engine::Ref<TemplateGameManager> match(manager);
+    Engine::Ref<TemplateGameManager> match = StartLiveMatch(host);
+    ASSERT_TRUE(match) << "a live match started and its manager came";
     ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 20));
     ASSERT_TRUE(match->gameHud && match->gameHud->prizeAmount && match->gameHud->prizeAmount->prizeText);
     using Games::Common::GameStyle;
@@ -316,13 +317,8 @@ TEST_F(TemplateMatchFixture, ThePrizeReadsAsAnEventsForAnEventOrATournamentStyle
 // banner and the cabinet art stand in the centre, the round backgrounds are
 // put away and the waiting dots come in at the player's timer.
 TEST_F(TemplateMatchFixture, BeginningAMatchHidesThePanelsAndPlacesTheBannerTheArtAndTheDots) {
-    ASSERT_TRUE(host.Run(
-        Games::TemplateGame::TemplateMatchStarter::Start(Common::Networking::UserPlaySessionType::live), 10));
-    TemplateGameManager* manager = nullptr;
-    ASSERT_TRUE(host.RunUntil(
-        [&] { return (manager = Engine::GameObject::FindObjectOfType<TemplateGameManager>()) != nullptr; },
-        5));
-    Engine::Ref<TemplateGameManager> match(manager);
+    Engine::Ref<TemplateGameManager> match = StartLiveMatch(host);
+    ASSERT_TRUE(match) << "a live match started and its manager came";
     // Once the match runs, its panels are shown, the art has left and the
     // dots are away: the beginning puts each back as the match starts.
     ASSERT_TRUE(host.RunUntil([&] { return match && match->CanInteract; }, 20));
