@@ -29,6 +29,7 @@
 #include "src/Matchmaking/MatchmakingScreen.h"
 #include "src/Matchmaking/MatchmakingTemplates.h"
 #include "src/Shared/Components/Gallery/WidgetGallery.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 #include "src/Shared/Components/SpecialEvents/SpecialEventActions.h"
 #include "src/Shared/Components/SpecialEvents/TournamentTemplates.h"
@@ -190,7 +191,11 @@ int ClientHost::Run(const CommandLineOptions& options) {
     Engine::RuntimeOptions ro;
     ro.virtualClock = false;
     Engine::Runtime::Init(ro);
-    if (!Engine::Renderer::Init({.headless = options.headless, .width = 540, .height = 960})) {
+    const auto windowIcon = Engine::Resources::Resolve(Common::Components::AppIcons::WINDOW_ICON);
+    if (!Engine::Renderer::Init({.headless = options.headless,
+                                 .width = 540,
+                                 .height = 960,
+                                 .iconPath = windowIcon ? windowIcon->string() : std::string()})) {
         if (options.headless) return 1;
         Engine::Log::Warning("No window could be opened; running headless");
         if (!Engine::Renderer::Init({.headless = true, .width = 540, .height = 960})) return 1;

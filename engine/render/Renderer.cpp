@@ -88,6 +88,14 @@ bool Renderer::Init(const RendererOptions& options) {
             Log::ErrorF("Renderer: no window: {}", SDL_GetError());
             return false;
         }
+        if (!options.iconPath.empty()) {
+            // SDL keeps its own copy of the icon's pixels.
+            auto icon = Texture::Load(options.iconPath);
+            if (icon && icon->Surface())
+                SDL_SetWindowIcon(s.window, icon->Surface());
+            else
+                Log::WarningF("Renderer: the window icon {} cannot be read", options.iconPath);
+        }
     }
     CreateTarget(options.width, options.height);
     if (!s.renderer) {

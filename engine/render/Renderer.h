@@ -49,6 +49,8 @@ struct RendererOptions {
     int width = 540;
     int height = 960;
     std::string title = "Quorvel";
+    // A picture file for the window's icon (none: the desktop's default).
+    std::string iconPath = {};
 };
 
 class Renderer {

@@ -16,6 +16,9 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, SpriteBorder border,
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, SpriteBorder border) {
     auto tex = Texture::Load(path);
     if (!tex) return nullptr;
+    // A picture is filtered when drawn at another size; a sliced one keeps
+    // its stretched edges sharp.
+    tex->SetSmoothScaling(border.IsZero());
     auto s = std::make_shared<Sprite>(tex, std::filesystem::path(path).stem().string());
     s->border_ = border;
     return s;
@@ -24,6 +27,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, SpriteBorder borde
 std::shared_ptr<Sprite> Sprite::FromBytes(std::span<const std::uint8_t> bytes, std::string name) {
     auto tex = Texture::FromBytes(bytes);
     if (!tex) return nullptr;
+    tex->SetSmoothScaling(true);
     return std::make_shared<Sprite>(tex, std::move(name));
 }
 

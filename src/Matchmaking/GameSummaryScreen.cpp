@@ -203,6 +203,8 @@ Engine::Task<void> GameSummaryScreen::Init() {
     // Names are cut before they are laid out: a server's name can be any length.
     if (playerNameText) playerNameText->SetText(Utils::TextBounds::PlayerName(user.Username.value_or("")));
     if (opponentNameText) opponentNameText->SetText(Utils::TextBounds::PlayerName(data.OpponentName));
+    if (playerAvatar) playerAvatar->SetPlayerName(user.Username.value_or(""));
+    if (opponentAvatar) opponentAvatar->SetPlayerName(data.OpponentName);
     if (trustButton) {
         trustButton->SetLabel(Upper(FAIRNESS_TITLE));
         trustClick = trustButton->OnClick().Add([self] {

@@ -97,6 +97,7 @@ void MatchmakingScreen::OnStart() {
         if (assets && user.Profile.PictureURL && !user.Profile.PictureURL->empty())
             Engine::Spawn(Discard(assets->GetRemoteSprite(*user.Profile.PictureURL, playerAvatar->RemoteSpriteCallback())));
         playerAvatar->SetRank(user.Rank);
+        playerAvatar->SetPlayerName(user.Username.value_or(""));
     }
     Engine::Screen::SetSleepTimeout(-1);
     for (auto& line : {powerPlaySettingsContainerPrimary, powerPlaySettingsContainerSecondary})
@@ -447,6 +448,7 @@ Engine::Task<void> MatchmakingScreen::ShowMatchedAnimationAsync() {
         if (auto url = opponent.GetPictureURL(); assets && url && !url->empty())
             Engine::Spawn(Discard(assets->GetRemoteSprite(*url, opponentAvatar->RemoteSpriteCallback())));
         opponentAvatar->SetRank(opponent.Rank);
+        opponentAvatar->SetPlayerName(opponent.Username.value_or(""));
     }
     if (IsCLM()) {
         for (auto& field : {userDebitBalanceField, opponentDebitBalanceField})

@@ -19,6 +19,7 @@
 #include "src/Shared/Components/Buttons/ToggleButton.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shared/Views/TemplateLayout.h"
 
@@ -66,6 +67,8 @@ PowerPlaySettingsContainer* MakePowerPlayLine(GameObject* parent, const std::str
     auto* line = go->AddComponent<PowerPlaySettingsContainer>();
     auto* icon = Box("Icon", go, {-440, 0}, {60, 60})->AddComponent<Engine::Image>();
     icon->SetColor(Color::FromRgba32(255, 214, 64));
+    icon->SetSprite(Components::AppIcons::Get(Components::AppIcons::BOLT));
+    icon->SetPreserveAspect(true);
     line->powerPlayIcon = icon;
     line->powerPlayText = Label(go, "Text", {-60, 0}, {640, 80}, 40, Color::White(), true);
     // The amount is our own currency text, which may carry its icon.

@@ -29,6 +29,7 @@ void HudAvatar::RequestPicture(PlayerHud& panel, const Quorvel::Common::Networki
     auto* avatar = panel.profilePicture.Get();
     if (!avatar) return;
     avatar->SetRank(-1);
+    avatar->SetPlayerName(user ? user->GetUsername().value_or("") : std::string());
     const std::string url = user ? user->GetPictureURL().value_or("") : std::string();
     auto assets = Quorvel::Common::Services::ServiceLocator::Get<IAssetService>();
     if (url.empty() || !assets) {

@@ -140,6 +140,7 @@ void SettingsScreen::OnStart() {
         if (avatar) avatar->SetSprite(std::move(sprite));
     });
     if (profilePictureAvatar) {
+        profilePictureAvatar->SetPlayerName(user.Username.value_or(""));
         profilePictureAvatar->SetRank(user.Rank);
         profilePictureAvatar->SetXP(user.XpNormalized(), true);
     }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Items/GameUnlockProgressIndicator.h"
 #include "src/Shell/Goals/ArcadeScreen.h"
 #include "src/Shell/Goals/AwardTokensScreen.h"
@@ -87,6 +88,9 @@ TCard* BuildWideCard(GameObject* parent, const char* key) {
     card->backgroundGradient->SetAngle(90);
 
     card->goalIcon = Panel(go, "Icon", {-w / 2 + 90, 0}, {110, 110}, Color::FromRgba32(255, 255, 255));
+    // A goal whose icon key names no picture keeps this one.
+    card->goalIcon->SetSprite(Common::Components::AppIcons::Picture(Common::Components::AppIcons::GOAL));
+    card->goalIcon->SetPreserveAspect(true);
     card->AnimationTarget = &card->goalIcon->GetGameObject().GetTransform();
     card->description = Label(go, "Description", {-40, 38}, {600, 56}, 36, TEXT);
     card->description->SetAlignment(Engine::TextAnchor::MiddleLeft);
@@ -123,6 +127,8 @@ GoalCardSeason* BuildSeasonCard(GameObject* parent) {
     card->backgroundGradient->SetColors(Color::FromRgba32(96, 60, 150), Color::FromRgba32(50, 34, 90));
     card->backgroundGradient->SetAngle(90);
     card->goalIcon = Panel(go, "Icon", {0, 90}, {80, 80}, Color::FromRgba32(255, 255, 255));
+    card->goalIcon->SetSprite(Common::Components::AppIcons::Picture(Common::Components::AppIcons::GOAL));
+    card->goalIcon->SetPreserveAspect(true);
     card->AnimationTarget = &card->goalIcon->GetGameObject().GetTransform();
     card->description = Label(go, "Description", {0, 25}, {270, 44}, 26, TEXT);
     card->progressFill = Bar(go, {0, -25}, {250, 20}, &card->progressBar);

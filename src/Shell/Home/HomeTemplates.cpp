@@ -15,6 +15,7 @@
 #include "src/Shared/Components/Buttons/GraphicButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
 #include "src/Shared/Components/Buttons/NoTargetButton.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Leaderboards/LeaderboardTemplates.h"
 #include "src/Shared/Components/Leaderboards/SpecialEventPanel.h"
 #include "src/Shared/Components/SpecialEvents/TournamentCard.h"
@@ -132,6 +133,8 @@ void BuildPlayArea(HomeScreen& s, GameObject* root) {
                      ->GetGameObject()
                      .AddComponent<Engine::Image>();
     icon->SetColor(Color::FromRgba32(255, 214, 64));
+    icon->SetSprite(Common::Components::AppIcons::Get(Common::Components::AppIcons::BOLT));
+    icon->SetPreserveAspect(true);
     container->powerPlayIcon = icon;
     container->powerPlayColor = Engine::Color32::From(Color::FromRgba32(255, 214, 64));
     s.powerPlaySettingsContainer = container;
@@ -199,7 +202,9 @@ GameObject* BuildScreen(GameObject* parent) {
     const float top = Common::Views::Bars::ShellBars::TOP_BAR_HEIGHT;
     // Active players.
     auto* players = TopRow(root, "ActivePlayers", top + 20, {1000, 60});
-    Panel(&players->GetGameObject(), "Dot", {-160, 0}, {24, 24}, Color::FromRgba32(90, 230, 120));
+    // A round live dot.
+    Panel(&players->GetGameObject(), "Dot", {-160, 0}, {24, 24}, Color::FromRgba32(90, 230, 120))
+        ->SetSprite(Common::Components::AppIcons::Get(Common::Components::AppIcons::DISC));
     s->activeUsersText = Label(&players->GetGameObject(), "Count", {-70, 0}, {140, 60}, 40, TEXT);
     s->activeUsersText->SetAlignment(Engine::TextAnchor::MiddleRight);
     s->activeUsersText->FitOnOneLine(12);  // a count of a million thousands still fits before the caption

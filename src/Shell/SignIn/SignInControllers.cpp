@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollRect.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Config/ApplicationConfig.h"
 #include "src/Shared/Networking/IAuthService.h"
 #include "src/Shared/Networking/INetworkApi.h"
@@ -377,6 +378,17 @@ void SignInScenes::Register() {
         auto* canvas =
             Scenes::SceneLayout::Canvas("LandingPageCanvas", Engine::Color::FromRgba32(24, 28, 48));
         auto* landing = canvas->AddComponent<LandingContext>();
+        // The client's mark above the winnings.
+        {
+            auto* go = Engine::GameObject::Create<Engine::RectTransform>("Logo", canvas);
+            auto* rt = go->GetTransformAs<Engine::RectTransform>();
+            rt->SetAnchors({0.5f, 0.885f}, {0.5f, 0.885f});
+            rt->SetSizeDelta({260, 260});
+            auto* logo = go->AddComponent<Engine::Image>();
+            logo->SetSprite(Common::Components::AppIcons::Picture(Common::Components::AppIcons::LOGO));
+            logo->SetPreserveAspect(true);
+            logo->SetRaycastTarget(false);
+        }
         landing->winningsHeader =
             Scenes::SceneLayout::Label(canvas, "WinningsHeader", {0, 0.72f}, {1, 0.78f}, 56);
         landing->winningsText = Scenes::SceneLayout::Label(canvas, "Winnings", {0, 0.6f}, {1, 0.71f}, 96);

@@ -13,6 +13,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "src/Shared/Components/Buttons/GradientButton.h"
 #include "src/Shared/Components/Buttons/LabelButton.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Navigation/NavigationBar.h"
 #include "src/Shell/SignIn/SignInScreens.h"
 #include "src/Shared/Views/TemplateLayout.h"
@@ -66,6 +67,35 @@ ButtonParts MakeButton(GameObject* parent, const std::string& name, float y, boo
     auto* label = TextIn(labelObject, 46);
     label->SetText(text);
     return {button, label};
+}
+
+// A sign-up choice's mark at the left of its button: a white disc with a
+// letter of the choice (our own plain mark, no provider's logo), or with
+// the picture `icon`.
+void AddMark(const ButtonParts& parts, const std::string& letter, const char* icon = nullptr) {
+    using Common::Components::AppIcons;
+    auto* go = GameObject::Create<RectTransform>("Mark", &parts.button->GetGameObject());
+    auto* rt = go->GetTransformAs<RectTransform>();
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetAnchoredPosition({90, 0});
+    rt->SetSizeDelta({96, 96});
+    auto* disc = go->AddComponent<Engine::Image>();
+    disc->SetSprite(AppIcons::Get(AppIcons::DISC));
+    disc->SetRaycastTarget(false);
+    if (icon) {
+        auto* picture = GameObject::Create<RectTransform>("Icon", go);
+        picture->GetTransformAs<RectTransform>()->SetSizeDelta({64, 64});
+        auto* image = picture->AddComponent<Engine::Image>();
+        image->SetSprite(AppIcons::Get(icon));
+        image->SetColor(PRIMARY);
+        image->SetRaycastTarget(false);
+        return;
+    }
+    auto* letterObject = GameObject::Create<RectTransform>("Letter", go);
+    letterObject->GetTransformAs<RectTransform>()->Stretch();
+    auto* text = TextIn(letterObject, 58, SECONDARY);
+    text->SetText(letter);
+    text->SetRaycastTarget(false);
 }
 
 // A text button: the label is the button.
@@ -167,7 +197,11 @@ GameObject* BuildMultiSignUp(GameObject* parent) {
     auto facebook = MakeButton(root, "Facebook", -160, false);
     s->facebookButton = facebook.button;
     s->facebookLabel = facebook.label;
+    AddMark(google, "G");
+    AddMark(apple, "A");
+    AddMark(facebook, "F");
     auto phone = MakeButton(root, "Phone", -340, true);
+    AddMark(phone, "", Common::Components::AppIcons::PHONE);
     s->phoneButton = phone.button;
     s->phoneLabel = phone.label;
     // The form's submit is the phone choice; it has no button of its own.

@@ -36,6 +36,7 @@ void BalanceController::Awake() {
     const auto& user = StateData::LastUser();
     if (user.Profile.PictureURL && !user.Profile.PictureURL->empty()) LoadPicture(*user.Profile.PictureURL);
     if (ProfilePicture) {
+        ProfilePicture->SetPlayerName(user.Username.value_or(""));
         ProfilePicture->SetRank(user.Rank);
         ProfilePicture->SetXP(user.XpNormalized(), true);
     }
@@ -77,6 +78,7 @@ void BalanceController::OnUserChanged(const Common::Networking::NWUser&,
         if (!old.empty() && assetService) assetService->UnloadAsset(old);
     }
     if (ProfilePicture) {
+        ProfilePicture->SetPlayerName(*newUser.Username);
         ProfilePicture->SetRank(newUser.Rank);
         ProfilePicture->SetXP(newUser.XpNormalized(), true);
     }

@@ -80,6 +80,7 @@ MatchInfo* MatchInfo::Create(Engine::GameObject* parent) {
 void MatchInfo::Awake() {
     assetService = Common::Services::ServiceLocator::Get<Common::Services::IAssetService>();
     const auto& user = StateData::LastUser();
+    if (playerAvatar) playerAvatar->SetPlayerName(user.Username.value_or(""));
     if (user.Profile.PictureURL && !user.Profile.PictureURL->empty()) LoadPicture(*user.Profile.PictureURL);
     userChange = StateData::OnLastUserChange().Add(
         [this](const Common::Networking::NWUser& oldUser, const Common::Networking::NWUser& newUser) {
@@ -114,6 +115,8 @@ void MatchInfo::LoadPicture(const std::string& url) {
 }
 
 void MatchInfo::OnUserChanged(const Common::Networking::NWUser&, const Common::Networking::NWUser& newUser) {
+    if (playerAvatar && newUser.Username && !newUser.Username->empty())
+        playerAvatar->SetPlayerName(*newUser.Username);
     const std::string url = newUser.Profile.PictureURL.value_or("");
     if (url == pictureUrl) return;
     const std::string old = pictureUrl;

@@ -1,7 +1,9 @@
 #include "src/Shared/Components/Avatars/ProfilePictureAvatar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Object.h"
@@ -9,11 +11,45 @@
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Components/Buttons/ButtonParts.h"
 #include "src/Shared/Components/Buttons/ImageButton.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Sequencing/Tasks.h"
 
 namespace Quorvel::Common::Components {
 
 using Sequencing::Tasks;
+
+namespace {
+
+// The faces behind initials: strong enough for white letters, one look with the shell.
+constexpr std::array<std::array<std::uint8_t, 3>, 10> INITIALS_PALETTE{{
+    {120, 90, 255},
+    {18, 150, 140},
+    {215, 65, 80},
+    {230, 120, 30},
+    {55, 115, 225},
+    {190, 55, 160},
+    {40, 145, 80},
+    {150, 95, 60},
+    {95, 80, 200},
+    {185, 125, 15},
+}};
+constexpr Engine::Color32 NAMELESS_FACE{80, 88, 130, 255};
+
+bool IsWordByte(unsigned char c) {
+    // Bytes of a multi-byte character count as letters.
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The whole UTF-8 character that starts at `at` (a stray continuation byte alone).
+std::string CharacterAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 && end - at < 4) ++end;
+    std::string c(text.substr(at, end - at));
+    if (c.size() == 1 && c[0] >= 'a' && c[0] <= 'z') c[0] = static_cast<char>(c[0] - 'a' + 'A');
+    return c;
+}
+
+}  // namespace
 
 ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, const std::string& name,
                                                    float size) {
@@ -24,11 +60,26 @@ ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, c
     ring->SetFillMethod(Engine::FillMethod::Radial360);
     ring->SetColor(Engine::Color::FromRgba32(120, 90, 255));
     ring->SetRaycastTarget(false);
+    ring->SetSprite(AppIcons::Get(AppIcons::RING));
     auto* button = ImageButton::Create(root, "Picture", {size * 0.8f, size * 0.8f});
     button->DefaultColors = {{255, 255, 255, 255}};
     // A picture without a click is still the player's picture: it keeps its
     // colours, never the ghosted disabled set.
     button->DisabledColorsOnNoninteractive = false;
+    // The initials stand on the picture's white disc, inside a thin rim of it.
+    auto* face = ButtonParts::Box(&button->GetGameObject(), "Initials", {size * 0.72f, size * 0.72f});
+    auto* faceImage = face->AddComponent<Engine::Image>();
+    faceImage->SetSprite(AppIcons::Get(AppIcons::DISC));
+    faceImage->SetRaycastTarget(false);
+    auto* initials = ButtonParts::FillLabel(face, size * 0.3f);
+    initials->SetColor(Engine::Color::White());
+    initials->SetRichTextEnabled(false);
+    initials->FitOnOneLine(size * 0.12f);
+    auto* person =
+        ButtonParts::Box(face, "Person", {size * 0.5f, size * 0.5f})->AddComponent<Engine::Image>();
+    person->SetSprite(AppIcons::Get(AppIcons::PERSON));
+    person->SetRaycastTarget(false);
+    face->SetActive(false);
     auto* badge = ButtonParts::Box(root, "RankBadge", {size * 0.4f, size * 0.25f});
     auto* badgeRect = badge->GetTransformAs<Engine::RectTransform>();
     badgeRect->SetAnchoredPosition({0, -size * 0.45f});
@@ -45,6 +96,11 @@ ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, c
     self->rankBadge = badge;
     self->rankLabel = label;
     self->xpRing = ring;
+    self->initialsFace = faceImage;
+    self->initialsLabel = initials;
+    self->initialsPerson = person;
+    // Until a picture comes, the initials (or the neutral head) stand in.
+    self->Show(nullptr);
     return self;
 }
 
@@ -60,6 +116,8 @@ void ProfilePictureAvatar::SetPictureTappable(bool tappable) {
 }
 
 std::shared_ptr<Engine::Sprite> ProfilePictureAvatar::Sprite() const {
+    // The disc under the initials is no picture of the player.
+    if (showsInitials) return nullptr;
     return pictureImage ? pictureImage->GetSprite() : nullptr;
 }
 
@@ -77,8 +135,56 @@ void ProfilePictureAvatar::SetAvatarColor(Engine::Color color) {
     }
 }
 
+std::string ProfilePictureAvatar::Initials(std::string_view name) {
+    std::string letters;
+    int words = 0;
+    for (std::size_t i = 0; i < name.size() && words < 2; ++i) {
+        if (!IsWordByte(static_cast<unsigned char>(name[i]))) continue;
+        if (i == 0 || !IsWordByte(static_cast<unsigned char>(name[i - 1]))) {
+            letters += CharacterAt(name, i);
+            ++words;
+        }
+    }
+    return letters;
+}
+
+Engine::Color ProfilePictureAvatar::InitialsColor(std::string_view name) {
+    // FNV-1a of the name in small letters: the same on every run and platform.
+    std::uint32_t hash = 2166136261u;
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        hash = (hash ^ c) * 16777619u;
+    }
+    const auto& rgb = INITIALS_PALETTE[hash % INITIALS_PALETTE.size()];
+    return Engine::Color::FromRgba32(rgb[0], rgb[1], rgb[2]);
+}
+
+void ProfilePictureAvatar::SetPlayerName(std::string name) {
+    if (name == playerName) return;
+    playerName = std::move(name);
+    RefreshInitials();
+}
+
+void ProfilePictureAvatar::RefreshInitials() {
+    if (!initialsFace) return;
+    auto& face = initialsFace->GetGameObject();
+    if (face.ActiveSelf() != showsInitials) face.SetActive(showsInitials);
+    if (!showsInitials) return;
+    const std::string letters = Initials(playerName);
+    initialsFace->SetColor(letters.empty() ? NAMELESS_FACE.ToColor() : InitialsColor(playerName));
+    if (initialsLabel) initialsLabel->SetText(letters);
+    if (initialsPerson) {
+        auto& person = initialsPerson->GetGameObject();
+        if (person.ActiveSelf() != letters.empty()) person.SetActive(letters.empty());
+    }
+}
+
 void ProfilePictureAvatar::Show(std::shared_ptr<Engine::Sprite> sprite) {
     if (!sprite) sprite = DefaultAvatarSprite;
+    showsInitials = !sprite;
+    // A round face under the initials, never a bare square.
+    if (showsInitials) sprite = AppIcons::Get(AppIcons::DISC);
     if (sprite && pictureRect) {
         const Engine::Rect bounds = sprite->TextureRect();
         // A picture without width keeps the square scale.
@@ -87,6 +193,7 @@ void ProfilePictureAvatar::Show(std::shared_ptr<Engine::Sprite> sprite) {
         pictureRect->SetLocalScale({s, s, 1});
     }
     if (pictureImage) pictureImage->SetSprite(std::move(sprite));
+    RefreshInitials();
 }
 
 void ProfilePictureAvatar::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {

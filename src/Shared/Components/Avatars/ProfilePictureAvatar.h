@@ -10,10 +10,17 @@
 // directly, is dropped. A rank of -1 means "no rank": the badge hides and
 // the label is left empty. The picture catches touches only while it has a
 // click (AddOnClick); otherwise they reach what holds the avatar.
+//
+// With no picture and no default picture the avatar shows the player's
+// initials (SetPlayerName) on a colour of their own, the same colour for
+// the same name on every screen and every run; without a name, a neutral
+// head and shoulders.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
@@ -44,6 +51,7 @@ public:
     float maxXPFill = 0.9f;
     float xpFillDuration = 0.3f;
 
+    // The picture shown; null while the initials stand in for one.
     std::shared_ptr<Engine::Sprite> Sprite() const;
     Engine::Color AvatarColor() const;
     void SetAvatarColor(Engine::Color color);
@@ -54,6 +62,22 @@ public:
     // The callback for a new remote picture request; it shows the picture
     // only while no later request or direct picture came.
     std::function<void(const Services::RemoteAsset&)> RemoteSpriteCallback();
+
+    // The name whose initials stand in for a missing picture.
+    void SetPlayerName(std::string name);
+    const std::string& PlayerName() const { return playerName; }
+    // Whether the initials (or the neutral head) stand in for a picture now.
+    bool ShowsInitials() const { return showsInitials; }
+    Engine::Image* initialsFace = nullptr;
+    Engine::Text* initialsLabel = nullptr;
+    Engine::Image* initialsPerson = nullptr;
+
+    // Up to two letters: the first of the name's first two words (words are
+    // split at anything but letters and digits), in capitals; empty when the
+    // name has no letter or digit.
+    static std::string Initials(std::string_view name);
+    // A colour of the palette picked by the name (letter case aside).
+    static Engine::Color InitialsColor(std::string_view name);
 
     void SetRank(int value);
     Sequencing::FutureRef<> SetXP(float percentage, bool immediate);
@@ -69,10 +93,13 @@ protected:
 private:
     void Show(std::shared_ptr<Engine::Sprite> sprite);
     void SetPictureTappable(bool tappable);
+    void RefreshInitials();
 
     bool hasOnClick = false;
     Engine::Subscription click;
     std::uint64_t pictureRequest = 0;
+    std::string playerName;
+    bool showsInitials = false;
 };
 
 }  // namespace Quorvel::Common::Components

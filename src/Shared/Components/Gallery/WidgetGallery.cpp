@@ -180,6 +180,7 @@ void People(Engine::GameObject* canvas) {
     avatar->pictureImage->SetColor(Engine::Color::FromRgba32(240, 170, 120));
     avatar->xpRing->SetFillAmount(0.65f);
     avatar->SetRank(12);
+    avatar->SetPlayerName("gallery player");
 
     auto* timerObject = ButtonParts::Box(canvas, "Countdown", {360, 70});
     At(*timerObject, 60, -90);

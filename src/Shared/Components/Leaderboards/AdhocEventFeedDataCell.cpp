@@ -55,12 +55,14 @@ Engine::Task<void> AdhocEventFeedDataCell::Populate(Item item, OnClickDelegate o
     eliminatedUser.Rank = item.EliminatedRank;
     const std::string opponentUrl = item.EliminatedPictureURL.value_or(std::string());
     const int opponentRank = item.EliminatedRank;
+    const std::string opponentName = item.EliminatedUsername.value_or(std::string());
     Engine::Ref<AdhocEventFeedDataCell> self(this);
     auto populate = Views::DataCell<Item>::Populate(std::move(item), std::move(onClick), interactive,
                                                     std::move(defaultAvatar), {});
     co_await std::move(populate);
     if (!self || !self->opponentAvatar) co_return;
     self->opponentAvatar->SetRank(opponentRank);
+    self->opponentAvatar->SetPlayerName(opponentName);
     auto load = TrySetSprite(Engine::Ref<Engine::Component>(self.Get()), self->opponentAvatar,
                              self->opponentPictureUrlStatus, opponentUrl);
     co_await std::move(load);

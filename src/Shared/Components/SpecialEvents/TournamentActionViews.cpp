@@ -288,6 +288,8 @@ void TournamentActiveRoundActionView::ModelUpdated() {
     if (auto* t = playerName.Get()) t->SetText(Engine::RichText::Escape(me.Username.value_or("")));
     if (auto* t = opponentName.Get())
         t->SetText(Engine::RichText::Escape(Model.EventPlaySession.OpponentUsername.value_or("")));
+    if (auto* a = player.Get()) a->SetPlayerName(me.Username.value_or(""));
+    if (auto* a = opponent.Get()) a->SetPlayerName(Model.EventPlaySession.OpponentUsername.value_or(""));
     auto load = [](Engine::Ref<ProfilePictureAvatar> avatar, std::string url) -> Engine::Task<void> {
         if (url.empty()) co_return;
         auto assets = ServiceLocator::Get<Services::IAssetService>();

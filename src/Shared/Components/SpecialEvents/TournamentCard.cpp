@@ -340,7 +340,10 @@ Engine::Task<void> TournamentCardLarge::ShowEndedState(NWSpecialEvent specialEve
             picture = co_await assets->GetRemoteSprite(winner.PictureURL.value_or(""));
         Show(avatarContainer.Get(), true);
         Show(eventWinnerHeader.Get(), true);
-        if (auto* avatar = eventWinnerAvatar.Get()) avatar->SetSprite(picture);
+        if (auto* avatar = eventWinnerAvatar.Get()) {
+            avatar->SetPlayerName(winner.Username.value_or(""));
+            avatar->SetSprite(picture);
+        }
         if (auto* t = eventWinnerHeader.Get()) t->SetText(Filled("{0} WON", Shown(winner.Username)));
         ++winnerLookups;
     } catch (const Engine::OperationCanceledException&) {

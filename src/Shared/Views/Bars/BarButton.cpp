@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 
 namespace Quorvel::Common::Views::Bars {
 
@@ -45,6 +46,8 @@ BarButton* BarButton::Create(const std::string& name, Engine::GameObject* parent
     Place(bubble, {0, 0}, {1, 1});
     auto* bubbleImage = bubble->AddComponent<Engine::Image>();
     bubbleImage->SetColor(Engine::Color::FromRgba32(230, 40, 50));
+    bubbleImage->SetSprite(Components::AppIcons::Get(Components::AppIcons::DISC));
+    bubbleImage->SetPreserveAspect(true);
     bubbleImage->SetRaycastTarget(false);
     auto* count = Engine::GameObject::Create<Engine::RectTransform>("Count", bubble);
     Place(count, {0, 0}, {1, 1});

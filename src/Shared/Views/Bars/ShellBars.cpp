@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/Shared/Components/Buttons/ImageLabelButton.h"
+#include "src/Shared/Components/Icons/AppIcons.h"
 #include "src/Shared/Components/Texts/TextSprites.h"
 #include "src/Shared/Services/BottomBarScreens.h"
 
@@ -70,12 +71,13 @@ Components::ImageLabelButton* BarColorButton(const std::string& name, Engine::Ga
 }  // namespace
 
 std::vector<BottomBarItem> ShellBars::DefaultItems() {
+    using Components::AppIcons;
     return {
-        {"Home", nullptr, std::string(BottomBarScreens::HOME)},
-        {"Tower", nullptr, std::string(BottomBarScreens::TOWER)},
-        {"Goals", nullptr, std::string(BottomBarScreens::ARCADE)},
-        {"Match-ups", nullptr, std::string(BottomBarScreens::CHALLENGES)},
-        {"Events", nullptr, std::string(BottomBarScreens::EVENTS)},
+        {"Home", AppIcons::Get(AppIcons::HOME), std::string(BottomBarScreens::HOME)},
+        {"Tower", AppIcons::Get(AppIcons::TOWER), std::string(BottomBarScreens::TOWER)},
+        {"Goals", AppIcons::Get(AppIcons::GOALS), std::string(BottomBarScreens::ARCADE)},
+        {"Match-ups", AppIcons::Get(AppIcons::MATCHUPS), std::string(BottomBarScreens::CHALLENGES)},
+        {"Events", AppIcons::Get(AppIcons::EVENTS), std::string(BottomBarScreens::EVENTS)},
     };
 }
 

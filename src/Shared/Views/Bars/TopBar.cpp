@@ -118,6 +118,7 @@ void TopBar::OnStart() {
     const NWUser user = StateData::LastUser();
     RequestPicture(user.Profile.PictureURL);
     if (avatar) {
+        avatar->SetPlayerName(user.Username.value_or(""));
         avatar->SetRank(user.Rank);
         avatar->SetXP(user.XpNormalized(), true);
     }
@@ -141,6 +142,7 @@ void TopBar::OnStart() {
 }
 
 void TopBar::OnLastUserChange(const NWUser& oldUser, const NWUser& user) {
+    if (avatar) avatar->SetPlayerName(user.Username.value_or(""));
     if (AutoUpdate) SetUserInfo(user);
     if (oldUser.Username != user.Username) {
         if (avatar) avatar->SetToDefaultSprite();

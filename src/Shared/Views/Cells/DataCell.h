@@ -78,11 +78,12 @@ private:
             return url == user.GetPictureURL().value_or(std::string());
     }
 
-    // The row now shows User: its rank on the avatar and the default
-    // picture; returns the number of this populate.
+    // The row now shows User: its rank and initials on the avatar and the
+    // default picture; returns the number of this populate.
     std::uint64_t TakeRecord(const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
         if (Avatar) {
             Avatar->SetRank(User.GetRank());
+            Avatar->SetPlayerName(User.GetUsername().value_or(std::string()));
             if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
                 Avatar->DefaultAvatarSprite = defaultAvatar;
         }

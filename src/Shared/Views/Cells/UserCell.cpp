@@ -37,7 +37,10 @@ void UserCell::SetData(const Networking::IPublicUser& data) {
     if (UsernameField)
         UsernameField->SetText(
             Engine::RichText::Escape(Utils::TextBounds::PlayerName(user.Username.value_or(std::string()))));
-    if (Avatar) Avatar->SetRank(user.Rank);
+    if (Avatar) {
+        Avatar->SetRank(user.Rank);
+        Avatar->SetPlayerName(user.Username.value_or(std::string()));
+    }
 }
 
 void UserCell::OnButtonClick() {

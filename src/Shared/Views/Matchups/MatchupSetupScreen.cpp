@@ -72,7 +72,11 @@ void MatchupSetupScreen::SetState(std::string name) {
     const auto& user = StateData::LastUser();
     const std::string picture = user.Profile.PictureURL.value_or("");
     MatchupHelpers::LoadPicture(assetService, picture, playerAvatar.Get());
-    if (playerAvatar) playerAvatar->SetRank(user.Rank);
+    if (playerAvatar) {
+        playerAvatar->SetRank(user.Rank);
+        playerAvatar->SetPlayerName(user.Username.value_or(""));
+    }
+    if (opponentAvatar) opponentAvatar->SetPlayerName(opponentUsername);
     if (playerUsernameText) playerUsernameText->SetText(Shown(user.Username.value_or("")));
     if (playerBalanceText) playerBalanceText->SetText(Tokens(user.Account));
 }

@@ -60,7 +60,11 @@ void PvPScreen::OnStart() {
     assetService = ServiceLocator::Get<Services::IAssetService>();
     SetAvatarPictures();
     const auto& user = StateData::LastUser();
-    if (playerAvatar) playerAvatar->SetRank(user.Rank);
+    if (playerAvatar) {
+        playerAvatar->SetRank(user.Rank);
+        playerAvatar->SetPlayerName(user.Username.value_or(""));
+    }
+    if (opponentAvatar) opponentAvatar->SetPlayerName(OpponentName());
     SetText(playerNameText, Shown(user.Username.value_or("")));
     SetText(opponentNameText, Shown(OpponentName()));
     // The title is plain text: the name goes in escaped.

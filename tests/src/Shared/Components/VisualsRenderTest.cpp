@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -115,7 +116,7 @@ TEST_F(VisualsTest, FillsWithoutASpriteDrawOnlyTheirAmount) {
 
     const auto& ring = Rect(*avatar->xpRing);
     EXPECT_TRUE(Near(PixelAt(ring, -0.9f, 0), ringColour)) << "the left side is inside the 30 %";
-    EXPECT_TRUE(Near(PixelAt(ring, -0.9f, -0.6f), ringColour));
+    EXPECT_TRUE(Near(PixelAt(ring, -0.62f, -0.62f), ringColour)) << "on the round ring, lower left";
     EXPECT_TRUE(Near(PixelAt(ring, 0.9f, 0), background)) << "the right side is outside it";
     EXPECT_TRUE(Near(PixelAt(ring, 0, 0.9f), background)) << "so is the top";
 
@@ -142,10 +143,14 @@ TEST_F(VisualsTest, FillsWithoutASpriteDrawOnlyTheirAmount) {
 
 TEST_F(VisualsTest, AnAvatarWithoutAClickShowsItsPictureAtFullOpacity) {
     const Engine::Color32 white{255, 255, 255, 255}, tint{120, 96, 200, 255};
+    // Both show a white picture of their own (not the initials of a player without one).
+    const auto picture = std::make_shared<Engine::Sprite>(Engine::Texture::Create(64, 64, white));
     auto* plain = ProfilePictureAvatar::Create(canvas, "Plain", 200);
     Place(*plain, {-150, 0});
+    plain->SetSprite(picture);
     auto* tinted = ProfilePictureAvatar::Create(canvas, "Tinted", 200);
     Place(*tinted, {150, 0});
+    tinted->SetSprite(picture);
     tinted->SetAvatarColor(tint.ToColor());
     Frames(2);
     Save("quorvel_avatars.png");
