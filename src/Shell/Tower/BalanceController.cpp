@@ -89,6 +89,7 @@ void BalanceController::OpenSettingsScreen() {
 }
 
 void BalanceController::SetUsername(const std::string& newUsername) {
+    if (ProfilePicture) ProfilePicture->SetPlayerName(newUsername);
     // The name is the server's text: shown as written, never read as tags.
     if (usernameTextField)
         usernameTextField->SetText(Engine::RichText::Escape(Common::Utils::TextBounds::PlayerName(newUsername)));
