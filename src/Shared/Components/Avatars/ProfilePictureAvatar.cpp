@@ -72,6 +72,7 @@ ProfilePictureAvatar* ProfilePictureAvatar::Create(Engine::GameObject* parent, c
     faceImage->SetSprite(AppIcons::Get(AppIcons::DISC));
     faceImage->SetRaycastTarget(false);
     auto* initials = ButtonParts::FillLabel(face, size * 0.3f);
+    initials->GetGameObject().SetName("Letters");  // the avatar's "Label" is the rank's
     initials->SetColor(Engine::Color::White());
     initials->SetRichTextEnabled(false);
     initials->FitOnOneLine(size * 0.12f);
