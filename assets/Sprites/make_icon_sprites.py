@@ -26,6 +26,8 @@ Events/<Theme>.png   128x128 event logos in colour, drawn on the theme's
                      AsteroidGame, ShootingGalleryGame, OmbritGame,
                      TemplateGame): a magnet, a rock, a target, a mine cart,
                      a die.
+../FTUE/astro_profile.png  64x64, the tutorial bot's picture: an astronaut's
+                     helmet on an orange disc.
 Token.png            64x64, the tokens' prize: the token of the texts.
 Logo.png             256x256, the client's mark: a rounded square in the
                      brand's purple to teal with a white ring and a gold
@@ -390,6 +392,21 @@ GAMES = [
 ]
 
 
+def astro(x, y):
+    """The tutorial bot's picture: an astronaut's helmet on an orange disc."""
+    if not circle(x, y, 48, 48, 47):
+        return None
+    if box(x, y, 26, 34, 70, 62, 13):
+        if circle(x, y, 38, 42, 5) or segment(x, y, 52, 40, 60, 40, 2.5):
+            return (200, 230, 255)  # the visor's glints
+        return (30, 40, 80)
+    if circle(x, y, 48, 50, 32) or box(x, y, 28, 74, 68, 96, 8):
+        return (245, 245, 250) if x < 60 else (215, 220, 232)
+    if segment(x, y, 48, 18, 48, 8, 2.5) or circle(x, y, 48, 8, 5):
+        return RED
+    return (240, 140, 40)
+
+
 # --- the mark -----------------------------------------------------------------
 
 def mark(x, y):
@@ -426,6 +443,7 @@ def main():
     os.makedirs(icons, exist_ok=True)
     for name, shade in GAMES:
         png(os.path.join(icons, name + ".png"), 96, 96, smooth(shade))
+    png(os.path.join(HERE, "..", "FTUE", "astro_profile.png"), 64, 64, smooth(scaled(astro, 64)))
     # The tokens' prize picture is the token of the texts.
     png(os.path.join(HERE, "Token.png"), 64, 64, smooth(make_text_sprites.token))
     png(os.path.join(HERE, "Logo.png"), 256, 256, smooth(scaled(mark, 256)))

@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "src/Shared/Components/Icons/AppIcons.h"
+#include "src/Shared/Networking/MockData/TutorialMockData.h"
 #include "src/Shared/Networking/Records/GameTypes.h"
 #include "src/Shared/Services/Implementations/SpecialEventsDataProvider.h"
 #include "src/Shared/Services/ObjectiveIconsMap.h"
@@ -87,7 +88,7 @@ TEST(ShippedPictures, EveryGoalIconKeyAndPrizeHasAPictureOfItsOwn) {
     ObjectiveIconsMap::SetInstance(nullptr);
 }
 
-TEST(ShippedPictures, EveryGameHasItsIcon) {
+TEST(ShippedPictures, EveryGameAndTheTutorialBotHaveTheirPictures) {
     using Quorvel::Games::Common::GameTypes;
     std::vector<std::string> games;
     boost::mp11::mp_for_each<boost::describe::describe_enumerators<GameTypes>>([&](auto e) {
@@ -95,6 +96,9 @@ TEST(ShippedPictures, EveryGameHasItsIcon) {
     });
     ASSERT_EQ(games.size(), 5u);
     for (const auto& game : games) ExpectDrawn(Shipped("Icons/" + game), game);
+    // The tutorial's bot, whose picture the built-in mock data names.
+    ExpectDrawn(Shipped(Quorvel::Common::Networking::MockData::TutorialMockData::BOT_PICTURE_RESOURCE),
+                "the tutorial bot");
 }
 
 TEST(ShippedPictures, EachEventThemeHasALogoOfItsOwn) {
