@@ -26,8 +26,12 @@ std::shared_ptr<Engine::Sprite> AppIcons::Get(const std::string& name) {
     auto atlas = Atlas();
     if (!atlas) return nullptr;
     auto sprite = atlas->Get(name);
-    if (!sprite) Engine::Log::Error("The icon set has no icon " + name);
-    return sprite;
+    if (!sprite) {
+        Engine::Log::Error("The icon set has no icon " + name);
+        return nullptr;
+    }
+    // The icon holds the set, so the set is loaded once while any icon is shown.
+    return std::shared_ptr<Engine::Sprite>(atlas, sprite.get());
 }
 
 std::shared_ptr<Engine::Sprite> AppIcons::Picture(const std::string& key) {

@@ -5,7 +5,7 @@
 // "goals", "matchups", "events", and "bolt", "phone", "lock", "check").
 //
 // Atlas() loads the set on first use and hands out the same set while
-// anyone holds it (this class keeps only a weak handle).
+// anyone holds it or one of its icons (this class keeps only a weak handle).
 
 #include <memory>
 #include <string>

@@ -61,6 +61,12 @@ TEST(ShippedPictures, EveryIconOfTheSetAndTheClientsOwnPicturesAreDrawn) {
         ExpectDrawn(AppIcons::Picture(key), key);
     EXPECT_EQ(AppIcons::Picture(AppIcons::LOGO), AppIcons::Picture(AppIcons::LOGO))
         << "decoded once while held";
+    {
+        // An icon shown keeps its set: the next icon comes from the same texture, not a second load.
+        const auto home = AppIcons::Get(AppIcons::HOME);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(AppIcons::Get(AppIcons::TOWER)->GetTexture(), home->GetTexture());
+    }
     EXPECT_EQ(AppIcons::Get("no-such-icon"), nullptr);
     EXPECT_EQ(AppIcons::Picture("Sprites/NoSuchPicture"), nullptr);
 }
