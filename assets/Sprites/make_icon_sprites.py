@@ -16,7 +16,13 @@ Icons.png            96x96 cells in one row; Icons.png.atlas names them
   lock, check        a padlock, a tick.
 Objectives/<Key>.png 64x64 goal pictures in colour, one per icon key of the
                      goals (Box, Season, Magnet, Random, Tower, Settings,
-                     Asteroid, Goal for a goal of no known key).
+                     Asteroid, Play, Star, Streak; Goal for a goal of no known
+                     key).
+Coin.png, CashBox.png, Bananas.png  64x64 prize pictures: a gold coin (a prize
+                     without a picture of its own), a gift box, the secondary
+                     currency.
+DynamicIcons.png     512x512, the prizes' 64x64 glyph cells: faint rings that
+                     the prizes' icons are painted over.
 Events/<Theme>.png   128x128 event logos in colour, drawn on the theme's
                      gradient: Surge (a bolt), Tournament (a cup), Mini (a
                      small cup), Asteroid, Cave, Magnet, Gallery (one per
@@ -275,9 +281,44 @@ def g_goal(x, y):
     return WHITE
 
 
+def g_play(x, y):
+    if polygon(x, y, [(22, 14), (82, 48), (22, 82)]):
+        return (70, 160, 255)
+    return None
+
+
+def g_star(x, y):
+    return GOLD if star(x, y, 48, 50, 42, 20) else None
+
+
+def g_streak(x, y):
+    # A flame: a teardrop with a yellow heart.
+    def drop(r, cy):
+        if y < cy:
+            return abs(x - 48) <= r * (y - (cy - 2.4 * r)) / (2.4 * r) and y >= cy - 2.4 * r
+        return circle(x, y, 48, cy, r)
+    if drop(14, 66):
+        return (255, 220, 80)
+    if drop(28, 60):
+        return (255, 120, 40)
+    return None
+
+
+def g_coin(x, y):
+    d = math.hypot(x - 48, y - 48)
+    if d > 44:
+        return None
+    if d > 36:
+        return GOLD_DARK
+    if 28 <= d <= 31:
+        return (235, 170, 40)
+    return GOLD
+
+
 GOALS = [
     ("Box", g_box), ("Season", g_season), ("Magnet", g_magnet), ("Random", g_random),
     ("Tower", g_tower), ("Settings", g_settings), ("Asteroid", g_asteroid), ("Goal", g_goal),
+    ("Play", g_play), ("Star", g_star), ("Streak", g_streak),
 ]
 
 
@@ -444,7 +485,14 @@ def main():
     for name, shade in GAMES:
         png(os.path.join(icons, name + ".png"), 96, 96, smooth(shade))
     png(os.path.join(HERE, "..", "FTUE", "astro_profile.png"), 64, 64, smooth(scaled(astro, 64)))
-    # The tokens' prize picture is the token of the texts.
+    # The prizes' pictures: a coin (a prize of no picture of its own), a box,
+    # the secondary currency of the texts, and the token of the texts.
+    png(os.path.join(HERE, "Coin.png"), 64, 64, smooth(scaled(g_coin, 64)))
+    png(os.path.join(HERE, "CashBox.png"), 64, 64, smooth(scaled(g_box, 64)))
+    png(os.path.join(HERE, "Bananas.png"), 64, 64, smooth(make_text_sprites.banana))
+    # The prizes' glyph cells (64x64, 8 by 8), each a faint ring until a prize's icon is painted in.
+    png(os.path.join(HERE, "DynamicIcons.png"), 512, 512,
+        smooth(lambda x, y: (232, 232, 236) if ring(x % 64, y % 64, 32, 32, 20, 23) else None))
     png(os.path.join(HERE, "Token.png"), 64, 64, smooth(make_text_sprites.token))
     png(os.path.join(HERE, "Logo.png"), 256, 256, smooth(scaled(mark, 256)))
     png(os.path.join(HERE, "AppIcon.png"), 64, 64, smooth(scaled(mark, 64)))
