@@ -161,9 +161,9 @@ Engine::Color ProfilePictureAvatar::InitialsColor(std::string_view name) {
     return Engine::Color::FromRgba32(rgb[0], rgb[1], rgb[2]);
 }
 
-void ProfilePictureAvatar::SetPlayerName(std::string name) {
+void ProfilePictureAvatar::SetPlayerName(std::string_view name) {
     if (name == playerName) return;
-    playerName = std::move(name);
+    playerName.assign(name.data(), name.size());
     RefreshInitials();
 }
 

@@ -64,7 +64,8 @@ public:
     std::function<void(const Services::RemoteAsset&)> RemoteSpriteCallback();
 
     // The name whose initials stand in for a missing picture.
-    void SetPlayerName(std::string name);
+    // (Copied into the avatar's own string: a recycled row allocates nothing.)
+    void SetPlayerName(std::string_view name);
     const std::string& PlayerName() const { return playerName; }
     // Whether the initials (or the neutral head) stand in for a picture now.
     bool ShowsInitials() const { return showsInitials; }

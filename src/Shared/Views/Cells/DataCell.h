@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Task.h"
 #include "src/Shared/Views/Cells/BaseDataCell.h"
@@ -78,12 +79,29 @@ private:
             return url == user.GetPictureURL().value_or(std::string());
     }
 
+    // The user's name; a record that keeps it in a Username field is read in
+    // place, without a copy.
+    static std::string NameOf(const T& user)
+        requires(!requires {
+            { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
+        })
+    {
+        return user.GetUsername().value_or(std::string());
+    }
+    static std::string_view NameOf(const T& user)
+        requires requires {
+            { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
+        }
+    {
+        return user.Username ? std::string_view(*user.Username) : std::string_view();
+    }
+
     // The row now shows User: its rank and initials on the avatar and the
     // default picture; returns the number of this populate.
     std::uint64_t TakeRecord(const std::shared_ptr<Engine::Sprite>& defaultAvatar) {
         if (Avatar) {
             Avatar->SetRank(User.GetRank());
-            Avatar->SetPlayerName(User.GetUsername().value_or(std::string()));
+            Avatar->SetPlayerName(NameOf(User));
             if (defaultAvatar && defaultAvatar != Avatar->DefaultAvatarSprite)
                 Avatar->DefaultAvatarSprite = defaultAvatar;
         }
