@@ -81,20 +81,15 @@ private:
 
     // The user's name; a record that keeps it in a Username field is read in
     // place, without a copy.
-    static std::string NameOf(const T& user)
-        requires(!requires {
-            { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
-        })
-    {
+    static std::string NameOf(const T& user) requires(!requires {
+        { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
+    }) {
         return user.GetUsername().value_or(std::string());
     }
-    static std::string_view NameOf(const T& user)
-        requires requires {
-            { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
-        }
-    {
-        return user.Username ? std::string_view(*user.Username) : std::string_view();
+    static std::string_view NameOf(const T& user) requires requires {
+        { user.Username } -> std::convertible_to<const std::optional<std::string>&>;
     }
+    { return user.Username ? std::string_view(*user.Username) : std::string_view(); }
 
     // The row now shows User: its rank and initials on the avatar and the
     // default picture; returns the number of this populate.
