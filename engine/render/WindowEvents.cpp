@@ -36,8 +36,10 @@ int MousePointerId(Uint8 button) {
     }
 }
 
+// Window pixels (top-left origin) to the canvas's (bottom-left origin).
 Vector2 FromWindow(float x, float y) {
-    return {x, static_cast<float>(Renderer::Height()) - y};
+    return {x - static_cast<float>(Renderer::OriginX()),
+            static_cast<float>(Renderer::Height()) - (y - static_cast<float>(Renderer::OriginY()))};
 }
 
 void Pointer(int id, PointerAction action, Vector2 pos, Vector2 scroll = {}) {
@@ -139,7 +141,10 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            auto pos = FromWindow(e.tfinger.x * Renderer::Width(), e.tfinger.y * Renderer::Height());
+            // A finger's place is a fraction of the whole window.
+            int windowW = Renderer::Width(), windowH = Renderer::Height();
+            if (Renderer::Native()) SDL_GetRendererOutputSize(Renderer::Native(), &windowW, &windowH);
+            auto pos = FromWindow(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH));
             auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                           : e.type == SDL_FINGERUP ? PointerAction::Up
                                                    : PointerAction::Move;

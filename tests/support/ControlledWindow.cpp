@@ -152,6 +152,25 @@ json::value ControlledWindow::Ask(const std::string& request) {
     return json::parse(reply);
 }
 
+void ControlledWindow::Resize(int width, int height) {
+    CommandOutput("xdotool windowsize --sync " + window + " " + std::to_string(width) + " " +
+                  std::to_string(height) + " 2>/dev/null");
+}
+
+std::pair<int, int> ControlledWindow::WindowSize() {
+    // "WIDTH=540" and "HEIGHT=960" among its lines.
+    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    auto value = [&](const std::string& key) {
+        const auto at = shell.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    return {value("WIDTH"), value("HEIGHT")};
+}
+
+WindowBox ControlledWindow::Canvas() {
+    return BoxOf(Ask("state").at("canvas"));
+}
+
 std::string ControlledWindow::Screen() {
     const auto state = Ask("state");
     return state.at("screen").is_string() ? std::string(state.at("screen").as_string()) : std::string();

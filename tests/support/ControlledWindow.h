@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EndToEnd.h"
@@ -82,6 +83,13 @@ public:
     void Type(const std::string& text);
     // Presses a key of the X server's keyboard (an X key name: "Escape").
     void Key(const std::string& name);
+
+    // Sizes the window through the X server (the client may keep a minimum).
+    void Resize(int width, int height);
+    // The window's size as the X server has it.
+    std::pair<int, int> WindowSize();
+    // Where the client draws its canvas, in window pixels.
+    WindowBox Canvas();
 
     // Keeps the last frame as `name`.png in QUORVEL_TEST_PNG_DIR when it is set.
     void Shot(const std::string& name);
