@@ -535,6 +535,18 @@ TEST_F(TournamentScreensTest, ANewPrivateEventShowsItsCodeAndShareButtonAndKeeps
     Tap(*view->inviteCodeObject);
     host.RunFor(0.2);
     EXPECT_EQ(Engine::Application::ClipboardText(), code);
+    // The player is told, in place of the code, which then comes back.
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Copied to clipboard");
+    host.RunFor(Quorvel::Common::Components::TournamentButtonActionView::COPIED_SECONDS + 0.2);
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Event Access Code: " + code);
+    // The desktop's share leaves the link on the clipboard, and says so on its button.
+    Engine::Application::SetClipboardText("");
+    Tap(view->shareButton->GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return !Engine::Application::ClipboardText().empty(); }, 10));
+    EXPECT_NE(Engine::Application::ClipboardText().find("private tournament"), std::string::npos);
+    EXPECT_EQ(view->shareButton->Label(), "Copied to clipboard");
+    host.RunFor(Quorvel::Common::Components::TournamentButtonActionView::COPIED_SECONDS + 0.2);
+    EXPECT_EQ(view->shareButton->Label(), "Share Join Link");
 
     // The prize's drawn extent: its laid-out line, clipped by the mask above it.
     ASSERT_TRUE(tournament->tournamentCardDetails && tournament->headerActionButton);
