@@ -35,7 +35,8 @@ TEST_F(ShootingGalleryLayout, TheRechargeNoteNeverCoversTheRoundsInstruction) {
                 seenNote |= note.has_value();
                 if (note && instruction) {
                     ++bothShown;
-                    if (!shot && match->CanInteract) {
+                    // Once the instruction has come up whole.
+                    if (!shot && match->CanInteract && instruction->width > 200) {
                         shot = true;
                         Shot("gallery-note-round-" + std::to_string(round));
                     }
