@@ -132,13 +132,13 @@ json::value ControlledWindow::Ask(const std::string& request) {
     const std::string line = request + "\n";
     if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
         throw std::runtime_error("the client stopped taking requests:\n" + Log());
-    // The client answers at its next frame.
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    // The client answers at its next frame, which a loaded machine can hold up.
+    const auto until = std::chrono::steady_clock::now() + 30s;
     for (auto nl = pending.find('\n'); nl == std::string::npos; nl = pending.find('\n')) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            throw std::runtime_error("the client did not answer '" + request + "' within 10 s");
+            throw std::runtime_error("the client did not answer '" + request + "' within 30 s");
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buf[65536];
