@@ -132,12 +132,14 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Pointer(-1, PointerAction::Move, FromWindow(e.motion.x, e.motion.y));
             break;
-        case SDL_MOUSEWHEEL: {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            Pointer(-1, PointerAction::Scroll, FromWindow(mx, my), {e.wheel.preciseX, e.wheel.preciseY});
+        case SDL_MOUSEWHEEL:
+            // At the pointer's place when the notch turned (the event's), not
+            // where it is once the queue is drained: a notch turned over a list
+            // just before the pointer moved on belongs to the list.
+            Pointer(-1, PointerAction::Scroll,
+                    FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                    {e.wheel.preciseX, e.wheel.preciseY});
             break;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

@@ -246,6 +246,26 @@ void ControlledWindow::ClickTextUntil(const std::string& text, const std::string
     Fail("three clicks on \"" + text + "\" did not bring " + what);
 }
 
+void ControlledWindow::Wheel(float x, float y, int notches) {
+    if (notches == 0) return;
+    // X buttons 4 and 5 are the wheel's up and down notches.
+    CommandOutput("xdotool windowraise " + window + " mousemove --window " + window + " " +
+                  std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)) + " click --repeat " +
+                  std::to_string(std::abs(notches)) + " --delay 40 " + (notches > 0 ? "5" : "4"));
+}
+
+void ControlledWindow::Drag(float x0, float y0, float x1, float y1) {
+    auto at = [&](float f) {
+        return " mousemove --window " + window + " " + std::to_string(std::lround(x0 + (x1 - x0) * f)) + " " +
+               std::to_string(std::lround(y0 + (y1 - y0) * f));
+    };
+    std::string command = "xdotool windowraise " + window + at(0) + " mousedown 1";
+    constexpr int steps = 10;
+    for (int i = 1; i <= steps; ++i) command += " sleep 0.05" + at(static_cast<float>(i) / steps);
+    command += " sleep 0.1 mouseup 1";
+    CommandOutput(command);
+}
+
 void ControlledWindow::Type(const std::string& text) {
     CommandOutput("xdotool windowfocus " + window + " type --delay 30 " + Quoted(text));
 }
