@@ -33,10 +33,13 @@ namespace {
 // A request line longer than this is a fault of the other side: dropped.
 constexpr std::size_t MAX_LINE = 64 * 1024;
 
-// Screen pixels (y up) to the window's (top-left origin).
+// Screen pixels (y up) to the window's (top-left origin), where the canvas
+// sits at the renderer's origin.
 boost::json::object Box(const Engine::Rect& r) {
     const float h = static_cast<float>(Engine::Renderer::Height());
-    return {{"x", r.x}, {"y", h - r.YMax()}, {"w", r.width}, {"h", r.height}};
+    const float x0 = static_cast<float>(Engine::Renderer::OriginX());
+    const float y0 = static_cast<float>(Engine::Renderer::OriginY());
+    return {{"x", x0 + r.x}, {"y", y0 + h - r.YMax()}, {"w", r.width}, {"h", r.height}};
 }
 
 Engine::Rect Union(const Engine::Rect& a, const Engine::Rect& b) {
@@ -215,6 +218,9 @@ std::string TestControl::Handle(const std::string& line, long frame) {
         auto screens = Common::Services::ServiceLocator::Get<Common::Views::ScreenManager>();
         auto* top = screens ? screens->ActiveScreen() : nullptr;
         o["screen"] = top ? boost::json::value(top->GetGameObject().Name()) : boost::json::value(nullptr);
+        // Where the canvas is drawn, in window pixels.
+        o["canvas"] = Box({0, 0, static_cast<float>(Engine::Renderer::Width()),
+                           static_cast<float>(Engine::Renderer::Height())});
         return boost::json::serialize(o);
     }
     if (command == "texts") {

@@ -5,6 +5,9 @@
 // Engine::Ref. Heap allocations are counted with a counting global operator
 // new; the tween engine's share per frame is the count of a frame with the
 // tweens minus the count of an empty frame.
+//
+// Printed after the runs: x_plain_loop of each count of tweens (goal, at
+// 10,000 tweens: at most 1.25x).
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -46,6 +52,10 @@ using namespace Quorvel::Common::Sequencing;
 using Engine::Vector3;
 using Quorvel::Common::Utils::EaseType;
 int kTweens = 10000;
+
+// The x_plain_loop of the last run of each count of tweens, printed with its
+// goal after the runs.
+std::map<int, double, std::greater<>> g_ratios;
 
 // Scene objects, each with its transform, made one after another.
 struct World {
@@ -184,6 +194,7 @@ void BM_PropertyTweens(benchmark::State& state) {
         });
         for (int i = 0; i < 4 * frames; ++i) Engine::Runtime::RunFrame();
         state.counters["x_plain_loop"] = benchmark::Counter(passNs / plainNs);
+        g_ratios[kTweens] = passNs / plainNs;
         state.counters["pass_us"] = benchmark::Counter(passNs / static_cast<double>(frame) / 1000);
         state.counters["plain_us"] = benchmark::Counter(plainNs / static_cast<double>(frame) / 1000);
     }
@@ -204,4 +215,16 @@ void BM_PropertyTweens(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PropertyTweens)->Arg(10000)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [tweens, x] : g_ratios) {
+        std::printf("%d property tweens: the tweens' pass / the plain interpolation loop, paired in each frame: %.2fx",
+                    tweens, x);
+        std::printf(tweens == 10000 ? " (goal: at most 1.25x)\n" : "\n");
+    }
+    return 0;
+}

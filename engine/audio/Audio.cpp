@@ -18,6 +18,7 @@ struct AudioState {
     int frequency = 0;
     int channels = 0;
     Event<bool> muteChanged;
+    Event<const Audio::Playback&> started;
 };
 
 AudioState& S() {
@@ -86,6 +87,10 @@ bool Audio::Muted() {
 
 Event<bool>& Audio::MuteChanged() {
     return S().muteChanged;
+}
+
+Event<const Audio::Playback&>& Audio::Started() {
+    return S().started;
 }
 
 void Audio::StopAll() {

@@ -10,6 +10,12 @@
 // system's sound settings keep the preference and set it here. When the
 // runtime shuts down all playback stops and the clip cache is emptied; the
 // device stays open for the next runtime.
+//
+// Started is raised each time the mixer has taken a sound to play: an
+// effect on a channel (a source's Play or a one-shot) or the music. It names
+// the clip by its key, so tools and tests can hear what plays headless.
+
+#include <string>
 
 #include "engine/core/Event.h"
 
@@ -17,6 +23,13 @@ namespace Engine {
 
 class Audio {
 public:
+    struct Playback {
+        std::string clip;  // the clip's key (or file stem)
+        bool music = false;
+        bool looping = false;
+        int channel = -1;  // the mixer channel of an effect; -1 for the music
+    };
+
     // Opens the device if it is not open; false when it cannot be.
     static bool EnsureOpen();
     static bool IsOpen();
@@ -24,6 +37,7 @@ public:
     static void SetMuted(bool muted);
     static bool Muted();
     static Event<bool>& MuteChanged();
+    static Event<const Playback&>& Started();
 
     // Halts every channel and the music.
     static void StopAll();

@@ -73,6 +73,8 @@ void AudioSource::Play() {
     appliedVolume_ = -1;
     ApplyVolume();
     playing_ = true;
+    Audio::Started().Invoke(Audio::Playback{clip->Name(), kind == AudioSourceKind::Music, loop,
+                                            kind == AudioSourceKind::Music ? -1 : channel_});
 }
 
 void AudioSource::Stop() {
@@ -102,6 +104,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (ch < 0) return;
     Mixer::Mix_Volume(ch, EffectiveVolume(volumeScale));
     oneShots_.push_back({ch, serial, volumeScale});
+    Audio::Started().Invoke(Audio::Playback{oneShot->Name(), false, false, ch});
 }
 
 bool AudioSource::IsPlaying() const {

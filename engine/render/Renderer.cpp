@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -23,6 +24,10 @@ struct State {
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* renderer = nullptr;
     int width = 0, height = 0;
+    // A window draws the canvas in the largest rectangle of the shape it was
+    // made with, centred: the rest of the window is the clear colour.
+    int shapeWidth = 540, shapeHeight = 960;
+    int originX = 0, originY = 0;
     std::uint64_t generation = 0;
     bool videoStarted = false;
     Color clear = Color::Black();
@@ -39,6 +44,33 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// The canvas's rectangle in a window of the renderer's output size: as large
+// as the window allows with the shape the window was made with.
+void FitToWindow() {
+    auto& s = S();
+    if (!s.renderer || s.headless) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    SDL_Rect fit{0, 0, outW, outH};
+    if (outW > 0 && outH > 0 && s.shapeWidth > 0 && s.shapeHeight > 0) {
+        // Compared in whole numbers: outW / outH against shapeW / shapeH.
+        const auto wide = static_cast<long long>(outW) * s.shapeHeight;
+        const auto tall = static_cast<long long>(outH) * s.shapeWidth;
+        if (wide > tall) {
+            fit.w = std::max(1, static_cast<int>(tall / s.shapeHeight));
+            fit.x = (outW - fit.w) / 2;
+        } else if (tall > wide) {
+            fit.h = std::max(1, static_cast<int>(wide / s.shapeWidth));
+            fit.y = (outH - fit.h) / 2;
+        }
+    }
+    SDL_RenderSetViewport(s.renderer, &fit);
+    s.originX = fit.x;
+    s.originY = fit.y;
+    s.width = fit.w;
+    s.height = fit.h;
 }
 
 }  // namespace
@@ -59,7 +91,8 @@ void Renderer::CreateTarget(int width, int height) {
     } else {
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
         if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-        if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+        s.originX = s.originY = 0;
+        FitToWindow();
     }
     if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     if (s.renderer) Screen::SetSize(s.width, s.height);
@@ -81,6 +114,9 @@ bool Renderer::Init(const RendererOptions& options) {
         }
         s.videoStarted = true;
     }
+    s.shapeWidth = options.width;
+    s.shapeHeight = options.height;
+    s.originX = s.originY = 0;
     if (!s.headless) {
         s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -88,6 +124,8 @@ bool Renderer::Init(const RendererOptions& options) {
             Log::ErrorF("Renderer: no window: {}", SDL_GetError());
             return false;
         }
+        // Below half its size a phone-shaped canvas is no longer readable.
+        SDL_SetWindowMinimumSize(s.window, std::max(1, options.width / 2), std::max(1, options.height / 2));
         if (!options.iconPath.empty()) {
             // SDL keeps its own copy of the icon's pixels.
             auto icon = Texture::Load(options.iconPath);
@@ -110,7 +148,12 @@ bool Renderer::Init(const RendererOptions& options) {
     s.subs.push_back(WindowEvents::OnResize().Add([](int w, int h) {
         auto& st = S();
         if (st.headless) return;
-        if (st.renderer) SDL_GetRendererOutputSize(st.renderer, &st.width, &st.height);
+        // Without a window manager nothing holds the window to its minimum.
+        int minW = 0, minH = 0, winW = 0, winH = 0;
+        SDL_GetWindowMinimumSize(st.window, &minW, &minH);
+        SDL_GetWindowSize(st.window, &winW, &winH);
+        if (winW < minW || winH < minH) SDL_SetWindowSize(st.window, std::max(winW, minW), std::max(winH, minH));
+        FitToWindow();
         Screen::SetSize(st.width, st.height);
         (void)w;
         (void)h;
@@ -155,6 +198,12 @@ int Renderer::Width() {
 }
 int Renderer::Height() {
     return S().height;
+}
+int Renderer::OriginX() {
+    return S().originX;
+}
+int Renderer::OriginY() {
+    return S().originY;
 }
 std::uint64_t Renderer::Generation() {
     return S().generation;
@@ -205,7 +254,7 @@ void Renderer::Resize(int width, int height) {
         CreateTarget(width, height);
     } else {
         SDL_SetWindowSize(s.window, width, height);
-        SDL_GetRendererOutputSize(s.renderer, &s.width, &s.height);
+        FitToWindow();
         Screen::SetSize(s.width, s.height);
     }
     WindowEvents::OnResize().Invoke(s.width, s.height);

@@ -64,8 +64,13 @@ public:
 
     static SDL_Renderer* Native();
     static SDL_Window* Window();
+    // The canvas's size in pixels. In a window it keeps the shape the window
+    // was made with (RendererOptions' width and height), centred in it, and
+    // OriginX/OriginY are its top-left corner in window pixels (0 headless).
     static int Width();
     static int Height();
+    static int OriginX();
+    static int OriginY();
     // Changes the target size (headless: a new surface; window: the window).
     static void Resize(int width, int height);
     // Bumped on each Init, so textures know when their SDL copy is gone.

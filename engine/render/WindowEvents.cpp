@@ -36,8 +36,10 @@ int MousePointerId(Uint8 button) {
     }
 }
 
+// Window pixels (top-left origin) to the canvas's (bottom-left origin).
 Vector2 FromWindow(float x, float y) {
-    return {x, static_cast<float>(Renderer::Height()) - y};
+    return {x - static_cast<float>(Renderer::OriginX()),
+            static_cast<float>(Renderer::Height()) - (y - static_cast<float>(Renderer::OriginY()))};
 }
 
 void Pointer(int id, PointerAction action, Vector2 pos, Vector2 scroll = {}) {
@@ -130,16 +132,21 @@ void WindowEvents::Dispatch(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             Pointer(-1, PointerAction::Move, FromWindow(e.motion.x, e.motion.y));
             break;
-        case SDL_MOUSEWHEEL: {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            Pointer(-1, PointerAction::Scroll, FromWindow(mx, my), {e.wheel.preciseX, e.wheel.preciseY});
+        case SDL_MOUSEWHEEL:
+            // At the pointer's place when the notch turned (the event's), not
+            // where it is once the queue is drained: a notch turned over a list
+            // just before the pointer moved on belongs to the list.
+            Pointer(-1, PointerAction::Scroll,
+                    FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                    {e.wheel.preciseX, e.wheel.preciseY});
             break;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            auto pos = FromWindow(e.tfinger.x * Renderer::Width(), e.tfinger.y * Renderer::Height());
+            // A finger's place is a fraction of the whole window.
+            int windowW = Renderer::Width(), windowH = Renderer::Height();
+            if (Renderer::Native()) SDL_GetRendererOutputSize(Renderer::Native(), &windowW, &windowH);
+            auto pos = FromWindow(e.tfinger.x * static_cast<float>(windowW), e.tfinger.y * static_cast<float>(windowH));
             auto action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                           : e.type == SDL_FINGERUP ? PointerAction::Up
                                                    : PointerAction::Move;

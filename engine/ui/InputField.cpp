@@ -7,6 +7,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/scene/GameObject.h"
+#include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
@@ -208,6 +209,19 @@ void InputField::HandleKey(const KeyInput& key) {
         case SDLK_a:
             if (ctrl) SelectAll();
             break;
+        case SDLK_c:
+            if (ctrl) CopySelection();
+            break;
+        case SDLK_x:
+            if (ctrl && CopySelection() && !readOnly_) Replace("");
+            break;
+        case SDLK_v:
+            if (ctrl) Paste();
+            break;
+        case SDLK_INSERT:
+            if (shift) Paste();
+            else if (ctrl) CopySelection();
+            break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (lineType_ == LineType::MultiLineNewline && !readOnly_) {
@@ -223,12 +237,50 @@ void InputField::HandleKey(const KeyInput& key) {
             key.handled = true;  // closes the keyboard, not the screen
             EndEdit(EndEditReason::KeyboardCancel, true);
             break;
-        case SDLK_TAB:
+        case SDLK_TAB: {
+            InputField* next = keepFocus_ ? nullptr : NeighbourField(shift ? -1 : 1);
             EndEdit(EndEditReason::KeyboardNext, true);
+            if (next) next->ManualSelect();
             break;
+        }
         default:
             break;
     }
+}
+
+bool InputField::CopySelection() const {
+    // A password never leaves its field.
+    if (contentType_ == ContentType::Password || SelectionStart() == SelectionEnd()) return false;
+    Application::SetClipboardText(Utf8::Sub(text_, SelectionStart(), SelectionEnd() - SelectionStart()));
+    return true;
+}
+
+void InputField::Paste() {
+    if (!focused_ || readOnly_ || !IsInteractable()) return;
+    std::string valid = Validate(Application::ClipboardText());
+    if (characterLimit_ > 0) {
+        // What does not fit is left out, as typing past the limit is.
+        const int room = characterLimit_ - (Utf8::Length(text_) - (SelectionEnd() - SelectionStart()));
+        valid = room > 0 ? Utf8::Sub(valid, 0, room) : std::string();
+    }
+    if (!valid.empty()) Replace(valid);
+}
+
+// The field Tab moves to: the next (or, with Shift, the previous) field that
+// takes input, in the order of the hierarchy, among the fields of the
+// nearest object above this one that holds another such field (its form).
+InputField* InputField::NeighbourField(int step) const {
+    for (GameObject* scope = GetGameObject().Parent(); scope; scope = scope->Parent()) {
+        std::vector<InputField*> fields;
+        for (InputField* f : scope->GetComponentsInChildren<InputField>())
+            if (f == this || (f->IsInteractable() && !f->readOnly_)) fields.push_back(f);
+        if (fields.size() < 2) continue;
+        const auto self = std::find(fields.begin(), fields.end(), this);
+        if (self == fields.end()) return nullptr;
+        const auto count = static_cast<std::ptrdiff_t>(fields.size());
+        return fields[static_cast<std::size_t>(((self - fields.begin()) + step + count) % count)];
+    }
+    return nullptr;
 }
 
 void InputField::ManualSelect() {

@@ -11,8 +11,13 @@
 // reason), when the player presses elsewhere (UserDeselect, unless
 // KeepFocus is set), code calls ManualDeselect (ProgrammaticDeselect), or
 // the keys Enter (KeyboardDone; a new line in MultiLineNewline fields),
-// Escape (KeyboardCancel) and Tab (KeyboardNext) are pressed. With
-// KeepFocus those keys still end the edit but the field keeps the focus.
+// Escape (KeyboardCancel) and Tab (KeyboardNext) are pressed; Tab then
+// starts editing the next field of the same form (Shift+Tab the one before).
+// With KeepFocus those keys still end the edit but the field keeps the focus.
+// The desktop's clipboard keys work while editing: Ctrl+C and Ctrl+Insert
+// copy the selection, Ctrl+X cuts it, Ctrl+V and Shift+Insert paste (what
+// the content type takes, up to the character limit). A Password field
+// never copies or cuts.
 //
 // What is shown: the text component displays the raw text, or what the
 // live processing filter makes of it, as plain text (tags are not parsed);
@@ -115,6 +120,10 @@ private:
     void SetTextInternal(const std::string& text, bool notify);
     std::string Validate(const std::string& input) const;
     void Replace(const std::string& insert);
+    // Copies the selection to the clipboard; false when nothing was copied.
+    bool CopySelection() const;
+    void Paste();
+    InputField* NeighbourField(int step) const;
     void EndEdit(EndEditReason reason, bool deselect);
     void UpdateDisplay();
     void UpdateCaretVisual();

@@ -25,6 +25,18 @@ bool HasActiveGroup(const GameObject& go) {
     return false;
 }
 
+void Fit(GameObject& go, bool horizontal) {
+    for (auto& c : go.Components()) {
+        auto* ctl = ComponentCast<ILayoutController>(c.get());
+        if (!ctl || !c->Enabled() || !ctl->IsSelfController()) continue;
+        if (horizontal) {
+            ctl->SetLayoutHorizontal();
+        } else {
+            ctl->SetLayoutVertical();
+        }
+    }
+}
+
 void Calculate(GameObject& go, bool horizontal) {
     if (!go.ActiveInHierarchy()) return;
     for (auto& child : go.Children()) Calculate(*child, horizontal);
@@ -37,6 +49,13 @@ void Calculate(GameObject& go, bool horizontal) {
             e->CalculateLayoutInputVertical();
         }
     }
+    // An object that sizes itself to its own layout sizes takes that size
+    // now, before its parent calculates: a group that only places its
+    // children (not controlling their size on this axis) reads their own
+    // sizes, and would otherwise read the sizes of the pass before (a list
+    // that just got its rows stacked over its neighbours, a scroll content
+    // too short to scroll). The controller pass fits it again in its place.
+    Fit(go, horizontal);
 }
 
 void Control(GameObject& go, bool horizontal) {

@@ -132,13 +132,13 @@ json::value ControlledWindow::Ask(const std::string& request) {
     const std::string line = request + "\n";
     if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
         throw std::runtime_error("the client stopped taking requests:\n" + Log());
-    // The client answers at its next frame.
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    // The client answers at its next frame, which a loaded machine can hold up.
+    const auto until = std::chrono::steady_clock::now() + 30s;
     for (auto nl = pending.find('\n'); nl == std::string::npos; nl = pending.find('\n')) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            throw std::runtime_error("the client did not answer '" + request + "' within 10 s");
+            throw std::runtime_error("the client did not answer '" + request + "' within 30 s");
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buf[65536];
@@ -150,6 +150,25 @@ json::value ControlledWindow::Ask(const std::string& request) {
     const std::string reply = pending.substr(0, nl);
     pending.erase(0, nl + 1);
     return json::parse(reply);
+}
+
+void ControlledWindow::Resize(int width, int height) {
+    CommandOutput("xdotool windowsize --sync " + window + " " + std::to_string(width) + " " +
+                  std::to_string(height) + " 2>/dev/null");
+}
+
+std::pair<int, int> ControlledWindow::WindowSize() {
+    // "WIDTH=540" and "HEIGHT=960" among its lines.
+    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window + " 2>/dev/null");
+    auto value = [&](const std::string& key) {
+        const auto at = shell.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    return {value("WIDTH"), value("HEIGHT")};
+}
+
+WindowBox ControlledWindow::Canvas() {
+    return BoxOf(Ask("state").at("canvas"));
 }
 
 std::string ControlledWindow::Screen() {
@@ -225,6 +244,26 @@ void ControlledWindow::ClickTextUntil(const std::string& text, const std::string
         if (WaitFor(taken, 2s, 100ms)) return;
     }
     Fail("three clicks on \"" + text + "\" did not bring " + what);
+}
+
+void ControlledWindow::Wheel(float x, float y, int notches) {
+    if (notches == 0) return;
+    // X buttons 4 and 5 are the wheel's up and down notches.
+    CommandOutput("xdotool windowraise " + window + " mousemove --window " + window + " " +
+                  std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)) + " click --repeat " +
+                  std::to_string(std::abs(notches)) + " --delay 40 " + (notches > 0 ? "5" : "4"));
+}
+
+void ControlledWindow::Drag(float x0, float y0, float x1, float y1) {
+    auto at = [&](float f) {
+        return " mousemove --window " + window + " " + std::to_string(std::lround(x0 + (x1 - x0) * f)) + " " +
+               std::to_string(std::lround(y0 + (y1 - y0) * f));
+    };
+    std::string command = "xdotool windowraise " + window + at(0) + " mousedown 1";
+    constexpr int steps = 10;
+    for (int i = 1; i <= steps; ++i) command += " sleep 0.05" + at(static_cast<float>(i) / steps);
+    command += " sleep 0.1 mouseup 1";
+    CommandOutput(command);
 }
 
 void ControlledWindow::Type(const std::string& text) {

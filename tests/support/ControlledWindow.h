@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EndToEnd.h"
@@ -78,10 +79,23 @@ public:
     // three clicks at most: a screen still coming in takes no click, and a
     // person clicks again. `what` names the effect in a failure.
     void ClickTextUntil(const std::string& text, const std::string& what, const std::function<bool()>& taken);
+    // Turns the X server's mouse wheel `notches` notches at window pixel
+    // (x, y): down (towards the end of a list) when positive, up when negative.
+    void Wheel(float x, float y, int notches);
+    // Presses the left button at (x0, y0), moves it in steps to (x1, y1)
+    // over about half a second, and lets go there.
+    void Drag(float x0, float y0, float x1, float y1);
     // Types through the X server's keyboard into the focused field.
     void Type(const std::string& text);
     // Presses a key of the X server's keyboard (an X key name: "Escape").
     void Key(const std::string& name);
+
+    // Sizes the window through the X server (the client may keep a minimum).
+    void Resize(int width, int height);
+    // The window's size as the X server has it.
+    std::pair<int, int> WindowSize();
+    // Where the client draws its canvas, in window pixels.
+    WindowBox Canvas();
 
     // Keeps the last frame as `name`.png in QUORVEL_TEST_PNG_DIR when it is set.
     void Shot(const std::string& name);

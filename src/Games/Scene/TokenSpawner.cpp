@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "src/Games/Scene/GameUtils.h"
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/Utils/QuorvelException.h"
@@ -38,11 +39,59 @@ void TokenSpawner::Init() {
     }
 }
 
+Engine::Rect TokenSpawner::DrawnArea() const {
+    // The outermost canvas the spawner draws in: nested canvases may be smaller than the screen.
+    Engine::Canvas* outer = nullptr;
+    for (const Engine::GameObject* g = &GetGameObject(); g; g = g->Parent())
+        if (auto* c = g->GetComponent<Engine::Canvas>()) outer = c;
+    if (!outer) return {};
+    return outer->GetRectTransform().WorldRect();
+}
+
+Engine::Vector2 TokenSpawner::TokenHalfExtents(const Engine::GameObject& token) {
+    const auto* rect = token.GetTransformAs<Engine::RectTransform>();
+    if (!rect) return {0, 0};
+    Engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return {std::abs(corners[2].x - corners[0].x) / 2, std::abs(corners[2].y - corners[0].y) / 2};
+}
+
+void TokenSpawner::KeepInside(std::vector<Engine::Vector3>& points, Engine::Vector2 halfExtents,
+                              const Engine::Rect& area) {
+    if (points.empty() || area.width <= 0 || area.height <= 0) return;
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const auto& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // The whole pattern moves, so it keeps its shape; a pattern wider than the
+    // area is centred in it.
+    auto shift = [](float low, float high, float areaLow, float areaHigh) {
+        if (high - low > areaHigh - areaLow) return (areaLow + areaHigh) / 2 - (low + high) / 2;
+        if (low < areaLow) return areaLow - low;
+        if (high > areaHigh) return areaHigh - high;
+        return 0.0f;
+    };
+    const float dx = shift(minX - halfExtents.x, maxX + halfExtents.x, area.XMin(), area.XMax());
+    const float dy = shift(minY - halfExtents.y, maxY + halfExtents.y, area.YMin(), area.YMax());
+    for (auto& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
 FutureRef<AllTask> TokenSpawner::FanOutTokens(int particlesToSpawn, Engine::Vector3 spawnLocation) {
     GetGameObject().GetTransform().SetPosition(spawnLocation);
     const int shown = std::clamp(particlesToSpawn, 0, FreeCount());
-    const auto points = GameUtils::ConstructSpawnPositions(shown, GetGameObject().GetTransform().Position(),
-                                                           spawnAreaDimensions);
+    auto points = GameUtils::ConstructSpawnPositions(shown, GetGameObject().GetTransform().Position(),
+                                                     spawnAreaDimensions);
+    if (shown > 0) {
+        // A burst from a point near the edge stays on the screen.
+        const Engine::GameObject* first = openParticles[static_cast<std::size_t>(openPartTopIndex)].Get();
+        if (first) KeepInside(points, TokenHalfExtents(*first), DrawnArea());
+    }
     std::vector<FutureRef<>> moves;
     for (int i = 0; i < shown; ++i) {
         Engine::Ref<Engine::GameObject> token = openParticles[static_cast<std::size_t>(openPartTopIndex)];

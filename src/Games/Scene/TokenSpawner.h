@@ -7,7 +7,8 @@
 // The pool is two stacks (free and in use); a token is in exactly one. A
 // fan-out asking for more tokens than are free shows only the free ones (and
 // spreads them in the pattern of the count it shows), so it never reads
-// below the bottom of the free stack.
+// below the bottom of the free stack. A pattern that would reach past the
+// edge of the canvas the spawner draws in is moved inside it whole.
 
 #include <string>
 #include <vector>
@@ -48,11 +49,18 @@ public:
     // The tokens in use, bottom of the stack first.
     std::vector<Engine::GameObject*> UsedTokens() const;
     std::vector<Engine::GameObject*> AllTokens() const;
+    // The world rectangle of the outermost canvas above the spawner (empty without one).
+    Engine::Rect DrawnArea() const;
+    // Moves the whole pattern so that every token (a box of halfExtents around
+    // its point) lies inside area; an empty area leaves the points.
+    static void KeepInside(std::vector<Engine::Vector3>& points, Engine::Vector2 halfExtents,
+                           const Engine::Rect& area);
 
 protected:
     bool WantsUpdate() const override { return false; }
 
 private:
+    static Engine::Vector2 TokenHalfExtents(const Engine::GameObject& token);
     std::vector<Engine::Ref<Engine::GameObject>> openParticles;
     int openPartTopIndex = -1;
     std::vector<Engine::Ref<Engine::GameObject>> usedParticles;

@@ -17,6 +17,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,8 +56,11 @@ public:
             if (JsonReplyParser::IsObject(replyText)) return ReadFromObject();
         }
         // The tree lives only while the record is read from it: build it in
-        // one arena that is dropped whole, rather than node by node.
-        boost::json::monotonic_resource arena(replyText.size() + replyText.size() / 2);
+        // one arena that is dropped whole, rather than node by node, and
+        // that starts in room on the stack (a reply of a few kilobytes, such
+        // as a match's record, fits), so a usual reply takes no heap block.
+        alignas(std::max_align_t) unsigned char room[kArenaRoom];
+        boost::json::monotonic_resource arena(room, sizeof room);
         const boost::json::value reply = JsonReplyParser::Parse(replyText, &arena);
         return ReadJsonToken(reply);
     }
@@ -87,6 +91,8 @@ public:
     const std::type_index deserailzierType;
 
 private:
+    static constexpr std::size_t kArenaRoom = 16 * 1024;
+
     // The result for a reply object that holds nothing this record reads.
     static Result ReadFromObject() {
         if constexpr (IsReferenceRecord<T>) {

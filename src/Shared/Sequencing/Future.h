@@ -240,7 +240,7 @@ protected:
     // use its routine runs for. Whether the task completed meanwhile is the
     // runner's to check.
     template <typename TMoveNext>
-    bool PassStepOver(const Engine::CancellationToken& token, float& clock, float limit, std::uint32_t use,
+    [[gnu::always_inline]] bool PassStepOver(const Engine::CancellationToken& token, float& clock, float limit, std::uint32_t use,
                       TMoveNext&& moveNext) {
         if (token.IsCancellationRequested()) return StepCancelled();
         if (clock >= 0) {

@@ -100,10 +100,10 @@ public:
     // One pass with the updater `TUpdate`, over the tween's record `hot`:
     // a pass that goes on reads nothing of the task object.
     template <UpdateFunction TUpdate>
-    static bool PassWith(PropertyTween& self, Hot& hot) {
+    [[gnu::always_inline]] static bool PassWith(PropertyTween& self, Hot& hot) {
         detail::TweenState& s = hot.state;
-        return self.PassStepOver(s.token, s.clock, s.limit, s.use, [&self, &hot] {
-            self.TweenPass(hot.state, [&self, &hot] {
+        return self.PassStepOver(s.token, s.clock, s.limit, s.use, [&self, &hot]() __attribute__((always_inline)) {
+            self.TweenPass(hot.state, [&self, &hot]() __attribute__((always_inline)) {
                 // Eased first (a pure function), so the owner's check and
                 // the updater's access read the owner's state once.
                 const float eased = hot.state.ease(0, 1, hot.state.progress);
@@ -158,7 +158,7 @@ private:
 
     // The runner's step of one tween of a run (see TaskRunner::Batch).
     template <UpdateFunction TUpdate>
-    static bool BatchStep(void* hot) {
+    [[gnu::always_inline]] static bool BatchStep(void* hot) {
         Hot& h = *static_cast<Hot*>(hot);
         return PassWith<TUpdate>(*h.task, h);
     }

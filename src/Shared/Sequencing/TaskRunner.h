@@ -71,7 +71,7 @@ public:
     // records. A step that throws a std::exception is logged with the task
     // `TaskOf(hot)` names, and its routine ends, as with a routine's own step.
     template <bool (*Step)(void* hot), Future* (*TaskOf)(void* hot)>
-    static std::size_t Batch(std::vector<Entry>& active, std::size_t i, std::size_t count) {
+    [[gnu::flatten]] static std::size_t Batch(std::vector<Entry>& active, std::size_t i, std::size_t count) {
         constexpr FastStep self = &Batch<Step, TaskOf>;
         for (; i < count; ++i) {
             const Entry& e = active[i];

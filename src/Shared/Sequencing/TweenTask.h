@@ -209,21 +209,30 @@ protected:
     // One pass of the tween over its state `s` (this tween's) with `tick` as
     // its tick (a final subclass passes its own, called without dispatch).
     template <typename TTick>
-    void TweenPass(detail::TweenState& s, TTick&& tick) {
-        if (s.duration == 0) {
-            SetIsComplete(true);
-            return;
-        }
-        s.elapsed += TaskRunner::FrameTime() * static_cast<float>(s.direction);
+    [[gnu::always_inline]] void TweenPass(detail::TweenState& s, TTick&& tick) {
+        const float elapsed = s.elapsed + TaskRunner::FrameTime() * static_cast<float>(s.direction);
         // Elapsed / Duration, through the reciprocal kept with the duration;
         // near either end the quotient itself decides, so the pass ends at
-        // exactly the frame the division says.
-        float p = s.elapsed * s.inverseDuration;
-        if (!(p > 0x1p-10f && p < 1 - 0x1p-10f)) [[unlikely]]
-            p = s.elapsed / s.duration;
-        s.progress = p < 0 ? 0 : (p > 1 ? 1 : p);
+        // exactly the frame the division says. (A duration of 0 has an
+        // infinite reciprocal, so it is never inside.)
+        float p = elapsed * s.inverseDuration;
+        const bool inside = p > 0x1p-10f && p < 1 - 0x1p-10f;
+        if (!inside) [[unlikely]] {
+            if (s.duration == 0) {
+                SetIsComplete(true);
+                return;
+            }
+            p = elapsed / s.duration;
+            p = p < 0 ? 0 : (p > 1 ? 1 : p);
+        }
+        s.elapsed = elapsed;
+        s.progress = p;
         const std::uint32_t use = s.use;
         tick();
+        // A pass that is inside its span has not ended, whatever the tick
+        // did: a restart or reversal from a callback puts the progress at
+        // the start of the pass it begins, never at its end.
+        if (inside) [[likely]] return;
         if (s.use != use || !s.live) return;  // a tick callback ended this use
         const bool passEnded = s.direction > 0 ? s.progress == 1 : s.progress == 0;
         if (!passEnded) return;

@@ -190,6 +190,7 @@ GameObject* BuildScreen(GameObject* parent) {
     s->ShowBottomBar = true;
     s->TransitionEffect = Common::Views::ViewTransition::Fade;
     s->TransitionDuration = 0.2f;
+    s->backgroundMusic = "Sounds/ShellMusic";
 
     auto* background = Fill(root, "DefaultBackground");
     background->GetGameObject().AddComponent<Engine::Image>()->SetColor(PAGE);

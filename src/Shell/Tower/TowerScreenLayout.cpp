@@ -167,6 +167,9 @@ void TowerScreen::RegisterTemplate() {
         screen->ShowBottomBar = true;
         screen->TransitionEffect = Common::Views::ViewTransition::Fade;
         screen->TransitionDuration = 0.3f;
+        // The shell's one loop, so moving between the home screen and the
+        // tower does not restart it.
+        screen->towerBackgroundMusic = "Sounds/ShellMusic";
 
         screen->balanceController = BuildBalance(root);
         auto* row = TopStrip(root, "Actions", TOP + BALANCE_HEIGHT + 10, ROW_HEIGHT);

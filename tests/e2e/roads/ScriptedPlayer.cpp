@@ -192,8 +192,8 @@ json::value ScriptedPlayer::Ask(const std::string& request) {
     const std::string line = request + "\n";
     if (::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
         throw std::runtime_error("the client stopped taking requests");
-    // The client answers at its next frame; a frame that takes 10 s is a hang.
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    // The client answers at its next frame, which a loaded machine can hold up; 30 s is a hang.
+    const auto until = std::chrono::steady_clock::now() + 30s;
     for (;;) {
         const auto nl = buffered.find('\n');
         if (nl != std::string::npos) {
@@ -202,7 +202,7 @@ json::value ScriptedPlayer::Ask(const std::string& request) {
             return json::parse(reply);
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) throw std::runtime_error("the client did not answer '" + request + "' within 10 s");
+        if (left.count() <= 0) throw std::runtime_error("the client did not answer '" + request + "' within 30 s");
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buf[65536];

@@ -189,3 +189,46 @@ TEST_F(RenderFixture, WindowEventsBecomeEngineEvents) {
     WindowEvents::Dispatch(e);
     EXPECT_EQ(paused, (std::vector<bool>{true, false}));
 }
+
+// Wheel notches turned within one frame, with the pointer moving between
+// them: each reaches the UI as a scroll of its own, at the place it was
+// turned, in order.
+TEST_F(RenderFixture, EveryWheelNotchOfAFrameArrivesAtThePlaceItWasTurned) {
+    std::vector<PointerInput> pointers;
+    auto sub = WindowEvents::OnPointer().Add([&](const PointerInput& p) { pointers.push_back(p); });
+    struct Notch {
+        int x, y;
+        float turn;
+    };
+    const Notch notches[] = {{10, 2, -1}, {10, 2, -1}, {40, 20, -1}, {40, 20, 1}};
+    for (const auto& n : notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = n.x;
+        e.motion.y = n.y;
+        SDL_PushEvent(&e);
+        e = {};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(n.turn);
+        e.wheel.preciseY = n.turn;
+        e.wheel.mouseX = n.x;
+        e.wheel.mouseY = n.y;
+        SDL_PushEvent(&e);
+    }
+    SDL_Event away{};
+    away.type = SDL_MOUSEMOTION;
+    away.motion.x = 60;
+    away.motion.y = 30;
+    SDL_PushEvent(&away);
+    host.RunFrames(1);
+
+    std::vector<PointerInput> scrolls;
+    for (const auto& p : pointers)
+        if (p.action == PointerAction::Scroll) scrolls.push_back(p);
+    ASSERT_EQ(scrolls.size(), std::size(notches)) << "no notch lost or merged";
+    for (std::size_t i = 0; i < scrolls.size(); ++i) {
+        SCOPED_TRACE("notch " + std::to_string(i));
+        EXPECT_EQ(scrolls[i].position, Vector2(static_cast<float>(notches[i].x), 32.0f - notches[i].y));
+        EXPECT_EQ(scrolls[i].scrollDelta, Vector2(0, notches[i].turn));
+    }
+}

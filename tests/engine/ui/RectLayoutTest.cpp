@@ -220,3 +220,56 @@ TEST_F(UiFixture, DeferredRebuildFitsContentAndFollowsSiblingOrder) {
     host.RunFrames(2);
     EXPECT_FLOAT_EQ(list->Size().y, 100);
 }
+
+// A column that only places its children (it does not set their heights)
+// over lists that fit themselves to their rows, as a scrolling page of
+// titled lists is built. Rows added to a list after the page was laid out
+// must reach the column's own fitted height and the lists' places by the
+// next frame, whether the rows come before the first layout or later.
+TEST_F(UiFixture, AColumnFollowsTheFittedHeightsOfListsFilledAfterItWasLaidOut) {
+    auto* page = Box(canvasObject, "page", 540, 1900, 1000, 0);
+    page->SetPivot({0.5f, 1});
+    auto* column = page->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(20);
+    column->SetPadding({0, 0, 10, 30});
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    page->GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+    auto list = [&](const char* name) {
+        auto* rt =
+            GameObject::Create<RectTransform>(name, &page->GetGameObject())->GetTransformAs<RectTransform>();
+        rt->SetAnchors({0, 1}, {1, 1});
+        rt->SetPivot({0.5f, 1});
+        auto* group = rt->GetGameObject().AddComponent<VerticalLayoutGroup>();
+        group->SetChildForceExpandHeight(false);
+        rt->GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+        return rt;
+    };
+    auto* first = list("first");
+    auto* second = list("second");
+    Child(&first->GetGameObject(), "header", {0, 70});
+    host.RunFrames(1);
+    EXPECT_FLOAT_EQ(first->Size().y, 70);
+    EXPECT_FLOAT_EQ(page->Size().y, 10 + 70 + 20 + 0 + 30) << "filled before the first layout";
+
+    // The lists fill in later, one after the other (replies arriving).
+    struct Fill {
+        RectTransform* into;
+        int rows;
+    };
+    for (Fill fill : {Fill{first, 3}, Fill{second, 2}, Fill{first, 1}}) {
+        for (int i = 0; i < fill.rows; ++i) Child(&fill.into->GetGameObject(), "row", {0, 200});
+        host.RunFrames(2);
+        const float a = first->Size().y, b = second->Size().y;
+        EXPECT_FLOAT_EQ(page->Size().y, 10 + a + 20 + b + 30) << "the column's height follows its lists";
+        // In layout units (the canvas draws them at half size).
+        const float scale = canvas->ScaleFactor();
+        const Rect top = InGroup(*page, *first), below = InGroup(*page, *second);
+        EXPECT_FLOAT_EQ(top.y / scale, 10);
+        EXPECT_FLOAT_EQ(below.y / scale, 10 + a + 20)
+            << "the second list starts below the first, not over it";
+    }
+    EXPECT_FLOAT_EQ(first->Size().y, 70 + 4 * 200);
+    EXPECT_FLOAT_EQ(second->Size().y, 2 * 200);
+}

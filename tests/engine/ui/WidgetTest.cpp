@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -180,6 +181,93 @@ TEST_F(FieldFixture, EndEditReasonsAndKeepFocus) {
     field->SetKeepFocus(false);
     field->ManualDeselect();
     EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(FieldFixture, TheClipboardKeysCopyCutAndPasteWhatTheFieldTakes) {
+    field->ManualSelect();
+    PushText("hello");
+    PushKey(SDLK_a, KMOD_LCTRL);
+    PushKey(SDLK_c, KMOD_LCTRL);
+    PushKey(SDLK_END);
+    PushKey(SDLK_v, KMOD_LCTRL);
+    host.RunFrames(1);
+    EXPECT_EQ(Application::ClipboardText(), "hello");
+    EXPECT_EQ(field->GetText(), "hellohello");
+
+    PushKey(SDLK_LEFT, KMOD_LSHIFT);
+    PushKey(SDLK_LEFT, KMOD_LSHIFT);
+    PushKey(SDLK_x, KMOD_LCTRL);
+    host.RunFrames(1);
+    EXPECT_EQ(Application::ClipboardText(), "lo");
+    EXPECT_EQ(field->GetText(), "hellohel");
+    PushKey(SDLK_HOME);
+    PushKey(SDLK_INSERT, KMOD_LSHIFT);
+    host.RunFrames(1);
+    EXPECT_EQ(field->GetText(), "lohellohel");
+    PushKey(SDLK_a, KMOD_LCTRL);
+    PushKey(SDLK_INSERT, KMOD_LCTRL);
+    host.RunFrames(1);
+    EXPECT_EQ(Application::ClipboardText(), "lohellohel");
+
+    // A paste takes only what the field's type takes, and what fits.
+    struct Case {
+        ContentType type;
+        int limit;
+        const char* before;
+        const char* clipboard;
+        const char* want;
+    };
+    const Case cases[] = {
+        {ContentType::IntegerNumber, 0, "", "12ab3", "123"},
+        {ContentType::Standard, 0, "", "one\ntwo", "onetwo"},
+        {ContentType::Standard, 5, "ab", "cdefgh", "abcde"},
+        {ContentType::Standard, 2, "ab", "cd", "ab"},
+    };
+    for (const auto& c : cases) {
+        field->SetContentType(c.type);
+        field->SetCharacterLimit(c.limit);
+        field->SetText(c.before);
+        field->SetCaretPosition(static_cast<int>(std::strlen(c.before)));
+        Application::SetClipboardText(c.clipboard);
+        PushKey(SDLK_v, KMOD_LCTRL);
+        host.RunFrames(1);
+        EXPECT_EQ(field->GetText(), c.want) << c.clipboard;
+    }
+
+    // A password is never copied or cut.
+    field->SetCharacterLimit(0);
+    field->SetContentType(ContentType::Password);
+    field->SetText("secret");
+    Application::SetClipboardText("kept");
+    PushKey(SDLK_a, KMOD_LCTRL);
+    PushKey(SDLK_c, KMOD_LCTRL);
+    PushKey(SDLK_x, KMOD_LCTRL);
+    host.RunFrames(1);
+    EXPECT_EQ(Application::ClipboardText(), "kept");
+    EXPECT_EQ(field->GetText(), "secret");
+}
+
+TEST_F(FieldFixture, TabMovesToTheNextFieldOfTheFormAndShiftTabBack) {
+    auto* second = ImageBox(canvasObject, "second", 540, 1200, 800, 100, Color::White())
+                       ->GetGameObject()
+                       .AddComponent<InputField>();
+    auto* off = ImageBox(canvasObject, "off", 540, 1000, 800, 100, Color::White())
+                    ->GetGameObject()
+                    .AddComponent<InputField>();
+    off->SetInteractable(false);
+    field->ManualSelect();
+    PushKey(SDLK_TAB);
+    host.RunFrames(1);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_TRUE(second->IsFocused()) << "Tab moves to the next field";
+    EXPECT_FALSE(off->IsFocused());
+    PushKey(SDLK_TAB);
+    host.RunFrames(1);
+    EXPECT_TRUE(field->IsFocused()) << "past the last field Tab comes round to the first";
+    PushKey(SDLK_TAB, KMOD_LSHIFT);
+    host.RunFrames(1);
+    EXPECT_TRUE(second->IsFocused()) << "Shift+Tab moves back";
+    EXPECT_EQ(events.back(), "end::next");
 }
 
 TEST_F(FieldFixture, ContentTypesLimitsAndTheProcessingFilter) {

@@ -110,7 +110,7 @@ GameObject* Spawner(GameObject* parent) {
         return &GameSceneArt::Rect(root, name, anchor, anchor, at, {0, 0})->GetTransform();
     };
     spawner->spawnPosition = point("SpawnPosition", kCentre, {0, -20});
-    spawner->startPrizePosition = point("StackBase", kCentre, {0, -140});
+    spawner->startPrizePosition = point("StackBase", kCentre, {0, -250});
     spawner->tieLeftSpawn = point("TieLeft", kCentre, {-760, 0});
     spawner->tieRightSpawn = point("TieRight", kCentre, {760, 0});
     // Its corners are the scatter added to a tie's destination, so it sits on the world's origin.
@@ -123,7 +123,9 @@ GameObject* Spawner(GameObject* parent) {
 }
 
 GameObject* Pedestal(GameObject* parent) {
-    auto* root = GameSceneArt::Rect(parent, "PrizePedestal", kCentre, kCentre, {0, -200}, {340, 44});
+    // Low enough that the number over a full stack stays clear of the round's
+    // banner in the centre of the screen, above the round timer.
+    auto* root = GameSceneArt::Rect(parent, "PrizePedestal", kCentre, kCentre, {0, -310}, {340, 44});
     auto* pedestal = root->AddComponent<PrizePedestal>();
     pedestal->myImage = GameSceneArt::Fill(root, kPole);
     root->SetActive(false);  // until the match shows it

@@ -16,7 +16,8 @@ namespace Net = ::Quorvel::Common::Networking;
 
 void ShootingGalleryManager::Register() {
     ShootingGalleryArt::Register();
-    GameLoader::RegisterManagerOf<ShootingGalleryManager>(::Quorvel::Games::Common::GameTypes::ShootingGalleryGame);
+    GameLoader::RegisterManagerOf<ShootingGalleryManager>(
+        ::Quorvel::Games::Common::GameTypes::ShootingGalleryGame);
 }
 
 std::string ShootingGalleryManager::RechargeText(int playerGain, int opponentGain) {
@@ -226,8 +227,8 @@ ShootingGalleryManager::FutureRef<> ShootingGalleryManager::OnPrepareRound() {
             RechargeText(playerChanged ? playerWater - playerWaterMeter->currentWater : 0,
                          opponentChanged ? opponentWater - opponentWaterMeter->currentWater : 0);
         centerSubtext->SetEnabled(true);
-        centerSubtext->GetGameObject().GetTransform().SetLocalPosition(PlayerTimerPoint() +
-                                                                       Engine::Vector3{0, 90, 0});
+        centerSubtext->GetGameObject().GetTransform().SetLocalPosition(
+            PlayerTimerPoint() + Engine::Vector3{0, RECHARGE_NOTE_RISE, 0});
         centerSubtext->SetText(lastRechargeNote);
         first.push_back(centerSubtext->AnimateOn());
     }

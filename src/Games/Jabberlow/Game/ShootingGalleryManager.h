@@ -45,6 +45,10 @@ public:
 
     static constexpr const char* ACTION_TEXT = "Tap \"Fire!\" to choose how\nmuch water to shoot!";
     static constexpr const char* START_TEXT = "LET'S GO!";
+    // How far above the player's timer the recharge note stands: in the open
+    // middle of the board between the trees, clear of the round's
+    // instruction, which comes up while the note still shows.
+    static constexpr float RECHARGE_NOTE_RISE = 450;
 
     // Attaches the manager to the match's objects when the game is ShootingGalleryGame.
     static void Register();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "src/Shared/Sequencing/Tasks.h"
+#include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Common::Components {
 
@@ -21,6 +22,10 @@ RingColor Lerp(RingColor a, RingColor b, float t) {
         return static_cast<std::uint8_t>(std::lround(x + (static_cast<float>(y) - x) * t));
     };
     return {c(a.r, b.r), c(a.g, b.g), c(a.b, b.b), c(a.a, b.a)};
+}
+
+void PlaySound(const std::optional<std::string>& clip) {
+    if (auto* sound = SoundManager::Instance.Get()) sound->PlaySingle(clip);
 }
 
 }  // namespace
@@ -151,12 +156,14 @@ void RevealerRing::Highlight(int key) {
             self->icons_[key].scale = start.scale + (end.scale - start.scale) * k;
             self->icons_[key].color = Lerp(start.color, end.color, t);
         });
+    PlaySound(bipSFX);
     if (PlayBip) PlayBip();
     tween->Then([this, key] { pickerTweens_.erase(key); });
     pickerTweens_[key] = tween;
 }
 
 void RevealerRing::ShowFinalSelection() {
+    PlaySound(finalSelectionSFX);
     if (PlayFinal) PlayFinal();
     OnFinalSelection.Invoke();
     running_.push_back(Tasks::Wait(1.3f)->Then([this, id = revealId_] {

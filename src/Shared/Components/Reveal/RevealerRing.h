@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     RingColor highlightColor{255, 255, 255, 255};
     // Draws the extra turns from [lo, hi); random by default.
     std::function<int(int lo, int hi)> DrawLoops;
+    // One-shots of the sound manager (so they follow the player's mute): a
+    // bip as each icon's highlight starts, and the final burst's sound.
+    std::optional<std::string> bipSFX = std::string("Sounds/RevealBip");
+    std::optional<std::string> finalSelectionSFX = std::string("Sounds/RevealFinal");
+    // Told as each of those sounds is played.
     std::function<void()> PlayBip;
     std::function<void()> PlayFinal;
     // Raised when the final selection starts (the sweep has ended, or at once

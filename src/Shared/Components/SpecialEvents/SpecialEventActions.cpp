@@ -665,7 +665,13 @@ Engine::Task<void> SpecialEventActions::ShowJoinLinkShare(NWSpecialEvent special
     }
     if (!url || url->empty()) url = specialEvent.JoinLink.value_or("");
     auto sheet = shareSheet ? shareSheet : Platform::DesktopShareSheet::Shared();
-    sheet->Share(Utils::Format(SHARE_FORMAT, *url));
+    if (sheet->Share(Utils::Format(SHARE_FORMAT, *url)) == Platform::ShareOutcome::CopiedToClipboard)
+        LinkCopied().Invoke();
+}
+
+Engine::Event<>& SpecialEventActions::LinkCopied() {
+    static Engine::Event<> copied;
+    return copied;
 }
 
 }  // namespace Quorvel::Common::Components

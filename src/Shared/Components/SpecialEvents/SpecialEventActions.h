@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "platform/media/IShareSheet.h"
 #include "src/Shared/Networking/Records/CreateTournamentData.h"
@@ -63,6 +64,10 @@ public:
     Engine::Task<bool> StartTournament(Networking::NWSpecialEvent specialEvent);
     Engine::Task<bool> CancelTournament(Networking::NWSpecialEvent specialEvent);
     Engine::Task<void> ShowJoinLinkShare(Networking::NWSpecialEvent specialEvent);
+    // Raised when a share left the join link on the clipboard (the desktop's
+    // share), so a screen can tell the player where it went.
+    static Engine::Event<>& LinkCopied();
+    static constexpr const char* COPIED_TEXT = "Copied to clipboard";
 
     // The player's play session in the event; an empty one when there is none.
     static Networking::NWUser::PlaySession SessionFor(const std::optional<std::string>& eventId);

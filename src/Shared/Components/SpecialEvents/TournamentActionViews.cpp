@@ -147,8 +147,26 @@ void TournamentButtonActionView::AddListener(std::function<void()> handler) {
     if (auto* b = bannerButton.Get())
         subscriptions.push_back(b->OnClick().Add([this] { BannerButtonClicked(); }));
     if (auto* b = inviteCodeCopyButton.Get())
-        subscriptions.push_back(b->OnClick().Add(
-            [this] { Engine::Application::SetClipboardText(Model.SpecialEvent.InviteCode.value_or("")); }));
+        subscriptions.push_back(b->OnClick().Add([this] {
+            Engine::Application::SetClipboardText(Model.SpecialEvent.InviteCode.value_or(""));
+            if (auto* t = inviteCodeText.Get()) {
+                t->SetText(SpecialEventActions::COPIED_TEXT);
+                Engine::Spawn(ShowModelAfterCopy(), *this);
+            }
+        }));
+    subscriptions.push_back(SpecialEventActions::LinkCopied().Add([this] {
+        if (auto* b = shareButton.Get(); b && b->GetGameObject().ActiveInHierarchy()) {
+            b->SetLabel(SpecialEventActions::COPIED_TEXT);
+            Engine::Spawn(ShowModelAfterCopy(), *this);
+        }
+    }));
+}
+
+// "Copied to clipboard" stays for a moment, then the model's texts come back.
+Engine::Task<void> TournamentButtonActionView::ShowModelAfterCopy() {
+    Engine::Ref<TournamentButtonActionView> self(this);
+    co_await Engine::DelaySeconds(COPIED_SECONDS);
+    if (self) ModelUpdated();
 }
 
 void TournamentButtonActionView::OnDestroy() {

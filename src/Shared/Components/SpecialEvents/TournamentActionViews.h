@@ -85,12 +85,15 @@ public:
     void BannerButtonClicked();
     Engine::Task<void> ShowJoinLinkShare();
     Engine::Task<void> ShowWaitingMatchPopup();
+    // How long a copy is told in place of the copied text.
+    static constexpr float COPIED_SECONDS = 2.0f;
 
 protected:
     bool WantsUpdate() const override { return false; }
     void OnDestroy() override;
 
 private:
+    Engine::Task<void> ShowModelAfterCopy();
     std::vector<Engine::Subscription> subscriptions;
 };
 

@@ -275,6 +275,13 @@ GameObject* BuildListView(GameObject* parent) {
 
 const Color PAGE = Color::FromRgba32(20, 16, 44);
 
+// A scroll area's viewport takes the wheel and drags everywhere in it, not
+// only over its rows: an invisible graphic for the hit test to find in the
+// gaps between the rows and below the last.
+void CatchPointerOverViewport(GameObject* viewport) {
+    viewport->AddComponent<Engine::Image>()->SetColor(Color{1, 1, 1, 0});
+}
+
 // A one-field form: header, body, the field with its placeholder, the
 // feedback line and the submit button.
 template <typename TScreen>
@@ -330,6 +337,7 @@ GameObject* BuildEventsScreen(GameObject* parent) {
     Rect(viewport)->SetOffsetMin({0, 170});
     Rect(viewport)->SetOffsetMax({0, -160});
     viewport->AddComponent<Engine::RectMask>();
+    CatchPointerOverViewport(viewport);
     auto* content = GameObject::Create<RectTransform>("Content", viewport);
     auto* cr = Rect(content);
     cr->SetAnchors({0, 1}, {1, 1});
@@ -470,6 +478,7 @@ GameObject* BuildFeedView(GameObject* parent) {
     Rect(listArea)->SetOffsetMin({40, 20});
     Rect(listArea)->SetOffsetMax({-40, -20});
     listArea->AddComponent<Engine::RectMask>();
+    CatchPointerOverViewport(listArea);
     auto* content = GameObject::Create<RectTransform>("Content", listArea);
     auto* cr = Rect(content);
     cr->SetAnchors({0, 1}, {1, 1});
@@ -526,6 +535,7 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
     Rect(panel)->SetOffsetMax({-30, 0});
     auto* pillArea = Area(root, "Pills", {0, 0.44f}, {1, 0.495f});
     pillArea->AddComponent<Engine::RectMask>();
+    CatchPointerOverViewport(pillArea);
     auto* pillContent = GameObject::Create<RectTransform>("Content", pillArea);
     auto* pcr = Rect(pillContent);
     pcr->SetAnchors({0, 0}, {0, 1});
@@ -566,6 +576,7 @@ GameObject* BuildTournamentScreen(GameObject* parent) {
     // rows in view are built.
     auto* prizes = Area(details, "Prizes", {0.05f, 0}, {0.95f, 0.43f});
     prizes->AddComponent<Engine::RectMask>();
+    CatchPointerOverViewport(prizes);
     auto* prizeRows = GameObject::Create<RectTransform>("Content", prizes);
     auto* rowsRect = Rect(prizeRows);
     rowsRect->SetAnchors({0, 1}, {1, 1});

@@ -10,6 +10,7 @@
 #include "src/Shared/Sequencing/Tasks.h"
 #include "src/Shared/Services/BoundedUserRead.h"
 #include "src/Shared/Services/StateData.h"
+#include "src/Shared/SoundManager.h"
 
 namespace Quorvel::Common::Components {
 
@@ -173,6 +174,7 @@ Engine::Task<void> AwardTokensSpinner::AnimateSpin() {
     spinTween_ = tween;
     co_await Async(tween);
     spinTween_ = {};
+    if (auto* sound = SoundManager::Instance.Get()) sound->PlaySingle(landFinalSliceSfx);
     if (PlayLanding) PlayLanding();
     if (FlashScaleOnSpinEnd) co_await FlashScaleOnSpinEnd();
 }
@@ -186,6 +188,7 @@ void AwardTokensSpinner::TryPlayTickSound(float angle) {
     const int index = WheelAngles::TickSlice(angle, static_cast<int>(slices_.size()));
     if (index >= 0 && index != tickSfxIndex) {
         tickSfxIndex = index;
+        if (auto* sound = SoundManager::Instance.Get()) sound->PlaySingle(tickSfx);
         if (PlayTick) PlayTick();
     }
 }

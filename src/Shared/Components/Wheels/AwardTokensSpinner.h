@@ -19,8 +19,10 @@
 // press until the landing, so spins never overlap. A wheel without slices
 // shows nothing and never turns.
 //
-// The turning part, the pointer text and the sounds are reached through the
-// hooks below, so the owning screen decides how they are drawn and heard.
+// The tick (tickSfx) and the landing (landFinalSliceSfx) are one-shots of
+// the sound manager, so they follow the player's mute. The turning part and
+// the pointer text are reached through the hooks below, so the owning screen
+// decides how they are drawn.
 
 #include <cstdint>
 #include <functional>
@@ -69,7 +71,7 @@ public:
     std::function<int(int count)> PickIndex;
     // Called with every angle the turning part takes, in degrees.
     std::function<void(float degrees)> OnRotation;
-    // Called once per tick and once on landing.
+    // Told once per tick and once on landing, as its sound is played.
     std::function<void()> PlayTick;
     std::function<void()> PlayLanding;
     // The landing flash, awaited after the landing sound: the spin completes
@@ -84,6 +86,8 @@ public:
     float spinTime = 3;
     Utils::EaseType spinEase = Utils::EaseType::CircEaseInOut;
     bool spinClockwise = false;
+    std::optional<std::string> tickSfx = std::string("Sounds/WheelTick");
+    std::optional<std::string> landFinalSliceSfx = std::string("Sounds/WheelLand");
 
     void SetSlices(const std::vector<std::int64_t>& values);
     void AddSlice(std::int64_t value);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/TestHost.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "src/Games/Drellion/Game/AsteroidGameArt.h"
@@ -491,6 +493,61 @@ TEST_F(ResolutionFixture, AResolutionReachingAnEmptyRowMinesNothing) {
     EXPECT_TRUE(Warned("row 1, which holds no asteroid"));
     EXPECT_EQ(manager->tokenSpawner->UsedCount(), 0);
     EXPECT_TRUE(field.GetAsteroidAtRow(0)->prizeTexture->GetGameObject().ActiveSelf());
+}
+
+// The won tokens burst out of the mined asteroid and stay on the screen
+// whole, whichever column the asteroid stands in and however many fan out.
+TEST_F(ResolutionFixture, TheFanOutStaysInsideTheCanvasFromAnyColumn) {
+    ASSERT_NE(manager, nullptr);
+    const Engine::Rect canvas = manager->tokenSpawner->DrawnArea();
+    ASSERT_GT(canvas.width, 0) << "the spawner draws in a canvas";
+    struct Case {
+        bool yours;
+        bool lastColumn;  // of the side's columns
+        int value;
+    };
+    const Case cases[] = {{true, false, 10},  {true, false, 5},  {true, false, 3}, {true, true, 10},
+                          {false, false, 10}, {false, true, 10}, {false, true, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.yours ? "yours" : "theirs") +
+                     (c.lastColumn ? ", last column, " : ", first column, ") + std::to_string(c.value));
+        Field().drawIndex = [last = c.lastColumn](int count) { return last ? count - 1 : 0; };
+        Place({Entry{"tokens", c.value, c.yours}, Entry{"tokens", 1, !c.yours}});
+        Engine::Ref<Asteroid> mined = Field().GetAsteroidAtRow(0);
+        ASSERT_TRUE(mined);
+        const float x = mined->GetGameObject().GetTransform().Position().x;
+        SetResolved(*manager, 0, 0, 3, 3, 0, 0, AsteroidManager::Entries::Empty(), 0, 1);
+        auto resolution = manager->OnResolveRound();
+        int sampled = 0;
+        std::string outside;
+        double firstSeen = -1;
+        host.RunUntil(
+            [&] {
+                if (sampled > 0 && firstSeen < 0) firstSeen = Engine::Time::GameTime();
+                if (firstSeen >= 0 && Engine::Time::GameTime() - firstSeen >= 0.5 &&
+                    Engine::Time::GameTime() - firstSeen < 0.5 + Engine::Time::DeltaTime())
+                    if (const char* dir = std::getenv("QUORVEL_TEST_PNG_DIR"))
+                        Engine::Screenshot::Save(
+                            std::string(dir) + "/asteroid-fanout-" + (c.yours ? "yours-" : "theirs-") +
+                            (c.lastColumn ? "last-" : "first-") + std::to_string(c.value) + ".png");
+                for (auto* token : manager->tokenSpawner->UsedTokens()) {
+                    if (!token->ActiveInHierarchy()) continue;
+                    ++sampled;
+                    const Engine::Rect r = token->GetTransformAs<Engine::RectTransform>()->WorldRect();
+                    if (outside.empty() &&
+                        (r.XMin() < canvas.XMin() - 0.5f || r.XMax() > canvas.XMax() + 0.5f ||
+                         r.YMin() < canvas.YMin() - 0.5f || r.YMax() > canvas.YMax() + 0.5f))
+                        outside = "a token at x " + std::to_string(r.XMin()) + ".." +
+                                  std::to_string(r.XMax()) + " (the asteroid at " + std::to_string(x) +
+                                  ", the canvas " + std::to_string(canvas.XMin()) + ".." +
+                                  std::to_string(canvas.XMax()) + ")";
+                }
+                return resolution.IsCompleted();
+            },
+            30);
+        EXPECT_GT(sampled, 0) << "tokens fanned out";
+        EXPECT_EQ(outside, "");
+    }
 }
 
 TEST_F(AsteroidBoardFixture, ABoostThatIsNoSpriteIndexShowsTheHiddenSelection) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/io/Resources.h"
 #include "src/Shared/Networking/EnumTraits.h"
@@ -99,6 +102,39 @@ TEST(TutorialConfig, EveryGameHasItsTutorialCards) {
     }
     EXPECT_FALSE(TutorialConfig::Load(assets, "NoSuchGame"));
     assets.UnloadAsset("NoSuchGame", TutorialConfig::FOLDER);
+}
+
+// Each game's "How to Play" cards name that game and say how it is played:
+// its own choice, in its own words, and no card text shared with another game.
+TEST(TutorialConfig, EachGamesCardsSayHowThatGameIsPlayed) {
+    Quorvel::Common::Services::ResourcesAssetService assets;
+    struct Case {
+        const char* game;
+        const char* title;
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {"MagnetGame", "How to Play Feldcrank", {"charge", "magnet", "higher charge"}},
+        {"AsteroidGame", "How to Play Drellion", {"boost of 0, 1 or 2", "asteroid", "fuel"}},
+        {"OmbritGame", "How to Play Ombrith", {"miner", "thief", "lane", "bat"}},
+        {"ShootingGalleryGame", "How to Play Jabberlow", {"Fire!", "water meter", "monkey"}},
+    };
+    std::set<std::string> bodies;
+    for (const auto& c : cases) {
+        auto config = TutorialConfig::Load(assets, c.game);
+        ASSERT_TRUE(config) << c.game;
+        ASSERT_FALSE(config->Data.Cards.empty()) << c.game;
+        EXPECT_EQ(config->Data.Cards.front().Title, c.title);
+        std::string all;
+        for (const auto& card : config->Data.Cards) {
+            all += card.Body + "\n";
+            // The closing card may say what every game shares (how a match is won).
+            if (&card != &config->Data.Cards.back())
+                EXPECT_TRUE(bodies.insert(card.Body).second) << c.game << " shares its card: " << card.Body;
+        }
+        for (const char* word : c.words) EXPECT_NE(all.find(word), std::string::npos) << c.game << ": " << word;
+        assets.UnloadAsset(c.game, TutorialConfig::FOLDER);
+    }
 }
 
 TEST(TutorialConfig, CardsReadWithOptionalPicturesAndBadDataIsRefused) {

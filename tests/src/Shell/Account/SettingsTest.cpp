@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Templates.h"
@@ -125,6 +129,57 @@ TEST_F(Settings, SoundSwitchMutesAndRemembersIt) {
     EXPECT_EQ(Engine::Preferences::GetInt("AudioMuted", -1), wasMuted ? 1 : 0);
 }
 
+// The shell's music on SDL's dummy audio device, heard through the engine's
+// audio: the home screen starts the shell's loop; the sound switch stops it,
+// the home screen coming back on top while muted stays silent, and switching
+// the sound on again starts the loop again.
+TEST_F(Settings, TheShellsMusicLoopsAndTheSoundSwitchStopsAndResumesIt) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!Engine::Audio::EnsureOpen()) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
+    std::vector<Engine::Audio::Playback> music;
+    auto listening = Engine::Audio::Started().Add([&](const Engine::Audio::Playback& p) {
+        if (p.music) music.push_back(p);
+    });
+    Begin();
+    auto sound = Quorvel::Common::SoundManager::Instance;
+    ASSERT_TRUE(sound);
+    ASSERT_FALSE(sound->IsMuted());
+    const std::string shellMusic = "Sounds/ShellMusic";
+    auto playing = [&] { return Engine::Mixer::Mix_PlayingMusic() != 0; };
+    ASSERT_TRUE(host.RunUntil([&] { return !music.empty(); }, 10)) << "the shell plays music";
+    EXPECT_EQ(music.back().clip, shellMusic);
+    EXPECT_TRUE(music.back().looping) << "the shell's music loops";
+    EXPECT_EQ(sound->MusicClip(), shellMusic);
+    EXPECT_TRUE(playing());
+
+    auto* settings = OpenSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(Tap(settings->soundToggle.Get()));
+    ASSERT_TRUE(sound->IsMuted());
+    EXPECT_FALSE(sound->MusicClip());
+    EXPECT_FALSE(playing()) << "muting stops the music";
+    settings->Dismiss();
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            return Top() && Top()->GetGameObject().Name() != SettingsScreen::TEMPLATE_KEY &&
+                   Top()->InputEnabled();
+        },
+        10));
+    host.RunFrames(10);
+    EXPECT_EQ(music.size(), 1u) << "the home screen back on top plays nothing while muted";
+    EXPECT_FALSE(playing());
+
+    settings = OpenSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(Tap(settings->soundToggle.Get()));
+    ASSERT_FALSE(sound->IsMuted());
+    ASSERT_EQ(music.size(), 2u) << "switching the sound on starts the shell's music again";
+    EXPECT_EQ(music.back().clip, shellMusic);
+    EXPECT_TRUE(music.back().looping);
+    EXPECT_EQ(sound->MusicClip(), shellMusic);
+    EXPECT_TRUE(playing());
+}
+
 TEST_F(Settings, TopicsFiveThenSevenThenSix) {
     Begin({}, [](json::object& player) { player["profile"].as_object()["subscribePN"] = 5; });
     auto* topics = Open<NotificationsScreen>(NotificationsScreen::TEMPLATE_KEY);
@@ -229,7 +284,8 @@ struct Picture : Settings {
     // The JPEG the screen makes of the picture.
     std::vector<std::uint8_t> Expected(const SettingsScreen& settings) {
         auto image = Engine::Texture::Load(picture.string());
-        auto cropped = Platform::ImageCropper::Crop(*image, settings.cropperSettings, settings.cropperResizePolicy);
+        auto cropped =
+            Platform::ImageCropper::Crop(*image, settings.cropperSettings, settings.cropperResizePolicy);
         return Platform::JpegEncoder::Encode(*cropped);
     }
     void ChooseFromGallery(SettingsScreen& settings) {
@@ -256,7 +312,8 @@ TEST_F(Picture, AChosenFileIsCroppedAndUploadedUpToTheLimit) {
 
     settings->profilePictureMaxFileSize = bytes.size();  // exactly the limit
     ChooseFromGallery(*settings);
-    ASSERT_TRUE(host.RunUntil([] { return !StateData::LastUser().Profile.PictureURL.value_or("").empty(); }, 10));
+    ASSERT_TRUE(
+        host.RunUntil([] { return !StateData::LastUser().Profile.PictureURL.value_or("").empty(); }, 10));
     EXPECT_EQ(server->Faults().TimesSeen("/users/profile_picture"), 1);
     const std::string url = *StateData::LastUser().Profile.PictureURL;
     auto reply = Client().Get(url.substr(url.find("/v1/")));
@@ -278,7 +335,8 @@ TEST_F(Picture, AChosenFileIsCroppedAndUploadedUpToTheLimit) {
     settings->profilePictureButton->NextClickTime = 0;
     ASSERT_TRUE(Tap(settings->profilePictureButton.Get()));
     CloseAlert(2);
-    ASSERT_TRUE(host.RunUntil([] { return StateData::LastUser().Profile.PictureURL.value_or("").empty(); }, 10));
+    ASSERT_TRUE(
+        host.RunUntil([] { return StateData::LastUser().Profile.PictureURL.value_or("").empty(); }, 10));
     EXPECT_TRUE(User().at("profile").at("pictureURL").is_null());
 }
 
@@ -414,10 +472,11 @@ TEST_F(Settings, InviteLinkIsCopiedAndShared) {
     // The desktop's share sheet puts the sentence on the clipboard and says so.
     invite->shareButton->NextClickTime = 0;
     ASSERT_TRUE(Tap(invite->shareButton.Get()));
-    EXPECT_EQ(Engine::Application::ClipboardText(),
-              "Hey I'm challenging you in Quorvel! a new kind of game for free cash + crypto. It's your move. Use "
-              "my link for a signup award: " +
-                  link);
+    EXPECT_EQ(
+        Engine::Application::ClipboardText(),
+        "Hey I'm challenging you in Quorvel! a new kind of game for free cash + crypto. It's your move. Use "
+        "my link for a signup award: " +
+            link);
     EXPECT_EQ(invite->yourInviteLinkText->GetText(), InviteLocalization::COPY_SUCCESS);
     Engine::Application::SetClipboardText("");
 }

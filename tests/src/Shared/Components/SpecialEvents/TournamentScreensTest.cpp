@@ -5,6 +5,7 @@
 // tournament created from its screen.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/system/Application.h"
@@ -323,6 +324,43 @@ TEST_F(TournamentScreensTest, TheEventsListIsSizedToItsCardsAndScrollsAsSoonAsIt
     EXPECT_LT(screen->scrollRect->VerticalNormalizedPosition(), 0.999f) << "a drag moves the list";
 }
 
+// Between the lists (the column's spacing and padding) there are no cards:
+// the wheel and a drag there move the list as they do over a card.
+TEST_F(TournamentScreensTest, TheWheelAndADragInTheGapsBetweenTheEventListsMoveTheList) {
+    StartClient();
+    auto* screen = OpenEvents();
+    ASSERT_TRUE(screen && screen->scrollRect && screen->scrollRect->Content());
+    auto* scroll = screen->scrollRect.Get();
+    Engine::Canvas::ForceUpdateCanvases();
+    const Engine::Rect viewport =
+        scroll->GetGameObject().GetTransformAs<Engine::RectTransform>()->WorldRect();
+    // The gaps at the top: above the first list, and between each two shown lists.
+    std::vector<Engine::Vector2> gaps;
+    float above = scroll->Content()->WorldRect().YMax();
+    for (auto& child : scroll->Content()->GetGameObject().Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        const Engine::Rect list = child->GetTransformAs<Engine::RectTransform>()->WorldRect();
+        const float y = (above + list.YMax()) / 2;
+        if (above - list.YMax() > 2 && y > viewport.YMin() + 1 && y < viewport.YMax() - 1)
+            gaps.push_back({viewport.Center().x, y});
+        above = list.YMin();
+    }
+    ASSERT_GE(gaps.size(), 2u) << "the seeded events show at least two gaps between their lists";
+    for (const auto& gap : gaps) {
+        SCOPED_TRACE("the gap at y " + std::to_string(gap.y));
+        scroll->SetVerticalNormalizedPosition(1);
+        host.RunFor(0.2);
+        Engine::EventSystem::Scroll(gap, {0, -1});
+        host.RunFor(0.5);
+        EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.999f) << "a wheel notch down there moves the list";
+        scroll->SetVerticalNormalizedPosition(1);
+        host.RunFor(0.2);
+        Engine::EventSystem::Drag(gap, {gap.x, gap.y + viewport.height / 4});
+        host.RunFor(0.5);
+        EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.999f) << "a drag upwards from there moves the list";
+    }
+}
+
 TEST_F(TournamentScreensTest, TheActionButtonJoinsThenTheScreenReadsTheEventAgainForced) {
     StartClient();
     auto* screen = OpenTournament("cup-fee");
@@ -535,6 +573,18 @@ TEST_F(TournamentScreensTest, ANewPrivateEventShowsItsCodeAndShareButtonAndKeeps
     Tap(*view->inviteCodeObject);
     host.RunFor(0.2);
     EXPECT_EQ(Engine::Application::ClipboardText(), code);
+    // The player is told, in place of the code, which then comes back.
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Copied to clipboard");
+    host.RunFor(Quorvel::Common::Components::TournamentButtonActionView::COPIED_SECONDS + 0.2);
+    EXPECT_EQ(view->inviteCodeText->GetText(), "Event Access Code: " + code);
+    // The desktop's share leaves the link on the clipboard, and says so on its button.
+    Engine::Application::SetClipboardText("");
+    Tap(view->shareButton->GetGameObject());
+    ASSERT_TRUE(host.RunUntil([&] { return !Engine::Application::ClipboardText().empty(); }, 10));
+    EXPECT_NE(Engine::Application::ClipboardText().find("private tournament"), std::string::npos);
+    EXPECT_EQ(view->shareButton->Label(), "Copied to clipboard");
+    host.RunFor(Quorvel::Common::Components::TournamentButtonActionView::COPIED_SECONDS + 0.2);
+    EXPECT_EQ(view->shareButton->Label(), "Share Join Link");
 
     // The prize's drawn extent: its laid-out line, clipped by the mask above it.
     ASSERT_TRUE(tournament->tournamentCardDetails && tournament->headerActionButton);
