@@ -23,7 +23,8 @@ from spritepng import png, smooth  # noqa: E402
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Asteroid")
 
 
-def rock(base, cracked):
+def rock_shade(base, cracked):
+    """The rock's colour at (x, y) of a 96 x 96 picture, None outside it."""
     def shade(x, y):
         a = math.atan2(y - 48, x - 48)
         r = 40 + 5 * math.sin(3 * a) + 3 * math.cos(5 * a + 1)
@@ -36,7 +37,11 @@ def rock(base, cracked):
         if cracked and abs((y - 48) - 0.8 * (x - 48) + 6 * math.sin(x / 6)) < 2.2:
             return (30, 20, 20)
         return tuple(int(c * light) for c in base)
-    return smooth(shade)
+    return shade
+
+
+def rock(base, cracked):
+    return smooth(rock_shade(base, cracked))
 
 
 def coin(outer, inner, bar):

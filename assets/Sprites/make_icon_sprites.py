@@ -48,6 +48,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from spritepng import png, smooth  # noqa: E402
+import make_asteroid_sprites  # noqa: E402
 import make_text_sprites  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -256,16 +257,8 @@ def g_settings(x, y):
     return None
 
 
-def g_asteroid(x, y):
-    a = math.atan2(y - 48, x - 48)
-    r = 40 + 5 * math.sin(3 * a) + 3 * math.cos(5 * a + 1)
-    d = math.hypot(x - 48, y - 48)
-    if d > r:
-        return None
-    light = 1.0 - 0.35 * d / r
-    if math.hypot(x - 36, y - 38) < 9 or math.hypot(x - 62, y - 60) < 6:
-        light *= 0.7
-    return tuple(int(c * light) for c in (150, 170, 205))
+# The asteroid game's own rock, uncracked.
+g_asteroid = make_asteroid_sprites.rock_shade((150, 170, 205), False)
 
 
 def g_goal(x, y):
